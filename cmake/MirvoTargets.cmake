@@ -1,0 +1,37 @@
+# Shared settings for every target of the project.
+
+function(mirvo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+endfunction()
+
+# mirvo_add_test(LABEL <label> [LIBS <targets>...] [ENVIRONMENT <VAR=value>...] [NAME <name>])
+#
+# One GoogleTest executable per folder of Tests/: every .cpp of the calling folder is compiled into
+# it, and each test case is registered with CTest under the label. Tests of the label "core" also run
+# a second time under a C library locale with a decimal comma, because nothing in the core may follow
+# the C locale.
+function(mirvo_add_test)
+  cmake_parse_arguments(ARG "" "LABEL;NAME" "LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_NAME)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/Tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REPLACE "/" "" ARG_NAME "${rel}Tests")
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${ARG_NAME} ${sources})
+  mirvo_warnings(${ARG_NAME})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} MirvoTestMain)
+  target_compile_definitions(${ARG_NAME} PRIVATE
+    MIRVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
+    MIRVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set(env TZ=America/Sao_Paulo LC_ALL=C.UTF-8 ${ARG_ENVIRONMENT})
+  gtest_discover_tests(${ARG_NAME}
+    TEST_PREFIX "${ARG_NAME}."
+    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${env}"
+    DISCOVERY_TIMEOUT 60)
+  if(ARG_LABEL STREQUAL "core")
+    gtest_discover_tests(${ARG_NAME}
+      TEST_PREFIX "${ARG_NAME}.de_DE."
+      PROPERTIES LABELS "${ARG_LABEL};locale" ENVIRONMENT "${env};MIRVO_TEST_C_LOCALE=de_DE.UTF-8"
+      DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
