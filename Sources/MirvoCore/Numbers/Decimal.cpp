@@ -52,7 +52,7 @@ int digitsOf(UInt128 v) {
     const int bits = 128 - ((v >> 64) ? __builtin_clzll(static_cast<u64>(v >> 64))
                                       : 64 + __builtin_clzll(static_cast<u64>(v)));
     int d = (bits * 1233) >> 12; // floor(bits * log10(2))
-    if (d < 38 && v >= kPow10[d]) {
+    if (d <= 38 && v >= kPow10[d]) {
         ++d;
     }
     return std::max(d, 1);
@@ -133,15 +133,15 @@ struct U256 {
     }
 };
 
-// Digit count of a U256 below 10^77: divide out 38 digits and count the rest.
+// Digit count of a U256: divide out groups of 19 digits until the rest fits in 128 bits.
 int digits256(const U256& v) {
-    if (v.fitsU128()) {
-        return digitsOf(v.low128());
-    }
     U256 t = v;
-    t.divSmall(kPow10u64[19]);
-    t.divSmall(kPow10u64[19]);
-    return 38 + digitsOf(t.low128());
+    int count = 0;
+    while (!t.fitsU128()) {
+        t.divSmall(kPow10u64[19]);
+        count += 19;
+    }
+    return count + digitsOf(t.low128());
 }
 
 struct Dropped {
