@@ -65,6 +65,50 @@ unsigned lastDigit(UInt128 v) {
     return static_cast<unsigned>((lo % 10 + (hi % 10) * 6) % 10);
 }
 
+// (hi:lo) / d where hi < d, so the quotient fits in 64 bits: one instruction on x86-64, where the
+// library routine for a 128-bit division is several times slower.
+inline u64 divide128by64(u64 hi, u64 lo, u64 d, u64& remainder) {
+#if defined(__x86_64__)
+    u64 quotient;
+    __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(lo), "d"(hi), "rm"(d));
+    return quotient;
+#else
+    const UInt128 n = (static_cast<UInt128>(hi) << 64) | lo;
+    remainder = static_cast<u64>(n % d);
+    return static_cast<u64>(n / d);
+#endif
+}
+
+// Writes the digits of a coefficient (below 10^38) and returns how many: two 64-bit halves of 19
+// digits each, so that the digit loop runs on machine words.
+int writeDigits(UInt128 v, char* out) {
+    if (v == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    u64 lowPart;
+    const u64 highPart = divide128by64(static_cast<u64>(v >> 64), static_cast<u64>(v), kPow10u64[19], lowPart);
+    if (highPart == 0) {
+        return static_cast<int>(std::to_chars(out, out + 20, lowPart).ptr - out);
+    }
+    char* p = std::to_chars(out, out + 20, highPart).ptr;
+    char low[20];
+    const int n = static_cast<int>(std::to_chars(low, low + 20, lowPart).ptr - low);
+    std::memset(p, '0', static_cast<std::size_t>(19 - n));
+    std::memcpy(p + (19 - n), low, static_cast<std::size_t>(n));
+    return static_cast<int>(p + 19 - out);
+}
+
+// v / 10^k and v % 10^k for k <= 19 with two machine divisions.
+u64 divmodPow10(UInt128 v, int k, UInt128& quotient) {
+    const u64 d = kPow10u64[k];
+    const u64 hi = static_cast<u64>(v >> 64);
+    u64 rem;
+    const u64 lo = divide128by64(hi % d, static_cast<u64>(v), d, rem);
+    quotient = (static_cast<UInt128>(hi / d) << 64) | lo;
+    return rem;
+}
+
 // An unsigned 256-bit integer, little-endian 64-bit limbs: wide enough for the product of two
 // coefficients and for a coefficient scaled by 10^39 before a division.
 struct U256 {
@@ -91,13 +135,15 @@ struct U256 {
     }
     // this = this / d, returns the remainder.
     u64 divSmall(u64 d) {
-        UInt128 rem = 0;
-        for (int i = 3; i >= 0; --i) {
-            const UInt128 cur = (rem << 64) | limb[i];
-            limb[i] = static_cast<u64>(cur / d);
-            rem = cur % d;
+        u64 rem = 0;
+        int i = 3;
+        while (i >= 0 && limb[i] == 0) {
+            --i;
         }
-        return static_cast<u64>(rem);
+        for (; i >= 0; --i) {
+            limb[i] = divide128by64(rem, limb[i], d, rem);
+        }
+        return rem;
     }
     void mulPow10(int k) {
         while (k > 0) {
@@ -152,6 +198,13 @@ struct Dropped {
 // Removes the k lowest digits of v (k >= 1).
 Dropped dropDigits(U256& v, int k) {
     Dropped d;
+    if (k <= 19) {
+        const u64 rem = v.divSmall(kPow10u64[k]);
+        const u64 unit = kPow10u64[k - 1];
+        d.firstDigit = static_cast<unsigned>(rem / unit);
+        d.sticky = rem % unit != 0;
+        return d;
+    }
     int rest = k - 1;
     while (rest > 0) {
         const int step = std::min(rest, 19);
@@ -378,9 +431,18 @@ Decimal Decimal::make(UInt128 q, int exp, bool negative) {
             return r;
         }
     }
-    while (exp < maxExponent && lastDigit(q) == 0) {
-        q /= 10;
-        ++exp;
+    // Strip trailing zeros in halving steps: exact quotients often end in dozens of them.
+    if (lastDigit(q) == 0) {
+        for (int k = 16; k >= 1; k /= 2) {
+            while (exp + k <= maxExponent) {
+                UInt128 shorter;
+                if (divmodPow10(q, k, shorter) != 0) {
+                    break;
+                }
+                q = shorter;
+                exp += k;
+            }
+        }
     }
     while (exp > maxExponent && q < kPow10[37]) {
         q *= 10;
@@ -516,6 +578,8 @@ std::optional<Decimal> Decimal::fromDouble(double value, int significantDigits) 
     return fromString(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
+int Decimal::coefficientDigits(char (&out)[40]) const { return writeDigits(coefficient_, out); }
+
 std::string Decimal::toString() const {
     if (invalid_) {
         return "NaN";
@@ -524,11 +588,7 @@ std::string Decimal::toString() const {
         return "0";
     }
     char digits[40];
-    int n = 0;
-    for (UInt128 v = coefficient_; v != 0; v /= 10) {
-        digits[n++] = static_cast<char>('0' + lastDigit(v));
-    }
-    std::reverse(digits, digits + n);
+    const int n = writeDigits(coefficient_, digits);
     std::string out;
     out.reserve(static_cast<std::size_t>(n + std::abs(exponent_) + 3));
     if (negative_) {
@@ -563,14 +623,7 @@ double Decimal::toDouble() const {
         *p++ = '-';
     }
     char digits[40];
-    int n = 0;
-    for (UInt128 v = coefficient_; v != 0; v /= 10) {
-        digits[n++] = static_cast<char>('0' + lastDigit(v));
-    }
-    if (n == 0) {
-        digits[n++] = '0';
-    }
-    std::reverse(digits, digits + n);
+    const int n = writeDigits(coefficient_, digits);
     std::memcpy(p, digits, static_cast<std::size_t>(n));
     p += n;
     *p++ = 'e';
@@ -622,10 +675,24 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
     if (a.coefficient_ == 0) {
         return b;
     }
-    if (a.exponent_ == b.exponent_ && a.negative_ == b.negative_) {
-        const UInt128 sum = a.coefficient_ + b.coefficient_;
-        if (sum < kMaxCoefficient) {
-            return Decimal::make(sum, a.exponent_, a.negative_);
+    // Most sums people make align within 128 bits; only the rest needs the wide path.
+    {
+        const bool aHigher = a.exponent_ >= b.exponent_;
+        const Decimal& hi = aHigher ? a : b;
+        const Decimal& lo = aHigher ? b : a;
+        const int d = hi.exponent_ - lo.exponent_;
+        UInt128 scaled;
+        if (d <= 38 && !__builtin_mul_overflow(hi.coefficient_, kPow10[d], &scaled) && scaled < kMaxCoefficient) {
+            if (hi.negative_ == lo.negative_) {
+                const UInt128 sum = scaled + lo.coefficient_;
+                if (sum < kMaxCoefficient) {
+                    return Decimal::make(sum, lo.exponent_, hi.negative_);
+                }
+            } else if (scaled >= lo.coefficient_) {
+                return Decimal::make(scaled - lo.coefficient_, lo.exponent_, hi.negative_);
+            } else {
+                return Decimal::make(lo.coefficient_ - scaled, lo.exponent_, lo.negative_);
+            }
         }
     }
     return DecimalArithmetic::addMagnitudes(a, b, false);
@@ -676,21 +743,32 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
         return Decimal{};
     }
     const bool negative = a.negative_ != b.negative_;
-    // Scale the dividend so that the quotient has 39 or 40 digits; one more than kept decides the
-    // rounding, and the remainder can only matter for ties, which round away from zero anyway.
-    const int scale = Decimal::maxDigits + 1 + digitsOf(b.coefficient_) - digitsOf(a.coefficient_);
-    U256 dividend = U256::from(a.coefficient_);
-    dividend.mulPow10(scale);
-    const int exp = a.exponent_ - b.exponent_ - scale;
-    U256 quotient;
+    // Scale the dividend so that the whole quotient has 38 or 39 digits; the remainder then decides
+    // the rounding of the 38th digit (half away from zero).
+    const int scale = Decimal::maxDigits + digitsOf(b.coefficient_) - digitsOf(a.coefficient_);
+    U256 quotient = U256::from(a.coefficient_);
+    quotient.mulPow10(scale);
+    int exp = a.exponent_ - b.exponent_ - scale;
+    UInt128 remainder;
     if (b.coefficient_ <= std::numeric_limits<u64>::max()) {
-        quotient = dividend;
-        quotient.divSmall(static_cast<u64>(b.coefficient_));
+        remainder = quotient.divSmall(static_cast<u64>(b.coefficient_));
     } else {
-        UInt128 remainder;
+        const U256 dividend = quotient;
         divide256(dividend, b.coefficient_, quotient, remainder);
     }
-    return DecimalArithmetic::fromWide(quotient, exp, negative);
+    UInt128 q;
+    if (quotient.fitsU128() && quotient.low128() < kMaxCoefficient) {
+        q = quotient.low128();
+        if (remainder >= b.coefficient_ - remainder) { // 2R >= B without overflow
+            ++q;
+        }
+    } else {
+        // 39 digits: the dropped digit decides, since the remainder is less than one unit of it.
+        const unsigned digit = static_cast<unsigned>(quotient.divSmall(10));
+        q = quotient.low128() + (digit >= 5 ? 1 : 0);
+        ++exp;
+    }
+    return Decimal::make(q, exp, negative);
 }
 
 Decimal Decimal::rounded(int places, RoundingMode mode) const {

@@ -75,34 +75,41 @@ std::string digitsOnly(std::string_view s) {
     return out;
 }
 
-// Writes "-"?, the integer digits grouped or not, and the fraction digits after ".".
+// Writes "-"?, the integer digits grouped or not, and the fraction digits after "." (padded with
+// zeros to `fractionDigits` when asked), straight from the coefficient.
 std::string compose(const Decimal& rounded, int fractionDigits, bool padFraction, bool grouping) {
-    std::string plain = rounded.toString(); // "-"?, digits, optional "." fraction
-    const bool negative = !plain.empty() && plain[0] == '-';
-    std::string_view body(plain);
-    if (negative) {
-        body.remove_prefix(1);
-    }
-    const std::size_t point = body.find('.');
-    std::string_view integerPart = body.substr(0, point);
-    std::string fraction(point == std::string_view::npos ? std::string_view{} : body.substr(point + 1));
-    if (padFraction && static_cast<int>(fraction.size()) < fractionDigits) {
-        fraction.append(static_cast<std::size_t>(fractionDigits) - fraction.size(), '0');
-    }
+    char digits[40];
+    const int n = rounded.coefficientDigits(digits);
+    const int exp = rounded.exponent();
+    const int integerCount = exp >= 0 ? n + exp : std::max(n + exp, 0); // digits before the point
+    const int fractionCount = exp >= 0 ? 0 : -exp;                      // digits after it
+    // Digit i of the integer digits followed by the fraction digits: the coefficient fills the end of
+    // that run when there is a fraction (zeros before it), and its start otherwise (zeros after it).
+    const int offset = exp < 0 ? integerCount + fractionCount - n : 0;
+    auto digitAt = [&](int i) -> char {
+        const int index = i - offset;
+        return index >= 0 && index < n ? digits[index] : '0';
+    };
     std::string out;
-    out.reserve(plain.size() + plain.size() / 3 + 4);
-    if (negative) {
+    out.reserve(static_cast<std::size_t>(integerCount + integerCount / 3 + fractionCount + fractionDigits + 4));
+    if (rounded.isNegative()) {
         out.push_back('-');
     }
-    for (std::size_t i = 0; i < integerPart.size(); ++i) {
-        if (grouping && i > 0 && (integerPart.size() - i) % 3 == 0) {
+    if (integerCount == 0) {
+        out.push_back('0');
+    }
+    for (int i = 0; i < integerCount; ++i) {
+        if (grouping && i > 0 && (integerCount - i) % 3 == 0) {
             out.push_back(',');
         }
-        out.push_back(integerPart[i]);
+        out.push_back(digitAt(i));
     }
-    if (!fraction.empty()) {
+    const int written = std::max(fractionCount, padFraction ? fractionDigits : 0);
+    if (written > 0) {
         out.push_back('.');
-        out += fraction;
+        for (int i = 0; i < written; ++i) {
+            out.push_back(i < fractionCount ? digitAt(integerCount + i) : '0');
+        }
     }
     return out;
 }
