@@ -31,6 +31,11 @@ std::string percentText(const std::optional<Decimal>& value, int places, bool is
     return value && value->isValid() ? Num::percent(*value, places, isSigned) : std::string(kDash);
 }
 
+// A percentage-point difference: "20 pp".
+std::string pointsText(const Decimal& value, int places) {
+    return value.isValid() ? Num::string(value, places) + " pp" : std::string(kDash);
+}
+
 Tone toneOf(const std::optional<Decimal>& value) {
     const int s = value ? value->signum() : 0;
     return s > 0 ? Tone::up : (s < 0 ? Tone::down : Tone::neutral);
@@ -131,9 +136,8 @@ std::vector<ResultRow> Relationship::rows() const {
         out.emplace_back("Ratio A : B", times ? "1 : " + Num::string(*times, 6) : std::string(kDash),
                          std::nullopt, Weight::detail);
     }
-    out.emplace_back("If A and B are percentages",
-                     difference.isValid() ? Num::string(difference, 6) + " pp" : std::string(kDash),
-                     "percentage-point difference", Weight::detail);
+    out.emplace_back("If A and B are percentages", pointsText(difference, 6), "percentage-point difference",
+                     Weight::detail);
     out.emplace_back("Mean of A and B", Num::string(mean(), 6), std::nullopt, Weight::detail);
     return out;
 }
@@ -210,6 +214,167 @@ std::vector<ResultRow> ChangeResult::rows() const {
                      "reverse: original was this before the rise", Weight::detail);
     out.emplace_back("Before a " + p + " decrease", number(reverseChange(original, -percent), 6),
                      "reverse: original was this before the drop", Weight::detail);
+    return out;
+}
+
+// ---- Prices ----
+
+DiscountResult discount(const Decimal& original, const std::vector<Decimal>& percents) {
+    Decimal price = original;
+    for (const Decimal& p : percents) {
+        price = price - (price * p / 100);
+    }
+    const Decimal saved = original - price;
+    const Decimal effective = original.isZero() ? Decimal(0) : saved * 100 / original;
+    return DiscountResult{original, percents, price, saved, effective};
+}
+
+std::vector<ResultRow> DiscountResult::rows() const {
+    std::vector<ResultRow> out;
+    out.emplace_back("You pay", Num::money(finalPrice), std::nullopt, Weight::headline);
+    out.emplace_back("You save", Num::money(saved), std::nullopt, Weight::headline);
+    out.emplace_back("Effective discount", percentText(effectivePercent, 4), std::nullopt, Weight::primary);
+    out.emplace_back("Original price", Num::money(original), std::nullopt, Weight::detail);
+    if (discounts.size() >= 2) {
+        std::string stacked;
+        Decimal sum = 0;
+        for (const Decimal& p : discounts) {
+            if (!stacked.empty()) {
+                stacked += " then ";
+            }
+            stacked += Num::string(p, 6) + "%";
+            sum += p;
+        }
+        out.emplace_back("Stacked discounts", std::move(stacked), std::nullopt, Weight::primary);
+        const Decimal gap = sum - effectivePercent;
+        out.emplace_back("Not the same as " + percentText(sum, 4), "gap of " + pointsText(gap, 4),
+                         "stacked discounts apply to a shrinking base", Weight::detail);
+    }
+    out.emplace_back("You pay this share of list", percentText(100 - effectivePercent, 4), std::nullopt,
+                     Weight::detail);
+    return out;
+}
+
+TaxResult taxFromNet(const Decimal& net, const Decimal& rate) {
+    const Decimal tax = net * rate / 100;
+    return TaxResult{net, tax, net + tax, rate};
+}
+
+std::optional<TaxResult> taxFromGross(const Decimal& gross, const Decimal& rate) {
+    const auto net = quotient(gross, 1 + rate / 100);
+    if (!net) {
+        return std::nullopt;
+    }
+    return TaxResult{*net, gross - *net, gross, rate};
+}
+
+std::vector<ResultRow> TaxResult::rows() const {
+    std::vector<ResultRow> out;
+    out.emplace_back("Gross (incl. tax)", Num::money(gross), std::nullopt, Weight::headline);
+    out.emplace_back("Tax at " + percentText(rate, 4), Num::money(tax), std::nullopt, Weight::headline);
+    out.emplace_back("Net (excl. tax)", Num::money(net), std::nullopt, Weight::primary);
+    out.emplace_back("Tax as share of gross", percentText(quotient(tax * 100, gross), 4), std::nullopt,
+                     Weight::detail);
+    return out;
+}
+
+std::string_view rawValue(SplitRounding rounding) {
+    switch (rounding) {
+    case SplitRounding::exact:
+        return "Exact";
+    case SplitRounding::roundPersonUp:
+        return "Round each person up";
+    case SplitRounding::roundTotalUp:
+        return "Round total up";
+    }
+    return {};
+}
+
+std::optional<SplitRounding> splitRoundingFromRaw(std::string_view raw) {
+    for (SplitRounding rounding : allSplitRoundings) {
+        if (rawValue(rounding) == raw) {
+            return rounding;
+        }
+    }
+    return std::nullopt;
+}
+
+TipResult tip(const Decimal& bill, const Decimal& rate, std::int64_t people, SplitRounding rounding) {
+    const std::int64_t payers = people >= 2 ? people : 1;
+    const Decimal count(payers);
+    const Decimal exactTip = bill * rate / 100;
+    const Decimal exactTotal = bill + exactTip;
+    const Decimal share = exactTotal / count;
+    Decimal perPerson;
+    Decimal total;
+    switch (rounding) {
+    case SplitRounding::exact:
+        perPerson = share.rounded(2);
+        total = exactTotal.rounded(2);
+        break;
+    case SplitRounding::roundPersonUp:
+        perPerson = share.rounded(0, RoundingMode::up);
+        total = perPerson * count;
+        break;
+    case SplitRounding::roundTotalUp:
+        total = exactTotal.rounded(0, RoundingMode::up);
+        perPerson = (total / count).rounded(2);
+        break;
+    }
+    const Decimal paidTip = total - bill;
+    return TipResult{
+        bill,    rate, paidTip, total, payers, perPerson, (paidTip / count).rounded(2), paidTip - exactTip,
+        rounding};
+}
+
+std::vector<ResultRow> TipResult::rows() const {
+    std::vector<ResultRow> out;
+    out.emplace_back("Total to pay", Num::money(total), std::nullopt, Weight::headline);
+    out.emplace_back("Tip at " + percentText(tipRate, 4), Num::money(tip), std::nullopt, Weight::headline);
+    if (people >= 2) {
+        out.emplace_back("Each of " + std::to_string(people) + " pays", Num::money(perPerson), std::nullopt,
+                         Weight::headline);
+        out.emplace_back("Tip per person", Num::money(perPersonTip), std::nullopt, Weight::primary);
+    }
+    out.emplace_back("Bill before tip", Num::money(bill), std::nullopt, Weight::detail);
+    // Only a rounding up can raise the total; the exact split's sub-cent remainder (which can read
+    // "0.01" or be negative) is no rounding up, and neither is a rise too small to show.
+    const std::string adjustment = Num::money(roundingAdjustment);
+    if (rounding != SplitRounding::exact && roundingAdjustment.signum() > 0 && adjustment != "0.00") {
+        out.emplace_back("Rounded up by", adjustment, "extra on top of the exact tip", Weight::detail);
+    }
+    return out;
+}
+
+MarginResult margin(const Decimal& cost, const Decimal& price) {
+    const Decimal profit = price - cost;
+    return MarginResult{cost, price, profit, quotient(profit * 100, price), quotient(profit * 100, cost)};
+}
+
+std::optional<Decimal> priceForMargin(const Decimal& cost, const Decimal& margin) {
+    return quotient(cost, 1 - margin / 100);
+}
+
+Decimal priceForMarkup(const Decimal& cost, const Decimal& markup) {
+    return cost + (cost * markup / 100);
+}
+
+std::vector<ResultRow> MarginResult::rows() const {
+    std::vector<ResultRow> out;
+    out.push_back(ResultRow::signedRow("Profit", Num::money(profit), profit, std::nullopt, Weight::headline));
+    out.emplace_back("Margin", percentText(margin, 4), "profit ÷ selling price", Weight::headline);
+    out.emplace_back("Markup", percentText(markup, 4), "profit ÷ cost", Weight::headline);
+    out.emplace_back("Cost", Num::money(cost), std::nullopt, Weight::detail);
+    out.emplace_back("Selling price", Num::money(price), std::nullopt, Weight::detail);
+    if (margin && markup && *margin != *markup) {
+        out.emplace_back("Margin and markup differ by", pointsText(*markup - *margin, 4),
+                         "the same profit, measured against different bases", Weight::detail);
+    }
+    if (!cost.isZero()) {
+        const auto times = quotient(price, cost);
+        out.emplace_back("Price ÷ cost", times ? "×" + Num::string(*times, 6) : std::string(kDash),
+                         std::nullopt, Weight::detail);
+    }
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "MirvoCore/Numbers/ResultRow.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -76,5 +77,88 @@ Decimal applyChange(const Decimal& to, const Decimal& percent);
 /// The value that a change of `percent` turned into `final`; absent for −100 %.
 std::optional<Decimal> reverseChange(const Decimal& final, const Decimal& percent);
 ChangeResult change(const Decimal& value, const Decimal& percent);
+
+// ---- Prices: stacked discounts, tax, tip splits, margin and markup ----
+// Money in their rows is written with exactly two decimals.
+
+/// A list price after discounts taken one after another, each from the already reduced price.
+struct DiscountResult {
+    Decimal original;
+    std::vector<Decimal> discounts;
+    Decimal finalPrice;
+    Decimal saved;
+    /// The single discount with the same effect.
+    Decimal effectivePercent;
+
+    std::vector<ResultRow> rows() const;
+
+    friend bool operator==(const DiscountResult&, const DiscountResult&) = default;
+};
+
+struct TaxResult {
+    Decimal net;
+    Decimal tax;
+    Decimal gross;
+    Decimal rate;
+
+    std::vector<ResultRow> rows() const;
+
+    friend bool operator==(const TaxResult&, const TaxResult&) = default;
+};
+
+/// How a tip split is rounded.
+enum class SplitRounding { exact, roundPersonUp, roundTotalUp };
+inline constexpr std::array<SplitRounding, 3> allSplitRoundings{
+    SplitRounding::exact, SplitRounding::roundPersonUp, SplitRounding::roundTotalUp};
+/// The display text, which is also the raw value: "Exact", "Round each person up", "Round total up".
+std::string_view rawValue(SplitRounding rounding);
+std::optional<SplitRounding> splitRoundingFromRaw(std::string_view raw);
+
+struct TipResult {
+    Decimal bill;
+    Decimal tipRate;
+    /// The tip actually paid, after rounding (total − bill).
+    Decimal tip;
+    /// The amount actually paid, after rounding.
+    Decimal total;
+    /// At least 1.
+    std::int64_t people = 1;
+    Decimal perPerson;
+    Decimal perPersonTip;
+    /// The tip actually paid minus the exact tip.
+    Decimal roundingAdjustment;
+    /// The rounding chosen: only a rounding up can raise the total, so only then is the adjustment
+    /// shown.
+    SplitRounding rounding = SplitRounding::exact;
+
+    std::vector<ResultRow> rows() const;
+
+    friend bool operator==(const TipResult&, const TipResult&) = default;
+};
+
+struct MarginResult {
+    Decimal cost;
+    Decimal price;
+    Decimal profit;
+    /// Profit as a percent of the price; absent for a zero price.
+    std::optional<Decimal> margin;
+    /// Profit as a percent of the cost; absent for a zero cost.
+    std::optional<Decimal> markup;
+
+    std::vector<ResultRow> rows() const;
+
+    friend bool operator==(const MarginResult&, const MarginResult&) = default;
+};
+
+DiscountResult discount(const Decimal& original, const std::vector<Decimal>& percents);
+TaxResult taxFromNet(const Decimal& net, const Decimal& rate);
+/// Absent for a rate of −100 %.
+std::optional<TaxResult> taxFromGross(const Decimal& gross, const Decimal& rate);
+/// A people count below 1 counts as 1.
+TipResult tip(const Decimal& bill, const Decimal& rate, std::int64_t people, SplitRounding rounding);
+MarginResult margin(const Decimal& cost, const Decimal& price);
+/// The selling price that gives the wanted margin; absent for a margin of 100 %.
+std::optional<Decimal> priceForMargin(const Decimal& cost, const Decimal& margin);
+Decimal priceForMarkup(const Decimal& cost, const Decimal& markup);
 
 } // namespace PercentMath
