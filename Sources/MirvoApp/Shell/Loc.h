@@ -1,0 +1,87 @@
+#pragma once
+
+// Display-time translation into Arabic. The interface is written in English; pages hand the texts
+// they are about to show (card titles, row labels and values, composed lines with numbers, clock
+// times) to Loc::t, which finds them in the Arabic table (Resources/ar.json) whole, as a number
+// template, or piece by piece. In English Loc::t gives every text back unchanged.
+//
+// Literal interface texts written straight into a widget (button titles, help lines, placeholders)
+// do not come here: they go through tr() and the compiled .ts file that installTranslator() loads.
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <string_view>
+
+class QCoreApplication;
+
+/// The translation engine behind Loc. The process has one, built on first use from the bundled table;
+/// tests build their own over a small fixture table.
+class Localizer {
+public:
+    using Table = QHash<QString, QString>;
+
+    Localizer(bool arabic, Table table, std::optional<QString> missFile);
+
+    bool arabic() const { return arabic_; }
+
+    /// The text to show for an English interface text.
+    QString t(const QString& text);
+    /// The same for text the user wrote (history titles, summaries and details, notes, holiday names,
+    /// the database path): translated alike where the table knows a piece of it, but a miss is never
+    /// written to the translators' log, so nothing private ends up in that file.
+    QString user(const QString& text);
+
+    /// The table of a JSON object whose values are all strings; empty for anything else.
+    static Table parseTable(const QByteArray& json);
+    /// Puts number texts into a translated template: the first five-form group "{one|two|few|many|other}"
+    /// is resolved by the first number, then "%1$@"-style and "%@" placeholders are filled.
+    static QString fill(QString translated, QStringList arguments);
+    /// Whether the first of the user's languages that the program offers (Arabic or English) is
+    /// Arabic; English when neither is listed.
+    static bool prefersArabic(const QStringList& languages);
+
+private:
+    QString translate(const QString& text, bool logMisses);
+    QString pieces(const QString& text, bool logMisses);
+    QString miss(const QString& text, bool logMisses);
+
+    bool arabic_;
+    Table table_;
+    std::optional<QString> missFile_;
+    QSet<QString> missed_;
+};
+
+namespace Loc {
+
+/// Whether the interface runs in Arabic. Decided once, on first use, and fixed for the run: a
+/// language change takes effect through a relaunch.
+bool arabic();
+
+QString t(const QString& text);
+QString t(std::string_view utf8);
+QString t(const char* utf8);
+/// For user-authored text; see Localizer::user.
+QString user(const QString& text);
+QString user(std::string_view utf8);
+QString user(const char* utf8);
+
+/// The user's languages, most preferred first: the "AppleLanguages" default (written by the language
+/// switch, or given for one run as `-AppleLanguages ar`), else the system's interface languages
+/// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+QStringList preferredLanguages();
+/// Reads a language list as the defaults hold it: a list, or a text such as "ar", "(ar, en)" or "ar,en".
+QStringList languageList(const QVariant& value);
+
+/// The bundled Arabic table (":/ar.json"); empty when it cannot be read.
+Localizer::Table bundledTable();
+
+/// In Arabic, installs the Arabic texts of tr() (and Qt's own, where the system has them). Call once,
+/// after the application object exists and before any window is built.
+void installTranslator(QCoreApplication& app);
+
+} // namespace Loc
