@@ -12,7 +12,7 @@ import {
     recognise,
     openLink,
 } from "./bridge.js";
-import { t, setLanguage, isArabic, examples, WORKING_MARK } from "./texts.js";
+import { t, errorText, setLanguage, isArabic, examples, WORKING_MARK } from "./texts.js";
 
 const $ = (id) => document.getElementById(id);
 const input = $("input");
@@ -75,7 +75,7 @@ function restoreSettings() {
 
 function answerText(line) {
     if (line.kind === "value") return formatValue(line.value, line.pct, state.places, line.dp);
-    if (line.kind === "error") return t(line.error);
+    if (line.kind === "error") return errorText(line.error);
     return "";
 }
 
@@ -162,7 +162,7 @@ function drawMessage() {
     }
     const problem = state.sheet && state.sheet.firstError;
     if (problem) {
-        message.textContent = t("Line {0}: {1}", problem.line + 1, t(problem.code));
+        message.textContent = t("Line {0}: {1}", problem.line + 1, errorText(problem.code));
         message.classList.add("problem");
     }
 }

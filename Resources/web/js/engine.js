@@ -83,7 +83,7 @@ function lex(s, names) {
         if (LETTER.test(ch)) {
             const name = matchName(s, i, names);
             if (name) {
-                push({ k: "name", name });
+                push({ k: "name", name, line: names.get(name) });
                 i += name.length;
                 continue;
             }
@@ -314,7 +314,7 @@ function parseSegment(tokens, ctx) {
                 if (t.error) throw new CalcError(t.error);
                 return val(t.value, false, t.places);
             case "name":
-                return ctx.name(t.name);
+                return ctx.name(t.line);
             case "prev":
                 return ctx.prev();
             case "sum":
@@ -418,8 +418,7 @@ export function evaluateSheet(text) {
         const used = new Set(); // lines whose answers this line takes
         let usesSum = false;
         const ctx = {
-            name(name) {
-                const k = names.get(name);
+            name(k) {
                 const line = lines[k];
                 used.add(k);
                 if (line.kind === "error") throw new CalcError(line.error);

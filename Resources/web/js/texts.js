@@ -26,11 +26,10 @@ const AR = {
     "Copied {0}": "نُسخ {0}",
     "Answers": "النواتج",
     "Type or paste numbers, one per line": "اكتب الأرقام أو الصقها، رقمًا في كل سطر",
-    "divZero": "قسمة على صفر",
-    "noRealRoot": "لا جذر حقيقي",
-    "noRealResult": "لا ناتج حقيقي",
-    "tooLarge": "عدد كبير جدًا",
     "Division by zero": "قسمة على صفر",
+    "No real root": "لا جذر حقيقي",
+    "No real result": "لا ناتج حقيقي",
+    "Too large": "عدد كبير جدًا",
     "Line {0}: {1}": "السطر {0}: {1}",
     "The clipboard is empty.": "الحافظة فارغة.",
     "The clipboard holds no text.": "لا نص في الحافظة.",
@@ -54,6 +53,18 @@ const AR = {
 
 const EXAMPLES_EN = "Type or paste numbers, one per line\n12 + 30\nrent = 1,200\nrent × 12\n20% of 150\nsum";
 const EXAMPLES_AR = "اكتب الأرقام أو الصقها، رقمًا في كل سطر\n12 + 30\nإيجار = 1,200\nإيجار × 12\n20% من 150\nالمجموع";
+
+const ERRORS = {
+    divZero: "Division by zero",
+    noRealRoot: "No real root",
+    noRealResult: "No real result",
+    tooLarge: "Too large",
+};
+
+// The words for an error code of the engine.
+export function errorText(code) {
+    return t(ERRORS[code] ?? String(code));
+}
 
 let arabic = false;
 

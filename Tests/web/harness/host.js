@@ -37,6 +37,7 @@
                     switch (message.cmd) {
                         case "ready":
                             harness.readies += 1;
+                            harness.definedAtReady = [typeof window.pendraReceive, typeof window.pendraText, typeof window.pendraOcr];
                             if (q.has("send")) setTimeout(() => harness.send({ text: q.get("send") }), 0);
                             break;
                         case "readText":

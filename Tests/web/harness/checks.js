@@ -1,0 +1,175 @@
+// Scenarios run inside the page under the stand-in host; the findings end up as JSON in
+// <pre id="harness-report">, which page.test.mjs reads from chromium's dump of the page.
+const q = new URLSearchParams(location.search);
+const h = window.__harness;
+const STORE = "harness.report";
+const report = JSON.parse(sessionStorage.getItem(STORE) ?? "[]");
+const check = (name, ok, detail = "") => report.push({ name, ok: Boolean(ok), detail: String(detail) });
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const $ = (s) => document.querySelector(s);
+// What the application's test run reads: rendered text, "" for a missing or hidden element.
+const shown = (s) => ($(s) && !$(s).hidden ? $(s).innerText : "");
+const posts = (cmd) => h.posted.filter((m) => m.cmd === cmd);
+const lastSet = (key) => posts("set").filter((m) => m.key === key).at(-1)?.value;
+const input = () => $("#input");
+const PNG =
+    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+const MARK = "المسألة…";
+
+async function until(test, ms = 3000) {
+    for (let waited = 0; waited < ms && !test(); waited += 25) await sleep(25);
+    return test();
+}
+
+function finish() {
+    sessionStorage.removeItem(STORE);
+    const pre = document.createElement("pre");
+    pre.id = "harness-report";
+    pre.textContent = JSON.stringify(report);
+    document.body.append(pre);
+}
+
+async function basic() {
+    if (sessionStorage.getItem("harness.phase") === "reloaded") {
+        sessionStorage.removeItem("harness.phase");
+        check("a reload keeps the sheet", input().value === "7 + 8", input().value);
+        check("a reload shows its answer", shown("#result") === "15", shown("#result"));
+        return;
+    }
+    check("ready is posted once", h.readies === 1 && posts("ready").length === 1, h.readies);
+    check("the three functions exist at ready", h.definedAtReady.join() === "function,function,function", h.definedAtReady);
+    check("no picture button without text recognition", $("#picture").hidden);
+    check("the file input takes images only", $("#picture-input").accept === "image/*", $("#picture-input").accept);
+    check("a content security policy is in force", /default-src 'none'/.test($('meta[http-equiv="Content-Security-Policy"]')?.content ?? ""));
+
+    h.send({ text: "12 + 30" });
+    await until(() => shown("#result") === "42");
+    check("text is computed into #result", shown("#result") === "42", shown("#result"));
+    check("#aimsg is empty with nothing to say", shown("#aimsg") === "", shown("#aimsg"));
+    check("the text replaces the sheet", input().value === "12 + 30", input().value);
+    await until(() => lastSet("sheet") === "12 + 30");
+    check("the sheet is saved through set", lastSet("sheet") === "12 + 30", lastSet("sheet"));
+
+    $("#answer").click();
+    check("the sheet's answer is copied", posts("copy").at(-1)?.text === "42", JSON.stringify(posts("copy")));
+    document.querySelector(".ans").click();
+    check("a line's answer is copied", posts("copy").length === 2 && posts("copy")[1].text === "42");
+
+    const places = $("#places");
+    places.value = "4";
+    places.dispatchEvent(new Event("change"));
+    check("places are saved through set", lastSet("places") === "4", lastSet("places"));
+    h.send({ text: "10 / 3" });
+    await until(() => shown("#result") === "3.3333");
+    check("answers follow the places", shown("#result") === "3.3333", shown("#result"));
+
+    h.clipboard = "5\n6";
+    h.send({ text: "12 + 30" });
+    $("#append").click();
+    await until(() => shown("#result") === "53");
+    check("Add asks for the clipboard's text", posts("readText").length === 1 && Number.isInteger(posts("readText")[0].id));
+    check("Add puts it at the end", input().value === "12 + 30\n5\n6", JSON.stringify(input().value));
+    check("several answers are totalled", shown("#result") === "53" && $("#answer-label").textContent === "Total", shown("#result"));
+    check("the bar shows count, average, minimum and maximum",
+        shown("#stat-count") === "3" && shown("#stat-average") === "17.6667" && shown("#stat-min") === "5" && shown("#stat-max") === "42",
+        [shown("#stat-count"), shown("#stat-average"), shown("#stat-min"), shown("#stat-max")]);
+
+    h.clipboard = " \n ";
+    $("#paste").click();
+    await until(() => shown("#aimsg") !== "");
+    check("Paste asks the application", posts("paste").length === 1);
+    check("an empty clipboard is told", shown("#aimsg") === "The clipboard is empty.", shown("#aimsg"));
+    check("an empty clipboard leaves the sheet", input().value === "12 + 30\n5\n6");
+
+    h.send({ text: "10\n1/0" });
+    await until(() => shown("#aimsg").includes("zero"));
+    check("division by zero says so", shown("#aimsg") === "Line 2: Division by zero", shown("#aimsg"));
+    check("the answer column says so too", document.querySelectorAll(".ans")[1].textContent === "Division by zero");
+    check("no NaN or Infinity anywhere", !/NaN|Infinity/.test(document.body.innerText));
+
+    h.send({ image: PNG });
+    await sleep(50);
+    check("a picture without text recognition is not offered", $("#offer").hidden);
+    check("and the page says why", shown("#aimsg").includes("not available"), shown("#aimsg"));
+    check("no working mark", !shown("#aimsg").includes(MARK));
+
+    h.send({ text: "7 + 8" });
+    await until(() => shown("#result") === "15");
+    sessionStorage.setItem("harness.phase", "reloaded");
+    sessionStorage.setItem(STORE, JSON.stringify(report));
+    location.reload();
+    return "reloading";
+}
+
+async function pictures() {
+    check("the picture button shows with text recognition", !$("#picture").hidden);
+    h.send({ text: "1 + 1" });
+    h.send({ image: PNG });
+    await until(() => !$("#offer").hidden);
+    check("a picture is offered", !$("#offer").hidden);
+    check("the offer has the keyboard", document.activeElement === $("#offer-read"), document.activeElement?.id);
+    check("no working mark before the yes", !shown("#aimsg").includes(MARK), shown("#aimsg"));
+    $("#offer-read").click();
+    await until(() => posts("ocr").length === 1);
+    const request = posts("ocr")[0];
+    check("reading posts ocr with the picture", request && request.images.length === 1 && request.images[0] === PNG && Number.isInteger(request.id));
+    check("the message holds the working mark while it waits", shown("#aimsg").includes(MARK), shown("#aimsg"));
+    check("the sheet waits too", input().value === "1 + 1");
+    window.pendraOcr(request.id, "Bread 2.49\nMilk 3.19");
+    await until(() => shown("#result") === "5.68");
+    check("recognised text becomes the sheet", input().value === "Bread 2.49\nMilk 3.19", JSON.stringify(input().value));
+    check("and is computed", shown("#result") === "5.68", shown("#result"));
+    check("the working mark goes", !shown("#aimsg").includes(MARK), shown("#aimsg"));
+
+    h.send({ pictures: [PNG, PNG] });
+    await until(() => !$("#offer").hidden);
+    check("several pictures are offered together", /2 pictures/.test(shown("#offer-text")), shown("#offer-text"));
+    document.activeElement.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+    check("Escape dismisses the offer", $("#offer").hidden);
+    check("and sends nothing", posts("ocr").length === 1);
+
+    h.send({ image: PNG });
+    await until(() => !$("#offer").hidden);
+    $("#offer-read").click();
+    await until(() => posts("ocr").length === 2);
+    h.send({ image: PNG });
+    await until(() => !$("#offer").hidden);
+    $("#offer-read").click();
+    await until(() => posts("ocr").length === 3);
+    window.pendraOcr(posts("ocr")[1].id, "999");
+    await sleep(50);
+    check("an older reading's reply is ignored", input().value === "Bread 2.49\nMilk 3.19" && shown("#aimsg").includes(MARK));
+    window.pendraOcr(posts("ocr")[2].id, "  ");
+    await until(() => !shown("#aimsg").includes(MARK));
+    check("a picture without text is told", shown("#aimsg") === "No text was found in the picture.", shown("#aimsg"));
+    check("and leaves the sheet", input().value === "Bread 2.49\nMilk 3.19");
+}
+
+async function arabic() {
+    check("the page runs right to left", document.documentElement.dir === "rtl" && document.documentElement.lang === "ar");
+    h.send({ text: "١٢ + ٣٠" });
+    await until(() => shown("#result") === "42");
+    check("answers use Western digits", shown("#result") === "42", shown("#result"));
+    h.send({ text: "1/0" });
+    await until(() => shown("#aimsg") !== "");
+    check("messages are in Arabic", shown("#aimsg") === "السطر 1: قسمة على صفر", shown("#aimsg"));
+    h.send({ image: PNG });
+    await until(() => !$("#offer").hidden);
+    $("#offer-read").click();
+    await until(() => posts("ocr").length === 1);
+    check("the Arabic working message shows its mark", shown("#aimsg") === "جارٍ قراءة المسألة…", shown("#aimsg"));
+}
+
+async function main() {
+    await until(() => h.readies > 0, 5000);
+    const scenarios = { basic, pictures, arabic };
+    try {
+        const outcome = await scenarios[q.get("checks")]();
+        if (outcome === "reloading") return;
+    } catch (e) {
+        check("the scenario ran to its end", false, e && e.stack);
+    }
+    finish();
+}
+
+main();
