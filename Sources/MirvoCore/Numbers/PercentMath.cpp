@@ -2,6 +2,7 @@
 
 #include "MirvoCore/Numbers/Numeric.h"
 
+#include <cmath>
 #include <string>
 
 namespace PercentMath {
@@ -374,6 +375,109 @@ std::vector<ResultRow> MarginResult::rows() const {
         const auto times = quotient(price, cost);
         out.emplace_back("Price ÷ cost", times ? "×" + Num::string(*times, 6) : std::string(kDash),
                          std::nullopt, Weight::detail);
+    }
+    return out;
+}
+
+// ---- Growth, compounding and tolerance ----
+
+GrowthResult growth(const Decimal& start, const Decimal& end, const Decimal& periods) {
+    GrowthResult result{start, end, periods, quotient((end - start) * 100, Num::abs(start)), {}, {}};
+    if (start.signum() <= 0 || end.signum() <= 0 || periods.signum() <= 0) {
+        return result;
+    }
+    const auto ratio = quotient(end, start);
+    if (!ratio) {
+        return result;
+    }
+    const auto factor = Num::power(*ratio, 1.0 / Num::toDouble(periods));
+    if (!factor) {
+        return result;
+    }
+    result.cagr = valid(((*factor - 1) * 100).rounded(8));
+    const double grown = Num::toDouble(*factor);
+    if (grown > 1) {
+        constexpr double ln2 = 0.6931471805599453;
+        if (const auto doubling = Decimal::fromDouble(ln2 / std::log(grown), 17)) {
+            result.doublingPeriods = valid(doubling->rounded(6));
+        }
+    }
+    return result;
+}
+
+std::vector<ResultRow> GrowthResult::rows() const {
+    std::vector<ResultRow> out;
+    if (cagr) {
+        out.emplace_back("Growth per period", percentText(cagr, 4, true), "compound rate", Weight::headline,
+                         toneOf(cagr));
+    }
+    if (totalChange) {
+        out.emplace_back("Total change", percentText(totalChange, 4, true), std::nullopt, Weight::headline,
+                         toneOf(totalChange));
+    }
+    out.emplace_back("Start → End", Num::string(start, 6) + " → " + Num::string(end, 6), std::nullopt,
+                     Weight::primary);
+    out.emplace_back("Over", Num::string(periods, 6) + " periods", std::nullopt, Weight::detail);
+    if (doublingPeriods) {
+        out.emplace_back("Doubles every", Num::string(*doublingPeriods, 2) + " periods",
+                         "at this compound rate", Weight::detail);
+    }
+    return out;
+}
+
+CompoundResult compound(const Decimal& start, const std::vector<Decimal>& steps) {
+    CompoundResult result{start, steps, {}, start, std::nullopt, 0};
+    result.running.reserve(steps.size());
+    for (const Decimal& p : steps) {
+        result.end = result.end + (result.end * p / 100);
+        result.running.push_back(result.end);
+        result.naiveSum += p;
+    }
+    result.cumulativePercent = quotient((result.end - start) * 100, Num::abs(start));
+    return result;
+}
+
+std::vector<ResultRow> CompoundResult::rows() const {
+    std::vector<ResultRow> out;
+    out.emplace_back("Final value", Num::string(end, 6), std::nullopt, Weight::headline);
+    if (cumulativePercent) {
+        out.emplace_back("Cumulative change", percentText(cumulativePercent, 4, true), std::nullopt,
+                         Weight::headline, toneOf(cumulativePercent));
+        out.emplace_back("Adding the steps up gives", percentText(naiveSum, 4, true),
+                         "off by " + pointsText(naiveSum - *cumulativePercent, 4) +
+                             " — percentages compound, they don't add",
+                         Weight::detail);
+    }
+    for (std::size_t i = 0; i < steps.size() && i < running.size(); ++i) {
+        out.emplace_back("After step " + std::to_string(i + 1) + " (" + percentText(steps[i], 4, true) + ")",
+                         Num::string(running[i], 6), std::nullopt, Weight::detail);
+    }
+    return out;
+}
+
+ToleranceResult tolerance(const Decimal& expected, const Decimal& measured,
+                          const std::optional<Decimal>& tolerance) {
+    const Decimal absoluteError = Num::abs(measured - expected);
+    const auto percentError = quotient(absoluteError * 100, Num::abs(expected));
+    std::optional<bool> within;
+    if (percentError && tolerance && tolerance->isValid()) {
+        within = *percentError <= *tolerance;
+    }
+    return ToleranceResult{expected, measured, absoluteError, percentError, within, tolerance};
+}
+
+std::vector<ResultRow> ToleranceResult::rows() const {
+    std::vector<ResultRow> out;
+    out.emplace_back("Percent error", percentText(percentError, 6), "|measured − expected| ÷ |expected|",
+                     Weight::headline);
+    out.emplace_back("Absolute error", Num::string(absoluteError, 6), std::nullopt, Weight::primary);
+    const Decimal deviation = measured - expected;
+    out.push_back(ResultRow::signedRow("Signed deviation", Num::string(deviation, 6), deviation,
+                                       measured < expected ? "under" : "over", Weight::primary));
+    if (tolerance && withinTolerance) {
+        out.emplace_back("Against ±" + percentText(tolerance, 4) + " tolerance",
+                         *withinTolerance ? "PASS" : "FAIL", std::nullopt, Weight::headline,
+                         *withinTolerance ? Tone::up : Tone::down);
     }
     return out;
 }

@@ -161,4 +161,62 @@ MarginResult margin(const Decimal& cost, const Decimal& price);
 std::optional<Decimal> priceForMargin(const Decimal& cost, const Decimal& margin);
 Decimal priceForMarkup(const Decimal& cost, const Decimal& markup);
 
+// ---- Growth over periods, chains of percentage steps, measurement error ----
+
+struct GrowthResult {
+    Decimal start;
+    Decimal end;
+    /// May be fractional.
+    Decimal periods;
+    /// Change from start to end in percent; absent for a zero start.
+    std::optional<Decimal> totalChange;
+    /// Compound growth rate per period in percent, 8 places; only for a start, an end and periods
+    /// above zero.
+    std::optional<Decimal> cagr;
+    /// Periods needed to double at that rate, 6 places; only when the rate is a growth.
+    std::optional<Decimal> doublingPeriods;
+
+    std::vector<ResultRow> rows() const;
+
+    friend bool operator==(const GrowthResult&, const GrowthResult&) = default;
+};
+
+struct CompoundResult {
+    Decimal start;
+    std::vector<Decimal> steps;
+    /// The value after each step.
+    std::vector<Decimal> running;
+    /// The value after the last step (the start when there is none).
+    Decimal end;
+    /// Overall change in percent; absent for a zero start.
+    std::optional<Decimal> cumulativePercent;
+    /// The plain sum of the steps, which is what people expect and what compounding is not.
+    Decimal naiveSum;
+
+    std::vector<ResultRow> rows() const;
+
+    friend bool operator==(const CompoundResult&, const CompoundResult&) = default;
+};
+
+struct ToleranceResult {
+    Decimal expected;
+    Decimal measured;
+    Decimal absoluteError;
+    /// The absolute error in percent of |expected|; absent for a zero expected value.
+    std::optional<Decimal> percentError;
+    /// Whether the percent error is within the tolerance (equal counts as within).
+    std::optional<bool> withinTolerance;
+    std::optional<Decimal> tolerance;
+
+    std::vector<ResultRow> rows() const;
+
+    friend bool operator==(const ToleranceResult&, const ToleranceResult&) = default;
+};
+
+/// The growth rate goes through double precision: a root of a fractional degree has no exact form.
+GrowthResult growth(const Decimal& start, const Decimal& end, const Decimal& periods);
+CompoundResult compound(const Decimal& start, const std::vector<Decimal>& steps);
+ToleranceResult tolerance(const Decimal& expected, const Decimal& measured,
+                          const std::optional<Decimal>& tolerance);
+
 } // namespace PercentMath
