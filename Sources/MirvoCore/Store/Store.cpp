@@ -1,0 +1,337 @@
+#include "MirvoCore/Store/Store.h"
+
+#include "MirvoCore/Store/Statement.h"
+#include "MirvoCore/Text/Unicode.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+static_assert(openFlags == 0x10006);
+
+// Long enough that another process holding the file for a moment (a backup, a second copy of the
+// program starting) does not push the whole run into memory.
+constexpr int busyTimeoutMilliseconds = 5000;
+
+constexpr std::string_view schemaScript = R"sql(
+CREATE TABLE IF NOT EXISTS meta (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS history (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    created_at REAL NOT NULL,
+    module TEXT NOT NULL,
+    title TEXT NOT NULL,
+    summary TEXT NOT NULL,
+    detail TEXT NOT NULL,
+    pinned INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS idx_history_created ON history (created_at DESC);
+CREATE INDEX IF NOT EXISTS idx_history_module ON history (module);
+CREATE TABLE IF NOT EXISTS holidays (
+    key TEXT PRIMARY KEY,
+    name TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS settings (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS notes (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    created_at REAL NOT NULL,
+    updated_at REAL NOT NULL,
+    pinned INTEGER NOT NULL DEFAULT 0,
+    blocks TEXT NOT NULL,
+    search TEXT NOT NULL DEFAULT '',
+    deleted_at REAL
+);
+CREATE INDEX IF NOT EXISTS idx_notes_updated ON notes (updated_at DESC);
+CREATE TABLE IF NOT EXISTS events (
+    key TEXT PRIMARY KEY,
+    text TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS rates (
+    base TEXT NOT NULL,
+    code TEXT NOT NULL,
+    rate TEXT NOT NULL,
+    fetched_at INTEGER NOT NULL,
+    updated_at INTEGER,
+    source TEXT NOT NULL,
+    PRIMARY KEY (base, code)
+);
+)sql";
+
+std::string describe(StoreError::Kind kind, const std::string& message) {
+    return (kind == StoreError::Kind::open ? "Could not open the Mirvo database: " : "Database error: ") +
+           message;
+}
+
+Sql::Statement prepare(sqlite3* db, std::string_view sql) {
+    if (!db) {
+        throw StoreError(StoreError::Kind::sql, "no database handle");
+    }
+    sqlite3_stmt* statement = nullptr;
+    const int code = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (code != SQLITE_OK || !statement) {
+        sqlite3_finalize(statement);
+        throw StoreError(StoreError::Kind::sql, sqlite3_errmsg(db));
+    }
+    return Sql::Statement(statement);
+}
+
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return home;
+    }
+    // Without HOME, the account's own home folder.
+    std::string buffer(16384, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
+        return found->pw_dir;
+    }
+    return "/";
+}
+
+} // namespace
+
+StoreError::StoreError(Kind kind, std::string message)
+    : kind_(kind), message_(std::move(message)), description_(describe(kind_, message_)) {}
+
+// Holds the store's lock from BEGIN to COMMIT or ROLLBACK, so no statement of another thread lands
+// inside the transaction; rolls back unless committed.
+class Store::Transaction {
+public:
+    explicit Transaction(Store& store) : store_(store), guard_(store.lock_) {
+        store_.exec("BEGIN IMMEDIATE;");
+    }
+    ~Transaction() {
+        if (!finished_) {
+            try {
+                store_.exec("ROLLBACK;");
+            } catch (const StoreError&) {
+                // A failed COMMIT may already have ended the transaction; nothing is left to undo.
+            }
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit() {
+        store_.exec("COMMIT;");
+        finished_ = true;
+    }
+
+private:
+    Store& store_;
+    std::lock_guard<std::recursive_mutex> guard_;
+    bool finished_ = false;
+};
+
+Store::Store(std::optional<std::filesystem::path> url) : url_(url ? std::move(*url) : defaultURL()) {
+    try {
+        open(url_, false);
+    } catch (const std::exception& error) {
+        lastError_ = error.what();
+        isPersistent_ = false;
+        close();
+        try {
+            open(url_, true);
+        } catch (const std::exception&) {
+            close();
+        }
+    }
+}
+
+Store::~Store() {
+    close();
+}
+
+std::filesystem::path Store::defaultURL() {
+    std::filesystem::path data;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+        data = xdg;
+    } else {
+        data = homeFolder() / ".local" / "share";
+    }
+    return data / "Mirvo Oskel" / "mirvo.sqlite";
+}
+
+std::optional<std::string> Store::lastError() const {
+    std::lock_guard guard(lock_);
+    return lastError_;
+}
+
+void Store::open(const std::filesystem::path& path, bool memory) {
+    std::string name = ":memory:";
+    if (!memory) {
+        if (const auto folder = path.parent_path(); !folder.empty()) {
+            std::error_code error;
+            std::filesystem::create_directories(folder, error);
+            if (error) {
+                throw std::runtime_error("The folder \"" + folder.string() +
+                                         "\" could not be created: " + error.message());
+            }
+        }
+        name = path.string();
+    }
+
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(name.c_str(), &handle, openFlags, nullptr) != SQLITE_OK) {
+        std::string message = handle ? sqlite3_errmsg(handle) : "unknown";
+        sqlite3_close_v2(handle);
+        throw StoreError(StoreError::Kind::open, message);
+    }
+    if (!handle) {
+        throw StoreError(StoreError::Kind::open, "unknown");
+    }
+    {
+        std::lock_guard guard(lock_);
+        db_ = handle;
+        sqlite3_busy_timeout(db_, busyTimeoutMilliseconds);
+    }
+    exec("PRAGMA synchronous = NORMAL;");
+    exec("PRAGMA foreign_keys = ON;");
+    migrate();
+    // Switching to WAL rewrites the file's header, so it waits until the file has proved to be ours.
+    exec("PRAGMA journal_mode = WAL;");
+}
+
+void Store::close() {
+    std::lock_guard guard(lock_);
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Store::migrate() {
+    // One transaction, so that a file that turns out not to fit (or a crash half-way) is left as it
+    // was rather than half brought up to date.
+    Transaction transaction(*this);
+    exec(schemaScript);
+
+    std::vector<std::string> columns;
+    read("PRAGMA table_info(notes);", {},
+         [&](const Sql::Row& row) { columns.push_back(Unicode::lowercased(row.text(1))); });
+    if (std::find(columns.begin(), columns.end(), "deleted_at") == columns.end()) {
+        exec("ALTER TABLE notes ADD COLUMN deleted_at REAL;");
+    }
+    exec("CREATE INDEX IF NOT EXISTS notes_deleted_at ON notes (deleted_at);");
+    setMeta("schema_version", std::to_string(schemaVersion));
+    transaction.commit();
+}
+
+void Store::setMeta(std::string_view key, std::string_view value) {
+    if (!run("INSERT INTO meta (key, value) VALUES (?, ?) "
+             "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
+             {key, value})) {
+        std::lock_guard guard(lock_);
+        throw StoreError(StoreError::Kind::sql, lastError_.value_or("meta write failed"));
+    }
+}
+
+void Store::exec(std::string_view sql) {
+    std::lock_guard guard(lock_);
+    if (!db_) {
+        throw StoreError(StoreError::Kind::sql, "no database handle");
+    }
+    const std::string text(sql);
+    char* error = nullptr;
+    if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown";
+        sqlite3_free(error);
+        throw StoreError(StoreError::Kind::sql, message);
+    }
+}
+
+bool Store::run(std::string_view sql, const Sql::Values& arguments) {
+    std::lock_guard guard(lock_);
+    try {
+        Sql::Statement statement = prepare(db_, sql);
+        statement.bind(arguments);
+        const int code = statement.step();
+        if (code == SQLITE_ROW || code == SQLITE_DONE) {
+            return true;
+        }
+        keepError(connectionMessage());
+        return false;
+    } catch (const StoreError& error) {
+        keepError(error.description());
+        return false;
+    }
+}
+
+bool Store::read(std::string_view sql, const Sql::Values& arguments,
+                 const std::function<void(const Sql::Row&)>& onRow) {
+    std::lock_guard guard(lock_);
+    try {
+        Sql::Statement statement = prepare(db_, sql);
+        statement.bind(arguments);
+        for (;;) {
+            const int code = statement.step();
+            if (code == SQLITE_ROW) {
+                onRow(statement.row());
+            } else if (code == SQLITE_DONE) {
+                return true;
+            } else {
+                keepError(connectionMessage());
+                return false;
+            }
+        }
+    } catch (const StoreError& error) {
+        keepError(error.description());
+        return false;
+    }
+}
+
+std::optional<std::int64_t> Store::readInteger(std::string_view sql, const Sql::Values& arguments) {
+    std::optional<std::int64_t> value;
+    const bool complete = read(sql, arguments, [&](const Sql::Row& row) {
+        if (!value) {
+            value = row.integer(0);
+        }
+    });
+    return complete ? value : std::nullopt;
+}
+
+void Store::keepError(std::string text) {
+    std::lock_guard guard(lock_);
+    lastError_ = std::move(text);
+}
+
+std::string Store::connectionMessage() const {
+    return db_ ? sqlite3_errmsg(db_) : "no database handle";
+}
+
+bool Store::compact() {
+    return run("VACUUM;");
+}
+
+std::string Store::integrityCheck() {
+    std::lock_guard guard(lock_);
+    try {
+        Sql::Statement statement = prepare(db_, "PRAGMA integrity_check;");
+        // Only the first line counts; a damaged file may have up to a hundred more.
+        const int code = statement.step();
+        if (code == SQLITE_ROW) {
+            return statement.row().text(0);
+        }
+        if (code != SQLITE_DONE) {
+            keepError(connectionMessage());
+        }
+        return "unknown";
+    } catch (const StoreError& error) {
+        keepError(error.description());
+        return "unknown";
+    }
+}

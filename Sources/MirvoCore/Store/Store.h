@@ -1,0 +1,127 @@
+#pragma once
+
+// The program's single database: one SQLite file holding the saved history, holidays, calendar
+// events, settings, notes with their Trash and the last exchange rates. It is opened once and kept for
+// the whole run; when the file cannot be used the store runs on an in-memory database instead, so the
+// program keeps working and only says that nothing will survive a restart.
+//
+// After construction nothing throws: every operation answers its failure value (false, an empty list,
+// nothing, 0, "unknown") and keeps the reason in lastError(). Every statement runs under the store's
+// recursive lock; operations made of several statements hold it across all of them, because the rate
+// service writes from background threads on the same connection.
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MirvoCore/Store/HistoryEntry.h"
+#include "MirvoCore/Store/SqlValue.h"
+
+struct sqlite3;
+
+/// The error of the store's private steps; outside the store it is only ever seen as its text.
+class StoreError : public std::exception {
+public:
+    enum class Kind { open, sql };
+
+    StoreError(Kind kind, std::string message);
+    Kind kind() const { return kind_; }
+    const std::string& message() const { return message_; }
+    /// "Could not open the Mirvo database: …" or "Database error: …".
+    const std::string& description() const { return description_; }
+    const char* what() const noexcept override { return description_.c_str(); }
+
+private:
+    Kind kind_;
+    std::string message_;
+    std::string description_;
+};
+
+class Store final {
+public:
+    static constexpr int schemaVersion = 2;
+
+    /// Opens (creating when needed) the database file at `url`, or at defaultURL() when none is
+    /// given. Never fails: a file that cannot be used leaves the store running in memory.
+    explicit Store(std::optional<std::filesystem::path> url = std::nullopt);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    /// "mirvo.sqlite" in the folder "Mirvo Oskel" of the user's data folder ($XDG_DATA_HOME, else
+    /// ~/.local/share).
+    static std::filesystem::path defaultURL();
+
+    /// The file chosen at creation, also when the store fell back to memory.
+    const std::filesystem::path& url() const { return url_; }
+    bool isPersistent() const { return isPersistent_; }
+    std::optional<std::string> lastError() const;
+
+    // History.
+    bool addHistory(const HistoryEntry& entry);
+    /// Pinned entries first, each group newest first. An empty or absent module lists every module;
+    /// the trimmed search is matched anywhere in the title, summary or detail.
+    std::vector<HistoryEntry> history(std::optional<std::string_view> module, std::string_view search,
+                                      int limit);
+    std::int64_t historyCount();
+    bool setPinned(std::int64_t id, bool pinned);
+    bool deleteHistory(std::int64_t id);
+    bool clearHistory(bool keepPinned);
+
+    // Calendar events, one text per day key; an empty text removes the day's event.
+    bool setEvent(std::string_view key, std::string_view text);
+    std::map<std::string, std::string> events();
+
+    // Settings: texts by key; flags are stored as "1" and "0".
+    std::optional<std::string> setting(std::string_view key);
+    bool setting(std::string_view key, bool defaultValue);
+    bool setSetting(std::string_view key, std::string_view value);
+    bool setSetting(std::string_view key, bool value);
+    // Without these, a literal text would choose the flag overload.
+    bool setSetting(std::string_view key, const char* value) {
+        return setSetting(key, std::string_view(value));
+    }
+    bool setSetting(std::string_view key, const std::string& value) {
+        return setSetting(key, std::string_view(value));
+    }
+
+    /// Rewrites the file to its smallest size.
+    bool compact();
+    /// SQLite's first integrity line: "ok" for a sound database, "unknown" when it cannot tell.
+    std::string integrityCheck();
+
+private:
+    class Transaction;
+
+    void open(const std::filesystem::path& path, bool memory);
+    void migrate();
+    void setMeta(std::string_view key, std::string_view value);
+    void close();
+
+    /// Runs SQL that returns nothing (possibly several statements); throws StoreError on failure.
+    void exec(std::string_view sql);
+    /// One statement, one step: true when the step gave a row or finished.
+    bool run(std::string_view sql, const Sql::Values& arguments = {});
+    /// Steps through every row, handing each to `onRow`. False, with the reason kept, when the
+    /// statement cannot be compiled or a step ends in an error: a short read is never a result.
+    bool read(std::string_view sql, const Sql::Values& arguments,
+              const std::function<void(const Sql::Row&)>& onRow);
+    /// The first row's integer, or nothing when the read fails or gives no row.
+    std::optional<std::int64_t> readInteger(std::string_view sql, const Sql::Values& arguments = {});
+
+    void keepError(std::string text);
+    std::string connectionMessage() const;
+
+    sqlite3* db_ = nullptr;
+    mutable std::recursive_mutex lock_;
+    std::filesystem::path url_;
+    bool isPersistent_ = true;
+    std::optional<std::string> lastError_;
+};

@@ -1,0 +1,222 @@
+// History entries, calendar events and settings against a real database file.
+
+#include "MirvoCore/Store/Store.h"
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using StoreTest::RawDb;
+using StoreTest::TempFolder;
+
+namespace {
+
+class HistoryStore : public ::testing::Test {
+protected:
+    TempFolder temp;
+    std::filesystem::path url = temp / "mirvo.sqlite";
+    Store store{url};
+
+    void add(std::string module, std::string title, double at, bool pinned = false, std::string summary = "s",
+             std::string detail = "d") {
+        ASSERT_TRUE(store.addHistory(HistoryEntry{0, at, std::move(module), std::move(title),
+                                                  std::move(summary), std::move(detail), pinned}));
+    }
+
+    std::vector<std::string> titles(std::optional<std::string_view> module, std::string_view search,
+                                    int limit = 100) {
+        std::vector<std::string> result;
+        for (const auto& entry : store.history(module, search, limit)) {
+            result.push_back(entry.title);
+        }
+        return result;
+    }
+
+    std::int64_t idOf(const std::string& title) {
+        for (const auto& entry : store.history(std::nullopt, "", 1000)) {
+            if (entry.title == title) {
+                return entry.id;
+            }
+        }
+        ADD_FAILURE() << "no entry " << title;
+        return 0;
+    }
+};
+
+using Titles = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(HistoryStore, EntryComesBackWhole) {
+    const HistoryEntry written{99,        1774051200.25,        "translate", "English → العربية",
+                               "مرحبا 👋", "line one\nline two", true};
+    ASSERT_TRUE(store.addHistory(written));
+
+    const auto entries = store.history(std::nullopt, "", 10);
+    ASSERT_EQ(entries.size(), 1u);
+    HistoryEntry expected = written;
+    expected.id = entries[0].id; // the row's own id, never the one passed in
+    EXPECT_NE(entries[0].id, 99);
+    EXPECT_GT(entries[0].id, 0);
+    EXPECT_EQ(entries[0], expected);
+    EXPECT_EQ(std::hash<HistoryEntry>{}(entries[0]), std::hash<HistoryEntry>{}(expected));
+    EXPECT_EQ(store.historyCount(), 1);
+
+    RawDb db(url);
+    EXPECT_EQ(db.value("SELECT typeof(created_at) || ' ' || pinned FROM history;"), "real 1");
+}
+
+TEST_F(HistoryStore, PinnedFirstThenNewestFirst) {
+    add("percent", "old", 100);
+    add("loan", "pinned old", 50, true);
+    add("percent", "new", 300);
+    add("loan", "pinned new", 200, true);
+    add("words", "middle", 150);
+
+    EXPECT_EQ(titles(std::nullopt, ""), (Titles{"pinned new", "pinned old", "new", "middle", "old"}));
+    EXPECT_EQ(titles("", ""), titles(std::nullopt, ""));
+    EXPECT_EQ(titles("loan", ""), (Titles{"pinned new", "pinned old"}));
+    EXPECT_EQ(titles("percent", ""), (Titles{"new", "old"}));
+    EXPECT_EQ(titles("charity", ""), Titles{});
+
+    EXPECT_EQ(titles(std::nullopt, "", 2), (Titles{"pinned new", "pinned old"}));
+    EXPECT_EQ(titles(std::nullopt, "", 0), (Titles{"pinned new"}));
+    EXPECT_EQ(titles(std::nullopt, "", -7), (Titles{"pinned new"}));
+}
+
+TEST_F(HistoryStore, SearchMatchesTitleSummaryOrDetailAsALikePattern) {
+    add("percent", "Rent Increase", 1, false, "New rent: 1,100", "Old: 1,000");
+    add("loan", "Car loan", 2, false, "Monthly payment: 512.30", "Rate 4.5%");
+    add("words", "مبلغ", 3, false, "ألف ومائة", "one thousand");
+    add("percent", "a_b", 4, false, "x", "y");
+    add("percent", "'; DROP TABLE history; --", 5, false, "x", "y");
+
+    struct Case {
+        std::string search;
+        Titles expected;
+    };
+    const std::vector<Case> cases = {
+        {"", {"'; DROP TABLE history; --", "a_b", "مبلغ", "Car loan", "Rent Increase"}},
+        {" \n\t ", {"'; DROP TABLE history; --", "a_b", "مبلغ", "Car loan", "Rent Increase"}},
+        {"rent", {"Rent Increase"}},     // ASCII letters ignore case
+        {"  RENT\n", {"Rent Increase"}}, // trimmed
+        {"monthly", {"Car loan"}},       // summary
+        {"4.5%", {"Car loan"}},          // detail
+        {"ألف", {"مبلغ"}},
+        {"THOUSAND", {"مبلغ"}},
+        {"1%00", {"Rent Increase"}}, // "%" is a wildcard: "1,100" and "1,000"
+        {"a_b", {"a_b"}},
+        {"r_nt", {"Rent Increase"}}, // so is "_"
+        {"DROP TABLE", {"'; DROP TABLE history; --"}},
+        {"no such thing", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(titles(std::nullopt, c.search), c.expected) << "search \"" << c.search << '"';
+    }
+    EXPECT_EQ(titles("percent", "rent"), (Titles{"Rent Increase"}));
+    EXPECT_EQ(titles("loan", "rent"), Titles{});
+    EXPECT_EQ(store.historyCount(), 5);
+}
+
+TEST_F(HistoryStore, SearchIgnoresCaseOnlyForAsciiLetters) {
+    add("words", "ÉCOLE", 1);
+    add("words", "Straße", 2);
+    EXPECT_EQ(titles(std::nullopt, "école"), Titles{});
+    EXPECT_EQ(titles(std::nullopt, "ÉCOLE"), (Titles{"ÉCOLE"}));
+    EXPECT_EQ(titles(std::nullopt, "STRAßE"), (Titles{"Straße"}));
+}
+
+TEST_F(HistoryStore, PinDeleteAndClear) {
+    add("percent", "a", 1);
+    add("percent", "b", 2);
+    add("percent", "c", 3);
+
+    EXPECT_TRUE(store.setPinned(idOf("a"), true));
+    EXPECT_EQ(titles(std::nullopt, ""), (Titles{"a", "c", "b"}));
+    EXPECT_TRUE(store.setPinned(424242, true)); // no such row: still ran
+    EXPECT_TRUE(store.deleteHistory(424242));
+    EXPECT_EQ(store.historyCount(), 3);
+
+    EXPECT_TRUE(store.deleteHistory(idOf("c")));
+    EXPECT_EQ(titles(std::nullopt, ""), (Titles{"a", "b"}));
+
+    EXPECT_TRUE(store.clearHistory(true));
+    EXPECT_EQ(titles(std::nullopt, ""), (Titles{"a"}));
+    EXPECT_TRUE(store.setPinned(idOf("a"), false));
+    EXPECT_EQ(store.history(std::nullopt, "", 10).at(0).pinned, false);
+
+    add("percent", "d", 4, true);
+    EXPECT_TRUE(store.clearHistory(false));
+    EXPECT_EQ(store.historyCount(), 0);
+}
+
+TEST_F(HistoryStore, EventsKeepOneTrimmedTextPerDay) {
+    EXPECT_TRUE(store.setEvent("2026-03-05", "  Dentist \n"));
+    EXPECT_TRUE(store.setEvent("2026-03-06", "Trip"));
+    EXPECT_EQ(store.events(),
+              (std::map<std::string, std::string>{{"2026-03-05", "Dentist"}, {"2026-03-06", "Trip"}}));
+
+    EXPECT_TRUE(store.setEvent("2026-03-06", "Trip to Muscat"));
+    EXPECT_TRUE(store.setEvent("2026-03-05", " \n\t "));
+    EXPECT_TRUE(store.setEvent("2026-12-31", "")); // nothing to delete: still ran
+    EXPECT_EQ(store.events(), (std::map<std::string, std::string>{{"2026-03-06", "Trip to Muscat"}}));
+    EXPECT_EQ(RawDb(url).value("SELECT COUNT(*) FROM events;"), "1");
+}
+
+TEST_F(HistoryStore, SettingsAsTextsAndFlags) {
+    EXPECT_EQ(store.setting("timezone"), std::nullopt);
+    EXPECT_TRUE(store.setSetting("timezone", "Asia/Riyadh"));
+    EXPECT_TRUE(store.setSetting("timezone", std::string("Asia/Dubai")));
+    EXPECT_EQ(store.setting("timezone"), "Asia/Dubai");
+    EXPECT_TRUE(store.setSetting("empty", ""));
+    EXPECT_EQ(store.setting("empty"), "");
+
+    EXPECT_TRUE(store.setSetting("clock24", true));
+    EXPECT_TRUE(store.setSetting("autosave", false));
+    RawDb db(url);
+    EXPECT_EQ(db.value("SELECT value FROM settings WHERE key = 'clock24';"), "1");
+    EXPECT_EQ(db.value("SELECT value FROM settings WHERE key = 'autosave';"), "0");
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM settings WHERE key = 'timezone';"), "1");
+
+    struct Case {
+        std::optional<std::string> stored;
+        bool defaultValue;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, true, true}, {std::nullopt, false, false}, {"1", false, true},  {"true", false, true},
+        {"TRUE", false, true},      {"tRuE", false, true},        {"0", true, false},  {"yes", true, false},
+        {"", true, false},          {"2", true, false},           {" 1", true, false}, {"false", true, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string key = "flag" + std::to_string(n++);
+        if (c.stored) {
+            ASSERT_TRUE(store.setSetting(key, *c.stored));
+        }
+        EXPECT_EQ(store.setting(key, c.defaultValue), c.expected)
+            << "stored " << c.stored.value_or("(none)") << ", default " << c.defaultValue;
+    }
+}
+
+TEST_F(HistoryStore, KeepsEverythingAcrossAReopen) {
+    add("loan", "kept", 7, true);
+    ASSERT_TRUE(store.setEvent("2026-01-01", "New year"));
+    ASSERT_TRUE(store.setSetting("module", "loan"));
+
+    Store reopened(url);
+    EXPECT_EQ(reopened.history(std::nullopt, "", 5).at(0).title, "kept");
+    EXPECT_EQ(reopened.events().at("2026-01-01"), "New year");
+    EXPECT_EQ(reopened.setting("module"), "loan");
+}
+
+TEST_F(HistoryStore, FailedStatementKeepsSqlitesMessage) {
+    RawDb(url).exec("DROP TABLE history;");
+    EXPECT_FALSE(store.addHistory(HistoryEntry{0, 1, "m", "t", "s", "d", false}));
+    // SQLite notices the other connection's change while stepping, so its message comes unprefixed.
+    EXPECT_EQ(store.lastError(), "no such table: history");
+    EXPECT_TRUE(store.history(std::nullopt, "", 10).empty());
+    EXPECT_EQ(store.historyCount(), 0);
+    EXPECT_TRUE(store.setSetting("still", "works"));
+}
