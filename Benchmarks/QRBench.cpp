@@ -1,5 +1,6 @@
 // QR pictures of a 300-character text in every design: the PNG the page saves and copies (1024
-// pixels) and the SVG text. The reference is the qrencode command-line program, which writes one
+// pixels), the PNG of a design thumbnail (220 pixels, about as many pixels as the reference's
+// picture) and the SVG text. The reference is the qrencode command-line program, which writes one
 // plain PNG in about 8 ms, process start included.
 
 #include "MirvoCore/QR/QRArt.h"
@@ -18,17 +19,6 @@ std::string text300() {
     return text;
 }
 
-const QRArt& artFor(const QRDesign& design) {
-    static const std::string text = text300();
-    static std::vector<QRArt> arts = [] {
-        std::vector<QRArt> all;
-        for (const auto& d : QRDesign::all())
-            all.push_back(*QRArt::make(text, d));
-        return all;
-    }();
-    return arts[static_cast<std::size_t>(&design - QRDesign::all().data())];
-}
-
 void BM_QRMatrix(benchmark::State& state) {
     const std::string text = text300();
     for (auto _ : state)
@@ -36,14 +26,14 @@ void BM_QRMatrix(benchmark::State& state) {
 }
 BENCHMARK(BM_QRMatrix)->Unit(benchmark::kMicrosecond);
 
-void BM_QRPng1024(benchmark::State& state, const QRDesign* design) {
+void BM_QRPng(benchmark::State& state, const QRDesign* design, int pixels) {
     const std::string text = text300();
     for (auto _ : state) {
         // The whole road of a save: the symbol, its shapes, the painting and the encoding.
         const auto art = QRArt::make(text, *design);
-        benchmark::DoNotOptimize(art->png(1024));
+        benchmark::DoNotOptimize(art->png(pixels));
     }
-    state.counters["modules"] = artFor(*design).matrix().size();
+    state.counters["modules"] = QRArt::make(text, *design)->matrix().size();
 }
 
 void BM_QRSvg(benchmark::State& state, const QRDesign* design) {
@@ -55,10 +45,12 @@ void BM_QRSvg(benchmark::State& state, const QRDesign* design) {
 }
 
 const bool registered = [] {
-    for (const auto& design : QRDesign::all()) {
-        benchmark::RegisterBenchmark(("BM_QRPng1024/" + std::string(design.id)).c_str(), BM_QRPng1024,
-                                     &design)
-            ->Unit(benchmark::kMillisecond);
+    for (const int pixels : {1024, 220}) {
+        for (const auto& design : QRDesign::all()) {
+            const std::string name = "BM_QRPng" + std::to_string(pixels) + "/" + std::string(design.id);
+            benchmark::RegisterBenchmark(name.c_str(), BM_QRPng, &design, pixels)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     for (const auto& design : QRDesign::all()) {
         benchmark::RegisterBenchmark(("BM_QRSvg/" + std::string(design.id)).c_str(), BM_QRSvg, &design)

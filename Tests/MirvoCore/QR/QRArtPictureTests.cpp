@@ -12,6 +12,7 @@
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -286,6 +287,33 @@ TEST(QRArtPdf, NothingForAnEmptyOrUnusableSide) {
     EXPECT_FALSE(art->pdf(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_FALSE(art->pdf(std::numeric_limits<double>::infinity()));
     EXPECT_TRUE(art->pdf(0.5));
+}
+
+TEST(QRArtThreads, PicturesMadeAtOnceOnSeveralThreadsMatchThoseMadeOneByOne) {
+    const auto& designs = QRDesign::all();
+    std::vector<QRArt::Bytes> serial;
+    std::vector<std::string> serialSvg;
+    for (const auto& design : designs) {
+        const auto art = QRArt::make(std::string(design.id) + " on many threads", design);
+        serial.push_back(*art->png(160));
+        serialSvg.push_back(art->svg());
+    }
+    std::vector<QRArt::Bytes> parallel(designs.size());
+    std::vector<std::string> parallelSvg(designs.size());
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t] {
+                for (std::size_t i = t; i < designs.size(); i += 4) {
+                    const auto art = QRArt::make(std::string(designs[i].id) + " on many threads", designs[i]);
+                    parallel[i] = art->png(160).value_or(QRArt::Bytes{});
+                    parallelSvg[i] = art->svg();
+                }
+            });
+        }
+    }
+    EXPECT_EQ(parallel, serial);
+    EXPECT_EQ(parallelSvg, serialSvg);
 }
 
 // --- Every design reads back --------------------------------------------------------------------------
