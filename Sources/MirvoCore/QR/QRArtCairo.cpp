@@ -86,9 +86,10 @@ struct PathBuilder {
 };
 
 // Paints the symbol area through the shapes of one layer. Filling the shapes inside a clip to the
-// area covers the same pixels as clipping to the shapes and filling the area, and costs far less: the
-// rasteriser meets the shapes once instead of building a mask of them first. A solid paint covers the
-// area; the gradient is not extended beyond its two ends.
+// area covers the same pixels as clipping to the shapes and filling the area; it is done this way
+// round because some PDF viewers draw the edges of a clip path without antialiasing, while every
+// viewer smooths a filled path. The parts of shapes outside the area stay unpainted, and the
+// gradient is not extended beyond its two ends.
 template <typename AddShapes>
 void paintLayer(cairo_t* cr, const QRArt::Rect& area, cairo_fill_rule_t rule, cairo_pattern_t* paint,
                 AddShapes addShapes) {
@@ -168,6 +169,11 @@ std::optional<QRArt::Bytes> QRArt::png(int pixels) const {
         return std::nullopt;
     {
         const ContextPtr cr(cairo_create(surface.get()));
+        // Curves are flattened to within half a pixel instead of Cairo's default tenth: the edges are
+        // antialiased either way and the difference does not show even when enlarged, while the
+        // finer flattening cuts every small round dot into so many edges that round-dot designs
+        // take about ten times as long to paint.
+        cairo_set_tolerance(cr.get(), 0.5);
         draw(cr.get(), pixels);
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
             return std::nullopt;
