@@ -41,7 +41,8 @@ std::vector<HistoryEntry> Store::history(std::optional<std::string_view> module,
     // ignore case.
     if (const auto trimmed = Unicode::trimWhitespaceAndNewlines(search); !trimmed.empty()) {
         sql += " AND (title LIKE ? OR summary LIKE ? OR detail LIKE ?)";
-        const std::string pattern = "%" + std::string(trimmed) + "%";
+        std::string pattern = "%";
+        pattern.append(trimmed).append("%");
         arguments.insert(arguments.end(), {pattern, pattern, pattern});
     }
     sql += " ORDER BY pinned DESC, created_at DESC LIMIT ?;";

@@ -1,0 +1,165 @@
+// The store's frequent reads on a full database (100,000 history entries), each beside the same SQL
+// run straight through the SQLite C API on the same file in the same run: the ratio is what the
+// store's own layer (lock, statement helpers, row building) costs.
+
+#include "MirvoCore/Store/Store.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kHistoryEntries = 100'000;
+constexpr int kLimit = 500;
+constexpr std::array<const char*, 10> kModules = {"percent", "loan",      "gratuity",  "words",    "bestbuy",
+                                                  "charity", "converter", "translate", "duration", "time"};
+constexpr std::array<const char*, 12> kWords = {"rent",    "salary", "tax",  "discount", "loan",    "fuel",
+                                                "grocery", "bonus",  "fees", "savings",  "invoice", "budget"};
+
+std::string word(unsigned n) {
+    return kWords[n % kWords.size()];
+}
+
+// Fills a fresh file once, in one transaction, before any measurement.
+class Fixture {
+public:
+    Fixture() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mirvo-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::abort();
+        }
+        folder_ = pattern;
+        url_ = folder_ / "mirvo.sqlite";
+        { Store create(url_); }
+
+        sqlite3_open_v2(url_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        sqlite3_exec(db_, "BEGIN;", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db_,
+                           "INSERT INTO history (created_at, module, title, summary, detail, pinned) "
+                           "VALUES (?, ?, ?, ?, ?, ?);",
+                           -1, &insert, nullptr);
+        for (unsigned n = 0; n < kHistoryEntries; ++n) {
+            const std::string title = "Monthly " + word(n * 7) + " " + std::to_string(n);
+            const std::string summary = "Result: " + std::to_string(n * 37 % 100000) + ".25";
+            // One entry in 97 mentions "Zakat", so the search finds about a thousand.
+            const std::string detail = "Amount: " + std::to_string(n) + "\nRate: 4.5%\nNote: " + word(n) +
+                                       " " + word(n / 3) + (n % 97 == 0 ? " Zakat" : "") + "\n" +
+                                       std::string(120, 'x');
+            sqlite3_bind_double(insert, 1, 1.7e9 + n * 61.5);
+            sqlite3_bind_text(insert, 2, kModules[n % kModules.size()], -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 3, title.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 4, summary.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 5, detail.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert, 6, n % 500 == 0 ? 1 : 0);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
+        store_ = std::make_unique<Store>(url_);
+    }
+    ~Fixture() {
+        store_.reset();
+        sqlite3_close_v2(db_);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    Store& store() { return *store_; }
+    sqlite3* db() { return db_; }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path url_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Store> store_;
+};
+
+Fixture& fixture() {
+    static Fixture instance;
+    return instance;
+}
+
+// The store's history query, run by hand: prepare, bind, step, read every column into an entry.
+std::vector<HistoryEntry> directHistory(sqlite3* db, const char* module, const char* search) {
+    std::string sql =
+        "SELECT id, created_at, module, title, summary, detail, pinned FROM history WHERE 1 = 1";
+    if (module) {
+        sql += " AND module = ?";
+    }
+    if (search) {
+        sql += " AND (title LIKE ? OR summary LIKE ? OR detail LIKE ?)";
+    }
+    sql += " ORDER BY pinned DESC, created_at DESC LIMIT ?;";
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    int position = 1;
+    if (module) {
+        sqlite3_bind_text(statement, position++, module, -1, SQLITE_TRANSIENT);
+    }
+    if (search) {
+        const std::string pattern = std::string("%") + search + "%";
+        for (int i = 0; i < 3; ++i) {
+            sqlite3_bind_text(statement, position++, pattern.c_str(), -1, SQLITE_TRANSIENT);
+        }
+    }
+    sqlite3_bind_int64(statement, position, kLimit);
+    const auto text = [statement](int column) {
+        const auto* bytes = sqlite3_column_text(statement, column);
+        return bytes ? std::string(reinterpret_cast<const char*>(bytes),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                     : std::string();
+    };
+    std::vector<HistoryEntry> entries;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        entries.push_back(HistoryEntry{sqlite3_column_int64(statement, 0),
+                                       sqlite3_column_double(statement, 1), text(2), text(3), text(4),
+                                       text(5), sqlite3_column_int64(statement, 6) != 0});
+    }
+    sqlite3_finalize(statement);
+    return entries;
+}
+
+void BM_HistorySearch_Store(benchmark::State& state) {
+    Store& store = fixture().store();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.history(std::nullopt, "zakat", kLimit));
+    }
+    state.counters["rows"] = static_cast<double>(store.history(std::nullopt, "zakat", kLimit).size());
+}
+BENCHMARK(BM_HistorySearch_Store)->Unit(benchmark::kMillisecond);
+
+void BM_HistorySearch_DirectSql(benchmark::State& state) {
+    sqlite3* db = fixture().db();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(directHistory(db, nullptr, "zakat"));
+    }
+    state.counters["rows"] = static_cast<double>(directHistory(db, nullptr, "zakat").size());
+}
+BENCHMARK(BM_HistorySearch_DirectSql)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryByModule_Store(benchmark::State& state) {
+    Store& store = fixture().store();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.history("loan", "", kLimit));
+    }
+}
+BENCHMARK(BM_HistoryByModule_Store)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryByModule_DirectSql(benchmark::State& state) {
+    sqlite3* db = fixture().db();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(directHistory(db, "loan", nullptr));
+    }
+}
+BENCHMARK(BM_HistoryByModule_DirectSql)->Unit(benchmark::kMillisecond);
+
+} // namespace
