@@ -254,18 +254,22 @@ test("labels, lists, dates and dashes", () => {
     ]);
 });
 
-test("a pasted receipt adds up", () => {
-    const receipt = readFileSync(new URL("./harness/receipt.txt", import.meta.url), "utf8");
-    const s = evaluateSheet(receipt.trimEnd());
-    assert.equal(s.lines.length, 10);
-    const shown = (v) => formatValue(v, false, 2, s.dp);
-    assert.equal(shown(s.answer.value), "21.98");
-    assert.equal(s.count, 7);
-    assert.equal(shown(s.average), "3.14");
-    assert.equal(shown(s.min), "-1.50");
-    assert.equal(shown(s.max), "8.95");
-    assert.equal(s.lines[0].kind, "text", "the shop's name, date and time");
-    assert.ok(s.lines.every((l) => !l.mismatch));
+test("a pasted receipt adds up, in English and in Arabic", () => {
+    for (const name of ["receipt.txt", "receipt-ar.txt"]) {
+        const receipt = readFileSync(new URL(`./harness/${name}`, import.meta.url), "utf8");
+        const s = evaluateSheet(receipt.trimEnd());
+        assert.equal(s.lines.length, 10, name);
+        const shown = (v) => formatValue(v, false, 2, s.dp);
+        assert.equal(shown(s.answer.value), "21.98", name);
+        assert.equal(s.count, 7, name);
+        assert.equal(shown(s.average), "3.14", name);
+        assert.equal(shown(s.min), "-1.50", name);
+        assert.equal(shown(s.max), "8.95", name);
+        assert.equal(s.lines[0].kind, "text", `${name}: the shop's name, date and time`);
+        assert.ok(s.lines.every((l) => !l.mismatch), name);
+        const totals = s.lines.map((l) => l.total);
+        assert.deepEqual(totals, [false, false, false, false, false, false, false, true, false, true], name);
+    }
 });
 
 test("answers keep the decimals their numbers were written with, within the places asked for", () => {

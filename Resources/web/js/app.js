@@ -142,7 +142,24 @@ function drawSummary(sheet) {
     drawMessage();
 }
 
+// An empty sheet tells how to bring numbers in from elsewhere.
+function drawTip() {
+    const tip = $("tip");
+    const show = input.value === "" && hostInfo.shortcut !== "" && message.textContent === "";
+    tip.hidden = !show;
+    if (!show) return;
+    const [before, after] = t("{0} adds up what you have copied, from any application.", "\u0000").split("\u0000");
+    const key = document.createElement("kbd");
+    key.textContent = hostInfo.shortcut;
+    tip.replaceChildren(before, key, after);
+}
+
 function drawMessage() {
+    drawStatus();
+    drawTip();
+}
+
+function drawStatus() {
     message.classList.remove("problem");
     message.replaceChildren();
     if (state.working) {

@@ -48,7 +48,7 @@ const AR = {
     "Keyboard": "لوحة المفاتيح",
     "Copy this line's answer": "انسخ ناتج هذا السطر",
     "Copy the sheet's answer": "انسخ ناتج الورقة",
-    "{0} lines": "{0} أسطر",
+    "{0} adds up what you have copied, from any application.": "{0} يجمع ما نسخته، من أي تطبيق.",
 };
 
 const EXAMPLES_EN = "Type or paste numbers, one per line\n12 + 30\nrent = 1,200\nrent × 12\n20% of 150\nsum";

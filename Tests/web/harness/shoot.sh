@@ -17,8 +17,10 @@ trap 'kill $server' EXIT
 for _ in $(seq 50); do [[ -s $out/server.txt ]] && break; sleep 0.1; done
 base=$(head -n1 "$out/server.txt")
 
-receipt=$(node -e 'process.stdout.write(encodeURIComponent(require("fs").readFileSync(process.argv[1], "utf8").trimEnd()))' "$here/receipt.txt")
 for lang in en ar; do
+  file=$here/receipt.txt
+  [[ $lang == ar ]] && file=$here/receipt-ar.txt
+  receipt=$(node -e 'process.stdout.write(encodeURIComponent(require("fs").readFileSync(process.argv[1], "utf8").trimEnd()))' "$file")
   for scheme in light dark; do
     flags=()
     [[ $scheme == dark ]] && flags+=(--force-dark-mode --blink-settings=preferredColorScheme=0)
