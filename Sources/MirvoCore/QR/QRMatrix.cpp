@@ -33,6 +33,7 @@ CodePtr encode(std::string_view text, QRecLevel level) {
         return CodePtr(QRcode_encodeData(static_cast<int>(text.size()),
                                          reinterpret_cast<const unsigned char*>(text.data()), 0, level));
     }
+    // Case-sensitive, and never Kanji mode: the bytes are UTF-8, not Shift JIS.
     const std::string terminated(text);
     return CodePtr(QRcode_encodeString(terminated.c_str(), 0, level, QR_MODE_8, 1));
 }

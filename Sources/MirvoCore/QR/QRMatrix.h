@@ -12,13 +12,14 @@
 class QRMatrix {
 public:
     /// The symbol of the UTF-8 bytes of `text` at the error-correction level "L", "M", "Q" or "H".
-    /// Absent for the empty text, a text too long for any symbol at that level, another level text,
-    /// or any failure of the generator.
+    /// Absent for the empty text, a text too long for any symbol at that level, a level other than
+    /// those four, or any failure of the generator.
     static std::optional<QRMatrix> make(std::string_view text, std::string_view correction);
 
     /// The generator-independent half of `make`: a picture of `width` × `height` pixels with one
-    /// pixel per module (row-major, row 0 on top, true for dark) is cropped to its dark pixels and, if
-    /// only the bottom-right finder outline is complete, turned upright by reversing its rows.
+    /// pixel per module (row-major, row 0 on top, true for dark) is cropped to its dark pixels and,
+    /// when the finder outline at the bottom-left is broken but the one at the bottom-right is
+    /// complete, turned upright by reversing the order of its rows.
     /// Absent when there is no dark pixel or the dark pixels do not span a square.
     static std::optional<QRMatrix> fromModules(int width, int height, const std::vector<bool>& dark);
 
