@@ -1,3 +1,4 @@
+#include "MirvoApp/Shell/AppModel.h"
 #include "MirvoApp/Shell/Loc.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Mirvo Oskel"));
     Loc::installTranslator(app);
     QApplication::setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
-    // Nothing is shown yet: the main window is built on top of the application model.
+    AppModel model(AppModel::launchStore());
+    // Nothing is shown yet: the main window is built on top of this model.
     return 0;
 }
