@@ -90,6 +90,7 @@ test("operators and precedence", () => {
         ["5 +", "5"],
         ["12 + 30 = 42", "42"],
         ["12 + 30 = 40", "42"],
+        ["Coffee 2 @ 3.50 = 7.00", "7.00"],
         ["1200 / month", "1,200"],
         ["Rent 1200 + Food 300", "1,500"],
     ]);
@@ -211,6 +212,7 @@ test("empty and comment lines", () => {
     assert.equal(evaluateSheet("").answer, null);
     assert.equal(evaluateSheet("\n\n").count, 0);
     assert.deepEqual(column("Order #1234\n5"), ["", "5"]);
+    assert.deepEqual(column("Table #4 12.50\n3 #5 # a comment\n# 2024 budget"), ["12.50", "3", ""]);
 });
 
 test("several numbers without an operator mean the last one", () => {

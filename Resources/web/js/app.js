@@ -85,7 +85,7 @@ function answerHint(line) {
     if (line.pct) return t("Not counted: a percentage");
     if (line.used) return t("Used by a line below");
     if (line.numbers > 1) return t("Last of {0} numbers on this line", line.numbers);
-    return "";
+    return t("Copy this line's answer") + " (Ctrl+Shift+C)";
 }
 
 function drawRows(texts, lines) {

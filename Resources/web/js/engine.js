@@ -7,12 +7,17 @@
 //   ans × 2, prev + 1    the answer of the nearest line above that has one
 //   sum, total           the lines above, up to the last empty line; "total × 1.05" works too
 //   Milk 2L  3.19        words, units and currency signs are ignored
-//   # note, // note      the rest of the line is a comment
+//   # note, // note      the rest of the line is a comment ("#1234" is a reference number)
+//   12 + 30 = 42         after a calculation, "=" and what follows are the writer's own answer
 //
-// Several numbers with no operator between them ("Milk 2L 3.19", "1) Rent 1200", "VAT 5% 1.12")
+// Several numbers with no operator between them ("Milk 2L 3.19", "Eggs x12 4.80", "VAT 5% 1.12")
 // mean the last one: on receipts and lists the amount is written last. Dates (12/03/2024,
-// 2024-03-12) and clock times (14:35) are words. A line beginning with a total word and a number
-// ("Subtotal 22.43", "TOTAL: 23.55") states a total: it closes the lines above it like "sum" does.
+// 2024-03-12) and clock times (14:35) are words, and so are list markers ("- ", "• ", "1. ").
+// A minus written against its number is a sign ("Discount -1.50"); a spaced dash after a word is
+// punctuation ("Bread - 2.49"). A number alone in parentheses is an accountant's negative ("(12)").
+// A plain space groups digits only in the shape "1 234" or "12 345 678", so "12 30" stays two
+// numbers. A line beginning with a total word and a number ("Subtotal 22.43", "TOTAL: 23.55")
+// states a total: it closes the lines above it as "sum" does.
 //
 // The sheet's answer adds up the open answers: a line stops being open once a later line uses it
 // by name or as the previous answer, or a total closes it, so nothing is counted twice.
@@ -78,6 +83,14 @@ function lex(s, names) {
             const n = scanNumber(s, i);
             push(n.error ? { k: "num", error: n.error } : { k: "num", value: n.value, places: n.places });
             i = n.end;
+            continue;
+        }
+        if (ch === "#" && isDigit(s[i + 1])) {
+            // A reference number such as "#1234" is a word.
+            let j = i + 1;
+            while (j < s.length && WORD_CHAR.test(s[j])) j += 1;
+            push({ k: "word" });
+            i = j;
             continue;
         }
         if (LETTER.test(ch)) {
@@ -366,9 +379,10 @@ function raise(base, exponent) {
 
 // ---- lines and the sheet ------------------------------------------------------------------------
 
-// Cuts the comment: "#" anywhere, or "//".
+// Cuts the comment: "#" or "//" and the rest of the line. A "#" before a digit is a reference
+// ("Order #1234", "Table #4"), not a comment.
 function stripComment(s) {
-    const hash = s.indexOf("#");
+    const hash = s.search(/#(?![0-9\p{Nd}])/u);
     const slashes = s.indexOf("//");
     const cut = [hash, slashes].filter((x) => x >= 0);
     return cut.length ? s.slice(0, Math.min(...cut)) : s;
@@ -473,9 +487,10 @@ export function evaluateSheet(text) {
                 stated = true;
             }
         } else {
-            // "12 + 30 = 42": what comes after "=" is the writer's own answer.
+            // "12 + 30 = 42": after a calculation, what follows "=" is the writer's own answer.
+            // "2 @ 3.50 = 7.00" holds no calculation before "=", so its last number counts.
             const eq = body.indexOf("=");
-            if (eq > 0 && !isBlank(body.slice(0, eq))) body = body.slice(0, eq);
+            if (eq > 0 && segments(clean(lex(body.slice(0, eq), names))).length === 1) body = body.slice(0, eq);
         }
 
         const parts = segments(clean(lex(body, names)));
