@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 using StoreTest::RawDb;
 using StoreTest::TempFolder;
@@ -219,4 +221,32 @@ TEST_F(HistoryStore, FailedStatementKeepsSqlitesMessage) {
     EXPECT_TRUE(store.history(std::nullopt, "", 10).empty());
     EXPECT_EQ(store.historyCount(), 0);
     EXPECT_TRUE(store.setSetting("still", "works"));
+}
+
+TEST_F(HistoryStore, ThreadsShareTheOneConnection) {
+    // The rate service writes from background threads while the pages use the store.
+    constexpr int kThreads = 4;
+    constexpr int kEach = 150;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const std::string key = "thread" + std::to_string(t) + "." + std::to_string(i);
+                if (!store.addHistory(HistoryEntry{0, double(i), "percent", key, "s", "d", false}) ||
+                    !store.setSetting(key, true) || !store.setting(key, false)) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (int i = 0; i < 50; ++i) {
+        store.history(std::nullopt, "thread", 20);
+        store.historyCount();
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(failures.load(), 0) << store.lastError().value_or("");
+    EXPECT_EQ(store.historyCount(), kThreads * kEach);
 }
