@@ -2,6 +2,7 @@
 
 #include "MirvoCore/Numbers/Numeric.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -152,3 +153,228 @@ std::vector<ResultRow> rows(const Decimal& amount, const Decimal& annualRate, st
 }
 
 } // namespace Loan
+
+// ---- BestBuy ----
+
+namespace BestBuy {
+
+namespace {
+
+struct MeasureInfo {
+    std::string_view raw;
+    std::string_view label;
+    std::string_view singular;
+    std::int64_t factor;
+    int family;
+};
+
+// In the order of the enumeration.
+constexpr MeasureInfo kMeasures[] = {
+    {"g", "grams", "gram", 1, 0},
+    {"kg", "kilograms", "kilogram", 1000, 0},
+    {"ml", "millilitres", "millilitre", 1, 1},
+    {"l", "litres", "litre", 1000, 1},
+    {"piece", "pieces", "piece", 1, 2},
+    {"sheet", "sheets", "sheet", 1, 3},
+    {"metre", "metres", "metre", 1, 4},
+    {"wash", "washes", "wash", 1, 5},
+};
+
+const MeasureInfo& info(Measure measure) {
+    return kMeasures[static_cast<std::size_t>(measure)];
+}
+
+constexpr int kSheetFamily = 3;
+
+Decimal atLeastOne(const Decimal& value) {
+    return value > 0 ? value : Decimal(1);
+}
+
+// packs × each × size × factor, and × ply when sheets count their layers: the offer in base units.
+Decimal baseQuantity(const Offer& offer, bool layers) {
+    Decimal quantity = offer.packs() * offer.each() * offer.size() * Decimal(factor(offer.measure()));
+    if (layers && offer.measure() == Measure::sheet) {
+        quantity = quantity * offer.ply();
+    }
+    return quantity;
+}
+
+// A share of a price difference in percent, to one place: "12", "13.6".
+std::string shareText(const Decimal& difference, const Decimal& base) {
+    const auto share = Num::divide(difference, base);
+    return share ? Num::string((*share * 100).rounded(1), 1) : std::string("—");
+}
+
+std::string offerNumber(std::size_t position) {
+    return std::to_string(position + 1);
+}
+
+} // namespace
+
+std::string_view rawValue(Measure measure) {
+    return info(measure).raw;
+}
+
+std::optional<Measure> measureFromRaw(std::string_view raw) {
+    for (Measure measure : allMeasures) {
+        if (rawValue(measure) == raw) {
+            return measure;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view label(Measure measure) {
+    return info(measure).label;
+}
+
+std::string_view singular(Measure measure) {
+    return info(measure).singular;
+}
+
+std::int64_t factor(Measure measure) {
+    return info(measure).factor;
+}
+
+int family(Measure measure) {
+    return info(measure).family;
+}
+
+ComparisonUnit per(int family) {
+    switch (family) {
+    case 0:
+        return {1000, "kilogram"};
+    case 1:
+        return {1000, "litre"};
+    case 2:
+        return {1, "piece"};
+    case 3:
+        return {100, "100 sheets"};
+    case 4:
+        return {1, "metre"};
+    default:
+        return {1, "wash"};
+    }
+}
+
+Offer::Offer(const Decimal& price, const Decimal& size, Measure measure, const Decimal& packs,
+             const Decimal& each, const Decimal& ply)
+    : price_(price), size_(size), measure_(measure), packs_(atLeastOne(packs)), each_(atLeastOne(each)),
+      ply_(atLeastOne(ply)) {}
+
+Decimal Offer::total() const {
+    return packs_ * each_ * size_;
+}
+
+std::optional<Decimal> unitPrice(const Offer& offer, bool layers) {
+    if (!(offer.price() > 0) || !(offer.size() > 0)) {
+        return std::nullopt;
+    }
+    return Num::divide(offer.price() * Decimal(per(family(offer.measure())).size),
+                       baseQuantity(offer, layers));
+}
+
+std::string describe(const Offer& offer) {
+    const Decimal total = offer.total();
+    std::string out = Num::string(total, 6) + " " +
+                      std::string(total == Decimal(1) ? singular(offer.measure()) : label(offer.measure()));
+    std::vector<std::string> factors;
+    if (offer.packs() != Decimal(1)) {
+        factors.push_back(Num::string(offer.packs(), 6));
+    }
+    if (offer.each() != Decimal(1)) {
+        factors.push_back(Num::string(offer.each(), 6));
+    }
+    factors.push_back(Num::string(offer.size(), 6));
+    if (factors.size() > 1) {
+        out += " · ";
+        for (std::size_t i = 0; i < factors.size(); ++i) {
+            out += (i > 0 ? " × " : "") + factors[i];
+        }
+    }
+    if (offer.measure() == Measure::sheet && offer.ply() != Decimal(1)) {
+        out += " · " + Num::string(offer.ply(), 6) + "-ply";
+    }
+    return out;
+}
+
+std::vector<ResultRow> rows(const std::vector<Offer>& offers) {
+    struct Priced {
+        std::size_t position;
+        const Offer* offer;
+        Decimal unit;
+    };
+    std::vector<Priced> valid;
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+        if (const auto unit = unitPrice(offers[i], false)) {
+            valid.push_back({i, &offers[i], *unit});
+        }
+    }
+    if (valid.size() < 2) {
+        return {};
+    }
+    const int kind = family(valid.front().offer->measure());
+    for (const Priced& p : valid) {
+        if (family(p.offer->measure()) != kind) {
+            return {ResultRow(
+                "Can't compare", "Different kinds",
+                "Compare like with like: weight with weight, volume with volume, pieces with pieces, "
+                "sheets with sheets",
+                Weight::headline)};
+        }
+    }
+
+    ComparisonUnit unit = per(kind);
+    std::string unitName(unit.name);
+    bool layers = false;
+    if (kind == kSheetFamily) {
+        for (const Priced& p : valid) {
+            if (p.offer->ply() != valid.front().offer->ply()) {
+                // Thicker sheets are more paper: count every layer.
+                unitName = "100 single-ply sheets";
+                layers = true;
+                break;
+            }
+        }
+    }
+    if (layers) {
+        std::vector<Priced> layered;
+        for (const Priced& p : valid) {
+            if (const auto price = unitPrice(*p.offer, true)) {
+                layered.push_back({p.position, p.offer, *price});
+            }
+        }
+        valid = std::move(layered);
+        if (valid.size() < 2) {
+            return {};
+        }
+    }
+    std::stable_sort(valid.begin(), valid.end(),
+                     [](const Priced& x, const Priced& y) { return x.unit < y.unit; });
+
+    const Priced& best = valid[0];
+    const Priced& runnerUp = valid[1];
+    std::vector<ResultRow> out;
+    const std::string runnerNumber = offerNumber(runnerUp.position);
+    out.emplace_back("Best buy", "Offer " + offerNumber(best.position),
+                     best.unit == runnerUp.unit ? "the same price as offer " + runnerNumber
+                                                : shareText(runnerUp.unit - best.unit, runnerUp.unit) +
+                                                      "% cheaper than offer " + runnerNumber,
+                     Weight::headline);
+    if (best.unit < runnerUp.unit) {
+        const Decimal amount = baseQuantity(*best.offer, layers) / Decimal(unit.size);
+        out.emplace_back("You save", Num::money((runnerUp.unit - best.unit) * amount),
+                         "against offer " + runnerNumber + ", for the same amount", Weight::primary);
+    }
+    for (const Priced& p : valid) {
+        std::string note = Num::money(p.offer->price()) + " for " + describe(*p.offer);
+        if (p.unit > best.unit) {
+            note += " · " + shareText(p.unit - best.unit, best.unit) + "% more than the best";
+        }
+        out.emplace_back("Offer " + offerNumber(p.position), Num::money(p.unit) + " per " + unitName,
+                         std::move(note), &p == &valid[0] ? Weight::primary : Weight::detail);
+    }
+    return out;
+}
+
+} // namespace BestBuy

@@ -55,3 +55,70 @@ std::optional<Decimal> payment(const Decimal& amount, const Decimal& monthlyRate
 std::optional<Decimal> realRate(const Decimal& amount, const Decimal& monthly, std::int64_t months);
 
 } // namespace Loan
+
+// ---- Comparing shop offers by their price per unit ----
+
+namespace BestBuy {
+
+enum class Measure { g, kg, ml, l, piece, sheet, metre, wash };
+inline constexpr std::array<Measure, 8> allMeasures{Measure::g,     Measure::kg,    Measure::ml,
+                                                    Measure::l,     Measure::piece, Measure::sheet,
+                                                    Measure::metre, Measure::wash};
+/// The case name ("g", "kg", ...); also the measure's id.
+std::string_view rawValue(Measure measure);
+std::optional<Measure> measureFromRaw(std::string_view raw);
+/// Plural name: "grams".
+std::string_view label(Measure measure);
+/// "gram".
+std::string_view singular(Measure measure);
+/// How many of its family's base units one of the measure makes (1000 for kg).
+std::int64_t factor(Measure measure);
+/// 0 weight, 1 volume, 2 pieces, 3 sheets, 4 length, 5 washes: only one family compares.
+int family(Measure measure);
+
+/// The unit a family is compared in: `size` base units named `name` (1000 g as "kilogram").
+struct ComparisonUnit {
+    std::int64_t size;
+    std::string_view name;
+};
+/// `BestBuy.Measure.per(family:)` of the other languages: an enumeration has no functions here.
+ComparisonUnit per(int family);
+
+/// One offer: `packs` packs of `each` items of `size` in `measure`, for `price`. Packs, items and ply
+/// are always above zero: the constructor takes anything else as 1.
+class Offer {
+public:
+    Offer(const Decimal& price, const Decimal& size, Measure measure, const Decimal& packs,
+          const Decimal& each, const Decimal& ply);
+
+    const Decimal& price() const { return price_; }
+    const Decimal& size() const { return size_; }
+    Measure measure() const { return measure_; }
+    const Decimal& packs() const { return packs_; }
+    const Decimal& each() const { return each_; }
+    /// Layers of each sheet; meaningful for sheets only.
+    const Decimal& ply() const { return ply_; }
+    /// packs × each × size, in the offer's own measure.
+    Decimal total() const;
+
+    friend bool operator==(const Offer&, const Offer&) = default;
+
+private:
+    Decimal price_;
+    Decimal size_;
+    Measure measure_;
+    Decimal packs_;
+    Decimal each_;
+    Decimal ply_;
+};
+
+/// The offers ranked from the cheapest per unit, in the order entered (offer numbers follow that
+/// order). Empty for fewer than two offers that can be priced.
+std::vector<ResultRow> rows(const std::vector<Offer>& offers);
+/// Price per unit of comparison; with `layers`, sheets count once per ply. Absent without a price or
+/// size above zero.
+std::optional<Decimal> unitPrice(const Offer& offer, bool layers);
+/// "2,400 sheets · 12 × 200 · 2-ply".
+std::string describe(const Offer& offer);
+
+} // namespace BestBuy
