@@ -253,6 +253,8 @@ test("labels, lists, dates and dashes", () => {
         ["Bread - 2.49", "2.49"],
         ["Discount -5.00", "-5.00"],
         ["Refund (12.50)", "-12.50"],
+        ["Root beer 3.50", "3.50"],
+        ["Prev balance 100", "100"],
     ]);
 });
 

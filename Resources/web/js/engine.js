@@ -41,7 +41,6 @@ const KEYWORDS = new Map([
     ["prev", "prev"],
     ["السابق", "prev"],
     ["sqrt", "sqrt"],
-    ["root", "sqrt"],
     ["جذر", "sqrt"],
     ["of", "of"],
     ["من", "of"],

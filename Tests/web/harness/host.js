@@ -1,6 +1,7 @@
 // A stand-in for the application, set up before the page's own scripts run. The query string says
 // what it is like: lang=ar, ocr=1 (it can read pictures), sheet=… and places=… (saved settings),
-// send=… (text handed over once the page is ready), clip=… (the clipboard's text).
+// send=… (text handed over once the page is ready), image=… (a picture handed over then),
+// clip=… (the clipboard's text).
 (function () {
     const q = new URLSearchParams(location.search);
     const settings = { lang: q.get("lang") === "ar" ? "ar" : "en" };
@@ -39,6 +40,7 @@
                             harness.readies += 1;
                             harness.definedAtReady = [typeof window.pendraReceive, typeof window.pendraText, typeof window.pendraOcr];
                             if (q.has("send")) setTimeout(() => harness.send({ text: q.get("send") }), 0);
+                            if (q.has("image")) setTimeout(() => harness.send({ image: q.get("image") }), 0);
                             break;
                         case "readText":
                             reply("pendraText", message.id, harness.clipboard);
