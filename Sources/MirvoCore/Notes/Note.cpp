@@ -1,0 +1,459 @@
+#include "MirvoCore/Notes/Note.h"
+
+#include "MirvoCore/Notes/DataTable.h"
+#include "MirvoCore/Text/Unicode.h"
+
+#include <unicode/uchar.h>
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <random>
+
+// ---- Uuid
+
+Uuid Uuid::random() {
+    Uuid uuid;
+    std::size_t filled = 0;
+    while (filled < uuid.bytes.size()) {
+        const ssize_t got = getrandom(uuid.bytes.data() + filled, uuid.bytes.size() - filled, 0);
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (got < 0 && errno != EINTR) {
+            break;
+        }
+    }
+    if (filled < uuid.bytes.size()) {
+        // Kernels without getrandom(); random_device reads /dev/urandom there.
+        std::random_device device;
+        for (std::uint8_t& byte : uuid.bytes) {
+            byte = static_cast<std::uint8_t>(device());
+        }
+    }
+    uuid.bytes[6] = static_cast<std::uint8_t>((uuid.bytes[6] & 0x0F) | 0x40);
+    uuid.bytes[8] = static_cast<std::uint8_t>((uuid.bytes[8] & 0x3F) | 0x80);
+    return uuid;
+}
+
+namespace {
+
+constexpr bool isHyphenPosition(std::size_t i) {
+    return i == 8 || i == 13 || i == 18 || i == 23;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::optional<Uuid> Uuid::parse(std::string_view text) {
+    if (text.size() != 36) {
+        return std::nullopt;
+    }
+    Uuid uuid;
+    std::size_t nibble = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isHyphenPosition(i)) {
+            if (text[i] != '-') {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const int value = hexValue(text[i]);
+        if (value < 0) {
+            return std::nullopt;
+        }
+        std::uint8_t& byte = uuid.bytes[nibble / 2];
+        byte = static_cast<std::uint8_t>(nibble % 2 == 0 ? value << 4 : byte | value);
+        ++nibble;
+    }
+    return uuid;
+}
+
+std::string Uuid::string() const {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(36);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) {
+            out.push_back('-');
+        }
+        out.push_back(digits[bytes[i] >> 4]);
+        out.push_back(digits[bytes[i] & 0x0F]);
+    }
+    return out;
+}
+
+// ---- RichText
+
+namespace {
+
+bool isBlankText(std::string_view text) {
+    return Unicode::trimWhitespaceAndNewlines(text).empty();
+}
+
+} // namespace
+
+bool RichText::isEmpty() const {
+    return isBlankText(plain);
+}
+
+bool operator==(const RichText& a, const RichText& b) {
+    if (a.rtf != b.rtf) {
+        return false;
+    }
+    if (a.plain == b.plain) {
+        return true;
+    }
+    // ASCII texts are their own normal form.
+    if (Unicode::isAscii(a.plain) && Unicode::isAscii(b.plain)) {
+        return false;
+    }
+    return Unicode::nfc(a.plain) == Unicode::nfc(b.plain);
+}
+
+// ---- TextDirection
+
+std::string_view rawValue(TextDirection direction) {
+    return direction == TextDirection::rightToLeft ? "rightToLeft" : "leftToRight";
+}
+
+std::optional<TextDirection> textDirectionFromRaw(std::string_view raw) {
+    if (raw == "leftToRight") {
+        return TextDirection::leftToRight;
+    }
+    if (raw == "rightToLeft") {
+        return TextDirection::rightToLeft;
+    }
+    return std::nullopt;
+}
+
+TextDirection textDirectionOf(std::string_view text) {
+    std::size_t rightToLeft = 0;
+    std::size_t leftToRight = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = Unicode::decodeNext(text, pos);
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) {
+            ++rightToLeft;
+        } else if ((c >= 0x00C0 && c <= 0x024F) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            ++leftToRight;
+        }
+    }
+    return rightToLeft > leftToRight ? TextDirection::rightToLeft : TextDirection::leftToRight;
+}
+
+// ---- NoteBlock
+
+NoteBlock NoteBlock::text(std::string plain) {
+    return NoteBlock(Uuid::random(), RichText(std::move(plain)));
+}
+
+NoteBlock NoteBlock::text(RichText rich) {
+    return NoteBlock(Uuid::random(), std::move(rich));
+}
+
+NoteBlock NoteBlock::table(GridTable table) {
+    return NoteBlock(Uuid::random(), std::move(table));
+}
+
+const std::string& NoteBlock::textValue() const {
+    static const std::string none;
+    const RichText* rich = richValue();
+    return rich ? rich->plain : none;
+}
+
+std::string NoteBlock::plainText() const {
+    if (const RichText* rich = richValue()) {
+        return rich->plain;
+    }
+    return tableValue()->tsv();
+}
+
+bool NoteBlock::isEmpty() const {
+    if (const RichText* rich = richValue()) {
+        return rich->isEmpty();
+    }
+    return tableValue()->isEmpty();
+}
+
+// ---- Note
+
+Note::Note(std::int64_t noteId, std::vector<NoteBlock> noteBlocks, Instant created, Instant updated,
+           bool isPinned, std::optional<Instant> deleted)
+    : id(noteId), blocks(std::move(noteBlocks)), createdAt(created), updatedAt(updated), pinned(isPinned),
+      deletedAt(deleted) {
+    if (blocks.empty()) {
+        blocks.push_back(NoteBlock::text(std::string()));
+    }
+}
+
+namespace {
+
+constexpr std::string_view kNewNote = "New Note";
+constexpr std::string_view kNoAdditionalText = "No additional text";
+
+// The non-blank lines of a text, trimmed of white space. Every line break cuts, and empty pieces
+// vanish, so a carriage return and line feed pair needs no special case.
+std::vector<std::string_view> contentLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    auto take = [&](std::size_t end) {
+        const std::string_view line = Unicode::trimBlanks(text.substr(start, end - start));
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    };
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        if (Unicode::isNewline(Unicode::decodeNext(text, pos))) {
+            take(at);
+            start = pos;
+        }
+    }
+    take(text.size());
+    return lines;
+}
+
+// The first line of a text with content, without cutting the rest of it into lines.
+std::optional<std::string_view> firstContentLine(std::string_view text) {
+    std::size_t start = 0;
+    for (std::size_t pos = 0; pos <= text.size();) {
+        const std::size_t at = pos;
+        const bool atEnd = pos == text.size();
+        if (atEnd || Unicode::isNewline(Unicode::decodeNext(text, pos))) {
+            const std::string_view line = Unicode::trimBlanks(text.substr(start, at - start));
+            if (!line.empty()) {
+                return line;
+            }
+            if (atEnd) {
+                break;
+            }
+            start = pos;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> tableTitle(const GridTable& table) {
+    for (const std::string& cell : table.header) {
+        if (!cell.empty()) {
+            return cell;
+        }
+    }
+    if (!table.rows.empty()) {
+        for (const std::string& cell : table.rows.front()) {
+            if (!cell.empty()) {
+                return cell;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string counted(std::size_t count, std::string_view noun) {
+    std::string out = std::to_string(count);
+    out += ' ';
+    out += noun;
+    if (count != 1) {
+        out += 's';
+    }
+    return out;
+}
+
+std::string joined(const std::vector<NoteBlock>& blocks, std::string_view separator,
+                   std::string (*piece)(const NoteBlock&)) {
+    std::string out;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i > 0) {
+            out += separator;
+        }
+        out += piece(blocks[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string Note::title() const {
+    for (const NoteBlock& block : blocks) {
+        const std::optional<std::string_view> found =
+            block.isTable() ? tableTitle(*block.tableValue()) : firstContentLine(block.textValue());
+        if (found) {
+            return std::string(*found);
+        }
+    }
+    return std::string(kNewNote);
+}
+
+std::string Note::preview() const {
+    bool titleSeen = false;
+    for (const NoteBlock& block : blocks) {
+        if (const GridTable* table = block.tableValue()) {
+            return "Table · " + counted(table->rowCount(), "row") + " × " +
+                   counted(table->columnCount(), "column");
+        }
+        const std::vector<std::string_view> lines = contentLines(block.textValue());
+        if (lines.empty()) {
+            continue;
+        }
+        if (titleSeen) {
+            return std::string(lines[0]);
+        }
+        titleSeen = true;
+        if (lines.size() > 1) {
+            return std::string(lines[1]);
+        }
+    }
+    return std::string(kNoAdditionalText);
+}
+
+std::size_t Note::tableCount() const {
+    std::size_t count = 0;
+    for (const NoteBlock& block : blocks) {
+        count += block.isTable() ? 1 : 0;
+    }
+    return count;
+}
+
+std::size_t Note::wordCount() const {
+    const std::string text = joined(blocks, " ", [](const NoteBlock& block) { return block.plainText(); });
+    std::size_t count = 0;
+    bool inWord = false;
+    // A character is white space when its first code point is: a space carrying a combining mark still
+    // separates words.
+    for (std::string_view character : Unicode::graphemes(text)) {
+        std::size_t pos = 0;
+        const char32_t first = Unicode::decodeNext(character, pos);
+        const bool white = u_hasBinaryProperty(static_cast<UChar32>(first), UCHAR_WHITE_SPACE);
+        if (!white && !inWord) {
+            ++count;
+        }
+        inWord = !white;
+    }
+    return count;
+}
+
+std::string Note::searchText() const {
+    std::string text = title();
+    text += '\n';
+    text += joined(blocks, "\n", [](const NoteBlock& block) { return block.plainText(); });
+    return Unicode::lowercased(text);
+}
+
+std::string Note::plainText() const {
+    return joined(blocks, "\n\n", [](const NoteBlock& block) {
+        const GridTable* table = block.tableValue();
+        return table ? table->dataTable("").plainText() : block.textValue();
+    });
+}
+
+std::string Note::markdown() const {
+    return joined(blocks, "\n\n", [](const NoteBlock& block) {
+        const GridTable* table = block.tableValue();
+        return table ? table->markdown() : block.textValue();
+    });
+}
+
+namespace {
+
+constexpr std::string_view kHtmlStart =
+    "<meta charset=\"utf-8\"><div style=\"font-family:-apple-system,'Helvetica Neue',Arial,sans-serif;"
+    "font-size:12pt;color:#1a1a1a;\">";
+constexpr std::string_view kParagraphOpen = "<p style=\"margin:0 0 8px 0;\">";
+constexpr std::string_view kParagraphClose = "</p>";
+constexpr std::string_view kLineBreak = "<br>";
+constexpr std::string_view kSpacer = "<p style=\"margin:0 0 8px 0;\"><br></p>";
+constexpr std::string_view kHtmlEnd = "</div>";
+
+} // namespace
+
+std::string Note::html() const {
+    std::string out(kHtmlStart);
+    for (const NoteBlock& block : blocks) {
+        if (const GridTable* table = block.tableValue()) {
+            out += table->dataTable("").html();
+            out += kSpacer;
+            continue;
+        }
+        // Only line feeds make paragraphs here: a carriage return stays inside its piece.
+        const std::string_view text = block.textValue();
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const std::string_view piece = text.substr(start, end - start);
+            out += kParagraphOpen;
+            out += piece.empty() ? std::string(kLineBreak) : DataTable::escapeHtml(piece);
+            out += kParagraphClose;
+            if (end == text.size()) {
+                break;
+            }
+            start = end + 1;
+        }
+    }
+    out += kHtmlEnd;
+    return out;
+}
+
+// ---- Hashing
+
+namespace {
+
+void mix(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+} // namespace
+
+std::size_t std::hash<Uuid>::operator()(const Uuid& uuid) const noexcept {
+    std::size_t seed = 0;
+    for (std::uint8_t byte : uuid.bytes) {
+        mix(seed, byte);
+    }
+    return seed;
+}
+
+std::size_t std::hash<RichText>::operator()(const RichText& text) const noexcept {
+    const std::hash<std::string> hashText;
+    // Canonically equivalent texts are equal, so they must hash alike.
+    std::size_t seed = hashText(Unicode::isAscii(text.plain) ? text.plain : Unicode::nfc(text.plain));
+    mix(seed, text.rtf ? 1 : 0);
+    if (text.rtf) {
+        mix(seed, hashText(*text.rtf));
+    }
+    return seed;
+}
+
+std::size_t std::hash<NoteBlock>::operator()(const NoteBlock& block) const noexcept {
+    std::size_t seed = std::hash<Uuid>()(block.id);
+    mix(seed, block.content.index());
+    if (const RichText* rich = block.richValue()) {
+        mix(seed, std::hash<RichText>()(*rich));
+    } else {
+        mix(seed, std::hash<GridTable>()(*block.tableValue()));
+    }
+    return seed;
+}
+
+std::size_t std::hash<Note>::operator()(const Note& note) const noexcept {
+    std::size_t seed = std::hash<std::int64_t>()(note.id);
+    for (const NoteBlock& block : note.blocks) {
+        mix(seed, std::hash<NoteBlock>()(block));
+    }
+    mix(seed, note.blocks.size());
+    mix(seed, std::hash<double>()(note.createdAt));
+    mix(seed, std::hash<double>()(note.updatedAt));
+    mix(seed, note.pinned ? 1 : 0);
+    mix(seed, note.deletedAt ? std::hash<double>()(*note.deletedAt) : 0x5bd1e995);
+    mix(seed, note.deletedAt.has_value() ? 1 : 0);
+    return seed;
+}
