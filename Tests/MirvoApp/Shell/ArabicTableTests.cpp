@@ -1,0 +1,107 @@
+#include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Shell/Module.h"
+#include "MirvoApp/Shell/StringAdapter.h"
+#include "MirvoCore/Numbers/Money.h"
+#include "MirvoCore/Numbers/PercentMath.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+Decimal d(const char* text) {
+    return *Decimal::fromString(text);
+}
+
+/// Every text that reaches Loc::t from these results, through the table the program embeds: what has
+/// no Arabic form lands in the miss log, which must stay empty.
+class ArabicTable : public testing::Test {
+protected:
+    QTemporaryDir folder;
+    QString missPath = folder.filePath(QStringLiteral("misses.txt"));
+    Localizer arabic{true, Loc::bundledTable(), missPath};
+
+    void show(std::string_view text) { arabic.t(toQString(text)); }
+
+    void show(const std::vector<ResultRow>& rows) {
+        EXPECT_FALSE(rows.empty());
+        for (const auto& row : rows) {
+            show(row.label);
+            show(row.value);
+            if (row.note) {
+                show(*row.note);
+            }
+        }
+    }
+
+    /// The texts without an Arabic form, one a line.
+    std::string misses() const {
+        QFile file(missPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
+};
+
+TEST_F(ArabicTable, IsEmbeddedAndReadable) {
+    EXPECT_GT(Loc::bundledTable().size(), 50);
+}
+
+TEST_F(ArabicTable, CoversEveryModuleAndSection) {
+    for (Module module : Module::allCases()) {
+        show(module.title());
+        show(module.subtitle());
+    }
+    for (auto section : Module::sections()) {
+        show(section);
+    }
+    EXPECT_EQ(misses(), "");
+}
+
+TEST_F(ArabicTable, CoversThePercentageResults) {
+    using namespace PercentMath;
+    for (auto [a, b] : {std::pair{"80", "100"}, {"100", "80"}, {"0", "5"}, {"5", "5"}, {"-50", "-25"}}) {
+        show(Relationship{d(a), d(b)}.rows());
+    }
+    show(change(d("80"), d("15")).rows());
+    show(change(d("80"), d("-12.5")).rows());
+    show(change(d("80"), d("-100")).rows());
+    show(discount(d("200"), {d("20"), d("10")}).rows());
+    show(discount(d("200"), {d("25")}).rows());
+    show(taxFromNet(d("100"), d("5")).rows());
+    show(taxFromGross(d("105"), d("5"))->rows());
+    for (auto rounding : allSplitRoundings) {
+        show(tip(d("100"), d("15"), 3, rounding).rows());
+        show(tip(d("100"), d("15"), 1, rounding).rows());
+        show(rawValue(rounding));
+    }
+    show(margin(d("80"), d("100")).rows());
+    show(margin(d("0"), d("100")).rows());
+    show(margin(d("80"), d("0")).rows());
+    show(margin(d("120"), d("100")).rows());
+    show(growth(d("100"), d("150"), d("3")).rows());
+    show(growth(d("100"), d("50"), d("2")).rows());
+    show(growth(d("0"), d("50"), d("2")).rows());
+    show(compound(d("100"), {d("10"), d("-10")}).rows());
+    show(compound(d("100"), {d("50"), d("50"), d("50")}).rows());
+    show(tolerance(d("100"), d("102"), d("5")).rows());
+    show(tolerance(d("100"), d("110"), d("5")).rows());
+    show(tolerance(d("100"), d("98"), std::nullopt).rows());
+    show(tolerance(d("0"), d("1"), d("5")).rows());
+    EXPECT_EQ(misses(), "");
+}
+
+TEST_F(ArabicTable, CoversTheLoanResults) {
+    for (auto kind : Loan::allRateKinds) {
+        show(Loan::rows(d("100000"), d("5"), 60, kind));
+        show(Loan::rows(d("100000"), d("0"), 12, kind));
+        show(Loan::rows(d("5000"), d("12"), 1, kind));
+        show(Loan::label(kind));
+    }
+    EXPECT_EQ(misses(), "");
+}
+
+} // namespace
