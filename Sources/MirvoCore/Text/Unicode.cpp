@@ -264,6 +264,8 @@ std::string_view trimWhitespaceAndNewlines(std::string_view text) {
     return trimIf(text, isWhitespaceOrNewline);
 }
 
+std::string_view trimNewlines(std::string_view text) { return trimIf(text, isNewline); }
+
 std::string unifyLineEndings(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -46,6 +46,8 @@ bool isNewline(char32_t scalar);
 
 std::string_view trimBlanks(std::string_view utf8);
 std::string_view trimWhitespaceAndNewlines(std::string_view utf8);
+/// Removes line breaks (the isNewline set), not blanks, from both ends.
+std::string_view trimNewlines(std::string_view utf8);
 
 /// "\r\n" becomes "\n", then a lone "\r" becomes "\n".
 std::string unifyLineEndings(std::string_view text);

@@ -1,0 +1,878 @@
+#include "MirvoCore/Notes/TextTable.h"
+
+#include "MirvoCore/Numbers/Numeric.h"
+#include "MirvoCore/Text/Unicode.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace TextTable {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kDelimiterNames = {"tab",   "pipe", "semicolon",
+                                                             "comma", "dash", "spaces"};
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+std::size_t indexOf(Delimiter delimiter) {
+    return static_cast<std::size_t>(delimiter);
+}
+
+// The characters of one text. ASCII text without a CR LF pair has one character per byte, so only
+// other text pays for grapheme segmentation.
+class Characters {
+public:
+    explicit Characters(std::string_view text)
+        : text_(text), bytewise_(Unicode::isAscii(text) && text.find("\r\n") == std::string_view::npos) {
+        if (!bytewise_) {
+            clusters_ = Unicode::graphemes(text);
+        }
+    }
+
+    std::size_t size() const { return bytewise_ ? text_.size() : clusters_.size(); }
+    std::string_view operator[](std::size_t i) const { return bytewise_ ? text_.substr(i, 1) : clusters_[i]; }
+    bool is(std::size_t i, char c) const {
+        const std::string_view ch = (*this)[i];
+        return ch.size() == 1 && ch[0] == c;
+    }
+    /// Byte offset of character i; size() gives the end of the text.
+    std::size_t offset(std::size_t i) const {
+        if (bytewise_) {
+            return i;
+        }
+        return i < clusters_.size() ? static_cast<std::size_t>(clusters_[i].data() - text_.data())
+                                    : text_.size();
+    }
+    bool contains(char c) const {
+        if (text_.find(c) == std::string_view::npos) {
+            return false;
+        }
+        if (bytewise_) {
+            return true;
+        }
+        return std::any_of(clusters_.begin(), clusters_.end(),
+                           [c](std::string_view ch) { return ch.size() == 1 && ch[0] == c; });
+    }
+    bool containsTwoSpaces() const {
+        if (text_.find("  ") == std::string_view::npos) {
+            return false;
+        }
+        for (std::size_t i = 0; i + 1 < size(); ++i) {
+            if (is(i, ' ') && is(i + 1, ' ')) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::string_view text_;
+    bool bytewise_;
+    std::vector<std::string_view> clusters_;
+};
+
+/// The scalar of a character made of exactly one scalar.
+std::optional<char32_t> singleScalar(std::string_view ch) {
+    if (ch.empty()) {
+        return std::nullopt;
+    }
+    std::size_t pos = 0;
+    const char32_t c = Unicode::decodeNext(ch, pos);
+    return pos == ch.size() ? std::optional<char32_t>(c) : std::nullopt;
+}
+
+bool isDashScalar(char32_t c) {
+    return c == U'-' || c == U'\u2013' || c == U'\u2014';
+}
+
+bool isDash(std::string_view ch) {
+    const auto c = singleScalar(ch);
+    return c && isDashScalar(*c);
+}
+
+bool isBlankCharacter(std::string_view ch) {
+    const auto c = singleScalar(ch);
+    return c && Unicode::isBlank(*c);
+}
+
+bool isDigitCharacter(std::string_view ch) {
+    const auto c = singleScalar(ch);
+    return c && Unicode::digitValue(*c).has_value();
+}
+
+bool isBullet(std::string_view ch) {
+    const auto c = singleScalar(ch);
+    return c && (*c == U'\u2022' || *c == U'\u00B7' || *c == U'*' || *c == U'\u25AA' || isDashScalar(*c));
+}
+
+bool isNumberPunctuation(std::string_view ch) {
+    const auto c = singleScalar(ch);
+    return c && (*c == U'.' || *c == U')' || *c == U'-' || *c == U'\u060C' || *c == U':');
+}
+
+bool isBlankText(std::string_view text) {
+    return Unicode::trimBlanks(text).empty();
+}
+
+std::string_view withoutListMarker(std::string_view line) {
+    const std::string_view t = Unicode::trimBlanks(line);
+    const Characters ch(t);
+    const std::size_t n = ch.size();
+    if (n >= 2 && isBullet(ch[0]) && ch.is(1, ' ')) {
+        return Unicode::trimBlanks(t.substr(ch.offset(1)));
+    }
+    std::size_t digits = 0;
+    while (digits < n && isDigitCharacter(ch[digits])) {
+        ++digits;
+    }
+    // The blank after the punctuation tells "1. Apple" from "1.5", "10:30" and "2024-01-05".
+    if (digits >= 1 && digits + 1 < n && isNumberPunctuation(ch[digits]) &&
+        isBlankCharacter(ch[digits + 1])) {
+        return Unicode::trimBlanks(t.substr(ch.offset(digits + 1)));
+    }
+    return t;
+}
+
+std::string_view unquoted(std::string_view cell) {
+    if (cell.size() < 2 || cell.front() != '"' || cell.back() != '"') {
+        return cell;
+    }
+    const Characters ch(cell);
+    const std::size_t n = ch.size();
+    if (n > 1 && ch.is(0, '"') && ch.is(n - 1, '"')) {
+        return cell.substr(ch.offset(1), ch.offset(n - 1) - ch.offset(1));
+    }
+    return cell;
+}
+
+std::string cellText(std::string_view piece) {
+    return std::string(unquoted(Unicode::trimBlanks(piece)));
+}
+
+// A tab is a character of its own in every text (grapheme clusters break around controls), so the
+// bytes can be split directly.
+std::vector<std::string> tabCells(std::string_view line) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', start)) {
+        cells.push_back(cellText(line.substr(start, tab - start)));
+        start = tab + 1;
+    }
+    cells.push_back(cellText(line.substr(start)));
+    return cells;
+}
+
+bool isPipeSeparatorRow(std::string_view line) {
+    bool any = false;
+    for (char c : line) {
+        if (c == ' ' || c == '|') {
+            continue;
+        }
+        if (c != '-' && c != ':' && c != '=') {
+            return false;
+        }
+        any = true;
+    }
+    return any;
+}
+
+std::vector<std::string> pipeCells(std::string_view line) {
+    const std::string_view t = Unicode::trimBlanks(line);
+    const Characters ch(t);
+    std::size_t begin = 0;
+    std::size_t end = ch.size();
+    if (end > begin && ch.is(begin, '|')) {
+        ++begin;
+    }
+    if (end > begin && ch.is(end - 1, '|')) {
+        --end;
+    }
+    std::vector<std::string> cells;
+    std::size_t start = ch.offset(begin);
+    for (std::size_t i = begin; i < end; ++i) {
+        if (ch.is(i, '|')) {
+            cells.push_back(cellText(t.substr(start, ch.offset(i) - start)));
+            start = ch.offset(i + 1);
+        }
+    }
+    cells.push_back(cellText(t.substr(start, ch.offset(end) - start)));
+    return cells;
+}
+
+std::vector<std::string> separatedCells(const Characters& ch, std::string_view separator) {
+    std::vector<std::string> cells;
+    std::string cell;
+    bool inQuotes = false;
+    auto finish = [&] {
+        cells.push_back(cellText(cell));
+        cell.clear();
+    };
+    for (std::size_t i = 0; i < ch.size(); ++i) {
+        if (ch.is(i, '"')) {
+            if (inQuotes && i + 1 < ch.size() && ch.is(i + 1, '"')) {
+                cell += '"';
+                ++i;
+            } else {
+                inQuotes = !inQuotes;
+            }
+        } else if (!inQuotes && ch[i] == separator) {
+            finish();
+        } else {
+            cell += ch[i];
+        }
+    }
+    finish();
+    return cells;
+}
+
+std::size_t spacedDashes(const Characters& ch) {
+    const std::size_t n = ch.size();
+    std::size_t count = 0;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (isDash(ch[i]) && ch.is(i - 1, ' ') && ch.is(i + 1, ' ')) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::vector<std::string> dashCells(std::string_view line) {
+    std::vector<std::string> cells;
+    auto add = [&](std::string_view piece) {
+        piece = Unicode::trimBlanks(piece);
+        if (!piece.empty()) {
+            cells.emplace_back(piece);
+        }
+    };
+    std::size_t start = 0;
+    for (std::size_t pos = 0; pos < line.size();) {
+        const std::size_t at = pos;
+        if (isDashScalar(Unicode::decodeNext(line, pos))) {
+            add(line.substr(start, at - start));
+            start = pos;
+        }
+    }
+    add(line.substr(start));
+    return cells;
+}
+
+// Runs of two or more blanks separate cells; a single blank stays inside a cell as one space.
+std::vector<std::string> spacedCells(std::string_view line) {
+    const std::string_view t = Unicode::trimBlanks(line);
+    const Characters ch(t);
+    std::vector<std::string> cells;
+    std::string group;
+    // An empty word (between two neighbouring blanks) ends the group of words before it.
+    auto word = [&](std::string_view w) {
+        if (!w.empty()) {
+            if (!group.empty()) {
+                group += ' ';
+            }
+            group += w;
+        } else if (!group.empty()) {
+            cells.push_back(std::move(group));
+            group.clear();
+        }
+    };
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < ch.size(); ++i) {
+        if (isBlankCharacter(ch[i])) {
+            word(t.substr(start, ch.offset(i) - start));
+            start = ch.offset(i + 1);
+        }
+    }
+    word(t.substr(start));
+    word({});
+    return cells;
+}
+
+/// The cells of one line (already without list marker) under a delimiter's rule, or absent when the
+/// line does not fit it. A pipe separator row fits the pipe rule; dropping it is the caller's part.
+std::optional<std::vector<std::string>> lineCells(std::string_view line, Delimiter delimiter) {
+    switch (delimiter) {
+    case Delimiter::tab:
+        if (line.find('\t') == std::string_view::npos) {
+            return std::nullopt;
+        }
+        return tabCells(line);
+    case Delimiter::pipe:
+        if (!Characters(line).contains('|')) {
+            return std::nullopt;
+        }
+        return pipeCells(line);
+    case Delimiter::semicolon:
+    case Delimiter::comma: {
+        const char separator = delimiter == Delimiter::comma ? ',' : ';';
+        if (line.find(separator) == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const Characters ch(line);
+        if (!ch.contains(separator)) {
+            return std::nullopt;
+        }
+        return separatedCells(ch, std::string_view(&separator, 1));
+    }
+    case Delimiter::dash: {
+        const Characters ch(line);
+        if (ch.size() < 3 || spacedDashes(ch) != 1) {
+            return std::nullopt;
+        }
+        return dashCells(line);
+    }
+    case Delimiter::spaces:
+        if (!Characters(line).containsTwoSpaces()) {
+            return std::nullopt;
+        }
+        return spacedCells(line);
+    }
+    return std::nullopt;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+/// split() on lines whose list markers are already gone.
+std::optional<Rows> splitBare(const std::vector<std::string_view>& lines, Delimiter delimiter) {
+    Rows rows;
+    if (delimiter == Delimiter::pipe) {
+        for (std::string_view line : lines) {
+            if (!Characters(line).contains('|')) {
+                return std::nullopt;
+            }
+        }
+        for (std::string_view line : lines) {
+            if (!isPipeSeparatorRow(line)) {
+                rows.push_back(pipeCells(line));
+            }
+        }
+        if (rows.size() < minimumRows) {
+            return std::nullopt;
+        }
+        return rows;
+    }
+    rows.reserve(lines.size());
+    for (std::string_view line : lines) {
+        auto cells = lineCells(line, delimiter);
+        if (!cells) {
+            return std::nullopt;
+        }
+        rows.push_back(std::move(*cells));
+    }
+    return rows;
+}
+
+/// Positions (in characters) where a run of two or more spaces begins.
+std::vector<std::size_t> gapStarts(std::string_view line) {
+    std::vector<std::size_t> starts;
+    if (line.find("  ") == std::string_view::npos) {
+        return starts;
+    }
+    const Characters ch(line);
+    const std::size_t n = ch.size();
+    for (std::size_t i = 0; i + 1 < n;) {
+        if (ch.is(i, ' ') && ch.is(i + 1, ' ')) {
+            starts.push_back(i);
+            i += 2;
+            while (i < n && ch.is(i, ' ')) {
+                ++i;
+            }
+        } else {
+            ++i;
+        }
+    }
+    return starts;
+}
+
+void intersect(std::vector<std::size_t>& common, const std::vector<std::size_t>& other) {
+    std::vector<std::size_t> both;
+    std::set_intersection(common.begin(), common.end(), other.begin(), other.end(), std::back_inserter(both));
+    common = std::move(both);
+}
+
+/// Lines split at "\n", as views into the text.
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+/// The text from the start of line `first` to the end of line `last - 1`: lines that lie one after
+/// another in one text, joined by their own line feeds.
+std::string_view span(const std::vector<std::string_view>& lines, std::size_t first, std::size_t last) {
+    const char* begin = lines[first].data();
+    const char* end = lines[last - 1].data() + lines[last - 1].size();
+    return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+std::optional<Detection> detectLines(const std::vector<std::string_view>& lines) {
+    if (lines.size() < minimumRows) {
+        return std::nullopt;
+    }
+    std::vector<std::string_view> bare;
+    bare.reserve(lines.size());
+    for (std::string_view line : lines) {
+        bare.push_back(withoutListMarker(line));
+    }
+    for (Delimiter delimiter : allDelimiters) {
+        std::optional<Rows> rows = splitBare(bare, delimiter);
+        if (!rows || rows->size() < minimumRows) {
+            continue;
+        }
+        const std::size_t width = rows->front().size();
+        if (width < minimumColumns || std::any_of(rows->begin(), rows->end(),
+                                                  [width](const auto& row) { return row.size() != width; })) {
+            continue;
+        }
+        Rows trimmed = trimmingEmptyEdgeColumns(std::move(*rows));
+        if (trimmed.front().size() < minimumColumns) {
+            continue;
+        }
+        if (delimiter == Delimiter::spaces && !detail::looksAligned(lines)) {
+            continue;
+        }
+        std::vector<std::string> header;
+        if (firstRowLooksLikeHeader(trimmed)) {
+            header = std::move(trimmed.front());
+            trimmed.erase(trimmed.begin());
+        }
+        const bool usedHeader = !header.empty();
+        return Detection{GridTable(std::move(header), std::move(trimmed)), delimiter, usedHeader};
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Runs of table lines in mixed text.
+//
+// Read literally, finding the run at each line re-splits and re-detects every following line of the
+// run, which is quadratic in a text whose lines share a width but never form a table (columns lined
+// up unevenly, say). Instead, what detection needs of each line is measured once per delimiter, and
+// for every block of lines that share a width under some delimiter, the verdict of detection on each
+// suffix of the block is built from the back, one line at a time. A run from a line always ends
+// where its block ends, so these suffix verdicts are exactly the detections that the run search asks
+// for, and the whole search is linear.
+
+/// What detection needs to know of one line under one delimiter.
+struct LineFacts {
+    bool fits = false;      // the line fits the delimiter's rule
+    bool separator = false; // a pipe separator row, dropped rather than split
+    std::size_t cells = 0;
+    std::size_t firstFilled = kNone; // first and last non-blank cell
+    std::size_t lastFilled = kNone;
+};
+
+LineFacts factsOf(std::string_view bareLine, Delimiter delimiter) {
+    LineFacts facts;
+    const auto cells = lineCells(bareLine, delimiter);
+    if (!cells) {
+        return facts;
+    }
+    facts.fits = true;
+    facts.separator = delimiter == Delimiter::pipe && isPipeSeparatorRow(bareLine);
+    facts.cells = cells->size();
+    for (std::size_t c = 0; c < cells->size(); ++c) {
+        if (!isBlankText((*cells)[c])) {
+            if (facts.firstFilled == kNone) {
+                facts.firstFilled = c;
+            }
+            facts.lastFilled = c;
+        }
+    }
+    return facts;
+}
+
+/// Columns left after trimming blank edge columns from rows of `cells` columns whose non-blank cells
+/// lie between `firstFilled` and `lastFilled`.
+std::size_t trimmedWidth(std::size_t cells, std::size_t firstFilled, std::size_t lastFilled) {
+    if (cells == 0) {
+        return 0;
+    }
+    if (firstFilled == kNone || firstFilled + 2 > cells) {
+        return 1; // no filled cell before the last column: only the last one remains
+    }
+    return lastFilled - firstFilled + 1;
+}
+
+/// The lines from some index to the end of a block, as detection under one delimiter sees them.
+struct Suffix {
+    explicit Suffix(Delimiter d) : delimiter(d) {}
+
+    Delimiter delimiter;
+    bool fits = true;
+    std::size_t rows = 0;
+    bool sameWidth = true;
+    std::size_t cells = 0;
+    std::size_t firstFilled = kNone;
+    std::size_t lastFilled = 0;
+    bool alignedStarted = false;
+    std::vector<std::size_t> commonGaps;
+
+    void prepend(const LineFacts& facts, std::string_view line) {
+        if (!fits) {
+            return;
+        }
+        if (!facts.fits) {
+            fits = false;
+            return;
+        }
+        if (delimiter == Delimiter::spaces) {
+            const std::vector<std::size_t> gaps = gapStarts(line);
+            if (alignedStarted) {
+                intersect(commonGaps, gaps);
+            } else {
+                commonGaps = gaps;
+                alignedStarted = true;
+            }
+        }
+        if (facts.separator) {
+            return;
+        }
+        if (rows == 0) {
+            cells = facts.cells;
+        } else if (cells != facts.cells) {
+            sameWidth = false;
+        }
+        ++rows;
+        if (facts.firstFilled != kNone) {
+            firstFilled = std::min(firstFilled, facts.firstFilled);
+            lastFilled = std::max(lastFilled, facts.lastFilled);
+        }
+    }
+
+    bool detects() const {
+        if (!fits || rows < minimumRows || !sameWidth || cells < minimumColumns) {
+            return false;
+        }
+        if (trimmedWidth(cells, firstFilled, lastFilled) < minimumColumns) {
+            return false;
+        }
+        return delimiter != Delimiter::spaces || !commonGaps.empty();
+    }
+};
+
+class RunFinder {
+public:
+    explicit RunFinder(const std::vector<std::string_view>& lines) : lines_(lines) {
+        const std::size_t n = lines.size();
+        blank_.resize(n);
+        std::vector<std::string_view> bare(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            blank_[k] = isBlankText(lines[k]);
+            if (!blank_[k]) {
+                bare[k] = withoutListMarker(lines[k]);
+            }
+        }
+        for (Delimiter delimiter : allDelimiters) {
+            auto& facts = facts_[indexOf(delimiter)];
+            facts.resize(n);
+            for (std::size_t k = 0; k < n; ++k) {
+                if (!blank_[k]) {
+                    facts[k] = factsOf(bare[k], delimiter);
+                }
+            }
+        }
+        for (Delimiter delimiter : allDelimiters) {
+            measureRuns(delimiter);
+        }
+    }
+
+    /// The end of the longest run from `start` that detection accepts; of equal runs the one of the
+    /// earlier delimiter would win, and all of them end at the same line.
+    std::optional<std::size_t> longestRunEnd(std::size_t start) const {
+        if (start >= lines_.size() || blank_[start]) {
+            return std::nullopt;
+        }
+        std::optional<std::size_t> best;
+        for (Delimiter delimiter : allDelimiters) {
+            const std::size_t d = indexOf(delimiter);
+            if (width_[d][start] < 2 || !accepted_[d][start]) {
+                continue;
+            }
+            const std::size_t end = runEnd_[d][start];
+            if (!best || *best < end) {
+                best = end;
+            }
+        }
+        return best;
+    }
+
+private:
+    void measureRuns(Delimiter delimiter) {
+        const std::size_t d = indexOf(delimiter);
+        const std::size_t n = lines_.size();
+        auto& width = width_[d];
+        auto& runEnd = runEnd_[d];
+        auto& accepted = accepted_[d];
+        width.assign(n, 0);
+        runEnd.assign(n, 0);
+        accepted.assign(n, 0);
+        // A pipe row needs a second line to exist, so a single line never starts a pipe run.
+        if (delimiter != Delimiter::pipe) {
+            for (std::size_t k = 0; k < n; ++k) {
+                const LineFacts& f = facts_[d][k];
+                width[k] = f.fits ? trimmedWidth(f.cells, f.firstFilled, f.lastFilled) : 0;
+            }
+        }
+
+        std::vector<Suffix> suffixes;
+        std::size_t blockEnd = kNone;
+        for (std::size_t k = n; k-- > 0;) {
+            if (width[k] < 2) {
+                blockEnd = kNone;
+                continue;
+            }
+            runEnd[k] = (k + 1 < n && width[k + 1] == width[k]) ? runEnd[k + 1] : k + 1;
+            if (runEnd[k] != blockEnd) {
+                blockEnd = runEnd[k];
+                suffixes.clear();
+                for (Delimiter each : allDelimiters) {
+                    suffixes.emplace_back(each);
+                }
+            }
+            bool detects = false;
+            for (Suffix& suffix : suffixes) {
+                suffix.prepend(facts_[indexOf(suffix.delimiter)][k], lines_[k]);
+                detects = detects || suffix.detects();
+            }
+            accepted[k] = runEnd[k] - k >= minimumRows && detects;
+        }
+    }
+
+    const std::vector<std::string_view>& lines_;
+    std::vector<char> blank_;
+    std::array<std::vector<LineFacts>, 6> facts_;
+    std::array<std::vector<std::size_t>, 6> width_;
+    std::array<std::vector<std::size_t>, 6> runEnd_;
+    std::array<std::vector<char>, 6> accepted_;
+};
+
+std::vector<std::string_view> nonBlankLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::string_view line : splitLines(text)) {
+        if (!isBlankText(line)) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::string_view separatorText(Delimiter delimiter) {
+    switch (delimiter) {
+    case Delimiter::tab:
+        return "\t";
+    case Delimiter::semicolon:
+        return "; ";
+    case Delimiter::comma:
+        return ", ";
+    case Delimiter::dash:
+        return " \u2013 ";
+    case Delimiter::spaces:
+        return "  ";
+    case Delimiter::pipe:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string_view rawValue(Delimiter delimiter) {
+    return kDelimiterNames[indexOf(delimiter)];
+}
+
+std::optional<Delimiter> delimiterFromRaw(std::string_view raw) {
+    for (Delimiter delimiter : allDelimiters) {
+        if (rawValue(delimiter) == raw) {
+            return delimiter;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Detection> detect(std::string_view text) {
+    const std::string unified = Unicode::unifyLineEndings(text);
+    return detectLines(nonBlankLines(unified));
+}
+
+bool looksLikeTable(std::string_view text) {
+    return detect(text).has_value();
+}
+
+std::string stripListMarker(std::string_view line) {
+    return std::string(withoutListMarker(line));
+}
+
+std::vector<std::string> parseSeparated(std::string_view line, char32_t separator) {
+    return separatedCells(Characters(line), Unicode::utf8(separator));
+}
+
+std::vector<std::vector<std::string>> trimmingEmptyEdgeColumns(std::vector<std::vector<std::string>> rows) {
+    if (rows.empty() || rows.front().empty()) {
+        return rows;
+    }
+    const std::size_t w = rows.front().size();
+    auto filled = [&](std::size_t c) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [c](const auto& row) { return c < row.size() && !isBlankText(row[c]); });
+    };
+    std::size_t first = w - 1;
+    for (std::size_t c = 0; c + 1 < w; ++c) {
+        if (filled(c)) {
+            first = c;
+            break;
+        }
+    }
+    std::size_t last = first;
+    for (std::size_t c = w - 1; c > first; --c) {
+        if (filled(c)) {
+            last = c;
+            break;
+        }
+    }
+    if (first == 0 && last == w - 1) {
+        return rows;
+    }
+    for (auto& row : rows) {
+        // Rows are meant to share one length; a shorter one keeps what it has of the kept columns.
+        const std::size_t end = std::min(last + 1, row.size());
+        const std::size_t begin = std::min(first, end);
+        row = std::vector<std::string>(
+            std::make_move_iterator(row.begin() + static_cast<std::ptrdiff_t>(begin)),
+            std::make_move_iterator(row.begin() + static_cast<std::ptrdiff_t>(end)));
+    }
+    return rows;
+}
+
+bool firstRowLooksLikeHeader(const std::vector<std::vector<std::string>>& rows) {
+    if (rows.size() < 2) {
+        return false;
+    }
+    for (const std::string& cell : rows.front()) {
+        if (cell.empty() || Num::parse(cell)) {
+            return false;
+        }
+    }
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        for (const std::string& cell : rows[r]) {
+            if (Num::parse(cell)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::size_t spacedDashCount(std::string_view line) {
+    return spacedDashes(Characters(line));
+}
+
+std::vector<Segment> segments(std::string_view text) {
+    const std::string unified = Unicode::unifyLineEndings(text);
+    const std::vector<std::string_view> lines = splitLines(unified);
+    const RunFinder finder(lines);
+
+    std::vector<Segment> result;
+    std::size_t proseStart = 0;
+    auto flushProse = [&](std::size_t end) {
+        if (proseStart < end) {
+            const std::string_view prose = Unicode::trimNewlines(span(lines, proseStart, end));
+            if (!prose.empty()) {
+                result.push_back(Segment::text(std::string(prose)));
+            }
+        }
+    };
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        if (const auto end = finder.longestRunEnd(i)) {
+            std::optional<Detection> found =
+                detectLines(std::vector<std::string_view>(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                                                          lines.begin() + static_cast<std::ptrdiff_t>(*end)));
+            if (found) {
+                flushProse(i);
+                result.push_back(Segment::table(std::move(found->table)));
+                i = *end;
+                proseStart = i;
+                continue;
+            }
+        }
+        ++i;
+    }
+    flushProse(lines.size());
+    return result;
+}
+
+std::size_t tableCount(std::string_view text) {
+    const std::string unified = Unicode::unifyLineEndings(text);
+    const std::vector<std::string_view> lines = splitLines(unified);
+    const RunFinder finder(lines);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < lines.size();) {
+        if (const auto end = finder.longestRunEnd(i)) {
+            ++count;
+            i = *end;
+        } else {
+            ++i;
+        }
+    }
+    return count;
+}
+
+std::string text(const GridTable& table, Delimiter delimiter) {
+    if (delimiter == Delimiter::pipe) {
+        return table.markdown();
+    }
+    const std::string_view separator = separatorText(delimiter);
+    std::string out;
+    bool firstLine = true;
+    auto addLine = [&](const std::vector<std::string>& cells) {
+        if (!firstLine) {
+            out += '\n';
+        }
+        firstLine = false;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (c > 0) {
+                out += separator;
+            }
+            out += cells[c];
+        }
+    };
+    if (!table.header.empty()) {
+        addLine(table.header);
+    }
+    for (const auto& row : table.rows) {
+        addLine(row);
+    }
+    return out;
+}
+
+namespace detail {
+
+std::optional<std::vector<std::vector<std::string>>> split(const std::vector<std::string_view>& lines,
+                                                           Delimiter delimiter) {
+    std::vector<std::string_view> bare;
+    bare.reserve(lines.size());
+    for (std::string_view line : lines) {
+        bare.push_back(withoutListMarker(line));
+    }
+    return splitBare(bare, delimiter);
+}
+
+bool looksAligned(const std::vector<std::string_view>& lines) {
+    if (lines.empty()) {
+        return false;
+    }
+    std::vector<std::size_t> common = gapStarts(lines.front());
+    for (std::size_t k = 1; k < lines.size() && !common.empty(); ++k) {
+        intersect(common, gapStarts(lines[k]));
+    }
+    return !common.empty();
+}
+
+} // namespace detail
+
+} // namespace TextTable
