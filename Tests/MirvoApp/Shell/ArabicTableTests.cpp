@@ -104,4 +104,35 @@ TEST_F(ArabicTable, CoversTheLoanResults) {
     EXPECT_EQ(misses(), "");
 }
 
+TEST_F(ArabicTable, CoversTheBestBuyResults) {
+    using BestBuy::Measure;
+    using BestBuy::Offer;
+    const auto one = d("1");
+    const std::vector<std::vector<Offer>> samples{
+        {Offer(d("12.50"), d("1"), Measure::kg, one, one, one),
+         Offer(d("4"), d("250"), Measure::g, one, one, one),
+         Offer(d("30"), d("500"), Measure::g, d("2"), d("3"), one)},
+        {Offer(d("5"), d("1"), Measure::l, one, one, one),
+         Offer(d("5"), d("1000"), Measure::ml, one, one, one)},
+        {Offer(d("20"), d("200"), Measure::sheet, d("1"), d("12"), d("2")),
+         Offer(d("18"), d("250"), Measure::sheet, d("1"), d("10"), d("3"))},
+        {Offer(d("9"), d("30"), Measure::piece, one, one, one),
+         Offer(d("10"), d("40"), Measure::piece, one, one, one)},
+        {Offer(d("9"), d("10"), Measure::metre, one, one, one),
+         Offer(d("10"), d("12"), Measure::metre, one, one, one)},
+        {Offer(d("9"), d("30"), Measure::wash, one, one, one),
+         Offer(d("10"), d("40"), Measure::wash, one, one, one)},
+        {Offer(d("9"), d("1"), Measure::kg, one, one, one),
+         Offer(d("10"), d("1"), Measure::l, one, one, one)},
+    };
+    for (const auto& offers : samples) {
+        show(BestBuy::rows(offers));
+    }
+    for (auto measure : BestBuy::allMeasures) {
+        show(BestBuy::label(measure));
+        show(BestBuy::singular(measure));
+    }
+    EXPECT_EQ(misses(), "");
+}
+
 } // namespace
