@@ -378,3 +378,45 @@ std::vector<ResultRow> rows(const std::vector<Offer>& offers) {
 }
 
 } // namespace BestBuy
+
+// ---- Charity ----
+
+namespace Charity {
+
+Result calculate(const std::vector<Decimal>& assets, const Decimal& debts, const Decimal& rate,
+                 const std::optional<Decimal>& threshold) {
+    Decimal sum = 0;
+    for (const Decimal& asset : assets) {
+        sum += asset;
+    }
+    const Decimal net = sum - debts;
+    // A sum beyond the decimal range stays unknown rather than counting as nothing owned.
+    const Decimal wealth = !net.isValid() || net > 0 ? net : Decimal(0);
+    if (threshold && *threshold > 0 && wealth < *threshold) {
+        return Result{wealth, 0, true};
+    }
+    return Result{wealth, wealth * rate / 100, false};
+}
+
+std::vector<ResultRow> rows(const std::vector<Decimal>& assets, const Decimal& debts, const Decimal& rate,
+                            const std::optional<Decimal>& threshold) {
+    const Result result = calculate(assets, debts, rate, threshold);
+    if (result.wealth.isValid() && !(result.wealth > 0) && !(debts > 0)) {
+        return {};
+    }
+    std::vector<ResultRow> out;
+    out.emplace_back("Charity", Num::money(result.due),
+                     result.belowThreshold ? "Below the threshold you set"
+                                           : Num::string(rate, 6) + "% of what you own",
+                     Weight::headline);
+    out.emplace_back("What you own", Num::money(result.wealth),
+                     debts > 0 ? std::optional<std::string>("after " + Num::money(debts) + " owed")
+                               : std::nullopt,
+                     Weight::primary);
+    if (threshold && *threshold > 0) {
+        out.emplace_back("Threshold", Num::money(*threshold), std::nullopt, Weight::detail);
+    }
+    return out;
+}
+
+} // namespace Charity

@@ -122,3 +122,28 @@ std::optional<Decimal> unitPrice(const Offer& offer, bool layers);
 std::string describe(const Offer& offer);
 
 } // namespace BestBuy
+
+// ---- Charity due on what a person owns ----
+
+namespace Charity {
+
+struct Result {
+    /// Assets less debts, never below 0.
+    Decimal wealth;
+    /// Unrounded.
+    Decimal due;
+    /// A threshold above 0 was given and the wealth is below it.
+    bool belowThreshold = false;
+
+    friend bool operator==(const Result&, const Result&) = default;
+};
+
+/// Nothing is refused: negative assets, debts or rates count as they stand; a threshold of 0 or less
+/// counts as none.
+Result calculate(const std::vector<Decimal>& assets, const Decimal& debts, const Decimal& rate,
+                 const std::optional<Decimal>& threshold);
+/// Empty when nothing is owned and nothing owed.
+std::vector<ResultRow> rows(const std::vector<Decimal>& assets, const Decimal& debts, const Decimal& rate,
+                            const std::optional<Decimal>& threshold);
+
+} // namespace Charity
