@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTimeZone>
 
 #include <utility>
 
@@ -18,12 +17,7 @@ constexpr std::string_view timeZoneKey = "timezone";
 constexpr std::string_view clockKey = "clock24";
 constexpr std::string_view autoSaveKey = "autosave";
 
-std::string systemTimeZoneIdentifier() {
-    return QTimeZone::systemTimeZoneId().toStdString();
-}
-
-/// The first headline row as "label: value" (its note left out); else the first
-/// row's plain text.
+/// The first headline row as "label: value" (its note left out); else the first row's plain text.
 std::string summaryOf(const std::vector<ResultRow>& rows) {
     for (const auto& row : rows) {
         if (row.weight == ResultRow::Weight::headline) {
@@ -73,12 +67,25 @@ AppModel::AppModel(std::shared_ptr<Store> store, std::shared_ptr<Scheduler> sche
         selection_ = Module::fromRaw(*raw).value_or(Module::calculator);
     }
     weekendPresetID_ = store_->setting(weekendKey).value_or("sat-sun");
-    timeZoneIdentifier_ = store_->setting(timeZoneKey).value_or(systemTimeZoneIdentifier());
+    timeZoneIdentifier_ = store_->setting(timeZoneKey).value_or(TimeZone::system().identifier());
     use24Hour_ = store_->setting(clockKey, false);
     autoSaveHistory_ = store_->setting(autoSaveKey, true);
 }
 
 AppModel::~AppModel() = default;
+
+WeekendRule AppModel::weekendRule() const {
+    for (const auto& preset : WeekendRule::presets()) {
+        if (preset.id == weekendPresetID_) {
+            return preset.rule;
+        }
+    }
+    return WeekendRule::satSun();
+}
+
+Calendar AppModel::calendar() const {
+    return CalendarKit::calendar(TimeZone::namedOrSystem(timeZoneIdentifier_));
+}
 
 void AppModel::setSelection(Module module) {
     selection_ = module;
@@ -124,8 +131,8 @@ bool AppModel::write(Module module, const QString& title, const std::vector<Resu
     entry.summary = summaryOf(rows);
     entry.detail = ResultRow::plainText(rows);
     entry.pinned = false;
-    // A refused write must not look saved: no counter change, so the history page
-    // does not reload for nothing, and the caller shows the failure.
+    // A refused write must not look saved: no counter change, so the history page does not reload for
+    // nothing, and the caller shows the failure.
     if (!store_->addHistory(entry)) {
         return false;
     }
@@ -173,8 +180,7 @@ void AppModel::autoRecord(Module module, const QString& title, const std::vector
             if (detail == lastAutoSavedDetail_) {
                 return;
             }
-            // Remembered only once stored, so a refused write is tried again on the
-            // next call.
+            // Remembered only once stored, so a refused write is tried again on the next call.
             if (write(module, title, rows)) {
                 lastAutoSavedDetail_ = detail;
             }

@@ -134,6 +134,38 @@ TEST_F(AppModelTest, EveryAssignmentWritesItsSetting) {
     EXPECT_FALSE(next.autoSaveHistory());
 }
 
+TEST_F(AppModelTest, WeekendRuleAndCalendarFollowTheSettings) {
+    AppModel& m = open();
+    EXPECT_EQ(m.weekendRule(), WeekendRule::satSun());
+    for (const auto& preset : WeekendRule::presets()) {
+        m.setWeekendPresetID(preset.id);
+        EXPECT_EQ(m.weekendRule(), preset.rule) << preset.id;
+    }
+    EXPECT_EQ(m.weekendRule(), WeekendRule::none());
+    m.setWeekendPresetID("Sat-Sun");
+    EXPECT_EQ(m.weekendRule(), WeekendRule::satSun());
+
+    EXPECT_EQ(m.calendar().timeZone().identifier(), "America/Sao_Paulo");
+    m.setTimeZoneIdentifier("Asia/Tokyo");
+    EXPECT_EQ(m.calendar().timeZone().identifier(), "Asia/Tokyo");
+    // 2026-01-01 00:30 in Tokyo is still 31 December in UTC
+    EXPECT_EQ(CalendarKit::dayKey(1767195000.0, m.calendar()), "2026-01-01");
+    m.setTimeZoneIdentifier("Mars/Olympus_Mons");
+    EXPECT_EQ(m.timeZoneIdentifier(), "Mars/Olympus_Mons");
+    EXPECT_EQ(m.calendar().timeZone().identifier(), "America/Sao_Paulo");
+
+    // weeks start on Monday and need four days: Friday 1 January 2027 lies in the last week of 2026
+    m.setTimeZoneIdentifier("UTC");
+    const Calendar calendar = m.calendar();
+    const auto newYear = calendar.date(2027, 1, 1, 12);
+    ASSERT_TRUE(newYear);
+    const auto fields = calendar.fields(*newYear);
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->weekday, 6);
+    EXPECT_EQ(fields->weekOfYear, 53);
+    EXPECT_EQ(fields->yearForWeekOfYear, 2026);
+}
+
 TEST_F(AppModelTest, RecordWritesOneEntryAndShowsTheConfirmation) {
     AppModel& m = open();
     m.record(Module::percent, QStringLiteral("Nothing"), {});
