@@ -104,6 +104,15 @@ TEST_F(ArabicTable, CoversTheLoanResults) {
     EXPECT_EQ(misses(), "");
 }
 
+TEST_F(ArabicTable, CoversTheCharityResults) {
+    show(Charity::rows({d("10000"), d("2500")}, d("1500"), d("2.5"), std::nullopt));
+    show(Charity::rows({d("10000")}, d("0"), d("2.5"), d("5000")));
+    show(Charity::rows({d("1000")}, d("0"), d("2.5"), d("5000")));
+    show(Charity::rows({d("1000")}, d("3000"), d("2.5"), d("5000")));
+    show(Charity::rows({d("0")}, d("100"), d("2.5"), std::nullopt));
+    EXPECT_EQ(misses(), "");
+}
+
 TEST_F(ArabicTable, CoversTheBestBuyResults) {
     using BestBuy::Measure;
     using BestBuy::Offer;
