@@ -8,6 +8,7 @@
 // and any thread may use its own values. Text is UTF-8; the styled bytes of a text block belong to the
 // notes editor and are only carried here, never interpreted.
 
+#include "MirvoCore/Dates/Instant.h"
 #include "MirvoCore/Notes/GridTable.h"
 
 #include <array>
@@ -19,10 +20,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-/// A moment: seconds since 1970-01-01 00:00:00 UTC with a fraction, the same type as the dates use
-/// (a repeated alias of the same type is allowed, so this header needs nothing from the dates).
-using Instant = double;
 
 /// A 128-bit universally unique identifier (RFC 4122).
 struct Uuid {
