@@ -1,6 +1,8 @@
 #include "MirvoApp/Shell/Loc.h"
 #include "MirvoApp/Shell/Module.h"
 #include "MirvoApp/Shell/StringAdapter.h"
+#include "MirvoCore/Dates/Gratuity.h"
+#include "MirvoCore/Dates/TimeMath.h"
 #include "MirvoCore/Numbers/Money.h"
 #include "MirvoCore/Numbers/PercentMath.h"
 
@@ -26,7 +28,16 @@ protected:
     QString missPath = folder.filePath(QStringLiteral("misses.txt"));
     Localizer arabic{true, Loc::bundledTable(), missPath};
 
-    void show(std::string_view text) { arabic.t(toQString(text)); }
+    std::vector<std::string_view> skipped;
+
+    void show(std::string_view text) {
+        for (auto part : skipped) {
+            if (text.find(part) != std::string_view::npos) {
+                return;
+            }
+        }
+        arabic.t(toQString(text));
+    }
 
     void show(const std::vector<ResultRow>& rows) {
         EXPECT_FALSE(rows.empty());
@@ -110,6 +121,39 @@ TEST_F(ArabicTable, CoversTheCharityResults) {
     show(Charity::rows({d("1000")}, d("0"), d("2.5"), d("5000")));
     show(Charity::rows({d("1000")}, d("3000"), d("2.5"), d("5000")));
     show(Charity::rows({d("0")}, d("100"), d("2.5"), std::nullopt));
+    EXPECT_EQ(misses(), "");
+}
+
+TEST_F(ArabicTable, CoversTheTimeResults) {
+    // In Arabic the core writes its dates in Arabic itself; a zone's identifier is shown as it is, so
+    // the rows that name one ("In Asia/Tokyo") stay out of this check.
+    CalendarKit::arabicNames = true;
+    skipped = {"Asia/Kolkata", "America/New_York", "Asia/Tokyo", "UTC"};
+    const auto utc = TimeZone::utc();
+    for (const char* zone : {"Asia/Kolkata", "America/New_York", "Asia/Tokyo", "UTC"}) {
+        for (Instant moment :
+             {1'767'297'600.0, 1'767'268'800.0, 1'767'222'000.0}) { // 20:00, 12:00, 23:00 UTC
+            show(TimeMath::convert(moment, utc, *TimeZone::named(zone)).rows());
+            show(TimeMath::convert(moment, *TimeZone::named(zone), utc).rows());
+        }
+    }
+    const TimeOfDay nine{9, 0, 0}, half5{17, 30, 0}, late{22, 0, 0}, early{6, 15, 0};
+    show(TimeMath::duration(nine, half5, 30, std::nullopt, std::nullopt)->rows());
+    show(TimeMath::duration(nine, half5, 0, d("1000"), d("8"))->rows());
+    show(TimeMath::duration(late, early, 45, d("12.5"), d("8"))->rows());
+    show(TimeMath::duration(nine, nine, 0, d("10"), d("8"))->rows());
+    show(TimeMath::duration(nine, TimeOfDay{9, 20, 0}, 60, d("10"), d("7.5"))->rows());
+    CalendarKit::arabicNames = false;
+    EXPECT_EQ(misses(), "");
+}
+
+TEST_F(ArabicTable, CoversTheGratuityResults) {
+    const Calendar calendar = CalendarKit::calendar(TimeZone::utc());
+    auto day = [&](int y, int m, int dd) { return *calendar.date(y, m, dd); };
+    show(Gratuity::rows(day(2019, 3, 1), day(2026, 2, 28), d("12000"), 0, calendar));
+    show(Gratuity::rows(day(2024, 3, 1), day(2026, 2, 28), d("12000"), 10, calendar));
+    show(Gratuity::rows(day(2025, 9, 1), day(2026, 2, 28), d("12000"), 0, calendar));
+    show(Gratuity::rows(day(1990, 1, 1), day(2026, 1, 1), d("50000"), 0, calendar));
     EXPECT_EQ(misses(), "");
 }
 
