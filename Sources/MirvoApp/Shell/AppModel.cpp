@@ -94,6 +94,12 @@ void AppModel::setSelection(Module module) {
     emit changed();
 }
 
+void AppModel::setHolidays(std::vector<Holiday> holidays) {
+    holidays_ = std::move(holidays);
+    emit holidaysChanged();
+    emit changed();
+}
+
 void AppModel::setWeekendPresetID(const std::string& id) {
     weekendPresetID_ = id;
     store_->setSetting(weekendKey, id);

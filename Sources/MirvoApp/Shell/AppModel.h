@@ -43,6 +43,9 @@ public:
     const std::shared_ptr<Store>& sharedStore() const { return store_; }
 
     Module selection() const { return selection_; }
+    /// The saved holidays in day-key order. The settings page writes the store itself and then hands
+    /// the new list here.
+    const std::vector<Holiday>& holidays() const { return holidays_; }
     const std::string& weekendPresetID() const { return weekendPresetID_; }
     const std::string& timeZoneIdentifier() const { return timeZoneIdentifier_; }
     bool use24Hour() const { return use24Hour_; }
@@ -61,6 +64,7 @@ public:
 
     // Each assignment writes its setting, also when the value is the one already held.
     void setSelection(Module module);
+    void setHolidays(std::vector<Holiday> holidays);
     void setWeekendPresetID(const std::string& id);
     void setTimeZoneIdentifier(const std::string& identifier);
     void setUse24Hour(bool on);
@@ -77,6 +81,7 @@ public:
 
 signals:
     void selectionChanged();
+    void holidaysChanged();
     void weekendPresetIDChanged();
     void timeZoneIdentifierChanged();
     void use24HourChanged();
@@ -93,6 +98,7 @@ private:
     std::shared_ptr<Store> store_;
     std::shared_ptr<Scheduler> scheduler_;
     Module selection_ = Module::calculator;
+    std::vector<Holiday> holidays_;
     std::string weekendPresetID_;
     std::string timeZoneIdentifier_;
     bool use24Hour_ = false;

@@ -108,7 +108,9 @@ TEST_F(AppModelTest, EveryAssignmentWritesItsSetting) {
     m.setTimeZoneIdentifier("Asia/Dubai");
     m.setUse24Hour(true);
     m.setAutoSaveHistory(false);
-    EXPECT_EQ(changes, 5);
+    m.setHolidays({Holiday("2026-12-02", "National Day")});
+    EXPECT_EQ(changes, 6);
+    EXPECT_EQ(m.holidays(), (std::vector<Holiday>{Holiday("2026-12-02", "National Day")}));
     EXPECT_EQ(store->setting("module"), "qr");
     EXPECT_EQ(store->setting("weekend"), "fri-sat");
     EXPECT_EQ(store->setting("timezone"), "Asia/Dubai");
