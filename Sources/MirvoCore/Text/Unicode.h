@@ -54,6 +54,8 @@ std::string unifyLineEndings(std::string_view text);
 
 /// Default (locale-independent) full lower-case mapping.
 std::string lowercased(std::string_view utf8);
+/// Default (locale-independent) full upper-case mapping.
+std::string uppercased(std::string_view utf8);
 /// Canonical composition (NFC), for comparing canonically equivalent texts.
 std::string nfc(std::string_view utf8);
 

@@ -1,0 +1,65 @@
+#pragma once
+
+// Exchange-rate tables, the currency catalogue, and the readers of the two providers' replies.
+
+#include "MirvoCore/Dates/Instant.h"
+#include "MirvoCore/Numbers/Decimal.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One base currency's rates: how many units of each currency one unit of the base buys.
+struct RateTable {
+    std::string base; // upper case
+    std::map<std::string, Decimal> rates;
+    Instant fetchedAt = 0;
+    std::optional<Instant> updatedAt;
+    std::string source; // the label of the provider that sent it
+
+    /// The rate stored under the code itself, else under its upper-case form.
+    std::optional<Decimal> rate(std::string_view code) const;
+    /// `amount` in currency `from` expressed in currency `to`; absent when a code is missing, the rate
+    /// of `from` is zero or the figures leave the decimal range.
+    std::optional<Decimal> convert(const Decimal& amount, std::string_view from, std::string_view to) const;
+
+    /// More than 24 hours between the fetch and `now`.
+    bool isStale(Instant now) const;
+    bool isStale() const;
+    /// "just now", "5 minutes ago", "1 hour ago", "45 days ago": always English.
+    std::string ageDescription(Instant now) const;
+    std::string ageDescription() const;
+
+    friend bool operator==(const RateTable&, const RateTable&) = default;
+};
+
+struct CurrencyRate {
+    std::string code; // also its identity
+    Decimal rate;
+    friend bool operator==(const CurrencyRate&, const CurrencyRate&) = default;
+};
+
+namespace CurrencyCatalogue {
+/// Code to English name, 166 entries.
+const std::map<std::string, std::string>& names();
+/// The twelve frequently used codes, in display order.
+const std::vector<std::string>& popular();
+/// The English name of a code (any case), else the upper-case code.
+std::string name(std::string_view code);
+} // namespace CurrencyCatalogue
+
+namespace RateParser {
+/// Label of the primary provider (and its default host); the service may be given another.
+inline constexpr std::string_view primarySource = "open.er-api.com";
+inline constexpr std::string_view currencyApiSource = "currency-api";
+
+/// The primary provider's reply ("result", "base_code", "rates", "time_last_update_unix").
+std::optional<RateTable> parsePrimary(std::string_view reply, std::string_view source = primarySource);
+/// The fallback provider's reply for the requested base (rates under the base's lower-case code, "date").
+std::optional<RateTable> parseCurrencyApi(std::string_view reply, std::string_view base);
+} // namespace RateParser
+
+/// Seconds since 1970 UTC from the system clock.
+Instant currentInstant();
