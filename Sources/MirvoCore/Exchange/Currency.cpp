@@ -330,7 +330,9 @@ std::optional<Decimal> readRate(const Json& value) {
         }
         rate = Decimal::fromDouble(d); // the shortest text that reads back to the same double
     }
-    if (!rate || !rate->isValid()) {
+    // A rate of zero or below cannot be an exchange rate: it would make conversions from that
+    // currency impossible or negative, so such an entry is dropped like an unreadable one.
+    if (!rate || !rate->isValid() || rate->signum() <= 0) {
         return std::nullopt;
     }
     return rate;

@@ -218,8 +218,8 @@ std::optional<std::string_view> UnitDef::arabic(std::string_view id) {
 
 std::string UnitDef::displayName() const {
     if (CalendarKit::arabicNames.load()) {
-        if (auto name = arabic(id)) {
-            return std::string(*name);
+        if (auto arabicName = arabic(id)) {
+            return std::string(*arabicName);
         }
     }
     return name;

@@ -82,6 +82,9 @@ TEST(RateParser, PrimaryReplies) {
          "A=0.0000001 F=1234.5 X=1"},
         {R"({"result":"success","base_code":"X","rates":{"A":"2.5 dirham","B":"  7"}})", "A=2.5 B=7 X=1"},
         {R"({"result":"success","base_code":"X","rates":{"A":12345678901234567890}})", "A=12345678901234567000 X=1"},
+        // Rates of zero or below are no rates: the base then comes in at 1.
+        {R"({"result":"success","base_code":"X","rates":{"X":0,"A":-2,"B":"-1","C":2}})", "C=2 X=1"},
+        {R"({"result":"success","base_code":"X","rates":{"A":0}})", "refused"},
         {R"({"result":"error","base_code":"AED","rates":{"USD":0.2723}})", "refused"},
         {R"({"base_code":"AED","rates":{"USD":0.2723}})", "refused"},
         {R"({"result":true,"base_code":"AED","rates":{"USD":0.2723}})", "refused"},

@@ -1,0 +1,28 @@
+// Any bytes a provider could send: neither reader crashes, and every table they accept holds its base
+// at a positive rate.
+
+#include "MirvoCore/Exchange/Currency.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+void check(const std::optional<RateTable>& table) {
+    if (!table) {
+        return;
+    }
+    const auto base = table->rate(table->base);
+    if (table->base.empty() || table->rates.empty() || !base || base->signum() <= 0) {
+        std::abort();
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view reply(reinterpret_cast<const char*>(data), size);
+    check(RateParser::parsePrimary(reply));
+    check(RateParser::parseCurrencyApi(reply, "aed"));
+    check(RateParser::parseCurrencyApi(reply, "usd"));
+    return 0;
+}
