@@ -56,7 +56,7 @@ TEST_F(AppModelTest, AFreshStoreGivesTheDefaultsAndWritesNothing) {
     AppModel& m = open();
     EXPECT_EQ(m.selection(), Module::calculator);
     EXPECT_EQ(m.weekendPresetID(), "sat-sun");
-    EXPECT_EQ(m.timeZoneIdentifier(), "America/Sao_Paulo"); // the test's TZ
+    EXPECT_EQ(m.timeZoneIdentifier(), TimeZone::system().identifier());
     EXPECT_FALSE(m.use24Hour());
     EXPECT_TRUE(m.autoSaveHistory());
     EXPECT_EQ(m.historyToken(), 0);
@@ -147,14 +147,14 @@ TEST_F(AppModelTest, WeekendRuleAndCalendarFollowTheSettings) {
     m.setWeekendPresetID("Sat-Sun");
     EXPECT_EQ(m.weekendRule(), WeekendRule::satSun());
 
-    EXPECT_EQ(m.calendar().timeZone().identifier(), "America/Sao_Paulo");
+    EXPECT_EQ(m.calendar().timeZone().identifier(), TimeZone::system().identifier());
     m.setTimeZoneIdentifier("Asia/Tokyo");
     EXPECT_EQ(m.calendar().timeZone().identifier(), "Asia/Tokyo");
     // 2026-01-01 00:30 in Tokyo is still 31 December in UTC
     EXPECT_EQ(CalendarKit::dayKey(1767195000.0, m.calendar()), "2026-01-01");
     m.setTimeZoneIdentifier("Mars/Olympus_Mons");
     EXPECT_EQ(m.timeZoneIdentifier(), "Mars/Olympus_Mons");
-    EXPECT_EQ(m.calendar().timeZone().identifier(), "America/Sao_Paulo");
+    EXPECT_EQ(m.calendar().timeZone().identifier(), TimeZone::system().identifier());
 
     // weeks start on Monday and need four days: Friday 1 January 2027 lies in the last week of 2026
     m.setTimeZoneIdentifier("UTC");
