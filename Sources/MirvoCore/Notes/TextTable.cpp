@@ -117,6 +117,11 @@ bool isBlankText(std::string_view text) {
 
 std::string_view withoutListMarker(std::string_view line) {
     const std::string_view t = Unicode::trimBlanks(line);
+    // Most lines begin with an ASCII letter or sign that starts no marker; they need no segmentation.
+    if (t.empty() || (static_cast<unsigned char>(t[0]) < 0x80 && (t[0] < '0' || t[0] > '9') && t[0] != '*' &&
+                      t[0] != '-')) {
+        return t;
+    }
     const Characters ch(t);
     const std::size_t n = ch.size();
     if (n >= 2 && isBullet(ch[0]) && ch.is(1, ' ')) {
@@ -146,21 +151,22 @@ std::string_view unquoted(std::string_view cell) {
     return cell;
 }
 
-std::string cellText(std::string_view piece) {
-    return std::string(unquoted(Unicode::trimBlanks(piece)));
+std::string_view cellView(std::string_view piece) {
+    return unquoted(Unicode::trimBlanks(piece));
 }
+
+// The visit functions below hand each cell of a line to a sink as a view that lasts for the call, so
+// that measuring a line (as the run search does for every delimiter) allocates nothing.
 
 // A tab is a character of its own in every text (grapheme clusters break around controls), so the
 // bytes can be split directly.
-std::vector<std::string> tabCells(std::string_view line) {
-    std::vector<std::string> cells;
+template <typename Sink> void visitTabCells(std::string_view line, Sink& sink) {
     std::size_t start = 0;
     for (std::size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', start)) {
-        cells.push_back(cellText(line.substr(start, tab - start)));
+        sink(cellView(line.substr(start, tab - start)));
         start = tab + 1;
     }
-    cells.push_back(cellText(line.substr(start)));
-    return cells;
+    sink(cellView(line.substr(start)));
 }
 
 bool isPipeSeparatorRow(std::string_view line) {
@@ -177,7 +183,7 @@ bool isPipeSeparatorRow(std::string_view line) {
     return any;
 }
 
-std::vector<std::string> pipeCells(std::string_view line) {
+template <typename Sink> void visitPipeCells(std::string_view line, Sink& sink) {
     const std::string_view t = Unicode::trimBlanks(line);
     const Characters ch(t);
     std::size_t begin = 0;
@@ -188,26 +194,20 @@ std::vector<std::string> pipeCells(std::string_view line) {
     if (end > begin && ch.is(end - 1, '|')) {
         --end;
     }
-    std::vector<std::string> cells;
     std::size_t start = ch.offset(begin);
     for (std::size_t i = begin; i < end; ++i) {
         if (ch.is(i, '|')) {
-            cells.push_back(cellText(t.substr(start, ch.offset(i) - start)));
+            sink(cellView(t.substr(start, ch.offset(i) - start)));
             start = ch.offset(i + 1);
         }
     }
-    cells.push_back(cellText(t.substr(start, ch.offset(end) - start)));
-    return cells;
+    sink(cellView(t.substr(start, ch.offset(end) - start)));
 }
 
-std::vector<std::string> separatedCells(const Characters& ch, std::string_view separator) {
-    std::vector<std::string> cells;
+template <typename Sink>
+void visitSeparatedCells(const Characters& ch, std::string_view separator, Sink& sink) {
     std::string cell;
     bool inQuotes = false;
-    auto finish = [&] {
-        cells.push_back(cellText(cell));
-        cell.clear();
-    };
     for (std::size_t i = 0; i < ch.size(); ++i) {
         if (ch.is(i, '"')) {
             if (inQuotes && i + 1 < ch.size() && ch.is(i + 1, '"')) {
@@ -217,13 +217,13 @@ std::vector<std::string> separatedCells(const Characters& ch, std::string_view s
                 inQuotes = !inQuotes;
             }
         } else if (!inQuotes && ch[i] == separator) {
-            finish();
+            sink(cellView(cell));
+            cell.clear();
         } else {
             cell += ch[i];
         }
     }
-    finish();
-    return cells;
+    sink(cellView(cell));
 }
 
 std::size_t spacedDashes(const Characters& ch) {
@@ -237,12 +237,17 @@ std::size_t spacedDashes(const Characters& ch) {
     return count;
 }
 
-std::vector<std::string> dashCells(std::string_view line) {
-    std::vector<std::string> cells;
+/// Whether the bytes of a spaced dash occur at all: lines without them need no segmentation.
+bool mayHaveSpacedDash(std::string_view line) {
+    return line.find(" - ") != std::string_view::npos || line.find(" \u2013 ") != std::string_view::npos ||
+           line.find(" \u2014 ") != std::string_view::npos;
+}
+
+template <typename Sink> void visitDashCells(std::string_view line, Sink& sink) {
     auto add = [&](std::string_view piece) {
         piece = Unicode::trimBlanks(piece);
         if (!piece.empty()) {
-            cells.emplace_back(piece);
+            sink(piece);
         }
     };
     std::size_t start = 0;
@@ -254,14 +259,12 @@ std::vector<std::string> dashCells(std::string_view line) {
         }
     }
     add(line.substr(start));
-    return cells;
 }
 
 // Runs of two or more blanks separate cells; a single blank stays inside a cell as one space.
-std::vector<std::string> spacedCells(std::string_view line) {
+template <typename Sink> void visitSpacedCells(std::string_view line, Sink& sink) {
     const std::string_view t = Unicode::trimBlanks(line);
     const Characters ch(t);
-    std::vector<std::string> cells;
     std::string group;
     // An empty word (between two neighbouring blanks) ends the group of words before it.
     auto word = [&](std::string_view w) {
@@ -271,7 +274,7 @@ std::vector<std::string> spacedCells(std::string_view line) {
             }
             group += w;
         } else if (!group.empty()) {
-            cells.push_back(std::move(group));
+            sink(std::string_view(group));
             group.clear();
         }
     };
@@ -284,49 +287,90 @@ std::vector<std::string> spacedCells(std::string_view line) {
     }
     word(t.substr(start));
     word({});
-    return cells;
 }
 
-/// The cells of one line (already without list marker) under a delimiter's rule, or absent when the
-/// line does not fit it. A pipe separator row fits the pipe rule; dropping it is the caller's part.
-std::optional<std::vector<std::string>> lineCells(std::string_view line, Delimiter delimiter) {
+/// The byte that a line must hold to fit the delimiter's rule, when there is one.
+char requiredByte(Delimiter delimiter) {
     switch (delimiter) {
     case Delimiter::tab:
-        if (line.find('\t') == std::string_view::npos) {
-            return std::nullopt;
-        }
-        return tabCells(line);
+        return '\t';
+    case Delimiter::pipe:
+        return '|';
+    case Delimiter::semicolon:
+        return ';';
+    case Delimiter::comma:
+        return ',';
+    case Delimiter::dash:
+    case Delimiter::spaces:
+        break;
+    }
+    return 0;
+}
+
+/// Hands the cells of one line (already without list marker) under a delimiter's rule to `sink`;
+/// false, with no cell handed over, when the line does not fit the rule. A pipe separator row fits
+/// the pipe rule; dropping it is the caller's part.
+template <typename Sink> bool visitCells(std::string_view line, Delimiter delimiter, Sink& sink) {
+    if (const char required = requiredByte(delimiter);
+        required && line.find(required) == std::string_view::npos) {
+        return false;
+    }
+    switch (delimiter) {
+    case Delimiter::tab:
+        visitTabCells(line, sink);
+        return true;
     case Delimiter::pipe:
         if (!Characters(line).contains('|')) {
-            return std::nullopt;
+            return false;
         }
-        return pipeCells(line);
+        visitPipeCells(line, sink);
+        return true;
     case Delimiter::semicolon:
     case Delimiter::comma: {
-        const char separator = delimiter == Delimiter::comma ? ',' : ';';
-        if (line.find(separator) == std::string_view::npos) {
-            return std::nullopt;
-        }
+        const char separator = requiredByte(delimiter);
         const Characters ch(line);
         if (!ch.contains(separator)) {
-            return std::nullopt;
+            return false;
         }
-        return separatedCells(ch, std::string_view(&separator, 1));
+        visitSeparatedCells(ch, std::string_view(&separator, 1), sink);
+        return true;
     }
     case Delimiter::dash: {
+        if (!mayHaveSpacedDash(line)) {
+            return false;
+        }
         const Characters ch(line);
         if (ch.size() < 3 || spacedDashes(ch) != 1) {
-            return std::nullopt;
+            return false;
         }
-        return dashCells(line);
+        visitDashCells(line, sink);
+        return true;
     }
     case Delimiter::spaces:
         if (!Characters(line).containsTwoSpaces()) {
+            return false;
+        }
+        visitSpacedCells(line, sink);
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::vector<std::string>> lineCells(std::string_view line, Delimiter delimiter) {
+    std::vector<std::string> cells;
+    if (const char required = requiredByte(delimiter)) {
+        // Quoted separators make this an upper bound; one allocation per row is the point.
+        const auto count = static_cast<std::size_t>(std::count(line.begin(), line.end(), required));
+        if (count == 0) {
             return std::nullopt;
         }
-        return spacedCells(line);
+        cells.reserve(count + 1);
     }
-    return std::nullopt;
+    auto sink = [&cells](std::string_view cell) { cells.emplace_back(cell); };
+    if (!visitCells(line, delimiter, sink)) {
+        return std::nullopt;
+    }
+    return cells;
 }
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -342,7 +386,7 @@ std::optional<Rows> splitBare(const std::vector<std::string_view>& lines, Delimi
         }
         for (std::string_view line : lines) {
             if (!isPipeSeparatorRow(line)) {
-                rows.push_back(pipeCells(line));
+                rows.push_back(*lineCells(line, Delimiter::pipe));
             }
         }
         if (rows.size() < minimumRows) {
@@ -383,15 +427,35 @@ std::vector<std::size_t> gapStarts(std::string_view line) {
     return starts;
 }
 
+/// Keeps the positions of `common` that `other` holds too; both are sorted.
 void intersect(std::vector<std::size_t>& common, const std::vector<std::size_t>& other) {
-    std::vector<std::size_t> both;
-    std::set_intersection(common.begin(), common.end(), other.begin(), other.end(), std::back_inserter(both));
-    common = std::move(both);
+    std::size_t kept = 0;
+    std::size_t j = 0;
+    for (const std::size_t position : common) {
+        while (j < other.size() && other[j] < position) {
+            ++j;
+        }
+        if (j < other.size() && other[j] == position) {
+            common[kept++] = position;
+        }
+    }
+    common.resize(kept);
 }
 
 /// Lines split at "\n", as views into the text.
+/// The text with line endings unified: the text itself when it holds no carriage return (pasted
+/// sheets can be large, and most need no copy), else `storage`.
+std::string_view unifiedLines(std::string_view text, std::string& storage) {
+    if (text.find('\r') == std::string_view::npos) {
+        return text;
+    }
+    storage = Unicode::unifyLineEndings(text);
+    return storage;
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', start)) {
         lines.push_back(text.substr(start, end - start));
@@ -468,21 +532,22 @@ struct LineFacts {
 
 LineFacts factsOf(std::string_view bareLine, Delimiter delimiter) {
     LineFacts facts;
-    const auto cells = lineCells(bareLine, delimiter);
-    if (!cells) {
-        return facts;
+    std::size_t index = 0;
+    auto sink = [&](std::string_view cell) {
+        if (!isBlankText(cell)) {
+            if (facts.firstFilled == kNone) {
+                facts.firstFilled = index;
+            }
+            facts.lastFilled = index;
+        }
+        ++index;
+    };
+    if (!visitCells(bareLine, delimiter, sink)) {
+        return LineFacts{};
     }
     facts.fits = true;
     facts.separator = delimiter == Delimiter::pipe && isPipeSeparatorRow(bareLine);
-    facts.cells = cells->size();
-    for (std::size_t c = 0; c < cells->size(); ++c) {
-        if (!isBlankText((*cells)[c])) {
-            if (facts.firstFilled == kNone) {
-                facts.firstFilled = c;
-            }
-            facts.lastFilled = c;
-        }
-    }
+    facts.cells = index;
     return facts;
 }
 
@@ -512,7 +577,8 @@ struct Suffix {
     bool alignedStarted = false;
     std::vector<std::size_t> commonGaps;
 
-    void prepend(const LineFacts& facts, std::string_view line) {
+    /// `gaps` are the line's gap positions, asked for only under the spaces rule while it still fits.
+    template <typename Gaps> void prepend(const LineFacts& facts, Gaps&& gapsOfLine) {
         if (!fits) {
             return;
         }
@@ -521,7 +587,7 @@ struct Suffix {
             return;
         }
         if (delimiter == Delimiter::spaces) {
-            const std::vector<std::size_t> gaps = gapStarts(line);
+            const std::vector<std::size_t>& gaps = gapsOfLine();
             if (alignedStarted) {
                 intersect(commonGaps, gaps);
             } else {
@@ -560,6 +626,8 @@ public:
     explicit RunFinder(const std::vector<std::string_view>& lines) : lines_(lines) {
         const std::size_t n = lines.size();
         blank_.resize(n);
+        gaps_.resize(n);
+        gapsKnown_.resize(n);
         std::vector<std::string_view> bare(n);
         for (std::size_t k = 0; k < n; ++k) {
             blank_[k] = isBlankText(lines[k]);
@@ -636,15 +704,27 @@ private:
             }
             bool detects = false;
             for (Suffix& suffix : suffixes) {
-                suffix.prepend(facts_[indexOf(suffix.delimiter)][k], lines_[k]);
+                suffix.prepend(
+                    facts_[indexOf(suffix.delimiter)][k], [ this, k ]() -> const auto& { return gapsOf(k); });
                 detects = detects || suffix.detects();
             }
             accepted[k] = runEnd[k] - k >= minimumRows && detects;
         }
     }
 
+    /// Measured once per line, though a line can lie in a block of every delimiter.
+    const std::vector<std::size_t>& gapsOf(std::size_t k) {
+        if (!gapsKnown_[k]) {
+            gaps_[k] = gapStarts(lines_[k]);
+            gapsKnown_[k] = 1;
+        }
+        return gaps_[k];
+    }
+
     const std::vector<std::string_view>& lines_;
     std::vector<char> blank_;
+    std::vector<std::vector<std::size_t>> gaps_;
+    std::vector<char> gapsKnown_;
     std::array<std::vector<LineFacts>, 6> facts_;
     std::array<std::vector<std::size_t>, 6> width_;
     std::array<std::vector<std::size_t>, 6> runEnd_;
@@ -652,12 +732,8 @@ private:
 };
 
 std::vector<std::string_view> nonBlankLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (std::string_view line : splitLines(text)) {
-        if (!isBlankText(line)) {
-            lines.push_back(line);
-        }
-    }
+    std::vector<std::string_view> lines = splitLines(text);
+    lines.erase(std::remove_if(lines.begin(), lines.end(), isBlankText), lines.end());
     return lines;
 }
 
@@ -695,8 +771,8 @@ std::optional<Delimiter> delimiterFromRaw(std::string_view raw) {
 }
 
 std::optional<Detection> detect(std::string_view text) {
-    const std::string unified = Unicode::unifyLineEndings(text);
-    return detectLines(nonBlankLines(unified));
+    std::string storage;
+    return detectLines(nonBlankLines(unifiedLines(text, storage)));
 }
 
 bool looksLikeTable(std::string_view text) {
@@ -708,7 +784,10 @@ std::string stripListMarker(std::string_view line) {
 }
 
 std::vector<std::string> parseSeparated(std::string_view line, char32_t separator) {
-    return separatedCells(Characters(line), Unicode::utf8(separator));
+    std::vector<std::string> cells;
+    auto sink = [&cells](std::string_view cell) { cells.emplace_back(cell); };
+    visitSeparatedCells(Characters(line), Unicode::utf8(separator), sink);
+    return cells;
 }
 
 std::vector<std::vector<std::string>> trimmingEmptyEdgeColumns(std::vector<std::vector<std::string>> rows) {
@@ -772,8 +851,8 @@ std::size_t spacedDashCount(std::string_view line) {
 }
 
 std::vector<Segment> segments(std::string_view text) {
-    const std::string unified = Unicode::unifyLineEndings(text);
-    const std::vector<std::string_view> lines = splitLines(unified);
+    std::string storage;
+    const std::vector<std::string_view> lines = splitLines(unifiedLines(text, storage));
     const RunFinder finder(lines);
 
     std::vector<Segment> result;
@@ -807,8 +886,8 @@ std::vector<Segment> segments(std::string_view text) {
 }
 
 std::size_t tableCount(std::string_view text) {
-    const std::string unified = Unicode::unifyLineEndings(text);
-    const std::vector<std::string_view> lines = splitLines(unified);
+    std::string storage;
+    const std::vector<std::string_view> lines = splitLines(unifiedLines(text, storage));
     const RunFinder finder(lines);
     std::size_t count = 0;
     for (std::size_t i = 0; i < lines.size();) {

@@ -218,7 +218,10 @@ std::optional<int> digitValue(char32_t c) {
 }
 
 bool isBlank(char32_t c) {
-    return c == 0x09 || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+    if (c < 0x80) {
+        return c == 0x09 || c == 0x20; // the only ASCII space separator is the space
+    }
+    return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
 }
 
 bool isNewline(char32_t c) {
@@ -258,7 +261,23 @@ template <typename Pred> std::string_view trimIf(std::string_view text, Pred pre
 
 } // namespace
 
-std::string_view trimBlanks(std::string_view text) { return trimIf(text, isBlank); }
+std::string_view trimBlanks(std::string_view text) {
+    // ASCII ends are settled byte by byte; only an end that is not ASCII needs decoding.
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) {
+        ++begin;
+    }
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) {
+        --end;
+    }
+    text = text.substr(begin, end - begin);
+    if (!text.empty() && (static_cast<unsigned char>(text.front()) >= 0x80 ||
+                          static_cast<unsigned char>(text.back()) >= 0x80)) {
+        return trimIf(text, isBlank);
+    }
+    return text;
+}
 
 std::string_view trimWhitespaceAndNewlines(std::string_view text) {
     return trimIf(text, isWhitespaceOrNewline);
