@@ -1,6 +1,7 @@
 #include "MirvoApp/Shell/Loc.h"
 #include "MirvoApp/Shell/Module.h"
 #include "MirvoApp/Shell/StringAdapter.h"
+#include "MirvoCore/Dates/CalendarConfig.h"
 #include "MirvoCore/Dates/Gratuity.h"
 #include "MirvoCore/Dates/TimeMath.h"
 #include "MirvoCore/Numbers/Money.h"
@@ -68,6 +69,22 @@ TEST_F(ArabicTable, CoversEveryModuleAndSection) {
     }
     for (auto section : Module::sections()) {
         show(section);
+    }
+    EXPECT_EQ(misses(), "");
+}
+
+TEST_F(ArabicTable, CoversWeekendPresetsAndTheModelsTexts) {
+    for (const auto& preset : WeekendRule::presets()) {
+        show(preset.name);
+    }
+    CalendarKit::arabicNames = true; // as the footer shows it in Arabic
+    for (const auto& preset : WeekendRule::presets()) {
+        show(preset.rule.summary());
+    }
+    CalendarKit::arabicNames = false;
+    for (const char* text : {"Saved to history", "Could not save to history",
+                             "Enter values above to see results.", "Type two numbers to compare them."}) {
+        show(text);
     }
     EXPECT_EQ(misses(), "");
 }
