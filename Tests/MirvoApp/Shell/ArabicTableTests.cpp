@@ -4,6 +4,8 @@
 #include "MirvoCore/Dates/CalendarConfig.h"
 #include "MirvoCore/Dates/Gratuity.h"
 #include "MirvoCore/Dates/TimeMath.h"
+#include "MirvoCore/Exchange/Translate.h"
+#include "MirvoCore/Exchange/TranslationService.h"
 #include "MirvoCore/Numbers/Money.h"
 #include "MirvoCore/Numbers/PercentMath.h"
 
@@ -171,6 +173,25 @@ TEST_F(ArabicTable, CoversTheGratuityResults) {
     show(Gratuity::rows(day(2024, 3, 1), day(2026, 2, 28), d("12000"), 10, calendar));
     show(Gratuity::rows(day(2025, 9, 1), day(2026, 2, 28), d("12000"), 0, calendar));
     show(Gratuity::rows(day(1990, 1, 1), day(2026, 1, 1), d("50000"), 0, calendar));
+    EXPECT_EQ(misses(), "");
+}
+
+TEST_F(ArabicTable, CoversTheTranslationFailures) {
+    const TranslationService service; // these answers are given before anything is sent
+    auto failure = [&](std::string_view text, std::string_view from, std::string_view to) {
+        const auto result = service.translate(text, from, to);
+        const auto* failed = std::get_if<TranslationResult::Failed>(&result.value);
+        EXPECT_TRUE(failed) << text;
+        return failed ? failed->message : std::string();
+    };
+    show(failure(" \n ", "en", "ar"));
+    for (const auto& language : Translate::languages()) {
+        show(failure("text", language.code, language.code));
+    }
+    show("No translator answered. Check the connection and try again.");
+    show("No translator answered. Check the connection, or choose the language you are translating from and "
+         "try "
+         "again.");
     EXPECT_EQ(misses(), "");
 }
 
