@@ -1,0 +1,98 @@
+#include "ControlsTestSupport.h"
+
+#include "MirvoApp/Shell/Loc.h"
+
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class ApplicationEnvironment final : public testing::Environment {
+public:
+    void SetUp() override {
+        // Settings and the language must not come from the machine the tests run on.
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        qputenv("LANGUAGE", ControlsTest::arabicRun() ? "ar" : "en");
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
+        ControlsTest::useAppearance(false);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    QTemporaryDir config_;
+    int argc_ = 1;
+    char name_[16] = "mirvo-controls";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+} // namespace
+
+namespace ControlsTest {
+
+bool arabicRun() {
+    return qEnvironmentVariable("MIRVO_TEST_ARABIC") == QLatin1String("1");
+}
+
+void useAppearance(bool dark) {
+    QPalette palette = QApplication::style()->standardPalette();
+    if (dark) {
+        const QColor window(0x1e, 0x1e, 0x1e), base(0x2a, 0x2a, 0x2a), text(0xea, 0xea, 0xea);
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Base, base);
+        palette.setColor(QPalette::AlternateBase, window);
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::PlaceholderText, QColor(0x8a, 0x8a, 0x8a));
+        palette.setColor(QPalette::ToolTipBase, base);
+        palette.setColor(QPalette::ToolTipText, text);
+        palette.setColor(QPalette::Light, QColor(0x4a, 0x4a, 0x4a));
+        palette.setColor(QPalette::Midlight, QColor(0x40, 0x40, 0x40));
+        palette.setColor(QPalette::Mid, QColor(0x30, 0x30, 0x30));
+        palette.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+        palette.setColor(QPalette::Shadow, Qt::black);
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+        palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    }
+    QApplication::setPalette(palette);
+    settle();
+}
+
+QImage render(QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace ControlsTest

@@ -1,0 +1,240 @@
+#include "ControlsTestSupport.h"
+
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/ModuleGlyph.h"
+#include "MirvoApp/Controls/PageChrome.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+#include "MirvoApp/Shell/Loc.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using ControlsTest::near;
+using ControlsTest::render;
+
+namespace {
+
+TEST(ZoomFactor, GrowsInTruncatedFiftiethsFrom1240UpTo2Point5) {
+    struct Case {
+        double width;
+        double zoom;
+    };
+    const Case cases[] = {
+        {0, 1},
+        {900, 1},
+        {1240, 1},
+        {1240.5, 1},
+        {1264, 1.0},
+        {1265, 1.02},
+        {1300, 1.04},
+        {1264.8, 1.02},
+        {1500, 1.2},
+        {2480, 2.0},
+        {3099, 2.48},
+        {3100, 2.5},
+        {4000, 2.5},
+        {std::numeric_limits<double>::quiet_NaN(), 1},
+        {std::numeric_limits<double>::infinity(), 2.5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(Zoom::factor(c.width), c.zoom) << c.width;
+    }
+}
+
+class PageChromeTest : public testing::Test {
+protected:
+    PageChrome chrome{Module::loan};
+
+    void resize(int width, int height = 700) {
+        chrome.resize(width, height);
+        chrome.show();
+        ControlsTest::settle();
+    }
+};
+
+TEST_F(PageChromeTest, HeaderShowsTheModulesGlyphTitleAndSubtitle) {
+    resize(1000);
+    EXPECT_EQ(chrome.titleLabel()->text(), Loc::t("Loans"));
+    EXPECT_EQ(chrome.subtitleLabel()->text(),
+              Loc::t("Monthly payment, total interest, and the real rate behind a flat rate"));
+    EXPECT_EQ(chrome.glyph()->systemImage(), QStringLiteral("banknote.fill"));
+    EXPECT_EQ(chrome.glyph()->size(), 38);
+    EXPECT_EQ(chrome.titleLabel()->font().pixelSize(), 20);
+    EXPECT_EQ(chrome.subtitleLabel()->font().pixelSize(), 15);
+}
+
+TEST_F(PageChromeTest, WideWindowsScaleEverySizeOfThePage) {
+    struct Case {
+        int width;
+        double zoom;
+        double layoutWidth;
+    };
+    for (const Case& c : {Case{1000, 1, 1000}, Case{1240, 1, 1240}, Case{1265, 1.02, 1265 / 1.02},
+                          Case{1300, 1.04, 1250}, Case{3100, 2.5, 1240}, Case{4000, 2.5, 1600}}) {
+        resize(c.width);
+        EXPECT_DOUBLE_EQ(chrome.zoom(), c.zoom) << c.width;
+        EXPECT_DOUBLE_EQ(chrome.layoutWidth(), c.layoutWidth) << c.width;
+        EXPECT_EQ(chrome.titleLabel()->font().pixelSize(), std::lround(20 * c.zoom)) << c.width;
+        EXPECT_EQ(chrome.glyph()->width(), std::lround(38 * c.zoom)) << c.width;
+        EXPECT_EQ(chrome.page()->layout()->contentsMargins().left(), std::lround(22 * c.zoom)) << c.width;
+    }
+}
+
+TEST_F(PageChromeTest, ContentBuiltBeforeItIsOnTheZoomedPageTakesThePagesZoom) {
+    resize(1500); // zoom 1.2
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    auto* label = new QLabel(QStringLiteral("text"), box);
+    Zoom::setFont(label, Theme::Font::body);
+    Zoom::setSpacing(layout, 10);
+    layout->addWidget(label);
+    EXPECT_EQ(label->font().pixelSize(), 15); // no page yet
+    chrome.setContent(box);
+    ControlsTest::settle();
+    EXPECT_EQ(label->font().pixelSize(), 18);
+    EXPECT_EQ(layout->spacing(), 12);
+    // and it follows later changes
+    resize(1000);
+    EXPECT_EQ(label->font().pixelSize(), 15);
+    EXPECT_EQ(layout->spacing(), 10);
+}
+
+TEST_F(PageChromeTest, AZoomedPageScrollsOverItsWholeEnlargedHeight) {
+    QVBoxLayout* cards = chrome.contentLayout();
+    auto* tall = new QWidget;
+    Zoom::setFixedHeight(tall, 700);
+    cards->addWidget(tall);
+    resize(1000, 400);
+    const int natural = chrome.page()->height();
+    resize(int(1240 * 1.5), 400);
+    ASSERT_DOUBLE_EQ(chrome.zoom(), 1.5);
+    // Every size is rounded to whole pixels, so the enlarged page is 1.5 times as high within a few.
+    EXPECT_NEAR(chrome.page()->height(), natural * 1.5, 4);
+    EXPECT_NEAR(chrome.scrollArea()->verticalScrollBar()->maximum(),
+                chrome.page()->height() - chrome.scrollArea()->viewport()->height(), 1);
+}
+
+TEST_F(PageChromeTest, RightToLeftPutsTheGlyphAtTheRightOfTheTexts) {
+    chrome.setLayoutDirection(Qt::RightToLeft);
+    resize(900);
+    EXPECT_GT(chrome.glyph()->x(), chrome.titleLabel()->mapTo(chrome.glyph()->parentWidget(), QPoint()).x());
+    chrome.setLayoutDirection(Qt::LeftToRight);
+    ControlsTest::settle();
+    EXPECT_LT(chrome.glyph()->x(), chrome.titleLabel()->mapTo(chrome.glyph()->parentWidget(), QPoint()).x());
+}
+
+TEST_F(PageChromeTest, BackgroundFollowsTheAppearance) {
+    resize(800, 300);
+    EXPECT_TRUE(near(render(&chrome).pixelColor(799, 299), QColor::fromRgbF(0.945f, 0.953f, 0.965f), 1));
+    ControlsTest::useAppearance(true);
+    EXPECT_TRUE(near(render(&chrome).pixelColor(799, 299), QColor::fromRgbF(0.09f, 0.09f, 0.09f), 1));
+    ControlsTest::useAppearance(false);
+}
+
+TEST(CardTest, TitleIsTranslatedThenUpperCasedWithTrackingOnlyInEnglish) {
+    Card card(QStringLiteral("Result"), QStringLiteral("equal.square.fill"), Theme::accent());
+    EXPECT_EQ(card.shownTitle(), Loc::t("Result").toUpper());
+    EXPECT_EQ(card.titleLabel()->text(), card.shownTitle());
+    // Qt keeps letter spacing in 1/64 pixel.
+    EXPECT_NEAR(card.titleLabel()->font().letterSpacing(), Loc::arabic() ? 0.0 : 0.8, 1.0 / 64);
+    EXPECT_EQ(card.titleLabel()->font().pixelSize(), 12);
+    EXPECT_EQ(card.titleLabel()->font().weight(), QFont::Bold);
+    if (!Loc::arabic()) {
+        EXPECT_EQ(card.shownTitle(), QStringLiteral("RESULT"));
+    }
+}
+
+TEST(CardTest, TitleRowAndSymbolOnlyWhenGiven) {
+    Card bare;
+    bare.setContent(new QLabel(QStringLiteral("content")));
+    bare.show();
+    ControlsTest::settle();
+    EXPECT_FALSE(bare.titleLabel()->isVisible());
+    // The content starts right under the top padding.
+    EXPECT_EQ(bare.content()->y(), 18);
+
+    Card titled(QStringLiteral("Inputs"));
+    titled.show();
+    ControlsTest::settle();
+    EXPECT_TRUE(titled.titleLabel()->isVisible());
+    EXPECT_FALSE(titled.titleSymbol()->isVisible());
+}
+
+TEST(CardTest, FillAndBorderFollowTheAppearance) {
+    Card card(QStringLiteral("Result"));
+    card.resize(300, 120);
+    card.show();
+    ControlsTest::settle();
+    // Inside the padding, away from the title and the border.
+    EXPECT_TRUE(near(render(&card).pixelColor(150, 6), Qt::white));
+    ControlsTest::useAppearance(true);
+    EXPECT_TRUE(near(render(&card).pixelColor(150, 6), QColor::fromRgbF(0.14f, 0.14f, 0.14f)));
+    // The 1 pt border lies inside the edge, over the fill: the outermost pixel row is the fill with
+    // white at 10 % on it in dark appearance, black at 8 % in light appearance.
+    EXPECT_NEAR(render(&card).pixelColor(150, 0).redF(), 0.14 * 0.9 + 0.1, 0.01);
+    ControlsTest::useAppearance(false);
+    EXPECT_NEAR(render(&card).pixelColor(150, 0).redF(), 0.92, 0.01);
+    EXPECT_TRUE(near(render(&card).pixelColor(150, 1), Qt::white));
+}
+
+TEST(ModuleGlyphTest, TileIsSizeSquareWithAGradientFromTheLeadingCorner) {
+    const QColor tint = QColor::fromRgbF(0.85f, 0.25f, 0.33f);
+    ModuleGlyph glyph(QStringLiteral("calendar"), tint, 38);
+    glyph.show();
+    ControlsTest::settle();
+    EXPECT_EQ(glyph.size(), 38);
+    EXPECT_EQ(glyph.sizeHint(), QSize(38, 38));
+    const QImage image = render(&glyph);
+    // The rounded corner (radius 10.64) leaves the very corner empty.
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    // Full tint near the top-leading corner, about 72 % near the bottom-trailing one.
+    EXPECT_NEAR(image.pixelColor(6, 6).alphaF(), 0.97, 0.04);
+    EXPECT_NEAR(image.pixelColor(31, 31).alphaF(), 0.75, 0.04);
+
+    glyph.setLayoutDirection(Qt::RightToLeft);
+    const QImage mirrored = render(&glyph);
+    EXPECT_NEAR(mirrored.pixelColor(31, 6).alphaF(), 0.97, 0.04);
+    EXPECT_NEAR(mirrored.pixelColor(6, 31).alphaF(), 0.75, 0.04);
+}
+
+TEST(SymbolsTest, EveryListedSymbolDrawsAndAnUnknownNameDrawsNothing) {
+    for (const char* name :
+         {"doc.on.doc", "checkmark", "lightbulb.fill", "equal.square.fill", "sum", "percent",
+          "party.popper.fill", "tray.and.arrow.down", "exclamationmark.circle.fill"}) {
+        const auto path = Symbols::resource(QString::fromLatin1(name));
+        ASSERT_TRUE(path) << name;
+        ASSERT_TRUE(QFile::exists(*path)) << name;
+        const QImage image = Symbols::pixmap(QString::fromLatin1(name), Qt::red, 24).toImage();
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                painted += image.pixelColor(x, y).alpha() > 0;
+            }
+        }
+        EXPECT_GT(painted, 20) << name;
+    }
+    EXPECT_FALSE(Symbols::resource(QStringLiteral("no.such.symbol")));
+    EXPECT_TRUE(Symbols::pixmap(QStringLiteral("no.such.symbol"), Qt::red, 24).isNull());
+    EXPECT_TRUE(Symbols::icon(QStringLiteral("no.such.symbol"), Qt::red, 24).isNull());
+}
+
+TEST(SymbolsTest, EveryModuleIconHasAPicture) {
+    for (Module module : Module::allCases()) {
+        const QString icon = QString::fromUtf8(module.icon().data(), qsizetype(module.icon().size()));
+        const auto path = Symbols::resource(icon);
+        ASSERT_TRUE(path) << icon.toStdString();
+        EXPECT_TRUE(QFile::exists(*path)) << icon.toStdString();
+    }
+}
+
+} // namespace
