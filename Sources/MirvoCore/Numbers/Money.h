@@ -73,7 +73,7 @@ std::string_view label(Measure measure);
 std::string_view singular(Measure measure);
 /// How many of its family's base units one of the measure makes (1000 for kg).
 std::int64_t factor(Measure measure);
-/// 0 weight, 1 volume, 2 pieces, 3 sheets, 4 length, 5 washes: only one family compares.
+/// 0 weight, 1 volume, 2 pieces, 3 sheets, 4 length, 5 washes: offers compare only within a family.
 int family(Measure measure);
 
 /// The unit a family is compared in: `size` base units named `name` (1000 g as "kilogram").
