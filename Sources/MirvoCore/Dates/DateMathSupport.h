@@ -1,0 +1,51 @@
+#pragma once
+
+// Small pieces the date calculations share (inside the date code only).
+
+#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/DateText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace DateMathSupport {
+
+/// Whole seconds, halves away from zero; 0 for a span no 64-bit count can hold (only garbage
+/// instants give one).
+inline std::int64_t roundedSeconds(double seconds) {
+    if (!std::isfinite(seconds) || std::fabs(seconds) >= 9.2e18) {
+        return 0;
+    }
+    return std::llround(seconds);
+}
+
+/// Plain decimal digits, "-" before a negative number.
+inline std::string plain(std::int64_t value) {
+    return DateText::padded(value, 1);
+}
+
+/// The count's digits, a space and the word, with "s" unless the count is exactly 1 or −1.
+inline std::string counted(std::string digits, std::int64_t count, std::string_view word) {
+    std::string text = std::move(digits);
+    text += ' ';
+    text += word;
+    if (count != 1 && count != -1) {
+        text += 's';
+    }
+    return text;
+}
+
+/// The calendar difference in the units given, largest first; a unit the calendar cannot measure is 0.
+inline std::vector<std::int64_t> difference(const Calendar& calendar, Instant from, Instant to,
+                                            std::initializer_list<Calendar::Unit> units) {
+    if (auto amounts = calendar.difference(from, to, units)) {
+        return *amounts;
+    }
+    return std::vector<std::int64_t>(units.size(), 0);
+}
+
+} // namespace DateMathSupport
