@@ -54,13 +54,13 @@ Duration duration(Instant from, Instant to, const DateOptions& options) {
     d.options = options;
     d.totalDays = CalendarKit::dayCount(d.start, d.effectiveEnd, calendar);
 
-    using Unit = Calendar::Unit;
-    const auto breakdown =
-        difference(calendar, d.start, d.effectiveEnd, {Unit::year, Unit::month, Unit::day});
+    using CalendarUnit = Calendar::Unit;
+    const auto breakdown = difference(calendar, d.start, d.effectiveEnd,
+                                      {CalendarUnit::year, CalendarUnit::month, CalendarUnit::day});
     d.years = breakdown[0];
     d.months = breakdown[1];
     d.days = breakdown[2];
-    d.totalMonths = difference(calendar, d.start, d.effectiveEnd, {Unit::month})[0];
+    d.totalMonths = difference(calendar, d.start, d.effectiveEnd, {CalendarUnit::month})[0];
 
     d.weekendDays = countWeekendDays(d.start, d.totalDays, options.weekendRule, calendar);
     d.excludedHolidays = holidaysInRange(d.start, d.totalDays, options);

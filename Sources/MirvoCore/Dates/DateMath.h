@@ -87,4 +87,65 @@ std::int64_t countWeekendDays(Instant from, std::int64_t days, const WeekendRule
 /// day key (the first listed), none on a weekend day, sorted by key. Malformed keys are skipped.
 std::vector<Holiday> holidaysInRange(Instant start, std::int64_t days, const DateOptions& options);
 
+// MARK: - Moving dates
+
+/// The units a date moves by, in the order `shift` applies them.
+enum class Unit { years, months, weeks, days, workdays, hours, minutes, seconds };
+
+inline constexpr std::array<Unit, 8> allUnits{Unit::years,    Unit::months, Unit::weeks,   Unit::days,
+                                              Unit::workdays, Unit::hours,  Unit::minutes, Unit::seconds};
+/// "Years", "Months", "Weeks", "Days", "Workdays", "Hours", "Minutes", "Seconds": also the unit's id.
+std::string_view rawValue(Unit unit);
+/// Exactly one of the eight raw values, case-sensitive.
+std::optional<Unit> unitFromRaw(std::string_view raw);
+/// The calendar unit it moves by; none for workdays.
+std::optional<Calendar::Unit> component(Unit unit);
+
+/// One amount of one unit the user asked to move by.
+struct Term {
+    Uuid id;
+    Unit unit = Unit::days;
+    std::int64_t amount = 0; // may be negative or zero
+
+    /// A term with a fresh random id.
+    Term(Unit termUnit, std::int64_t termAmount) : id(Uuid::random()), unit(termUnit), amount(termAmount) {}
+    Term(Uuid termId, Unit termUnit, std::int64_t termAmount)
+        : id(termId), unit(termUnit), amount(termAmount) {}
+
+    friend bool operator==(const Term&, const Term&) = default;
+    std::size_t hash() const;
+};
+
+/// Where a date lands after the terms were added or subtracted.
+struct ShiftResult {
+    Instant base = 0;
+    Instant result = 0;
+    std::vector<Term> terms; // as passed in, zero amounts included
+    bool subtracting = false;
+    DateOptions options;
+    std::int64_t daysMoved = 0;        // calendar days from the day of `base` to that of `result`
+    std::optional<int> clampedFromDay; // the day of month a year or month step could not keep
+
+    std::vector<ResultRow> rows() const;
+
+    friend bool operator==(const ShiftResult&, const ShiftResult&) = default;
+};
+
+/// Applies the terms unit by unit, years first and seconds last, all terms of one unit as a single step.
+/// A step the calendar cannot take, or whose summed amount does not fit in 64 bits, leaves the date where
+/// it was. Never fails.
+ShiftResult shift(Instant base, const std::vector<Term>& terms, bool subtracting, const DateOptions& options);
+
+/// The date `count` workdays later (earlier for a negative count), at the same time of day: the same day a
+/// walk of one day at a time would reach. The walk gives up after 10 × |count| + 3650 days (no workday may
+/// exist at all) and at the end of the calendar, returning the day reached.
+Instant addWorkdays(Instant date, std::int64_t count, const DateOptions& options);
+
+/// Not a weekend day and no holiday's key is the day's key.
+bool isWorkday(Instant date, const DateOptions& options);
+
 } // namespace DateMath
+
+template <> struct std::hash<DateMath::Term> {
+    std::size_t operator()(const DateMath::Term& term) const noexcept { return term.hash(); }
+};
