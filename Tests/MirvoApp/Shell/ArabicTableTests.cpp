@@ -2,6 +2,7 @@
 #include "MirvoApp/Shell/Module.h"
 #include "MirvoApp/Shell/StringAdapter.h"
 #include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/DateMath.h"
 #include "MirvoCore/Dates/Gratuity.h"
 #include "MirvoCore/Dates/TimeMath.h"
 #include "MirvoCore/Exchange/Translate.h"
@@ -162,6 +163,36 @@ TEST_F(ArabicTable, CoversTheTimeResults) {
     show(TimeMath::duration(late, early, 45, d("12.5"), d("8"))->rows());
     show(TimeMath::duration(nine, nine, 0, d("10"), d("8"))->rows());
     show(TimeMath::duration(nine, TimeOfDay{9, 20, 0}, 60, d("10"), d("7.5"))->rows());
+    CalendarKit::arabicNames = false;
+    EXPECT_EQ(misses(), "");
+}
+
+TEST_F(ArabicTable, CoversTheDaysBetweenResults) {
+    CalendarKit::arabicNames = true;
+    // Holiday names are the user's own, and the zone's identifier is shown as it is.
+    skipped = {"Eid", "National Day", "America/Sao_Paulo"};
+    DateOptions options;
+    options.timeZoneIdentifier = "America/Sao_Paulo";
+    options.holidays = {Holiday("2026-03-20", "Eid"), Holiday("2026-12-02", "National Day")};
+    const Calendar calendar = options.calendar();
+    auto day = [&](int y, int m, int dd) { return *calendar.date(y, m, dd); };
+    const std::pair<Instant, Instant> spans[] = {
+        {day(2026, 1, 1), day(2026, 1, 1)},   {day(2026, 1, 1), day(2026, 1, 2)},
+        {day(2026, 1, 1), day(2026, 1, 3)},   {day(2026, 1, 1), day(2026, 2, 1)},
+        {day(2026, 1, 1), day(2026, 3, 15)},  {day(2025, 1, 1), day(2026, 1, 1)},
+        {day(2024, 1, 1), day(2026, 2, 2)},   {day(2025, 2, 3), day(2026, 12, 25)},
+        {day(2026, 12, 31), day(2026, 3, 1)}, {day(2020, 5, 17), day(2026, 5, 16)},
+        {day(2026, 1, 5), day(2026, 1, 13)},
+    };
+    for (const auto& preset : WeekendRule::presets()) {
+        options.weekendRule = preset.rule;
+        for (bool include : {false, true}) {
+            options.includeEndDate = include;
+            for (const auto& [from, to] : spans) {
+                show(DateMath::duration(from, to, options).rows());
+            }
+        }
+    }
     CalendarKit::arabicNames = false;
     EXPECT_EQ(misses(), "");
 }
