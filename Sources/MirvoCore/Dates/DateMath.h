@@ -144,6 +144,61 @@ Instant addWorkdays(Instant date, std::int64_t count, const DateOptions& options
 /// Not a weekend day and no holiday's key is the day's key.
 bool isWorkday(Instant date, const DateOptions& options);
 
+// MARK: - Day facts and age
+
+/// Everything the facts page tells about one calendar day.
+struct DayFacts {
+    Instant date = 0; // start of the day
+    DateOptions options;
+    int weekdayNumber = 1; // 1 = Sunday … 7 = Saturday
+    std::string weekdayShort;
+    std::string weekdayLong;
+    int dayOfYear = 0;
+    int daysRemainingInYear = 0;
+    int isoWeek = 0;
+    std::int64_t isoWeekYear = 0;
+    int weekOfMonth = 0; // 0 … 5; days before the first Monday are week 0 when that week is short
+    int quarter = 1;
+    int daysInMonth = 0;
+    bool isLeapYear = false;
+    bool isWorkday = false;
+    std::int64_t julianDay = 0;
+    std::int64_t unixTime = 0; // of the start of the day
+    std::int64_t daysFromToday = 0;
+
+    std::vector<ResultRow> rows() const;
+
+    friend bool operator==(const DayFacts&, const DayFacts&) = default;
+};
+
+/// Never fails: fields the calendar cannot give fall back to year 0, month 1, day 1, weekday 1.
+DayFacts facts(Instant date, const DateOptions& options, Instant today);
+
+/// An age in years, months and days, with totals and the next birthday.
+struct AgeResult {
+    Instant birth = 0;     // start of the birth day
+    Instant reference = 0; // start of the day the age is taken on
+    std::int64_t years = 0;
+    std::int64_t months = 0;
+    std::int64_t days = 0;
+    std::int64_t totalDays = 0;
+    std::int64_t totalWeeks = 0;
+    std::int64_t totalMonths = 0;
+    std::string bornOn;
+    // All four set or all none.
+    std::optional<Instant> nextBirthday; // on or after the reference day; 1 March stands for 29 February
+    std::optional<std::int64_t> daysToNextBirthday;
+    std::optional<std::string> nextBirthdayWeekday;
+    std::optional<std::int64_t> turningAge;
+
+    std::vector<ResultRow> rows() const;
+
+    friend bool operator==(const AgeResult&, const AgeResult&) = default;
+};
+
+/// Never fails; a reference day before the birth gives negative counts.
+AgeResult age(Instant birth, Instant on, const DateOptions& options);
+
 } // namespace DateMath
 
 template <> struct std::hash<DateMath::Term> {
