@@ -197,6 +197,30 @@ TEST_F(ArabicTable, CoversTheDaysBetweenResults) {
     EXPECT_EQ(misses(), "");
 }
 
+TEST_F(ArabicTable, CoversTheMovedDates) {
+    CalendarKit::arabicNames = true;
+    DateOptions options;
+    options.timeZoneIdentifier = "UTC";
+    options.weekendRule = WeekendRule::friSat();
+    const Calendar calendar = options.calendar();
+    const Instant base = *calendar.date(2026, 1, 31);
+    for (auto unit : DateMath::allUnits) {
+        show(DateMath::rawValue(unit));
+        for (std::int64_t amount : {1, 2, 5, 14, 100}) {
+            for (bool subtracting : {false, true}) {
+                show(DateMath::shift(base, {DateMath::Term(unit, amount)}, subtracting, options).rows());
+            }
+        }
+    }
+    using DateMath::Term;
+    using DateMath::Unit;
+    show(DateMath::shift(base, {Term(Unit::months, 1), Term(Unit::days, 3)}, false, options).rows());
+    show(DateMath::shift(base, {Term(Unit::workdays, 10), Term(Unit::hours, 5)}, false, options).rows());
+    show(DateMath::shift(base, {Term(Unit::days, 0)}, false, options).rows());
+    CalendarKit::arabicNames = false;
+    EXPECT_EQ(misses(), "");
+}
+
 TEST_F(ArabicTable, CoversTheGratuityResults) {
     const Calendar calendar = CalendarKit::calendar(TimeZone::utc());
     auto day = [&](int y, int m, int dd) { return *calendar.date(y, m, dd); };
