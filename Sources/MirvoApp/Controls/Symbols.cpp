@@ -297,14 +297,15 @@ void SymbolView::setOpacity(double opacity) {
 
 QSize SymbolView::sizeHint() const {
     const int side = Zoom::scaled(points_, this);
-    return {side, side};
+    const QMargins margins = contentsMargins();
+    return {side + margins.left() + margins.right(), side + margins.top() + margins.bottom()};
 }
 
 void SymbolView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const double side = points_ * Zoom::of(this);
     QRectF box(0, 0, side, side);
-    box.moveCenter(QRectF(rect()).center());
+    box.moveCenter(QRectF(contentsRect()).center());
     Symbols::paint(painter, box, name_, color(), layoutDirection());
 }
 

@@ -2,6 +2,9 @@
 
 #include "MirvoApp/Shell/Loc.h"
 
+#include <QClipboard>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -18,6 +21,7 @@ public:
     void SetUp() override {
         // Settings and the language must not come from the machine the tests run on.
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        qputenv("XDG_DATA_HOME", config_.path().toUtf8());
         qputenv("LANGUAGE", ControlsTest::arabicRun() ? "ar" : "en");
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -85,6 +89,29 @@ QImage render(QWidget* widget) {
 bool near(const QColor& a, const QColor& b, int tolerance) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+void click(QWidget* widget, QPoint pos) {
+    if (pos == QPoint(-1, -1)) {
+        pos = widget->rect().center();
+    }
+    const QPointF local(pos);
+    const QPointF global(widget->mapToGlobal(pos));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+QString clipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
+
+QStringList clipboardFormats() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data ? data->formats() : QStringList();
 }
 
 void settle() {

@@ -20,6 +20,11 @@ void useAppearance(bool dark);
 QImage render(QWidget* widget);
 /// The colour of a pixel, for comparisons with a tolerance.
 bool near(const QColor& a, const QColor& b, int tolerance = 3);
+/// A left click (press and release) at `pos`, or the centre of the widget.
+void click(QWidget* widget, QPoint pos = QPoint(-1, -1));
+/// The clipboard's plain text and its formats.
+QString clipboardText();
+QStringList clipboardFormats();
 /// Runs posted events (deferred deletes, layout requests) once.
 void settle();
 

@@ -1,0 +1,23 @@
+#include "MirvoApp/Controls/CopyMark.h"
+
+std::shared_ptr<Scheduler> defaultScheduler() {
+    static const auto shared = std::make_shared<QtScheduler>();
+    return shared;
+}
+
+CopyMark::CopyMark(std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), scheduler_(scheduler ? std::move(scheduler) : defaultScheduler()) {}
+
+void CopyMark::flash(const QString& id) {
+    current_ = id;
+    emit changed();
+    if (reset_) {
+        reset_->cancel();
+    }
+    reset_ = scheduler_->after(duration, this, [this, id] {
+        if (current_ == id) {
+            current_.reset();
+            emit changed();
+        }
+    });
+}

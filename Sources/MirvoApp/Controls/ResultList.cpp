@@ -1,0 +1,421 @@
+#include "MirvoApp/Controls/ResultList.h"
+
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/Clipboard.h"
+#include "MirvoApp/Controls/CopyMark.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+#include "MirvoApp/Shell/AppModel.h"
+#include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Shell/StringAdapter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+/// The line between two rows: the separator colour at 0.35 opacity.
+class RowDivider final : public QWidget {
+public:
+    explicit RowDivider(QWidget* parent) : QWidget(parent) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::withOpacity(Theme::separator(Theme::isDark(this)), 0.35));
+    }
+};
+
+Theme::Font labelFont(ResultRow::Weight weight) {
+    return weight == ResultRow::Weight::headline ? Theme::Font::bodyBold : Theme::Font::body;
+}
+
+Theme::Font valueFont(ResultRow::Weight weight) {
+    switch (weight) {
+    case ResultRow::Weight::headline:
+        return Theme::Font::headline;
+    case ResultRow::Weight::primary:
+        return Theme::Font::value;
+    case ResultRow::Weight::detail:
+        return Theme::Font::body;
+    }
+    return Theme::Font::value;
+}
+
+QString clickToCopy(const QString& shown) {
+    return Localizer::fill(Loc::t(QStringLiteral("Click to copy \u201C%@\u201D")), {shown});
+}
+
+void setButtonSymbol(QPushButton* button, const QString& symbol) {
+    const double side = 15 * Zoom::of(button);
+    button->setIcon(Symbols::icon(symbol, button->palette().color(QPalette::ButtonText), side,
+                                  button->layoutDirection()));
+    button->setIconSize(QSize(int(side), int(side)));
+    button->setProperty("mirvoSymbol", symbol);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// ResultRowView
+
+ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* parent)
+    : QWidget(parent), weight_(row.weight), tint_(tint) {
+    setObjectName(QStringLiteral("resultRow"));
+    auto* line = new QHBoxLayout(this);
+    const double vertical = row.weight == ResultRow::Weight::headline ? 10 : 7;
+    Zoom::setMargins(line, 0, vertical, 0, vertical);
+    Zoom::setSpacing(line, 14);
+
+    labelColumn_ = new QWidget(this);
+    labelColumn_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* column = new QVBoxLayout(labelColumn_);
+    column->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(column, 2);
+    label_ = new QLabel(Loc::t(row.label), labelColumn_);
+    label_->setObjectName(QStringLiteral("resultLabel"));
+    label_->setTextFormat(Qt::PlainText);
+    label_->setWordWrap(true);
+    Zoom::setFont(label_, labelFont(row.weight));
+    if (row.weight == ResultRow::Weight::detail) {
+        Theme::useSecondaryText(label_);
+    }
+    column->addWidget(label_);
+    if (row.note) {
+        note_ = new QLabel(Loc::t(*row.note), labelColumn_);
+        note_->setObjectName(QStringLiteral("resultNote"));
+        note_->setTextFormat(Qt::PlainText);
+        note_->setWordWrap(true);
+        Zoom::setFont(note_, Theme::Font::caption);
+        Theme::useSecondaryText(note_);
+        column->addWidget(note_);
+    }
+
+    const QString shown = Loc::t(row.value);
+    value_ = new QLabel(shown, this);
+    value_->setObjectName(QStringLiteral("resultValue"));
+    value_->setTextFormat(Qt::PlainText);
+    value_->setWordWrap(true);
+    value_->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
+    value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Zoom::setFont(value_, valueFont(row.weight));
+    switch (row.tone) {
+    case ResultRow::Tone::up:
+        Theme::useTextColor(value_, Theme::up());
+        break;
+    case ResultRow::Tone::down:
+        Theme::useTextColor(value_, Theme::down());
+        break;
+    case ResultRow::Tone::neutral:
+        if (row.weight == ResultRow::Weight::headline) {
+            Theme::useTextColor(value_, tint_);
+        }
+        break;
+    }
+    value_->installEventFilter(this);
+
+    mark_ = new SymbolView(QStringLiteral("doc.on.doc"), 11, this);
+    mark_->setObjectName(QStringLiteral("copyMark"));
+    Zoom::setFixedWidth(mark_, 16);
+
+    line->addWidget(labelColumn_, 0, Qt::AlignTop);
+    // The flexible space: with the 14 points on either side it is never less than 12.
+    line->addStretch(1);
+    line->addWidget(value_, 0, Qt::AlignTop);
+    line->addWidget(mark_, 0, Qt::AlignTop);
+
+    const QString tip = clickToCopy(shown);
+    setToolTip(tip);
+    value_->setToolTip(tip);
+    setCursor(Qt::PointingHandCursor);
+    setMarked(false);
+    alignBaselines();
+}
+
+void ResultRowView::setMarked(bool marked) {
+    marked_ = marked;
+    mark_->setName(marked ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
+    if (marked) {
+        mark_->setColor(tint_);
+        mark_->setOpacity(1.0);
+    } else {
+        mark_->setColor(QColor()); // the secondary colour
+        mark_->setOpacity(0.55);
+    }
+}
+
+void ResultRowView::alignBaselines() {
+    const double zoom = Zoom::of(this);
+    const int labelAscent = QFontMetrics(label_->font()).ascent();
+    const int valueAscent = QFontMetrics(value_->font()).ascent();
+    const int markSide = Zoom::scaled(11, zoom);
+    const int baseline = std::max({labelAscent, valueAscent, markSide});
+    labelColumn_->layout()->setContentsMargins(0, baseline - labelAscent, 0, 0);
+    value_->setContentsMargins(0, baseline - valueAscent, 0, 0);
+    // The symbol stands on the baseline.
+    mark_->setContentsMargins(0, baseline - markSide, 0, 0);
+    mark_->updateGeometry();
+}
+
+void ResultRowView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ResultRowView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && pressed_) {
+        pressed_ = false;
+        if (rect().contains(event->position().toPoint())) {
+            emit clicked();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+bool ResultRowView::eventFilter(QObject* watched, QEvent* event) {
+    // The value can be selected with the mouse; a click that selected nothing copies like a click
+    // anywhere else on the row.
+    if (watched == value_ && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && !value_->hasSelectedText() &&
+            value_->rect().contains(mouse->position().toPoint())) {
+            emit clicked();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ResultRowView::event(QEvent* event) {
+    if (event->type() == Zoom::changeEvent()) {
+        alignBaselines();
+    }
+    return QWidget::event(event);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// ResultList
+
+ResultList::ResultList(AppModel& model, const QColor& tint, QString emptyMessage,
+                       std::optional<Module> module, QString title, QWidget* parent,
+                       std::shared_ptr<Scheduler> scheduler)
+    : QWidget(parent), model_(model), tint_(tint), emptyMessage_(std::move(emptyMessage)), module_(module),
+      title_(std::move(title)), mark_(new CopyMark(std::move(scheduler), this)) {
+    setObjectName(QStringLiteral("resultList"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    card_ = new Card(QStringLiteral("Result"), QStringLiteral("equal.square.fill"), tint_, this);
+    outer->addWidget(card_);
+
+    auto* body = new QWidget;
+    auto* stack = new QVBoxLayout(body);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    empty_ = new QLabel(body);
+    empty_->setObjectName(QStringLiteral("resultEmpty"));
+    empty_->setTextFormat(Qt::PlainText);
+    empty_->setWordWrap(true);
+    Zoom::setFont(empty_, Theme::Font::body);
+    Theme::useSecondaryText(empty_);
+    Zoom::setMargins(stack, 0, 0, 0, 0);
+    stack->addWidget(empty_);
+
+    rowsBox_ = new QWidget(body);
+    rowsLayout_ = new QVBoxLayout(rowsBox_);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(0);
+    stack->addWidget(rowsBox_);
+
+    buttons_ = new QWidget(body);
+    auto* buttonRow = new QHBoxLayout(buttons_);
+    Zoom::setMargins(buttonRow, 0, 4, 0, 0);
+    Zoom::setSpacing(buttonRow, 10);
+    copyAll_ = new QPushButton(buttons_);
+    copyAll_->setObjectName(QStringLiteral("copyAllResults"));
+    Zoom::setFont(copyAll_, Theme::Font::body);
+    connect(copyAll_, &QPushButton::clicked, this, &ResultList::copyAll);
+    save_ = new QPushButton(Loc::t("Save to history"), buttons_);
+    save_->setObjectName(QStringLiteral("saveToHistory"));
+    Zoom::setFont(save_, Theme::Font::body);
+    connect(save_, &QPushButton::clicked, this, &ResultList::save);
+
+    message_ = new QWidget(buttons_);
+    message_->setObjectName(QStringLiteral("saveMessage"));
+    auto* messageRow = new QHBoxLayout(message_);
+    messageRow->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(messageRow, 5);
+    messageSymbol_ = new SymbolView(QStringLiteral("checkmark.circle.fill"), 12, message_);
+    messageText_ = new QLabel(message_);
+    messageText_->setTextFormat(Qt::PlainText);
+    Zoom::setFont(messageText_, Theme::Font::caption);
+    messageRow->addWidget(messageSymbol_, 0, Qt::AlignVCenter);
+    messageRow->addWidget(messageText_, 0, Qt::AlignVCenter);
+
+    buttonRow->addWidget(copyAll_);
+    buttonRow->addWidget(save_);
+    buttonRow->addWidget(message_);
+    buttonRow->addStretch(1);
+    stack->addWidget(buttons_);
+    card_->setContent(body);
+
+    connect(mark_, &CopyMark::changed, this, &ResultList::updateMarks);
+    connect(&model_, &AppModel::lastSaveMessageChanged, this, &ResultList::updateMessage);
+    setTint(tint_);
+    rebuild();
+}
+
+ResultList::~ResultList() = default;
+
+void ResultList::setRows(std::vector<ResultRow> rows) {
+    std::string text = ResultRow::plainText(rows);
+    const bool changed = text != plainText_;
+    const bool redraw = rows != rows_;
+    rows_ = std::move(rows);
+    plainText_ = std::move(text);
+    if (redraw) {
+        rebuild();
+    }
+    // Only a change seen on screen counts; a list that is not shown saves when it appears.
+    if (changed && isVisible()) {
+        autoSave();
+    }
+}
+
+void ResultList::setTitle(const QString& title) {
+    title_ = title;
+}
+
+void ResultList::setTint(const QColor& tint) {
+    tint_ = tint;
+    card_->setTint(tint_);
+    messageSymbol_->setColor(tint_);
+    Theme::useTextColor(messageText_, tint_);
+    rebuild();
+}
+
+void ResultList::setEmptyMessage(const QString& message) {
+    emptyMessage_ = message;
+    empty_->setText(Loc::t(emptyMessage_));
+}
+
+void ResultList::setModule(std::optional<Module> module) {
+    module_ = module;
+    updateButtons();
+}
+
+std::optional<QString> ResultList::copiedRow() const {
+    return mark_->current();
+}
+
+void ResultList::copyRow(std::size_t index) {
+    if (index >= rows_.size()) {
+        return;
+    }
+    // The value as shown: in Arabic its display-time translation.
+    Clipboard::copyText(Loc::t(rows_[index].value));
+    mark_->flash(toQString(rows_[index].label));
+}
+
+void ResultList::copyAll() {
+    // The rows' own English text, the same that history keeps, in both languages.
+    Clipboard::copyText(toQString(ResultRow::plainText(rows_)));
+    mark_->flash(QString::fromLatin1(allMarker));
+}
+
+void ResultList::save() {
+    if (module_ && !rows_.empty()) {
+        model_.record(*module_, title_, rows_);
+    }
+}
+
+void ResultList::autoSave() {
+    if (module_ && !rows_.empty()) {
+        model_.autoRecord(*module_, title_, rows_);
+    }
+}
+
+void ResultList::rebuild() {
+    for (QWidget* child : rowsBox_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        rowsLayout_->removeWidget(child);
+        child->hide();
+        child->deleteLater();
+    }
+    rowViews_.clear();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (i > 0) {
+            rowsLayout_->addWidget(new RowDivider(rowsBox_));
+        }
+        auto* view = new ResultRowView(rows_[i], tint_, rowsBox_);
+        connect(view, &ResultRowView::clicked, this, [this, i] { copyRow(i); });
+        rowsLayout_->addWidget(view);
+        rowViews_.push_back(view);
+    }
+    const bool empty = rows_.empty();
+    empty_->setText(Loc::t(emptyMessage_));
+    // The empty text has 6 points above and below.
+    Zoom::setMargins(static_cast<QVBoxLayout*>(empty_->parentWidget()->layout()), 0, empty ? 6 : 0, 0,
+                     empty ? 6 : 0);
+    empty_->setVisible(empty);
+    rowsBox_->setVisible(!empty);
+    buttons_->setVisible(!empty);
+    updateMarks();
+    updateButtons();
+    updateMessage();
+}
+
+void ResultList::updateMarks() {
+    const auto& current = mark_->current();
+    for (std::size_t i = 0; i < rowViews_.size(); ++i) {
+        // Rows are known by their labels, so two rows of one label are marked together.
+        rowViews_[i]->setMarked(current && *current == toQString(rows_[i].label));
+    }
+    const bool all = current && *current == QLatin1String(allMarker);
+    copyAll_->setText(all ? Loc::t("Copied") : Loc::t("Copy all results"));
+    setButtonSymbol(copyAll_, all ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
+}
+
+void ResultList::updateButtons() {
+    save_->setVisible(module_.has_value());
+    setButtonSymbol(save_, QStringLiteral("tray.and.arrow.down"));
+    save_->setText(Loc::t("Save to history"));
+}
+
+void ResultList::updateMessage() {
+    const auto& message = model_.lastSaveMessage();
+    message_->setVisible(message.has_value());
+    messageText_->setText(message ? Loc::t(*message) : QString());
+}
+
+void ResultList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Every appearance counts, not only the first; a window coming back from the taskbar does not.
+    if (!event->spontaneous()) {
+        autoSave();
+    }
+}
+
+bool ResultList::event(QEvent* event) {
+    if (event->type() == Zoom::changeEvent() || event->type() == QEvent::PaletteChange) {
+        updateMarks();
+        updateButtons();
+    }
+    return QWidget::event(event);
+}

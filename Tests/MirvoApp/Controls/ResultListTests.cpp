@@ -1,0 +1,272 @@
+#include "ControlsTestSupport.h"
+
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Shell/AppModel.h"
+#include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Shell/StringAdapter.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Weight = ResultRow::Weight;
+using Tone = ResultRow::Tone;
+
+class ResultListTest : public testing::Test {
+protected:
+    std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
+    QTemporaryDir folder;
+    std::shared_ptr<Store> store = std::make_shared<Store>(std::filesystem::path(
+        QFile::encodeName(folder.filePath(QStringLiteral("mirvo.sqlite"))).toStdString()));
+    AppModel model{store, clock};
+    QColor tint = QColor::fromRgbF(0.05f, 0.52f, 0.45f);
+    QWidget window;
+    ResultList* list = nullptr;
+
+    ResultList& make(std::optional<Module> module = Module::loan,
+                     const QString& title = QStringLiteral("Loan")) {
+        list = new ResultList(model, tint, QStringLiteral("Enter values above to see results."), module,
+                              title, &window, clock);
+        window.resize(600, 500);
+        return *list;
+    }
+    void show() {
+        window.show();
+        ControlsTest::settle();
+    }
+    static std::vector<ResultRow> loanRows(const std::string& payment = "1,250.50") {
+        return {ResultRow("Monthly payment", payment, std::nullopt, Weight::headline),
+                ResultRow("Total interest", "5,030.00", std::string("12% of what you pay"), Weight::primary,
+                          Tone::down),
+                ResultRow("Payments", "60", std::nullopt, Weight::detail)};
+    }
+    std::vector<HistoryEntry> entries() { return store->history(std::nullopt, "", 100); }
+};
+
+TEST_F(ResultListTest, RowsAreStyledByWeightAndTone) {
+    make().setRows(loanRows());
+    show();
+    const auto views = list->rowViews();
+    ASSERT_EQ(views.size(), 3u);
+    struct Case {
+        int labelSize;
+        int valueSize;
+        bool labelBold;
+    };
+    const Case cases[] = {{15, 27, true}, {15, 17, false}, {15, 15, false}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(views[i]->labelText()->font().pixelSize(), cases[i].labelSize) << i;
+        EXPECT_EQ(views[i]->valueText()->font().pixelSize(), cases[i].valueSize) << i;
+        EXPECT_EQ(views[i]->labelText()->font().weight() > QFont::Normal, cases[i].labelBold) << i;
+    }
+    // neutral headline in the tint, down in Theme::down
+    EXPECT_EQ(views[0]->valueText()->palette().color(QPalette::WindowText), tint);
+    EXPECT_EQ(views[1]->valueText()->palette().color(QPalette::WindowText), Theme::down());
+    // the note under the label, in the caption font
+    ASSERT_NE(views[1]->noteText(), nullptr);
+    EXPECT_EQ(views[1]->noteText()->text(), Loc::t("12% of what you pay"));
+    EXPECT_EQ(views[1]->noteText()->font().pixelSize(), 12);
+    EXPECT_EQ(views[0]->noteText(), nullptr);
+    // first baselines line up: label top + ascent == value top + ascent
+    for (auto* view : views) {
+        const QLabel* label = view->labelText();
+        const QLabel* value = view->valueText();
+        const int labelBaseline = label->mapTo(view, QPoint()).y() + QFontMetrics(label->font()).ascent();
+        const int valueBaseline = value->mapTo(view, QPoint()).y() + value->contentsMargins().top() +
+                                  QFontMetrics(value->font()).ascent();
+        EXPECT_NEAR(labelBaseline, valueBaseline, 1);
+    }
+    EXPECT_EQ(list->card()->shownTitle(), Loc::t("Result").toUpper());
+    EXPECT_TRUE(list->copyAllButton()->isVisible());
+    EXPECT_TRUE(list->saveButton()->isVisible());
+    EXPECT_FALSE(list->emptyLabel()->isVisible());
+    EXPECT_EQ(views[0]->toolTip(),
+              Loc::t(QStringLiteral("Click to copy \u201C%@\u201D")).replace("%@", "1,250.50"));
+}
+
+TEST_F(ResultListTest, AnEmptyListShowsOnlyItsEmptyTextAndSavesNothing) {
+    make();
+    show();
+    EXPECT_TRUE(list->emptyLabel()->isVisible());
+    EXPECT_EQ(list->emptyLabel()->text(), Loc::t("Enter values above to see results."));
+    EXPECT_FALSE(list->copyAllButton()->isVisible());
+    EXPECT_FALSE(list->saveButton()->isVisible());
+    model.record(Module::percent, QStringLiteral("x"), loanRows()); // a save message elsewhere
+    ControlsTest::settle();
+    EXPECT_FALSE(list->saveMessage()->isVisible());
+    clock->advance(3);
+    EXPECT_EQ(entries().size(), 1u); // only the record above
+}
+
+TEST_F(ResultListTest, AClickOnARowCopiesOnlyItsShownValue) {
+    make().setRows(loanRows());
+    show();
+    ControlsTest::click(list->rowViews()[1]);
+    EXPECT_EQ(ControlsTest::clipboardText(), Loc::t("5,030.00"));
+    EXPECT_EQ(ControlsTest::clipboardFormats(), QStringList{QStringLiteral("text/plain")});
+    EXPECT_EQ(list->copiedRow(), QStringLiteral("Total interest"));
+    // a click on the value itself (selectable text) copies too
+    ControlsTest::click(list->rowViews()[0]->valueText());
+    EXPECT_EQ(ControlsTest::clipboardText(), Loc::t("1,250.50"));
+    EXPECT_EQ(list->copiedRow(), QStringLiteral("Monthly payment"));
+}
+
+TEST_F(ResultListTest, CopyAllCopiesTheRowsEnglishPlainTextWithNotes) {
+    make().setRows(loanRows());
+    show();
+    ControlsTest::click(list->copyAllButton());
+    EXPECT_EQ(ControlsTest::clipboardText(),
+              QStringLiteral("Monthly payment: 1,250.50\n"
+                             "Total interest: 5,030.00  (12% of what you pay)\n"
+                             "Payments: 60"));
+    EXPECT_EQ(list->copiedRow(), QString::fromLatin1(ResultList::allMarker));
+    EXPECT_EQ(list->copyAllButton()->text(), Loc::t("Copied"));
+    clock->advance(0.5);
+    EXPECT_EQ(list->copyAllButton()->text(), Loc::t("Copy all results"));
+}
+
+TEST_F(ResultListTest, TheMarkClearsHalfASecondAfterTheLatestCopy) {
+    make().setRows(loanRows());
+    show();
+    auto rows = list->rowViews();
+    ControlsTest::click(rows[0]);
+    EXPECT_TRUE(rows[0]->marked());
+    EXPECT_EQ(rows[0]->mark()->name(), QStringLiteral("checkmark"));
+    clock->advance(0.3);
+    ControlsTest::click(rows[0]); // again, 0.3 s later
+    clock->advance(0.4);          // 0.7 s after the first click
+    EXPECT_TRUE(rows[0]->marked());
+    clock->advance(0.1); // 0.5 s after the second
+    EXPECT_FALSE(rows[0]->marked());
+    EXPECT_EQ(rows[0]->mark()->name(), QStringLiteral("doc.on.doc"));
+
+    // A row, then within 0.5 s "Copy all": the row's mark goes at once and its old reset does not
+    // clear the new mark.
+    ControlsTest::click(rows[1]);
+    clock->advance(0.3);
+    ControlsTest::click(list->copyAllButton());
+    EXPECT_FALSE(rows[1]->marked());
+    EXPECT_EQ(list->copyAllButton()->text(), Loc::t("Copied"));
+    clock->advance(0.3); // past the row's old reset
+    EXPECT_EQ(list->copyAllButton()->text(), Loc::t("Copied"));
+    clock->advance(0.2);
+    EXPECT_EQ(list->copiedRow(), std::nullopt);
+}
+
+TEST_F(ResultListTest, RowsOfOneLabelAreMarkedTogether) {
+    make().setRows({ResultRow("Total", "1"), ResultRow("Total", "2"), ResultRow("Other", "3")});
+    show();
+    ControlsTest::click(list->rowViews()[1]);
+    EXPECT_EQ(ControlsTest::clipboardText(), QStringLiteral("2"));
+    EXPECT_TRUE(list->rowViews()[0]->marked());
+    EXPECT_TRUE(list->rowViews()[1]->marked());
+    EXPECT_FALSE(list->rowViews()[2]->marked());
+}
+
+TEST_F(ResultListTest, AutoSaveOnEveryAppearanceAndOnAChangeOfTheRowsTextOnly) {
+    make().setRows(loanRows());
+    show(); // t = 0: appearance
+    clock->advance(1.0);
+    list->setTitle(QStringLiteral("Loan of 60,000")); // the title alone starts nothing
+    clock->advance(0.6);                              // t = 1.6: the save from t = 0 is written
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_EQ(entries()[0].title, "Loan");
+    EXPECT_EQ(entries()[0].module, "loan");
+    EXPECT_EQ(entries()[0].summary, "Monthly payment: 1,250.50");
+
+    list->setRows(loanRows()); // the same rows: no change
+    list->setRows(loanRows("1,300.00"));
+    clock->advance(1.4);
+    EXPECT_EQ(entries().size(), 1u);
+    clock->advance(0.1);
+    ASSERT_EQ(entries().size(), 2u);
+    EXPECT_EQ(entries()[0].title, "Loan of 60,000"); // the title travels with the change
+    EXPECT_EQ(entries()[0].summary, "Monthly payment: 1,300.00");
+
+    // Hidden and shown again: the call is made again (it restarts the model's wait), and the model
+    // skips the text it already saved.
+    list->setRows(loanRows("1,400.00"));
+    clock->advance(1.0);
+    window.hide();
+    window.show();
+    ControlsTest::settle();
+    clock->advance(1.0); // 2.0 s after the change, 1.0 after the appearance
+    EXPECT_EQ(entries().size(), 2u);
+    clock->advance(0.5);
+    EXPECT_EQ(entries().size(), 3u);
+    window.hide();
+    window.show();
+    ControlsTest::settle();
+    clock->advance(2);
+    EXPECT_EQ(entries().size(), 3u);
+}
+
+TEST_F(ResultListTest, ChangesWhileHiddenWaitForTheAppearance) {
+    make().setRows(loanRows());
+    clock->advance(5);
+    EXPECT_TRUE(entries().empty());
+    show();
+    clock->advance(1.5);
+    EXPECT_EQ(entries().size(), 1u);
+}
+
+TEST_F(ResultListTest, WithoutAModuleThereIsNoSavingButCopyingWorks) {
+    make(std::nullopt).setRows(loanRows());
+    show();
+    EXPECT_FALSE(list->saveButton()->isVisible());
+    list->setRows(loanRows("9.00"));
+    clock->advance(3);
+    EXPECT_TRUE(entries().empty());
+    ControlsTest::click(list->rowViews()[0]);
+    EXPECT_EQ(ControlsTest::clipboardText(), Loc::t("9.00"));
+}
+
+TEST_F(ResultListTest, SaveToHistoryWritesAtOnceAndEveryListShowsTheMessage) {
+    model.setAutoSaveHistory(false);
+    make().setRows(loanRows());
+    auto* other = new ResultList(model, Theme::accent(), QStringLiteral("Nothing yet"), Module::percent,
+                                 QStringLiteral("Other"), &window, clock);
+    other->setRows({ResultRow("Result", "1")});
+    other->move(0, 300);
+    show();
+    EXPECT_FALSE(list->saveMessage()->isVisible());
+    ControlsTest::click(list->saveButton());
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_EQ(entries()[0].detail, ResultRow::plainText(loanRows()));
+    ControlsTest::settle();
+    EXPECT_TRUE(list->saveMessage()->isVisible());
+    EXPECT_TRUE(other->saveMessage()->isVisible());
+    EXPECT_EQ(list->saveMessage()->findChild<QLabel*>()->text(), Loc::t("Saved to history"));
+    clock->advance(2);
+    EXPECT_FALSE(list->saveMessage()->isVisible());
+    // automatic saving off: the list's calls change nothing
+    list->setRows(loanRows("2.00"));
+    clock->advance(3);
+    EXPECT_EQ(entries().size(), 1u);
+}
+
+TEST_F(ResultListTest, ArabicCopiesTheTranslatedValueAndTheEnglishPlainText) {
+    if (!Loc::arabic()) {
+        GTEST_SKIP() << "runs in the Arabic child process";
+    }
+    make().setRows({ResultRow("Payments", "60 payments"), ResultRow("Result", "PASS")});
+    show();
+    ControlsTest::click(list->rowViews()[1]);
+    EXPECT_EQ(ControlsTest::clipboardText(), Loc::t("PASS"));
+    EXPECT_NE(ControlsTest::clipboardText(), QStringLiteral("PASS"));
+    ControlsTest::click(list->copyAllButton());
+    EXPECT_EQ(ControlsTest::clipboardText(), QStringLiteral("Payments: 60 payments\nResult: PASS"));
+}
+
+} // namespace
