@@ -190,6 +190,7 @@ TEST(CardTest, FillAndBorderFollowTheAppearance) {
 TEST(ModuleGlyphTest, TileIsSizeSquareWithAGradientFromTheLeadingCorner) {
     const QColor tint = QColor::fromRgbF(0.85f, 0.25f, 0.33f);
     ModuleGlyph glyph(QStringLiteral("calendar"), tint, 38);
+    glyph.setLayoutDirection(Qt::LeftToRight);
     glyph.show();
     ControlsTest::settle();
     EXPECT_EQ(glyph.size(), 38);
