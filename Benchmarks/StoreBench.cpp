@@ -1,8 +1,10 @@
-// The store's frequent reads on a full database (100,000 history entries), each beside the same SQL
-// run straight through the SQLite C API on the same file in the same run: the ratio is what the
-// store's own layer (lock, statement helpers, row building) costs.
+// The store's frequent reads on a full database (100,000 history entries, 10,000 notes), each beside the same
+// SQL run straight through the SQLite C API on the same file in the same run: the ratio is what the store's
+// own layer (lock, statement helpers, row building) costs.
 
+#include "MirvoCore/Notes/Note.h"
 #include "MirvoCore/Store/Store.h"
+#include "MirvoCore/Text/Unicode.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -17,7 +19,9 @@
 namespace {
 
 constexpr int kHistoryEntries = 100'000;
+constexpr int kNotes = 10'000;
 constexpr int kLimit = 500;
+constexpr int kNoteLimit = 1000;
 constexpr std::array<const char*, 10> kModules = {"percent", "loan",      "gratuity",  "words",    "bestbuy",
                                                   "charity", "converter", "translate", "duration", "time"};
 constexpr std::array<const char*, 12> kWords = {"rent",    "salary", "tax",  "discount", "loan",    "fuel",
@@ -63,7 +67,33 @@ public:
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
+
+        sqlite3_prepare_v2(
+            db_, "INSERT INTO notes (created_at, updated_at, pinned, blocks, search) VALUES (?, ?, ?, ?, ?);",
+            -1, &insert, nullptr);
+        for (unsigned n = 0; n < kNotes; ++n) {
+            std::vector<NoteBlock> blocks = {
+                NoteBlock::text("Note " + std::to_string(n) + ": " + word(n) + " and " + word(n * 5) + "\n" +
+                                std::string(200, 'n') + (n % 13 == 0 ? " Invoice to check" : ""))};
+            if (n % 4 == 0) {
+                blocks.push_back(NoteBlock::table(
+                    GridTable({"Item", "Amount"}, {{word(n), std::to_string(n)}, {word(n + 1), "12.50"}})));
+            }
+            const Note note(0, std::move(blocks), 1.7e9 + n, 1.7e9 + n * 3.0, n % 50 == 0, std::nullopt);
+            const std::string stored = note.encodedBlocks();
+            const std::string search = note.searchText();
+            sqlite3_bind_double(insert, 1, note.createdAt);
+            sqlite3_bind_double(insert, 2, note.updatedAt);
+            sqlite3_bind_int(insert, 3, note.pinned ? 1 : 0);
+            sqlite3_bind_text(insert, 4, stored.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 5, search.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
         sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
+        // Both readers start from the file as a closed program leaves it, not from a huge write-ahead log.
+        sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
         store_ = std::make_unique<Store>(url_);
     }
     ~Fixture() {
@@ -161,5 +191,51 @@ void BM_HistoryByModule_DirectSql(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HistoryByModule_DirectSql)->Unit(benchmark::kMillisecond);
+
+// The store's live-notes search, run by hand, each row turned into a note the same way.
+std::vector<Note> directNotes(sqlite3* db, std::string_view search) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "SELECT id, created_at, updated_at, pinned, blocks, deleted_at FROM notes "
+        "WHERE deleted_at IS NULL AND search LIKE ? ORDER BY pinned DESC, updated_at DESC LIMIT ?;",
+        -1, &statement, nullptr);
+    std::string pattern = "%";
+    pattern.append(Unicode::lowercased(search)).append("%");
+    sqlite3_bind_text(statement, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(statement, 2, kNoteLimit);
+    std::vector<Note> notes;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* blocks = reinterpret_cast<const char*>(sqlite3_column_text(statement, 4));
+        notes.emplace_back(sqlite3_column_int64(statement, 0),
+                           Note::decodeBlocks(std::string_view(
+                               blocks, static_cast<std::size_t>(sqlite3_column_bytes(statement, 4)))),
+                           sqlite3_column_double(statement, 1), sqlite3_column_double(statement, 2),
+                           sqlite3_column_int64(statement, 3) != 0,
+                           sqlite3_column_type(statement, 5) == SQLITE_NULL
+                               ? std::nullopt
+                               : std::optional<Instant>(sqlite3_column_double(statement, 5)));
+    }
+    sqlite3_finalize(statement);
+    return notes;
+}
+
+void BM_NotesSearch_Store(benchmark::State& state) {
+    Store& store = fixture().store();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.notes("INVOICE", kNoteLimit));
+    }
+    state.counters["rows"] = static_cast<double>(store.notes("INVOICE", kNoteLimit).size());
+}
+BENCHMARK(BM_NotesSearch_Store)->Unit(benchmark::kMillisecond);
+
+void BM_NotesSearch_DirectSql(benchmark::State& state) {
+    sqlite3* db = fixture().db();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(directNotes(db, "INVOICE"));
+    }
+    state.counters["rows"] = static_cast<double>(directNotes(db, "INVOICE").size());
+}
+BENCHMARK(BM_NotesSearch_DirectSql)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,7 +24,9 @@ public:
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
     bool flag(int column) const { return integer(column) != 0; }
     double real(int column) const { return sqlite3_column_double(statement_, column); }
-    std::string text(int column) const {
+    std::string text(int column) const { return std::string(textView(column)); }
+    /// The text without a copy; valid only until the statement steps again.
+    std::string_view textView(int column) const {
         const auto* bytes = sqlite3_column_text(statement_, column);
         if (!bytes) {
             return {};

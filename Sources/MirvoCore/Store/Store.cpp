@@ -272,7 +272,10 @@ std::optional<std::int64_t> Store::readInteger(std::string_view sql, const Sql::
             value = row.integer(0);
         }
     });
-    return complete ? value : std::nullopt;
+    if (!complete) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 void Store::keepError(std::string text) {

@@ -25,6 +25,7 @@
 #include "MirvoCore/Store/SqlValue.h"
 
 struct sqlite3;
+struct Note;
 
 /// The error of the store's private steps; outside the store it is only ever seen as its text.
 class StoreError : public std::exception {
@@ -92,6 +93,29 @@ public:
         return setSetting(key, std::string_view(value));
     }
 
+    // Notes and the Trash.
+    /// Stores a new empty note (one empty text block, made now) and gives it back with its id.
+    std::optional<Note> createNote();
+    /// Stores the note as a live note and gives it back with its new id.
+    std::optional<Note> createNote(const Note& note);
+    /// Rewrites the change time, pin, blocks and search text; a trashed note stays in the Trash.
+    bool updateNote(const Note& note);
+    bool deleteNote(std::int64_t id);
+    /// True only when a live note went to the Trash.
+    bool moveNoteToTrash(std::int64_t id);
+    /// True only when a trashed note came back.
+    bool restoreNote(std::int64_t id);
+    /// How many notes went for good.
+    std::int64_t emptyTrash();
+    /// Live notes matching the search (any case), pinned first, then last changed first.
+    std::vector<Note> notes(std::string_view search, int limit);
+    /// Trashed notes matching the search, last trashed first, then last changed first.
+    std::vector<Note> trashedNotes(std::string_view search, int limit);
+    /// The note with that id, live or trashed.
+    std::optional<Note> note(std::int64_t id);
+    std::int64_t noteCount();
+    std::int64_t trashCount();
+
     /// Rewrites the file to its smallest size.
     bool compact();
     /// SQLite's first integrity line: "ok" for a sound database, "unknown" when it cannot tell.
@@ -115,6 +139,8 @@ private:
               const std::function<void(const Sql::Row&)>& onRow);
     /// The first row's integer, or nothing when the read fails or gives no row.
     std::optional<std::int64_t> readInteger(std::string_view sql, const Sql::Values& arguments = {});
+
+    std::vector<Note> noteList(bool trashed, std::string_view search, int limit);
 
     void keepError(std::string text);
     std::string connectionMessage() const;

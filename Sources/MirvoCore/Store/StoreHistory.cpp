@@ -53,7 +53,10 @@ std::vector<HistoryEntry> Store::history(std::optional<std::string_view> module,
         entries.push_back(HistoryEntry{row.integer(0), row.real(1), row.text(2), row.text(3), row.text(4),
                                        row.text(5), row.flag(6)});
     });
-    return complete ? entries : std::vector<HistoryEntry>{};
+    if (!complete) {
+        return std::vector<HistoryEntry>{};
+    }
+    return entries;
 }
 
 std::int64_t Store::historyCount() {
@@ -86,7 +89,10 @@ std::map<std::string, std::string> Store::events() {
     std::map<std::string, std::string> events;
     const bool complete = read("SELECT key, text FROM events;", {},
                                [&](const Sql::Row& row) { events[row.text(0)] = row.text(1); });
-    return complete ? events : std::map<std::string, std::string>{};
+    if (!complete) {
+        return std::map<std::string, std::string>{};
+    }
+    return events;
 }
 
 std::optional<std::string> Store::setting(std::string_view key) {
@@ -96,7 +102,10 @@ std::optional<std::string> Store::setting(std::string_view key) {
             value = row.text(0);
         }
     });
-    return complete ? value : std::nullopt;
+    if (!complete) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 bool Store::setting(std::string_view key, bool defaultValue) {

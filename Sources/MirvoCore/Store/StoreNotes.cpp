@@ -1,0 +1,129 @@
+// The store's notes and their Trash. A note is one row: its blocks in their stored form beside its
+// lower-cased search text; `deleted_at` is NULL for a live note and the Trash time otherwise.
+
+#include "MirvoCore/Store/Store.h"
+
+#include "MirvoCore/Notes/Note.h"
+#include "MirvoCore/Store/Statement.h"
+#include "MirvoCore/Text/Unicode.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr std::string_view noteColumns =
+    "SELECT id, created_at, updated_at, pinned, blocks, deleted_at FROM notes";
+
+Note noteFrom(const Sql::Row& row) {
+    return Note(row.integer(0), Note::decodeBlocks(row.textView(4)), row.real(1), row.real(2), row.flag(3),
+                row.isNull(5) ? std::nullopt : std::optional<Instant>(row.real(5)));
+}
+
+Instant now() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+std::optional<Note> Store::createNote() {
+    const Instant created = now();
+    return createNote(Note(0, {NoteBlock::text(std::string())}, created, created, false, std::nullopt));
+}
+
+std::optional<Note> Store::createNote(const Note& note) {
+    const std::string blocks = note.encodedBlocks();
+    // The row id is read under the same hold of the lock as the insert, so that a rate table saved
+    // from another thread cannot come between them.
+    std::lock_guard guard(lock_);
+    if (!run("INSERT INTO notes (created_at, updated_at, pinned, blocks, search) VALUES (?, ?, ?, ?, ?);",
+             {note.createdAt, note.updatedAt, note.pinned, blocks, note.searchText()})) {
+        return std::nullopt;
+    }
+    Note stored = note;
+    stored.id = db_ ? sqlite3_last_insert_rowid(db_) : 0;
+    stored.deletedAt = std::nullopt;
+    return stored;
+}
+
+bool Store::updateNote(const Note& note) {
+    return run("UPDATE notes SET updated_at = ?, pinned = ?, blocks = ?, search = ? WHERE id = ?;",
+               {note.updatedAt, note.pinned, note.encodedBlocks(), note.searchText(), note.id});
+}
+
+bool Store::deleteNote(std::int64_t id) {
+    return run("DELETE FROM notes WHERE id = ?;", {id});
+}
+
+bool Store::moveNoteToTrash(std::int64_t id) {
+    std::lock_guard guard(lock_);
+    return run("UPDATE notes SET deleted_at = ? WHERE id = ? AND deleted_at IS NULL;", {now(), id}) &&
+           sqlite3_changes64(db_) > 0;
+}
+
+bool Store::restoreNote(std::int64_t id) {
+    std::lock_guard guard(lock_);
+    return run("UPDATE notes SET deleted_at = NULL WHERE id = ? AND deleted_at IS NOT NULL;", {id}) &&
+           sqlite3_changes64(db_) > 0;
+}
+
+std::int64_t Store::emptyTrash() {
+    std::lock_guard guard(lock_);
+    if (!run("DELETE FROM notes WHERE deleted_at IS NOT NULL;") || !db_) {
+        return 0;
+    }
+    return sqlite3_changes64(db_);
+}
+
+std::vector<Note> Store::notes(std::string_view search, int limit) {
+    return noteList(false, search, limit);
+}
+
+std::vector<Note> Store::trashedNotes(std::string_view search, int limit) {
+    return noteList(true, search, limit);
+}
+
+std::vector<Note> Store::noteList(bool trashed, std::string_view search, int limit) {
+    std::string sql(noteColumns);
+    sql += trashed ? " WHERE deleted_at IS NOT NULL" : " WHERE deleted_at IS NULL";
+    Sql::Values arguments;
+    // The stored search text is lower-cased the same way, so every letter that lower-casing folds
+    // matches in any case; "%" and "_" stay wildcards.
+    if (const auto trimmed = Unicode::trimWhitespaceAndNewlines(search); !trimmed.empty()) {
+        sql += " AND search LIKE ?";
+        std::string pattern = "%";
+        pattern.append(Unicode::lowercased(trimmed)).append("%");
+        arguments.emplace_back(std::move(pattern));
+    }
+    sql += trashed ? " ORDER BY deleted_at DESC, updated_at DESC" : " ORDER BY pinned DESC, updated_at DESC";
+    sql += " LIMIT ?;";
+    arguments.emplace_back(std::max(limit, 1));
+
+    std::vector<Note> notes;
+    const bool complete = read(sql, arguments, [&](const Sql::Row& row) { notes.push_back(noteFrom(row)); });
+    if (!complete) {
+        return std::vector<Note>{};
+    }
+    return notes;
+}
+
+std::optional<Note> Store::note(std::int64_t id) {
+    std::optional<Note> found;
+    const bool complete = read(std::string(noteColumns) + " WHERE id = ?;", {id}, [&](const Sql::Row& row) {
+        if (!found) {
+            found = noteFrom(row);
+        }
+    });
+    if (!complete) {
+        return std::nullopt;
+    }
+    return found;
+}
+
+std::int64_t Store::noteCount() {
+    return readInteger("SELECT COUNT(*) FROM notes WHERE deleted_at IS NULL;").value_or(0);
+}
+
+std::int64_t Store::trashCount() {
+    return readInteger("SELECT COUNT(*) FROM notes WHERE deleted_at IS NOT NULL;").value_or(0);
+}
