@@ -25,7 +25,9 @@
 #include "MirvoCore/Store/SqlValue.h"
 
 struct sqlite3;
+struct Holiday;
 struct Note;
+struct RateTable;
 
 /// The error of the store's private steps; outside the store it is only ever seen as its text.
 class StoreError : public std::exception {
@@ -76,6 +78,11 @@ public:
     bool deleteHistory(std::int64_t id);
     bool clearHistory(bool keepPinned);
 
+    // Holidays, one name per day key, listed in date order.
+    bool addHoliday(const Holiday& holiday);
+    bool deleteHoliday(std::string_view key);
+    std::vector<Holiday> holidays();
+
     // Calendar events, one text per day key; an empty text removes the day's event.
     bool setEvent(std::string_view key, std::string_view text);
     std::map<std::string, std::string> events();
@@ -115,6 +122,11 @@ public:
     std::optional<Note> note(std::int64_t id);
     std::int64_t noteCount();
     std::int64_t trashCount();
+
+    // Exchange rates, one saved table per base currency.
+    std::optional<RateTable> rateTable(std::string_view base);
+    /// Replaces the base's saved rates as a whole, or leaves them as they were and gives false.
+    bool saveRates(const RateTable& table);
 
     /// Rewrites the file to its smallest size.
     bool compact();

@@ -1,7 +1,8 @@
-// The store's history, calendar events and settings.
+// The store's history, holidays, calendar events and settings.
 
 #include "MirvoCore/Store/Store.h"
 
+#include "MirvoCore/Dates/CalendarConfig.h"
 #include "MirvoCore/Store/Statement.h"
 #include "MirvoCore/Text/Unicode.h"
 
@@ -13,7 +14,7 @@ std::size_t HistoryEntry::hash() const {
         seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
     };
     mix(std::hash<std::int64_t>{}(id));
-    mix(std::hash<double>{}(createdAt));
+    mix(std::hash<Instant>{}(createdAt));
     mix(std::hash<std::string>{}(module));
     mix(std::hash<std::string>{}(title));
     mix(std::hash<std::string>{}(summary));
@@ -73,6 +74,26 @@ bool Store::deleteHistory(std::int64_t id) {
 
 bool Store::clearHistory(bool keepPinned) {
     return run(keepPinned ? "DELETE FROM history WHERE pinned = 0;" : "DELETE FROM history;");
+}
+
+bool Store::addHoliday(const Holiday& holiday) {
+    return run(
+        "INSERT INTO holidays (key, name) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET name = excluded.name;",
+        {holiday.key, holiday.name});
+}
+
+bool Store::deleteHoliday(std::string_view key) {
+    return run("DELETE FROM holidays WHERE key = ?;", {key});
+}
+
+std::vector<Holiday> Store::holidays() {
+    std::vector<Holiday> holidays;
+    const bool complete = read("SELECT key, name FROM holidays ORDER BY key ASC;", {},
+                               [&](const Sql::Row& row) { holidays.emplace_back(row.text(0), row.text(1)); });
+    if (!complete) {
+        return std::vector<Holiday>{};
+    }
+    return holidays;
 }
 
 bool Store::setEvent(std::string_view key, std::string_view text) {

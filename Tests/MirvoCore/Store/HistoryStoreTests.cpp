@@ -1,5 +1,6 @@
 // History entries, calendar events and settings against a real database file.
 
+#include "MirvoCore/Dates/CalendarConfig.h"
 #include "MirvoCore/Store/Store.h"
 #include "StoreTestSupport.h"
 
@@ -151,6 +152,23 @@ TEST_F(HistoryStore, PinDeleteAndClear) {
     add("percent", "d", 4, true);
     EXPECT_TRUE(store.clearHistory(false));
     EXPECT_EQ(store.historyCount(), 0);
+}
+
+TEST_F(HistoryStore, HolidaysKeepOneNamePerDayInDateOrder) {
+    EXPECT_TRUE(store.holidays().empty());
+    EXPECT_TRUE(store.addHoliday(Holiday("2026-12-02", "National Day")));
+    EXPECT_TRUE(store.addHoliday(Holiday("2026-03-20", "عيد الفطر")));
+    EXPECT_TRUE(store.addHoliday(Holiday("2025-12-31", "Year end")));
+    EXPECT_EQ(store.holidays(),
+              (std::vector<Holiday>{Holiday("2025-12-31", "Year end"), Holiday("2026-03-20", "عيد الفطر"),
+                                    Holiday("2026-12-02", "National Day")}));
+
+    EXPECT_TRUE(store.addHoliday(Holiday("2026-03-20", "Eid al-Fitr"))); // the same day: renamed
+    EXPECT_TRUE(store.deleteHoliday("2025-12-31"));
+    EXPECT_TRUE(store.deleteHoliday("1999-01-01")); // not there: still ran
+    EXPECT_EQ(store.holidays(), (std::vector<Holiday>{Holiday("2026-03-20", "Eid al-Fitr"),
+                                                      Holiday("2026-12-02", "National Day")}));
+    EXPECT_EQ(RawDb(url).value("SELECT COUNT(*) FROM holidays;"), "2");
 }
 
 TEST_F(HistoryStore, EventsKeepOneTrimmedTextPerDay) {
