@@ -164,8 +164,7 @@ std::vector<ResultRow> Duration::rows() const {
     rows.emplace_back("To", CalendarKit::longDate(end, calendar));
     rows.emplace_back("Weeks and days", counted(Num::integer(totalWeeks), totalWeeks, "week") + " " +
                                             counted(plain(remainderDays), remainderDays, "day"));
-    const Decimal weeks = (Decimal(totalDays) / Decimal(7)).rounded(4, RoundingMode::plain);
-    rows.emplace_back("Total weeks", Num::string(weeks, 4));
+    rows.emplace_back("Total weeks", decimalQuotient(totalDays, 7, 4));
     rows.emplace_back("Total months", Num::integer(totalMonths), "whole calendar months");
     rows.emplace_back("Weekend days", Num::integer(weekendDays));
     if (!excludedHolidays.empty()) {

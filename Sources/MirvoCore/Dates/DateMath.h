@@ -199,6 +199,42 @@ struct AgeResult {
 /// Never fails; a reference day before the birth gives negative counts.
 AgeResult age(Instant birth, Instant on, const DateOptions& options);
 
+// MARK: - Weekday finder and instant spans
+
+/// The n-th day of the month that falls on the weekday (1 = Sunday … 7 = Saturday); a negative n counts
+/// from the end (−1 is the last). None for a weekday or month out of range, n = 0, or too few such days.
+/// The day is built as `CalendarKit::makeDate` builds it at 00:00:00.
+std::optional<Instant> nthWeekday(std::int64_t n, int weekday, int month, std::int64_t year,
+                                  const Calendar& calendar);
+
+/// The starts of the next `count` days after the day of `after` that fall on the weekday; never the day
+/// of `after` itself. Empty for a weekday out of range or a count below 1.
+std::vector<Instant> upcomingWeekdays(int weekday, Instant after, std::int64_t count,
+                                      const Calendar& calendar);
+
+/// The time between two date-times in calendar units and in totals.
+struct InstantSpan {
+    Instant start = 0; // as passed in
+    Instant end = 0;
+    DateOptions options;
+    std::int64_t totalSeconds = 0; // negative when `end` lies before `start`
+    // From the earlier to the later date-time, largest unit first; never negative.
+    std::int64_t years = 0;
+    std::int64_t months = 0;
+    std::int64_t days = 0;
+    std::int64_t hours = 0;
+    std::int64_t minutes = 0;
+    std::int64_t seconds = 0;
+
+    bool reversed() const { return end < start; }
+    std::vector<ResultRow> rows() const;
+
+    friend bool operator==(const InstantSpan&, const InstantSpan&) = default;
+};
+
+/// Never fails; reversed date-times are measured from the earlier to the later.
+InstantSpan span(Instant from, Instant to, const DateOptions& options);
+
 } // namespace DateMath
 
 template <> struct std::hash<DateMath::Term> {

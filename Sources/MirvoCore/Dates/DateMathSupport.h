@@ -4,6 +4,7 @@
 
 #include "MirvoCore/Dates/CalendarConfig.h"
 #include "MirvoCore/Dates/DateText.h"
+#include "MirvoCore/Numbers/Numeric.h"
 
 #include <cmath>
 #include <cstdint>
@@ -37,6 +38,11 @@ inline std::string counted(std::string digits, std::int64_t count, std::string_v
         text += 's';
     }
     return text;
+}
+
+/// value ÷ divisor, exact, rounded half away from zero to `places` and written with grouping.
+inline std::string decimalQuotient(std::int64_t value, std::int64_t divisor, int places) {
+    return Num::string((Decimal(value) / Decimal(divisor)).rounded(places, RoundingMode::plain), places);
 }
 
 /// The calendar difference in the units given, largest first; a unit the calendar cannot measure is 0.
