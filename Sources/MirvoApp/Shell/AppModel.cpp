@@ -70,6 +70,7 @@ AppModel::AppModel(std::shared_ptr<Store> store, std::shared_ptr<Scheduler> sche
     timeZoneIdentifier_ = store_->setting(timeZoneKey).value_or(TimeZone::system().identifier());
     use24Hour_ = store_->setting(clockKey, false);
     autoSaveHistory_ = store_->setting(autoSaveKey, true);
+    holidays_ = store_->holidays();
 }
 
 AppModel::~AppModel() = default;

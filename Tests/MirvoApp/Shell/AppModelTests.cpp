@@ -61,6 +61,7 @@ TEST_F(AppModelTest, AFreshStoreGivesTheDefaultsAndWritesNothing) {
     EXPECT_TRUE(m.autoSaveHistory());
     EXPECT_EQ(m.historyToken(), 0);
     EXPECT_FALSE(m.lastSaveMessage());
+    EXPECT_TRUE(m.holidays().empty());
     for (auto key : {"module", "weekend", "timezone", "clock24", "autosave"}) {
         EXPECT_FALSE(store->setting(key)) << key;
     }
@@ -91,6 +92,12 @@ TEST_F(AppModelTest, StoredSettingsAreRestoredAsTheyRead) {
         EXPECT_EQ(m.use24Hour(), c.use24Hour) << c.clock;
         EXPECT_EQ(m.autoSaveHistory(), c.autoSave) << c.autosave;
     }
+    // holidays come back in date order
+    store->addHoliday(Holiday("2026-12-02", "National Day"));
+    store->addHoliday(Holiday("2026-03-20", "Eid al-Fitr"));
+    EXPECT_EQ(open().holidays(), (std::vector<Holiday>{Holiday("2026-03-20", "Eid al-Fitr"),
+                                                       Holiday("2026-12-02", "National Day")}));
+
     // ids and zones are taken as stored, also when they name nothing
     store->setSetting("weekend", "");
     store->setSetting("timezone", "Mars/Olympus_Mons");
