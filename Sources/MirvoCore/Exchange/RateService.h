@@ -1,0 +1,69 @@
+#pragma once
+
+// The one source of exchange rates: each base currency's latest table in memory and in the store, a
+// fresh one from the primary provider or else the fallback, and at most one refresh per base at a time,
+// shared by every caller that asks while it runs.
+
+#include "MirvoCore/Exchange/Currency.h"
+#include "MirvoCore/Exchange/Http.h"
+
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+class Store;
+
+struct RateError {
+    enum class Kind { offline, badResponse, decodeFailed };
+    Kind kind = Kind::offline;
+    std::string message; // shown to the user unchanged
+
+    friend bool operator==(const RateError&, const RateError&) = default;
+};
+
+using RateResult = std::variant<RateTable, RateError>;
+
+/// The providers' hosts (bare host and optional port) and the primary provider's label.
+struct RateProviders {
+    std::string primaryHost = "open.er-api.com";
+    std::string primaryLabel = std::string(RateParser::primarySource);
+    std::string fallbackHost = "latest.currency-api.pages.dev";
+};
+
+class RateService {
+public:
+    static constexpr int timeout = 12; // seconds, per request
+
+    /// The store must outlive the service and every refresh it started.
+    explicit RateService(Store& store, std::shared_ptr<HttpClient> client = nullptr, RateProviders providers = {});
+    ~RateService();
+    RateService(const RateService&) = delete;
+    RateService& operator=(const RateService&) = delete;
+
+    /// Trimmed and upper-cased; absent unless 2 to 8 ASCII letters.
+    static std::optional<std::string> normalise(std::string_view base);
+    /// The addresses after the host: "/v6/latest/AED" and "/v1/currencies/aed.json".
+    static std::optional<std::string> primaryPath(std::string_view base);
+    static std::optional<std::string> fallbackPath(std::string_view base);
+    /// The full addresses with this service's hosts.
+    std::optional<std::string> primaryURL(std::string_view base) const;
+    std::optional<std::string> fallbackURL(std::string_view base) const;
+
+    /// The table held for a base (from memory, else from the store); never touches the network.
+    std::optional<RateTable> cached(std::string_view base);
+    /// A fresh table, or the failure to show. Callers that ask for the same base while a refresh runs
+    /// share it. The refresh runs on a thread of its own and goes on if the caller stops waiting.
+    std::shared_future<RateResult> refresh(std::string_view base);
+    /// A table at most a day old (fetching one when needed), else the best older one, else none.
+    /// Blocks while a refresh runs.
+    std::optional<RateTable> current(std::string_view base);
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+};
