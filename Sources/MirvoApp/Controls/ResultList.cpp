@@ -3,6 +3,7 @@
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyMark.h"
+#include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -55,14 +56,6 @@ Theme::Font valueFont(ResultRow::Weight weight) {
 
 QString clickToCopy(const QString& shown) {
     return Localizer::fill(Loc::t(QStringLiteral("Click to copy \u201C%@\u201D")), {shown});
-}
-
-void setButtonSymbol(QPushButton* button, const QString& symbol) {
-    const double side = 15 * Zoom::of(button);
-    button->setIcon(Symbols::icon(symbol, button->palette().color(QPalette::ButtonText), side,
-                                  button->layoutDirection()));
-    button->setIconSize(QSize(int(side), int(side)));
-    button->setProperty("mirvoSymbol", symbol);
 }
 
 } // namespace
@@ -248,13 +241,11 @@ ResultList::ResultList(AppModel& model, const QColor& tint, QString emptyMessage
     auto* buttonRow = new QHBoxLayout(buttons_);
     Zoom::setMargins(buttonRow, 0, 4, 0, 0);
     Zoom::setSpacing(buttonRow, 10);
-    copyAll_ = new QPushButton(buttons_);
+    copyAll_ = new SymbolButton(QStringLiteral("doc.on.doc"), Loc::t("Copy all results"), buttons_);
     copyAll_->setObjectName(QStringLiteral("copyAllResults"));
-    Zoom::setFont(copyAll_, Theme::Font::body);
     connect(copyAll_, &QPushButton::clicked, this, &ResultList::copyAll);
-    save_ = new QPushButton(Loc::t("Save to history"), buttons_);
+    save_ = new SymbolButton(QStringLiteral("tray.and.arrow.down"), Loc::t("Save to history"), buttons_);
     save_->setObjectName(QStringLiteral("saveToHistory"));
-    Zoom::setFont(save_, Theme::Font::body);
     connect(save_, &QPushButton::clicked, this, &ResultList::save);
 
     message_ = new QWidget(buttons_);
@@ -389,13 +380,11 @@ void ResultList::updateMarks() {
     }
     const bool all = current && *current == QLatin1String(allMarker);
     copyAll_->setText(all ? Loc::t("Copied") : Loc::t("Copy all results"));
-    setButtonSymbol(copyAll_, all ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
+    copyAll_->setSymbol(all ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
 }
 
 void ResultList::updateButtons() {
     save_->setVisible(module_.has_value());
-    setButtonSymbol(save_, QStringLiteral("tray.and.arrow.down"));
-    save_->setText(Loc::t("Save to history"));
 }
 
 void ResultList::updateMessage() {
@@ -410,12 +399,4 @@ void ResultList::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         autoSave();
     }
-}
-
-bool ResultList::event(QEvent* event) {
-    if (event->type() == Zoom::changeEvent() || event->type() == QEvent::PaletteChange) {
-        updateMarks();
-        updateButtons();
-    }
-    return QWidget::event(event);
 }

@@ -27,7 +27,7 @@ class AppModel;
 class Card;
 class CopyMark;
 class QLabel;
-class QPushButton;
+class SymbolButton;
 class QVBoxLayout;
 class ResultRowView;
 class SymbolView;
@@ -65,14 +65,13 @@ public:
     // The parts, for tests and screenshots.
     Card* card() const { return card_; }
     QLabel* emptyLabel() const { return empty_; }
-    QPushButton* copyAllButton() const { return copyAll_; }
-    QPushButton* saveButton() const { return save_; }
+    SymbolButton* copyAllButton() const { return copyAll_; }
+    SymbolButton* saveButton() const { return save_; }
     QWidget* saveMessage() const { return message_; }
     std::vector<ResultRowView*> rowViews() const { return rowViews_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void rebuild();
@@ -96,8 +95,8 @@ private:
     std::vector<ResultRowView*> rowViews_;
     QLabel* empty_;
     QWidget* buttons_;
-    QPushButton* copyAll_;
-    QPushButton* save_;
+    SymbolButton* copyAll_;
+    SymbolButton* save_;
     QWidget* message_;
     SymbolView* messageSymbol_;
     QLabel* messageText_;

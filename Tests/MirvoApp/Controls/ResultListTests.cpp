@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Shell/AppModel.h"

@@ -1,0 +1,181 @@
+#include "ControlsTestSupport.h"
+
+#include "MirvoApp/Controls/IntField.h"
+#include "MirvoApp/Controls/NumberField.h"
+#include "MirvoApp/Shell/Loc.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(NumberFieldRule, WarnsOnlyForTextThatIsNotANumber) {
+    struct Case {
+        const char* text;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"   ", false},
+        {"\t \t", false},
+        {"\u00A0", false}, // blanks only
+        // Num::parse drops letters, so "12a" reads as 12 and shows no warning.
+        {"12a", false},
+        {"abc", true},
+        {"-", true},
+        {"%", true},
+        {"1,250.50", false},
+        {"  42  ", false},
+        {"-3.5", false},
+        {"12%", false},
+        {"\n", true},
+        {"\n12\n", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumberField::showsError(QString::fromUtf8(c.text)), c.warns) << c.text;
+    }
+}
+
+TEST(NumberFieldWidget, TheWarningTakesTheHelpLinesPlace) {
+    NumberField field(QStringLiteral("Yearly rate"), QStringLiteral("0"), QStringLiteral("%"),
+                      QStringLiteral("Interest per year"), 110);
+    field.show();
+    ControlsTest::settle();
+    EXPECT_EQ(field.caption()->text(), Loc::t("Yearly rate").toUpper());
+    EXPECT_EQ(field.box()->placeholderText(), QStringLiteral("0"));
+    EXPECT_EQ(field.box()->font().pixelSize(), 18);
+    EXPECT_TRUE(field.helpLine()->isVisible());
+    EXPECT_FALSE(field.errorLine()->isVisible());
+    field.setText(QStringLiteral("abc"));
+    EXPECT_TRUE(field.errorLine()->isVisible());
+    EXPECT_FALSE(field.helpLine()->isVisible());
+    EXPECT_EQ(field.errorLine()->findChild<QLabel*>()->text(), Loc::t("Not a number"));
+    EXPECT_EQ(field.text(), QStringLiteral("abc")); // never changed by the field
+    field.setText(QStringLiteral("  "));
+    EXPECT_FALSE(field.errorLine()->isVisible());
+    EXPECT_TRUE(field.helpLine()->isVisible());
+
+    NumberField bare(QStringLiteral("Amount"), QStringLiteral("0"));
+    bare.show();
+    ControlsTest::settle();
+    const int before = bare.height();
+    bare.setText(QStringLiteral("x"));
+    ControlsTest::settle();
+    EXPECT_GT(bare.height(), before); // the line takes room only when it shows something
+}
+
+TEST(NumberFieldWidget, WidthGivesTheBoxsLeastIdealAndLargestWidth) {
+    struct Case {
+        double width;
+        int minimum;
+        int maximum;
+    };
+    for (const Case& c : {Case{60, 60, 60}, Case{170, 84, 170}, Case{110, 84, 110}}) {
+        NumberField field(QStringLiteral("Loan amount"), QStringLiteral("0"), std::nullopt, std::nullopt,
+                          c.width);
+        EXPECT_EQ(field.box()->minimumWidth(), c.minimum) << c.width;
+        EXPECT_EQ(field.box()->maximumWidth(), c.maximum) << c.width;
+        EXPECT_EQ(field.box()->sizeHint().width(), int(c.width)) << c.width;
+        field.resize(600, 100);
+        field.show();
+        ControlsTest::settle();
+        EXPECT_EQ(field.box()->width(), int(c.width)) << c.width; // never grows beyond it
+    }
+}
+
+TEST(IntFieldRule, FilterAndParse) {
+    EXPECT_EQ(IntField::filtered(QStringLiteral("12a3")), QStringLiteral("123"));
+    EXPECT_EQ(IntField::filtered(QStringLiteral("+5")), QStringLiteral("5"));
+    EXPECT_EQ(IntField::filtered(QStringLiteral("\u0661\u0662x")), QStringLiteral("\u0661\u0662"));
+    EXPECT_EQ(IntField::filtered(QStringLiteral("-4 h")), QStringLiteral("-4"));
+    struct Case {
+        const char* text;
+        std::optional<long long> value;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"5-", std::nullopt},
+        {"\u0661\u0662", std::nullopt},
+        {"007", 7},
+        {"-12", -12},
+        {"9223372036854775807", 9223372036854775807LL},
+        {"9223372036854775808", std::nullopt},
+        {"--1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IntField::parse(QString::fromUtf8(c.text)), c.value) << c.text;
+    }
+}
+
+class IntFieldTest : public testing::Test {
+protected:
+    IntField field{5, IntField::Range{0, 23}, QStringLiteral("0"), 56};
+    std::vector<long long> written;
+
+    void SetUp() override {
+        QObject::connect(&field, &IntField::valueChanged, [this](long long v) { written.push_back(v); });
+        field.show();
+        ControlsTest::settle();
+    }
+    void type(const char* text) { field.setText(QString::fromUtf8(text)); }
+};
+
+TEST_F(IntFieldTest, TypingKeepsTextAndNumberInStep) {
+    struct Step {
+        const char* typed;
+        const char* shown;
+        long long value;
+    };
+    const Step steps[] = {
+        {"12a3", "23", 23},                  // 123 clamped into 0...23
+        {"+5", "5", 5},                      // the plus sign is dropped
+        {"30", "23", 23},                    // clamped to the upper bound
+        {"-4", "0", 0},                      // and to the lower
+        {"007", "007", 7},                   // the value 7, the text as typed
+        {"", "", 7},                         // an empty box leaves the value
+        {"-", "-", 7},                       // so does a lone minus
+        {"\u0661\u0662", "\u0661\u0662", 7}, // and Eastern Arabic digits
+        {"12", "12", 12},
+    };
+    for (const Step& s : steps) {
+        type(s.typed);
+        EXPECT_EQ(field.text(), QString::fromUtf8(s.shown)) << s.typed;
+        EXPECT_EQ(field.value(), s.value) << s.typed;
+    }
+    EXPECT_EQ(written, (std::vector<long long>{23, 5, 23, 0, 7, 12}));
+}
+
+TEST_F(IntFieldTest, APageValueOutsideTheRangeIsClampedLikeTypedText) {
+    field.setValue(42);
+    EXPECT_EQ(field.text(), QStringLiteral("23"));
+    EXPECT_EQ(field.value(), 23);
+    EXPECT_EQ(written, std::vector<long long>{23});
+}
+
+TEST(IntFieldWidget, APageValueRewritesTheBox) {
+    IntField field(5, std::nullopt, QStringLiteral("0"), 56);
+    std::vector<long long> written;
+    QObject::connect(&field, &IntField::valueChanged, [&](long long v) { written.push_back(v); });
+    field.show();
+    EXPECT_EQ(field.text(), QStringLiteral("5"));
+    field.setText(QStringLiteral("007"));
+    EXPECT_EQ(field.value(), 7);
+    field.setValue(42);
+    EXPECT_EQ(field.text(), QStringLiteral("42"));
+    EXPECT_EQ(field.value(), 42);
+    EXPECT_EQ(written, std::vector<long long>{7}); // the page's own write is not echoed
+    EXPECT_EQ(field.width(), 56);
+    EXPECT_EQ(field.alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    // coming on screen again fills the box from the value
+    field.setText(QString());
+    EXPECT_EQ(field.value(), 42);
+    field.hide();
+    field.show();
+    EXPECT_EQ(field.text(), QStringLiteral("42"));
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+#include "ControlsTestSupport.h"
+
+#include "MirvoApp/Controls/Columns.h"
+#include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/PageChrome.h"
+#include "MirvoApp/Controls/PillTabs.h"
+#include "MirvoApp/Controls/SwapButton.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+#include "MirvoApp/Shell/Loc.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+/// A child with a fixed ideal size.
+class Block final : public QWidget {
+public:
+    Block(int w, int h, QWidget* parent = nullptr) : QWidget(parent), hint_(w, h) {}
+    QSize sizeHint() const override { return hint_; }
+
+private:
+    QSize hint_;
+};
+
+TEST(FlowLayoutArrange, MeasuringAndPlacingFollowTheLineBreakRule) {
+    struct Case {
+        const char* name;
+        std::vector<QSizeF> children;
+        double lineWidth;
+        double spacing;
+        double lineSpacing;
+        std::vector<QRectF> frames;
+        QSizeF size;
+    };
+    const Case cases[] = {
+        {"no children", {}, 300, 10, 5, {}, {0, 0}},
+        {"one child wider than the line", {{500, 30}}, 320, 10, 5, {{0, 0, 320, 30}}, {320, 30}},
+        {"three of 100 fill 320 exactly",
+         {{100, 20}, {100, 20}, {100, 20}},
+         320,
+         10,
+         5,
+         {{0, 0, 100, 20}, {110, 0, 100, 20}, {220, 0, 100, 20}},
+         {320, 20}},
+        {"in 319 the third starts a new line",
+         {{100, 20}, {100, 20}, {100, 20}},
+         319,
+         10,
+         5,
+         {{0, 0, 100, 20}, {110, 0, 100, 20}, {0, 25, 100, 20}},
+         {210, 45}},
+        {"no width proposed: one line, no trailing gap",
+         {{100, 20}, {50, 40}, {70, 10}},
+         inf,
+         10,
+         5,
+         {{0, 0, 100, 20}, {110, 0, 50, 40}, {170, 0, 70, 10}},
+         {240, 40}},
+        {"infinite ideal width takes the line, infinite height counts 0",
+         {{40, 10}, {inf, inf}, {40, 10}},
+         200,
+         8,
+         4,
+         {{0, 0, 40, 10}, {0, 14, 200, 0}, {0, 18, 40, 10}},
+         {200, 28}},
+        {"top-aligned, the next line below the tallest",
+         {{60, 10}, {60, 50}, {60, 30}},
+         130,
+         6,
+         7,
+         {{0, 0, 60, 10}, {66, 0, 60, 50}, {0, 57, 60, 30}},
+         {126, 87}},
+    };
+    for (const Case& c : cases) {
+        const auto placed = FlowLayout::arrange(c.children, c.lineWidth, c.spacing, c.lineSpacing);
+        EXPECT_EQ(placed.frames, c.frames) << c.name;
+        EXPECT_EQ(placed.size, c.size) << c.name;
+    }
+}
+
+TEST(FlowLayoutWidget, PlacesWrapsAndMirrorsChildren) {
+    QWidget host;
+    host.setLayoutDirection(Qt::LeftToRight);
+    auto* flow = new FlowLayout(&host, 10, 5);
+    std::vector<Block*> blocks;
+    for (int i = 0; i < 3; ++i) {
+        blocks.push_back(new Block(100, 20 + 10 * i));
+        flow->addWidget(blocks.back());
+    }
+    EXPECT_EQ(flow->sizeHint(), QSize(320, 40));
+    EXPECT_EQ(flow->heightForWidth(319), 30 + 5 + 40);
+    host.resize(319, 100);
+    host.show();
+    ControlsTest::settle();
+    EXPECT_EQ(blocks[0]->geometry(), QRect(0, 0, 100, 20));
+    EXPECT_EQ(blocks[1]->geometry(), QRect(110, 0, 100, 30));
+    EXPECT_EQ(blocks[2]->geometry(), QRect(0, 35, 100, 40));
+    // right to left: the lines run from the right edge
+    host.setLayoutDirection(Qt::RightToLeft);
+    ControlsTest::settle();
+    EXPECT_EQ(blocks[0]->geometry(), QRect(219, 0, 100, 20));
+    EXPECT_EQ(blocks[1]->geometry(), QRect(109, 0, 100, 30));
+    EXPECT_EQ(blocks[2]->geometry(), QRect(219, 35, 100, 40));
+    // a hidden child takes no room
+    blocks[1]->hide();
+    host.setLayoutDirection(Qt::LeftToRight);
+    ControlsTest::settle();
+    EXPECT_EQ(blocks[2]->geometry(), QRect(110, 0, 100, 40));
+}
+
+TEST(ColumnsRule, TheBlocksStandSideBySideFromTwiceTheMinimumPlus16) {
+    struct Case {
+        double width;
+        int columns;
+        double columnWidth;
+    };
+    for (const Case& c :
+         {Case{300, 1, 300}, Case{200, 1, 300}, Case{615, 1, 615}, Case{616, 2, 300}, Case{700, 2, 342},
+          Case{931, 2, 457.5}, Case{932, 3, 300}, Case{1000, 3, 322.66666666666669}}) {
+        EXPECT_EQ(Columns::columnCount(c.width, 300), c.columns) << c.width;
+        EXPECT_DOUBLE_EQ(Columns::columnWidth(c.width, 300), c.columnWidth) << c.width;
+    }
+}
+
+TEST(ColumnsWidget, SwitchesAtItsThresholdAndMirrors) {
+    QWidget host;
+    host.setLayoutDirection(Qt::LeftToRight);
+    auto* box = new QVBoxLayout(&host);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto* left = new Block(50, 80);
+    auto* right = new Block(50, 40);
+    auto* columns = new Columns(300, left, right);
+    box->addWidget(columns);
+    box->addStretch(1);
+
+    host.resize(616, 400);
+    host.show();
+    ControlsTest::settle();
+    EXPECT_EQ(left->geometry(), QRect(0, 0, 300, 80));
+    EXPECT_EQ(right->geometry(), QRect(316, 0, 300, 40));
+    EXPECT_EQ(columns->height(), 80);
+
+    host.resize(615, 400);
+    ControlsTest::settle();
+    EXPECT_EQ(left->geometry(), QRect(0, 0, 615, 80));
+    EXPECT_EQ(right->geometry(), QRect(0, 96, 615, 40));
+    EXPECT_EQ(columns->height(), 136);
+
+    host.resize(932, 400); // three columns: the blocks take the first two thirds
+    ControlsTest::settle();
+    EXPECT_EQ(left->geometry(), QRect(0, 0, 300, 80));
+    EXPECT_EQ(right->geometry(), QRect(316, 0, 300, 40));
+
+    host.setLayoutDirection(Qt::RightToLeft);
+    ControlsTest::settle();
+    EXPECT_EQ(left->geometry(), QRect(632, 0, 300, 80));
+    EXPECT_EQ(right->geometry(), QRect(316, 0, 300, 40));
+}
+
+TEST(ColumnsWidget, FollowsThePageZoom) {
+    PageChrome chrome(Module::duration);
+    auto* left = new Block(50, 80);
+    auto* right = new Block(50, 40);
+    chrome.contentLayout()->addWidget(new Columns(300, left, right));
+    chrome.resize(1240 * 2, 600); // zoom 2: laid out 1240 wide
+    chrome.show();
+    ControlsTest::settle();
+    ASSERT_DOUBLE_EQ(chrome.zoom(), 2.0);
+    // 1240 - 2 × 22 padding = 1196 points: three columns of (1196 - 32) / 3 points, drawn twice as wide.
+    EXPECT_NEAR(left->width(), (1196.0 - 32) / 3 * 2, 3);
+    EXPECT_NEAR(std::abs(right->x() - left->x()), ((1196.0 - 32) / 3 + 16) * 2, 3);
+}
+
+class PillTabsTest : public testing::Test {
+protected:
+    QWidget host;
+    PillTabs* tabs = new PillTabs(
+        {{QStringLiteral("units"), QStringLiteral("Units"), QStringLiteral("ruler.fill")},
+         {QStringLiteral("currency"), QStringLiteral("Currency"), QStringLiteral("banknote.fill")},
+         {QStringLiteral("none"), QStringLiteral("Plain"), QString()}},
+        Theme::accent(), &host);
+    std::vector<QVariant> written;
+
+    void SetUp() override {
+        QObject::connect(tabs, &PillTabs::activated, [this](const QVariant& v) { written.push_back(v); });
+        host.resize(600, 100);
+        tabs->resize(600, 60);
+        host.show();
+        ControlsTest::settle();
+    }
+};
+
+TEST_F(PillTabsTest, ASelectionOfNoOptionShowsNoPillAndAClickSelectsAndWrites) {
+    tabs->setSelection(QStringLiteral("other"));
+    for (Pill* pill : tabs->pills()) {
+        EXPECT_FALSE(pill->selected());
+    }
+    ControlsTest::click(tabs->pills()[1]);
+    EXPECT_EQ(tabs->selection(), QVariant(QStringLiteral("currency")));
+    EXPECT_TRUE(tabs->pills()[1]->selected());
+    EXPECT_FALSE(tabs->pills()[0]->selected());
+    ControlsTest::click(tabs->pills()[1]); // already selected: written again
+    EXPECT_EQ(written, (std::vector<QVariant>{QStringLiteral("currency"), QStringLiteral("currency")}));
+    EXPECT_TRUE(written.size() == 2);
+    EXPECT_EQ(tabs->pills()[0]->toolTip(), Loc::t("Units"));
+}
+
+TEST_F(PillTabsTest, PillsAreNeverCutAndTheSelectedOneIsFilledWithTheTint) {
+    const QFontMetrics metrics(Theme::font(Theme::Font::bodyBold));
+    Pill* plain = tabs->pills()[2];
+    EXPECT_GE(plain->width(), metrics.horizontalAdvance(Loc::t("Plain")) + 28);
+    tabs->setSelection(QStringLiteral("units"));
+    const QImage image = ControlsTest::render(tabs->pills()[0]);
+    EXPECT_TRUE(ControlsTest::near(image.pixelColor(4, image.height() / 2), Theme::accent(), 2));
+    // a narrow strip puts every pill on a line of its own, none narrower than its label
+    tabs->resize(40, 200);
+    host.resize(40, 300);
+    ControlsTest::settle();
+    EXPECT_GE(plain->width(), metrics.horizontalAdvance(Loc::t("Plain")) + 28);
+    EXPECT_GT(tabs->pills()[1]->y(), tabs->pills()[0]->y());
+}
+
+TEST(SwapButtonTest, RunsItsActionAndLinesUpWithCaptionedFields) {
+    int swaps = 0;
+    SwapButton bare([&] { ++swaps; }, QStringLiteral("Swap"), QStringLiteral("Swap the two units"), false);
+    SwapButton aligned([&] { ++swaps; }, QStringLiteral("Swap"), QStringLiteral("Swap the two units"), true);
+    bare.show();
+    aligned.show();
+    ControlsTest::settle();
+    EXPECT_EQ(bare.button()->text(), Loc::t("Swap"));
+    EXPECT_EQ(bare.button()->toolTip(), Loc::t("Swap the two units"));
+    EXPECT_EQ(bare.button()->y(), 0);
+    const int captionLine = QFontMetrics(Theme::font(Theme::Font::sectionLabel)).height();
+    EXPECT_EQ(aligned.button()->y(), captionLine + 6);
+    bare.button()->click();
+    aligned.button()->click();
+    EXPECT_EQ(swaps, 2);
+}
+
+TEST(InfoNoteTest, SymbolStandsBesideTheFirstLineOnTheLeadingSide) {
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* note =
+        new InfoNote(QStringLiteral("Temperature scales are shifted as well as stretched, so a reading "
+                                    "converts but a difference does not."));
+    layout->addWidget(note);
+    host.resize(220, 200);
+    host.setLayoutDirection(Qt::LeftToRight);
+    host.show();
+    ControlsTest::settle();
+    EXPECT_EQ(note->symbol()->name(), QStringLiteral("lightbulb.fill"));
+    EXPECT_EQ(note->textLabel()->font().pixelSize(), 12);
+    EXPECT_GT(note->textLabel()->height(), 2 * QFontMetrics(note->textLabel()->font()).height()); // wrapped
+    EXPECT_LT(note->symbol()->geometry().bottom(), QFontMetrics(note->textLabel()->font()).height() + 2);
+    EXPECT_LT(note->symbol()->x(), note->textLabel()->x());
+    host.setLayoutDirection(Qt::RightToLeft);
+    ControlsTest::settle();
+    EXPECT_GT(note->symbol()->x(), note->textLabel()->x());
+}
+
+} // namespace
