@@ -115,29 +115,51 @@ bool isBlankText(std::string_view text) {
     return Unicode::trimBlanks(text).empty();
 }
 
-std::string_view withoutListMarker(std::string_view line) {
-    const std::string_view t = Unicode::trimBlanks(line);
-    // Most lines begin with an ASCII letter or sign that starts no marker; they need no segmentation.
-    if (t.empty() || (static_cast<unsigned char>(t[0]) < 0x80 && (t[0] < '0' || t[0] > '9') && t[0] != '*' &&
-                      t[0] != '-')) {
-        return t;
+/// One line as the splitting rules see it: trimmed and without its list marker, with its characters
+/// found at most once for all the rules that need them.
+class BareLine {
+public:
+    explicit BareLine(std::string_view line) : text_(Unicode::trimBlanks(line)) {
+        const std::string_view t = text_;
+        // Most lines begin with an ASCII letter or sign that starts no marker.
+        if (t.empty() || (static_cast<unsigned char>(t[0]) < 0x80 && (t[0] < '0' || t[0] > '9') &&
+                          t[0] != '*' && t[0] != '-')) {
+            return;
+        }
+        const Characters& ch = characters();
+        const std::size_t n = ch.size();
+        if (n >= 2 && isBullet(ch[0]) && ch.is(1, ' ')) {
+            strip(ch.offset(1));
+            return;
+        }
+        std::size_t digits = 0;
+        while (digits < n && isDigitCharacter(ch[digits])) {
+            ++digits;
+        }
+        // The blank after the punctuation tells "1. Apple" from "1.5", "10:30" and "2024-01-05".
+        if (digits >= 1 && digits + 1 < n && isNumberPunctuation(ch[digits]) &&
+            isBlankCharacter(ch[digits + 1])) {
+            strip(ch.offset(digits + 1));
+        }
     }
-    const Characters ch(t);
-    const std::size_t n = ch.size();
-    if (n >= 2 && isBullet(ch[0]) && ch.is(1, ' ')) {
-        return Unicode::trimBlanks(t.substr(ch.offset(1)));
+
+    std::string_view text() const { return text_; }
+    const Characters& characters() const {
+        if (!characters_) {
+            characters_.emplace(text_);
+        }
+        return *characters_;
     }
-    std::size_t digits = 0;
-    while (digits < n && isDigitCharacter(ch[digits])) {
-        ++digits;
+
+private:
+    void strip(std::size_t markerEnd) {
+        text_ = Unicode::trimBlanks(text_.substr(markerEnd));
+        characters_.reset();
     }
-    // The blank after the punctuation tells "1. Apple" from "1.5", "10:30" and "2024-01-05".
-    if (digits >= 1 && digits + 1 < n && isNumberPunctuation(ch[digits]) &&
-        isBlankCharacter(ch[digits + 1])) {
-        return Unicode::trimBlanks(t.substr(ch.offset(digits + 1)));
-    }
-    return t;
-}
+
+    std::string_view text_;
+    mutable std::optional<Characters> characters_;
+};
 
 std::string_view unquoted(std::string_view cell) {
     if (cell.size() < 2 || cell.front() != '"' || cell.back() != '"') {
@@ -183,9 +205,9 @@ bool isPipeSeparatorRow(std::string_view line) {
     return any;
 }
 
-template <typename Sink> void visitPipeCells(std::string_view line, Sink& sink) {
-    const std::string_view t = Unicode::trimBlanks(line);
-    const Characters ch(t);
+template <typename Sink> void visitPipeCells(const BareLine& line, Sink& sink) {
+    const std::string_view t = line.text();
+    const Characters& ch = line.characters();
     std::size_t begin = 0;
     std::size_t end = ch.size();
     if (end > begin && ch.is(begin, '|')) {
@@ -205,25 +227,39 @@ template <typename Sink> void visitPipeCells(std::string_view line, Sink& sink) 
 }
 
 template <typename Sink>
-void visitSeparatedCells(const Characters& ch, std::string_view separator, Sink& sink) {
-    std::string cell;
+void visitSeparatedCells(std::string_view line, const Characters& ch, std::string_view separator,
+                         Sink& sink) {
+    // A cell without quotes is handed over as a view of the line; the first quote moves the cell
+    // into `buffer`, where quotes can be dropped and doubled ones merged.
+    std::string buffer;
+    bool buffered = false;
+    std::size_t cellStart = 0;
     bool inQuotes = false;
+    auto finish = [&](std::size_t end) {
+        sink(cellView(buffered ? std::string_view(buffer) : line.substr(cellStart, end - cellStart)));
+        buffer.clear();
+        buffered = false;
+    };
     for (std::size_t i = 0; i < ch.size(); ++i) {
         if (ch.is(i, '"')) {
+            if (!buffered) {
+                buffer.assign(line.substr(cellStart, ch.offset(i) - cellStart));
+                buffered = true;
+            }
             if (inQuotes && i + 1 < ch.size() && ch.is(i + 1, '"')) {
-                cell += '"';
+                buffer += '"';
                 ++i;
             } else {
                 inQuotes = !inQuotes;
             }
         } else if (!inQuotes && ch[i] == separator) {
-            sink(cellView(cell));
-            cell.clear();
-        } else {
-            cell += ch[i];
+            finish(ch.offset(i));
+            cellStart = ch.offset(i + 1);
+        } else if (buffered) {
+            buffer += ch[i];
         }
     }
-    sink(cellView(cell));
+    finish(line.size());
 }
 
 std::size_t spacedDashes(const Characters& ch) {
@@ -262,9 +298,9 @@ template <typename Sink> void visitDashCells(std::string_view line, Sink& sink) 
 }
 
 // Runs of two or more blanks separate cells; a single blank stays inside a cell as one space.
-template <typename Sink> void visitSpacedCells(std::string_view line, Sink& sink) {
-    const std::string_view t = Unicode::trimBlanks(line);
-    const Characters ch(t);
+template <typename Sink> void visitSpacedCells(const BareLine& line, Sink& sink) {
+    const std::string_view t = line.text();
+    const Characters& ch = line.characters();
     std::string group;
     // An empty word (between two neighbouring blanks) ends the group of words before it.
     auto word = [&](std::string_view w) {
@@ -310,17 +346,21 @@ char requiredByte(Delimiter delimiter) {
 /// Hands the cells of one line (already without list marker) under a delimiter's rule to `sink`;
 /// false, with no cell handed over, when the line does not fit the rule. A pipe separator row fits
 /// the pipe rule; dropping it is the caller's part.
-template <typename Sink> bool visitCells(std::string_view line, Delimiter delimiter, Sink& sink) {
+/// Hands the cells of one line under a delimiter's rule to `sink`; false, with no cell handed over,
+/// when the line does not fit the rule. A pipe separator row fits the pipe rule; dropping it is the
+/// caller's part. The bytes settle most refusals before any segmentation.
+template <typename Sink> bool visitCells(const BareLine& line, Delimiter delimiter, Sink& sink) {
+    const std::string_view text = line.text();
     if (const char required = requiredByte(delimiter);
-        required && line.find(required) == std::string_view::npos) {
+        required && text.find(required) == std::string_view::npos) {
         return false;
     }
     switch (delimiter) {
     case Delimiter::tab:
-        visitTabCells(line, sink);
+        visitTabCells(text, sink);
         return true;
     case Delimiter::pipe:
-        if (!Characters(line).contains('|')) {
+        if (!line.characters().contains('|')) {
             return false;
         }
         visitPipeCells(line, sink);
@@ -328,26 +368,25 @@ template <typename Sink> bool visitCells(std::string_view line, Delimiter delimi
     case Delimiter::semicolon:
     case Delimiter::comma: {
         const char separator = requiredByte(delimiter);
-        const Characters ch(line);
-        if (!ch.contains(separator)) {
+        if (!line.characters().contains(separator)) {
             return false;
         }
-        visitSeparatedCells(ch, std::string_view(&separator, 1), sink);
+        visitSeparatedCells(text, line.characters(), std::string_view(&separator, 1), sink);
         return true;
     }
     case Delimiter::dash: {
-        if (!mayHaveSpacedDash(line)) {
+        if (!mayHaveSpacedDash(text)) {
             return false;
         }
-        const Characters ch(line);
+        const Characters& ch = line.characters();
         if (ch.size() < 3 || spacedDashes(ch) != 1) {
             return false;
         }
-        visitDashCells(line, sink);
+        visitDashCells(text, sink);
         return true;
     }
     case Delimiter::spaces:
-        if (!Characters(line).containsTwoSpaces()) {
+        if (text.find("  ") == std::string_view::npos || !line.characters().containsTwoSpaces()) {
             return false;
         }
         visitSpacedCells(line, sink);
@@ -356,11 +395,12 @@ template <typename Sink> bool visitCells(std::string_view line, Delimiter delimi
     return false;
 }
 
-std::optional<std::vector<std::string>> lineCells(std::string_view line, Delimiter delimiter) {
+std::optional<std::vector<std::string>> lineCells(const BareLine& line, Delimiter delimiter) {
     std::vector<std::string> cells;
     if (const char required = requiredByte(delimiter)) {
         // Quoted separators make this an upper bound; one allocation per row is the point.
-        const auto count = static_cast<std::size_t>(std::count(line.begin(), line.end(), required));
+        const std::string_view text = line.text();
+        const auto count = static_cast<std::size_t>(std::count(text.begin(), text.end(), required));
         if (count == 0) {
             return std::nullopt;
         }
@@ -375,17 +415,25 @@ std::optional<std::vector<std::string>> lineCells(std::string_view line, Delimit
 
 using Rows = std::vector<std::vector<std::string>>;
 
-/// split() on lines whose list markers are already gone.
-std::optional<Rows> splitBare(const std::vector<std::string_view>& lines, Delimiter delimiter) {
+std::vector<BareLine> bareLines(const std::vector<std::string_view>& lines) {
+    std::vector<BareLine> bare;
+    bare.reserve(lines.size());
+    for (std::string_view line : lines) {
+        bare.emplace_back(line);
+    }
+    return bare;
+}
+
+std::optional<Rows> splitBare(const std::vector<BareLine>& lines, Delimiter delimiter) {
     Rows rows;
     if (delimiter == Delimiter::pipe) {
-        for (std::string_view line : lines) {
-            if (!Characters(line).contains('|')) {
+        for (const BareLine& line : lines) {
+            if (line.text().find('|') == std::string_view::npos || !line.characters().contains('|')) {
                 return std::nullopt;
             }
         }
-        for (std::string_view line : lines) {
-            if (!isPipeSeparatorRow(line)) {
+        for (const BareLine& line : lines) {
+            if (!isPipeSeparatorRow(line.text())) {
                 rows.push_back(*lineCells(line, Delimiter::pipe));
             }
         }
@@ -395,7 +443,7 @@ std::optional<Rows> splitBare(const std::vector<std::string_view>& lines, Delimi
         return rows;
     }
     rows.reserve(lines.size());
-    for (std::string_view line : lines) {
+    for (const BareLine& line : lines) {
         auto cells = lineCells(line, delimiter);
         if (!cells) {
             return std::nullopt;
@@ -406,12 +454,15 @@ std::optional<Rows> splitBare(const std::vector<std::string_view>& lines, Delimi
 }
 
 /// Positions (in characters) where a run of two or more spaces begins.
-std::vector<std::size_t> gapStarts(std::string_view line) {
+/// `bare` is the line's bare form, whose characters serve when it is the line itself.
+std::vector<std::size_t> gapStarts(std::string_view line, const BareLine* bare = nullptr) {
     std::vector<std::size_t> starts;
     if (line.find("  ") == std::string_view::npos) {
         return starts;
     }
-    const Characters ch(line);
+    std::optional<Characters> own;
+    const bool same = bare && bare->text().data() == line.data() && bare->text().size() == line.size();
+    const Characters& ch = same ? bare->characters() : own.emplace(line);
     const std::size_t n = ch.size();
     for (std::size_t i = 0; i + 1 < n;) {
         if (ch.is(i, ' ') && ch.is(i + 1, ' ')) {
@@ -473,16 +524,27 @@ std::string_view span(const std::vector<std::string_view>& lines, std::size_t fi
     return {begin, static_cast<std::size_t>(end - begin)};
 }
 
+bool aligned(const std::vector<std::string_view>& lines, const std::vector<BareLine>* bare) {
+    if (lines.empty()) {
+        return false;
+    }
+    std::vector<std::size_t> common = gapStarts(lines.front(), bare ? &bare->front() : nullptr);
+    for (std::size_t k = 1; k < lines.size() && !common.empty(); ++k) {
+        intersect(common, gapStarts(lines[k], bare ? &(*bare)[k] : nullptr));
+    }
+    return !common.empty();
+}
+
 std::optional<Detection> detectLines(const std::vector<std::string_view>& lines) {
     if (lines.size() < minimumRows) {
         return std::nullopt;
     }
-    std::vector<std::string_view> bare;
-    bare.reserve(lines.size());
-    for (std::string_view line : lines) {
-        bare.push_back(withoutListMarker(line));
-    }
+    const std::vector<BareLine> bare = bareLines(lines);
     for (Delimiter delimiter : allDelimiters) {
+        // Alignment is one more condition on the spaces rule, and much cheaper than splitting.
+        if (delimiter == Delimiter::spaces && !aligned(lines, &bare)) {
+            continue;
+        }
         std::optional<Rows> rows = splitBare(bare, delimiter);
         if (!rows || rows->size() < minimumRows) {
             continue;
@@ -494,9 +556,6 @@ std::optional<Detection> detectLines(const std::vector<std::string_view>& lines)
         }
         Rows trimmed = trimmingEmptyEdgeColumns(std::move(*rows));
         if (trimmed.front().size() < minimumColumns) {
-            continue;
-        }
-        if (delimiter == Delimiter::spaces && !detail::looksAligned(lines)) {
             continue;
         }
         std::vector<std::string> header;
@@ -530,7 +589,7 @@ struct LineFacts {
     std::size_t lastFilled = kNone;
 };
 
-LineFacts factsOf(std::string_view bareLine, Delimiter delimiter) {
+LineFacts factsOf(const BareLine& bareLine, Delimiter delimiter) {
     LineFacts facts;
     std::size_t index = 0;
     auto sink = [&](std::string_view cell) {
@@ -546,7 +605,7 @@ LineFacts factsOf(std::string_view bareLine, Delimiter delimiter) {
         return LineFacts{};
     }
     facts.fits = true;
-    facts.separator = delimiter == Delimiter::pipe && isPipeSeparatorRow(bareLine);
+    facts.separator = delimiter == Delimiter::pipe && isPipeSeparatorRow(bareLine.text());
     facts.cells = index;
     return facts;
 }
@@ -623,24 +682,20 @@ struct Suffix {
 
 class RunFinder {
 public:
-    explicit RunFinder(const std::vector<std::string_view>& lines) : lines_(lines) {
+    explicit RunFinder(const std::vector<std::string_view>& lines) : lines_(lines), bare_(bareLines(lines)) {
         const std::size_t n = lines.size();
         blank_.resize(n);
         gaps_.resize(n);
         gapsKnown_.resize(n);
-        std::vector<std::string_view> bare(n);
         for (std::size_t k = 0; k < n; ++k) {
             blank_[k] = isBlankText(lines[k]);
-            if (!blank_[k]) {
-                bare[k] = withoutListMarker(lines[k]);
-            }
         }
         for (Delimiter delimiter : allDelimiters) {
             auto& facts = facts_[indexOf(delimiter)];
             facts.resize(n);
             for (std::size_t k = 0; k < n; ++k) {
                 if (!blank_[k]) {
-                    facts[k] = factsOf(bare[k], delimiter);
+                    facts[k] = factsOf(bare_[k], delimiter);
                 }
             }
         }
@@ -715,13 +770,14 @@ private:
     /// Measured once per line, though a line can lie in a block of every delimiter.
     const std::vector<std::size_t>& gapsOf(std::size_t k) {
         if (!gapsKnown_[k]) {
-            gaps_[k] = gapStarts(lines_[k]);
+            gaps_[k] = gapStarts(lines_[k], &bare_[k]);
             gapsKnown_[k] = 1;
         }
         return gaps_[k];
     }
 
     const std::vector<std::string_view>& lines_;
+    std::vector<BareLine> bare_;
     std::vector<char> blank_;
     std::vector<std::vector<std::size_t>> gaps_;
     std::vector<char> gapsKnown_;
@@ -755,6 +811,22 @@ std::string_view separatorText(Delimiter delimiter) {
     return {};
 }
 
+/// Num::parse reads a number only where some digit is; a table of words would otherwise have every
+/// cell segmented and parsed.
+bool givesNumber(std::string_view cell) {
+    bool digit = false;
+    for (std::size_t pos = 0; pos < cell.size() && !digit;) {
+        const auto byte = static_cast<unsigned char>(cell[pos]);
+        if (byte < 0x80) {
+            digit = byte >= '0' && byte <= '9';
+            ++pos;
+        } else {
+            digit = Unicode::digitValue(Unicode::decodeNext(cell, pos)).has_value();
+        }
+    }
+    return digit && Num::parse(cell).has_value();
+}
+
 } // namespace
 
 std::string_view rawValue(Delimiter delimiter) {
@@ -780,13 +852,13 @@ bool looksLikeTable(std::string_view text) {
 }
 
 std::string stripListMarker(std::string_view line) {
-    return std::string(withoutListMarker(line));
+    return std::string(BareLine(line).text());
 }
 
 std::vector<std::string> parseSeparated(std::string_view line, char32_t separator) {
     std::vector<std::string> cells;
     auto sink = [&cells](std::string_view cell) { cells.emplace_back(cell); };
-    visitSeparatedCells(Characters(line), Unicode::utf8(separator), sink);
+    visitSeparatedCells(line, Characters(line), Unicode::utf8(separator), sink);
     return cells;
 }
 
@@ -832,13 +904,13 @@ bool firstRowLooksLikeHeader(const std::vector<std::vector<std::string>>& rows) 
         return false;
     }
     for (const std::string& cell : rows.front()) {
-        if (cell.empty() || Num::parse(cell)) {
+        if (cell.empty() || givesNumber(cell)) {
             return false;
         }
     }
     for (std::size_t r = 1; r < rows.size(); ++r) {
         for (const std::string& cell : rows[r]) {
-            if (Num::parse(cell)) {
+            if (givesNumber(cell)) {
                 return true;
             }
         }
@@ -933,23 +1005,11 @@ namespace detail {
 
 std::optional<std::vector<std::vector<std::string>>> split(const std::vector<std::string_view>& lines,
                                                            Delimiter delimiter) {
-    std::vector<std::string_view> bare;
-    bare.reserve(lines.size());
-    for (std::string_view line : lines) {
-        bare.push_back(withoutListMarker(line));
-    }
-    return splitBare(bare, delimiter);
+    return splitBare(bareLines(lines), delimiter);
 }
 
 bool looksAligned(const std::vector<std::string_view>& lines) {
-    if (lines.empty()) {
-        return false;
-    }
-    std::vector<std::size_t> common = gapStarts(lines.front());
-    for (std::size_t k = 1; k < lines.size() && !common.empty(); ++k) {
-        intersect(common, gapStarts(lines[k]));
-    }
-    return !common.empty();
+    return aligned(lines, nullptr);
 }
 
 } // namespace detail

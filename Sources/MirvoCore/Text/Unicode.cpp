@@ -163,6 +163,25 @@ icu::BreakIterator* characterIterator() {
     return iterator.get();
 }
 
+// Text in which no scalar joins a neighbour (no combining marks, joiners, Hangul jamo, regional
+// indicators, prepended signs or carriage returns) has one cluster per scalar; telling that from the
+// scalars' break property is much cheaper than running the break iterator. Malformed bytes go to the
+// iterator too, so that they split exactly as it splits them.
+bool splitPerScalar(std::string_view text, std::vector<std::string_view>& out) {
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        const char32_t c = decodeNext(text, pos);
+        const auto kind = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        if (c == kReplacement || (kind != U_GCB_OTHER && kind != U_GCB_CONTROL && kind != U_GCB_LF)) {
+            out.clear();
+            return false;
+        }
+        out.push_back(text.substr(start, pos - start));
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<std::string_view> graphemes(std::string_view text) {
@@ -178,6 +197,9 @@ std::vector<std::string_view> graphemes(std::string_view text) {
             out.push_back(text.substr(i, length));
             i += length - 1;
         }
+        return out;
+    }
+    if (splitPerScalar(text, out)) {
         return out;
     }
     icu::BreakIterator* it = characterIterator();

@@ -14,6 +14,11 @@ TEST(Unicode, GraphemesKeepCombiningMarksFlagsAndCrLfTogether) {
         {"\U0001F1F8\U0001F1E6!", {"\U0001F1F8\U0001F1E6", "!"}},
         {"\u0643\u064E\u062A", {"\u0643\u064E", "\u062A"}},
         {"\U0001F469\u200D\U0001F4BB1", {"\U0001F469\u200D\U0001F4BB", "1"}},
+        {"\u00e9t\u00e9\t\u4E2D\r", {"\u00e9", "t", "\u00e9", "\t", "\u4E2D", "\r"}},
+        {"\u00e9\r\n", {"\u00e9", "\r\n"}},
+        {"\u1100\u1161\u00e9", {"\u1100\u1161", "\u00e9"}},
+        {"\u00e9\u0600x", {"\u00e9", "\u0600x"}},
+        {"\u00e9\u0903", {"\u00e9\u0903"}},
     };
     for (const auto& c : cases) {
         const auto got = Unicode::graphemes(c.text);
