@@ -221,6 +221,43 @@ TEST_F(ArabicTable, CoversTheMovedDates) {
     EXPECT_EQ(misses(), "");
 }
 
+TEST_F(ArabicTable, CoversDayFactsAgesAndSpans) {
+    CalendarKit::arabicNames = true;
+    for (const char* zone : {"UTC", "America/Sao_Paulo"}) {
+        DateOptions options;
+        options.timeZoneIdentifier = zone;
+        options.holidays = {Holiday("2026-03-05", "\u0639\u064a\u062f")};
+        const Calendar calendar = options.calendar();
+        auto day = [&](int y, int m, int dd, int h = 0, int mi = 0, int sec = 0) {
+            return *calendar.date(y, m, dd, h, mi, sec);
+        };
+        const Instant today = day(2026, 3, 5);
+        for (Instant date : {day(2026, 3, 5), day(2026, 3, 6), day(2026, 3, 4), day(2024, 2, 29),
+                             day(2026, 12, 31), day(2026, 1, 1), day(2031, 7, 14), day(1999, 11, 20)}) {
+            show(DateMath::facts(date, options, today).rows());
+        }
+        for (auto [birth, on] : {std::pair{day(1990, 5, 17), today},
+                                 {day(2024, 2, 29), today},
+                                 {day(2026, 3, 5), today},
+                                 {day(2025, 3, 4), today},
+                                 {day(2027, 1, 1), today},
+                                 {day(2000, 3, 6), today},
+                                 {day(2024, 3, 5), today}}) {
+            show(DateMath::age(birth, on, options).rows());
+        }
+        for (auto [from, to] : {std::pair{day(2026, 3, 5, 9, 30), day(2026, 3, 5, 17, 45, 10)},
+                                {day(2026, 3, 5), day(2027, 4, 6, 1, 1, 1)},
+                                {day(2026, 3, 5, 12), day(2026, 3, 1, 8)},
+                                {day(2026, 3, 5), day(2026, 3, 5)},
+                                {day(2020, 1, 1), day(2026, 3, 5, 0, 0, 1)},
+                                {day(2026, 3, 5), day(2026, 5, 7, 2, 2, 2)}}) {
+            show(DateMath::span(from, to, options).rows());
+        }
+    }
+    CalendarKit::arabicNames = false;
+    EXPECT_EQ(misses(), "");
+}
+
 TEST_F(ArabicTable, CoversTheGratuityResults) {
     const Calendar calendar = CalendarKit::calendar(TimeZone::utc());
     auto day = [&](int y, int m, int dd) { return *calendar.date(y, m, dd); };
