@@ -111,10 +111,17 @@ std::vector<Holiday> holidaysInRange(Instant start, std::int64_t days, const Dat
         if (taken.count(holiday.key) > 0) {
             continue;
         }
-        const auto day = CalendarKit::date(holiday.key, calendar);
-        const auto fields = day ? calendar.fields(*day) : std::nullopt;
-        if (!fields || fields->dayNumber < first->dayNumber || fields->dayNumber >= last->dayNumber ||
-            options.weekendRule.isWeekend(fields->weekday)) {
+        // A key in the calendar's own form is read without asking the calendar; any other goes through
+        // its lenient parsing (which reads "-005-03-01" as year 5, so negative years take that road too).
+        std::optional<std::int64_t> day =
+            holiday.key.starts_with('-') ? std::nullopt : dayNumberOfKey(holiday.key);
+        if (!day) {
+            const auto parsed = CalendarKit::date(holiday.key, calendar);
+            const auto fields = parsed ? calendar.fields(*parsed) : std::nullopt;
+            day = fields ? std::optional(fields->dayNumber) : std::nullopt;
+        }
+        if (!day || *day < first->dayNumber || *day >= last->dayNumber ||
+            options.weekendRule.isWeekend(weekdayOfDayNumber(*day))) {
             continue;
         }
         taken.insert(holiday.key);

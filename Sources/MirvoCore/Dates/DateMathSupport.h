@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,5 +54,13 @@ inline std::vector<std::int64_t> difference(const Calendar& calendar, Instant fr
     }
     return std::vector<std::int64_t>(units.size(), 0);
 }
+
+/// 1 = Sunday … 7 = Saturday of a day given as days since 1 January 1970.
+int weekdayOfDayNumber(std::int64_t dayNumber);
+
+/// The day (days since 1970) of a key written exactly as the calendar writes day keys
+/// ("%04d-%02d-%02d"), none for any other text: only such a key can equal a day's key, and for it the
+/// calendar's own parsing gives the same day.
+std::optional<std::int64_t> dayNumberOfKey(std::string_view key);
 
 } // namespace DateMathSupport

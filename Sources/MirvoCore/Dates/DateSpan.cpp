@@ -25,9 +25,7 @@ std::optional<Instant> nthWeekday(std::int64_t n, int weekday, int month, std::i
     const std::int64_t first = Civil::dayNumber(year, month, 1);
     const int length = Civil::daysInMonth(month, year);
     for (int day = 1; day <= length; ++day) {
-        // 1 January 1970 (day 0) was a Thursday (5).
-        const int dayWeekday = static_cast<int>(((first + day - 1) % 7 + 7 + 4) % 7) + 1;
-        if (dayWeekday != weekday) {
+        if (weekdayOfDayNumber(first + day - 1) != weekday) {
             continue;
         }
         if (const auto moment = CalendarKit::makeDate(day, month, year, 0, 0, 0, calendar)) {
