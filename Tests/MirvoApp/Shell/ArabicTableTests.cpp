@@ -4,6 +4,7 @@
 #include "MirvoCore/Dates/CalendarConfig.h"
 #include "MirvoCore/Dates/DateMath.h"
 #include "MirvoCore/Dates/Gratuity.h"
+#include "MirvoCore/Dates/Hijri.h"
 #include "MirvoCore/Dates/TimeMath.h"
 #include "MirvoCore/Exchange/Translate.h"
 #include "MirvoCore/Exchange/TranslationService.h"
@@ -253,6 +254,19 @@ TEST_F(ArabicTable, CoversDayFactsAgesAndSpans) {
                                 {day(2026, 3, 5), day(2026, 5, 7, 2, 2, 2)}}) {
             show(DateMath::span(from, to, options).rows());
         }
+    }
+    CalendarKit::arabicNames = false;
+    EXPECT_EQ(misses(), "");
+}
+
+TEST_F(ArabicTable, CoversTheHijriRows) {
+    CalendarKit::arabicNames = true;
+    // The note gives the date in the other language on purpose: in Arabic, the English form.
+    skipped = {" AH"};
+    const Calendar calendar = CalendarKit::calendar(*TimeZone::named("Asia/Riyadh"));
+    for (Instant date : {*calendar.date(2026, 3, 5), *calendar.date(2026, 2, 18), *calendar.date(2026, 5, 26),
+                         *calendar.date(1900, 1, 1)}) {
+        show(Hijri::rows(date, calendar));
     }
     CalendarKit::arabicNames = false;
     EXPECT_EQ(misses(), "");
