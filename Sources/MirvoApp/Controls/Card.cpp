@@ -16,7 +16,10 @@ Card::Card(std::optional<QString> title, std::optional<QString> systemImage, con
     : QWidget(parent), title_(std::move(title)), systemImage_(std::move(systemImage)),
       tint_(tint.isValid() ? tint : Theme::accent()) {
     setObjectName(QStringLiteral("card"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // Wrapping content is as tall as its width makes it, so the height follows the width.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 
     stack_ = new QVBoxLayout(this);
     Zoom::setMargins(stack_, 18);

@@ -60,7 +60,14 @@ public:
             parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight;
         for (int i = 0; i < items_.size() && i < 2; ++i) {
             const QRect cell(rect.topLeft() + g.origins[i], QSize(g.width, g.heights[i]));
-            items_.at(i)->setGeometry(QStyle::visualRect(direction, rect, cell));
+            const QRect visual = QStyle::visualRect(direction, rect, cell);
+            // The block fills its cell from the top; the item would centre a block whose height
+            // hint is smaller than the height its width gives it.
+            if (QWidget* widget = items_.at(i)->widget()) {
+                widget->setGeometry(visual);
+            } else {
+                items_.at(i)->setGeometry(visual);
+            }
         }
     }
 

@@ -17,9 +17,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -52,6 +54,17 @@ Theme::Font valueFont(ResultRow::Weight weight) {
         return Theme::Font::body;
     }
     return Theme::Font::value;
+}
+
+/// The ascent of a label's first line as it is really set: Arabic text falls back to the Arabic face,
+/// whose ascent is larger than the Latin face's.
+int firstLineAscent(const QLabel* label) {
+    QTextLayout layout(label->text().isEmpty() ? QStringLiteral(" ") : label->text(), label->font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return int(std::ceil(line.ascent()));
 }
 
 QString clickToCopy(const QString& shown) {
@@ -150,8 +163,8 @@ void ResultRowView::setMarked(bool marked) {
 
 void ResultRowView::alignBaselines() {
     const double zoom = Zoom::of(this);
-    const int labelAscent = QFontMetrics(label_->font()).ascent();
-    const int valueAscent = QFontMetrics(value_->font()).ascent();
+    const int labelAscent = firstLineAscent(label_);
+    const int valueAscent = firstLineAscent(value_);
     const int markSide = Zoom::scaled(11, zoom);
     const int baseline = std::max({labelAscent, valueAscent, markSide});
     labelColumn_->layout()->setContentsMargins(0, baseline - labelAscent, 0, 0);
@@ -211,7 +224,10 @@ ResultList::ResultList(AppModel& model, const QColor& tint, QString emptyMessage
     : QWidget(parent), model_(model), tint_(tint), emptyMessage_(std::move(emptyMessage)), module_(module),
       title_(std::move(title)), mark_(new CopyMark(std::move(scheduler), this)) {
     setObjectName(QStringLiteral("resultList"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // Wrapping content is as tall as its width makes it, so the height follows the width.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     card_ = new Card(QStringLiteral("Result"), QStringLiteral("equal.square.fill"), tint_, this);

@@ -14,9 +14,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -79,13 +81,22 @@ TEST_F(ResultListTest, RowsAreStyledByWeightAndTone) {
     EXPECT_EQ(views[1]->noteText()->text(), Loc::t("12% of what you pay"));
     EXPECT_EQ(views[1]->noteText()->font().pixelSize(), 12);
     EXPECT_EQ(views[0]->noteText(), nullptr);
-    // first baselines line up: label top + ascent == value top + ascent
+    // first baselines line up: label top + ascent == value top + ascent, with the ascent of the line
+    // as set (an Arabic line takes the Arabic face's)
+    const auto ascent = [](const QLabel* label) {
+        QTextLayout layout(label->text(), label->font());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        return int(std::ceil(line.ascent()));
+    };
     for (auto* view : views) {
         const QLabel* label = view->labelText();
         const QLabel* value = view->valueText();
-        const int labelBaseline = label->mapTo(view, QPoint()).y() + QFontMetrics(label->font()).ascent();
-        const int valueBaseline = value->mapTo(view, QPoint()).y() + value->contentsMargins().top() +
-                                  QFontMetrics(value->font()).ascent();
+        const int labelBaseline = label->mapTo(view, QPoint()).y() + ascent(label);
+        const int valueBaseline =
+            value->mapTo(view, QPoint()).y() + value->contentsMargins().top() + ascent(value);
         EXPECT_NEAR(labelBaseline, valueBaseline, 1);
     }
     EXPECT_EQ(list->card()->shownTitle(), Loc::t("Result").toUpper());
