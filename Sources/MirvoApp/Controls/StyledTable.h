@@ -1,0 +1,60 @@
+#pragma once
+
+// A DataTable drawn as a bordered grid with fixed colours per cell style, for copying as a picture (the
+// calendar's table copies and a note's table block). It is rendered off screen, never shown.
+
+#include "MirvoCore/Notes/DataTable.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QPainter;
+
+class StyledTableView : public QWidget {
+public:
+    explicit StyledTableView(DataTable table, QWidget* parent = nullptr);
+
+    const DataTable& table() const { return table_; }
+
+    /// One grey for every line of the grid.
+    static QColor border();
+    static QColor textColor(TableCell::Style style);
+    static QColor fill(TableCell::Style style);
+    static bool isBold(TableCell::Style style);
+
+    QSize sizeHint() const override { return size_; }
+
+    /// Where each cell lands: for tests and for drawing.
+    struct Placed {
+        QRectF rect;
+        const TableCell* cell;
+    };
+    QRectF titleRect() const { return titleRect_; }
+    const std::vector<Placed>& cells() const { return placed_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void layOut();
+
+    DataTable table_;
+    QSize size_;
+    QRectF titleRect_;
+    std::vector<Placed> placed_;
+};
+
+namespace ImageExport {
+/// Renders the view off screen and puts it on the clipboard as PDF (a page of the view's size in
+/// points), TIFF and PNG (at `scale` pixels per point) in one step. The clipboard is replaced only
+/// when at least one picture was made. True when a TIFF was written, else whether a PDF was.
+bool copy(QWidget& view, double scale);
+
+/// The three pictures, as the clipboard would get them (empty where one could not be made).
+struct Pictures {
+    QByteArray pdf;
+    QByteArray png;
+    QByteArray tiff;
+};
+Pictures render(QWidget& view, double scale);
+} // namespace ImageExport
