@@ -36,17 +36,6 @@ bool isInvisibleFormatting(char32_t c) {
            c == 0xFEFF;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
 bool isBlankLine(std::string_view line) {
     return Unicode::trimBlanks(line).empty();
 }
@@ -88,7 +77,7 @@ std::string cleanedUp(std::string_view text) {
     std::string out;
     bool previousBlank = false;
     bool first = true;
-    for (std::string_view line : splitLines(unified)) {
+    for (std::string_view line : Unicode::splitLines(unified)) {
         line = line.substr(0, line.find_last_not_of(' ') + 1);
         const bool blank = isBlankLine(line);
         if (blank && previousBlank) {
@@ -132,7 +121,7 @@ std::string strippingMarker(std::string_view line) {
 std::vector<std::string> items(std::string_view text) {
     const std::string unified = Unicode::unifyLineEndings(text);
     std::vector<std::string> out;
-    for (std::string_view line : splitLines(unified)) {
+    for (std::string_view line : Unicode::splitLines(unified)) {
         std::string item = detail::strippingMarker(line);
         if (!item.empty()) {
             out.push_back(std::move(item));

@@ -51,6 +51,9 @@ std::string_view trimNewlines(std::string_view utf8);
 
 /// "\r\n" becomes "\n", then a lone "\r" becomes "\n".
 std::string unifyLineEndings(std::string_view text);
+/// The pieces between line feeds, empty ones included ("" gives one empty line, "a\n" gives "a" and
+/// ""), as views into the text; for text whose line endings are unified.
+std::vector<std::string_view> splitLines(std::string_view text);
 
 /// Default (locale-independent) full lower-case mapping.
 std::string lowercased(std::string_view utf8);

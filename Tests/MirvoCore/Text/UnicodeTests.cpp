@@ -72,6 +72,9 @@ TEST(Unicode, Utf16AndMalformedInput) {
 
 TEST(Unicode, LineEndingsCaseAndNormalisation) {
     EXPECT_EQ(Unicode::unifyLineEndings("a\r\nb\rc\n\r\n"), "a\nb\nc\n\n");
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(Unicode::splitLines(""), Lines{""});
+    EXPECT_EQ(Unicode::splitLines("a\n\nb\n"), (Lines{"a", "", "b", ""}));
     EXPECT_EQ(Unicode::lowercased("ÀBC İ"), "àbc i\u0307");
     EXPECT_EQ(Unicode::nfc("e\u0301"), "\u00E9");
 }
