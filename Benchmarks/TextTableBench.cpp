@@ -45,8 +45,8 @@ std::string repeatedTo(std::string_view lines, std::size_t size) {
     return text;
 }
 
-void BM_DetectTabSheet10k(benchmark::State& state) {
-    const std::string text = sheet('\t', 10000);
+void detectSheet(benchmark::State& state, char separator) {
+    const std::string text = sheet(separator, 10000);
     for (auto _ : state) {
         auto found = TextTable::detect(text);
         if (!found || found->rowCount() != 9999) {
@@ -56,18 +56,14 @@ void BM_DetectTabSheet10k(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
+
+void BM_DetectTabSheet10k(benchmark::State& state) {
+    detectSheet(state, '\t');
+}
 BENCHMARK(BM_DetectTabSheet10k)->Unit(benchmark::kMillisecond);
 
 void BM_DetectCommaSheet10k(benchmark::State& state) {
-    const std::string text = sheet(',', 10000);
-    for (auto _ : state) {
-        auto found = TextTable::detect(text);
-        if (!found || found->rowCount() != 9999) {
-            state.SkipWithError("the sheet was not detected");
-        }
-        benchmark::DoNotOptimize(found);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    detectSheet(state, ',');
 }
 BENCHMARK(BM_DetectCommaSheet10k)->Unit(benchmark::kMillisecond);
 

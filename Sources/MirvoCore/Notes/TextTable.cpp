@@ -504,18 +504,6 @@ std::string_view unifiedLines(std::string_view text, std::string& storage) {
     return storage;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t start = 0;
-    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
 /// The text from the start of line `first` to the end of line `last - 1`: lines that lie one after
 /// another in one text, joined by their own line feeds.
 std::string_view span(const std::vector<std::string_view>& lines, std::size_t first, std::size_t last) {
@@ -788,7 +776,7 @@ private:
 };
 
 std::vector<std::string_view> nonBlankLines(std::string_view text) {
-    std::vector<std::string_view> lines = splitLines(text);
+    std::vector<std::string_view> lines = Unicode::splitLines(text);
     lines.erase(std::remove_if(lines.begin(), lines.end(), isBlankText), lines.end());
     return lines;
 }
@@ -924,7 +912,7 @@ std::size_t spacedDashCount(std::string_view line) {
 
 std::vector<Segment> segments(std::string_view text) {
     std::string storage;
-    const std::vector<std::string_view> lines = splitLines(unifiedLines(text, storage));
+    const std::vector<std::string_view> lines = Unicode::splitLines(unifiedLines(text, storage));
     const RunFinder finder(lines);
 
     std::vector<Segment> result;
@@ -959,7 +947,7 @@ std::vector<Segment> segments(std::string_view text) {
 
 std::size_t tableCount(std::string_view text) {
     std::string storage;
-    const std::vector<std::string_view> lines = splitLines(unifiedLines(text, storage));
+    const std::vector<std::string_view> lines = Unicode::splitLines(unifiedLines(text, storage));
     const RunFinder finder(lines);
     std::size_t count = 0;
     for (std::size_t i = 0; i < lines.size();) {
