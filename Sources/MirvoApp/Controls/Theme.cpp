@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPalette>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -78,17 +79,19 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && !busy_) {
-                busy_ = true;
+            // Setting the colour sends this widget another palette change, which must not recurse;
+            // its children still follow their own.
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && !busy_.contains(widget)) {
+                busy_.insert(widget);
                 applyTone(widget);
-                busy_ = false;
+                busy_.remove(widget);
             }
         }
         return false;
     }
 
 private:
-    bool busy_ = false;
+    QSet<QObject*> busy_;
 };
 
 ToneFollower* follower() {

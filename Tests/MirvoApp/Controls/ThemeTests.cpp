@@ -179,12 +179,15 @@ TEST(CardTest, FillAndBorderFollowTheAppearance) {
     EXPECT_TRUE(near(render(&card).pixelColor(150, 6), Qt::white));
     ControlsTest::useAppearance(true);
     EXPECT_TRUE(near(render(&card).pixelColor(150, 6), QColor::fromRgbF(0.14f, 0.14f, 0.14f)));
+    // the title's secondary colour follows the switch too
+    EXPECT_EQ(card.titleLabel()->palette().color(QPalette::WindowText), Theme::secondaryText(true));
     // The 1 pt border lies inside the edge, over the fill: the outermost pixel row is the fill with
     // white at 10 % on it in dark appearance, black at 8 % in light appearance.
     EXPECT_NEAR(render(&card).pixelColor(150, 0).redF(), 0.14 * 0.9 + 0.1, 0.01);
     ControlsTest::useAppearance(false);
     EXPECT_NEAR(render(&card).pixelColor(150, 0).redF(), 0.92, 0.01);
     EXPECT_TRUE(near(render(&card).pixelColor(150, 1), Qt::white));
+    EXPECT_EQ(card.titleLabel()->palette().color(QPalette::WindowText), Theme::secondaryText(false));
 }
 
 TEST(ModuleGlyphTest, TileIsSizeSquareWithAGradientFromTheLeadingCorner) {
