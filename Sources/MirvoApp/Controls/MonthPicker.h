@@ -1,0 +1,84 @@
+#pragma once
+
+// The month grid for picking one day: a header that moves between months and takes a typed or
+// stepped year, six weeks of day cells under the weekday headings, and a footer with Today and the
+// Hijri date of the picked day. The picked date belongs to the caller: setDate() is the caller's side
+// of the binding, dateChanged() the picker's, and done() follows every pick (the date input closes its
+// pop-over on it). The shown month moves only by showing, the arrows, the menu, the year box and the
+// stepper, never by a change of the date.
+
+#include "MirvoApp/Shell/Scheduler.h"
+#include "MirvoCore/Dates/CalendarConfig.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class MonthDayButton;
+
+class MonthPicker : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int firstYear = 1900;
+    static constexpr int lastYear = 2100;
+    static constexpr int cellCount = 42;
+
+    /// Without a scheduler "today" is read from the system clock.
+    MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* parent = nullptr,
+                std::shared_ptr<Scheduler> clock = nullptr);
+
+    Instant date() const { return date_; }
+    /// The caller's side of the binding: redraws the cells, leaves the shown month, never emits.
+    void setDate(Instant date);
+
+    int shownMonth() const { return month_; }
+    int shownYear() const { return year_; }
+    /// Shows the month of `date` (also done each time the picker is shown).
+    void showMonth(Instant date);
+    /// Moves the shown month by `months`; nothing when the calendar cannot.
+    void step(int months);
+
+    /// The 42 days of the grid of a month: from the start of the week holding its first day, six
+    /// rows; none when the first of the month cannot be built.
+    static std::vector<Instant> days(int month, std::int64_t year, const Calendar& calendar);
+    /// Spaces and tabs trimmed, then ASCII digits with an optional leading "+" or "-", nothing else.
+    static std::optional<long long> wholeNumber(const QString& text);
+
+signals:
+    void dateChanged(Instant date);
+    void done();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setShown(int month, std::int64_t year);
+    void takeYear();
+    void pick(Instant day);
+    void refreshCells();
+    Instant now() const;
+
+    Instant date_;
+    Calendar calendar_;
+    QColor tint_;
+    std::shared_ptr<Scheduler> clock_;
+    int month_ = 1;
+    std::int64_t year_ = 2026;
+    std::vector<Instant> days_;
+
+    QComboBox* monthMenu_;
+    QLineEdit* yearField_;
+    QToolButton* yearUp_;
+    QToolButton* yearDown_;
+    std::vector<MonthDayButton*> cells_;
+    QLabel* hijri_;
+};
