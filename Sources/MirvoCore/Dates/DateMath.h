@@ -89,13 +89,18 @@ std::vector<Holiday> holidaysInRange(Instant start, std::int64_t days, const Dat
 
 // MARK: - Moving dates
 
-/// The units a date moves by, in the order `shift` applies them.
+/// The units a date moves by, in the order `shift` applies them. An enumeration cannot hold members in
+/// C++: `Unit.allCases` is `allUnits`, `Unit(rawValue:)` is `unitFromRaw`, and `rawValue`, `id` and
+/// `component` are functions of the unit.
 enum class Unit { years, months, weeks, days, workdays, hours, minutes, seconds };
 
 inline constexpr std::array<Unit, 8> allUnits{Unit::years,    Unit::months, Unit::weeks,   Unit::days,
                                               Unit::workdays, Unit::hours,  Unit::minutes, Unit::seconds};
 /// "Years", "Months", "Weeks", "Days", "Workdays", "Hours", "Minutes", "Seconds": also the unit's id.
 std::string_view rawValue(Unit unit);
+inline std::string_view id(Unit unit) {
+    return rawValue(unit);
+}
 /// Exactly one of the eight raw values, case-sensitive.
 std::optional<Unit> unitFromRaw(std::string_view raw);
 /// The calendar unit it moves by; none for workdays.
