@@ -1,18 +1,41 @@
-#include "MirvoApp/Shell/AppModel.h"
+#include "MirvoApp/Shell/AppInfo.h"
 #include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Shell/MirvoMainApp.h"
+#include "MirvoApp/Shell/SingleInstance.h"
 #include "MirvoCore/Dates/CalendarConfig.h"
 
 #include <QApplication>
+#include <QDir>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvo Oskel"));
+    QApplication::setApplicationVersion(AppInfo::buildVersion());
+    // Wayland matches the window to mirvo-oskel.desktop (its name and icon) by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mirvo-oskel"));
     // The core's own names (weekdays, months, units, weekend summaries) follow the interface language;
     // it is fixed for the run, so the switch is set once, before anything computes a name.
     CalendarKit::arabicNames = Loc::arabic();
     Loc::installTranslator(app);
     QApplication::setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
-    AppModel model(AppModel::launchStore());
-    // Nothing is shown yet: the main window is built on top of this model.
-    return 0;
+
+    // One instance per database: a later launch on the same file hands over its command line and ends.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    SingleInstance channel(SingleInstance::channelName(MirvoMainApp::databasePath()));
+    switch (channel.claim(arguments, QDir::currentPath())) {
+    case SingleInstance::Claim::forwarded:
+        return 0;
+    case SingleInstance::Claim::unanswered:
+        std::fprintf(stderr, "mirvo-oskel: Mirvo Oskel already runs on this database but does not answer.\n");
+        return 1;
+    case SingleInstance::Claim::listening:
+        break;
+    }
+
+    MirvoMainApp mirvo(&channel);
+    mirvo.start();
+    mirvo.handleCommandLine(arguments, QDir::currentPath());
+    return QApplication::exec();
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+// The application's version text, shown beside the logo in the sidebar header and on the settings
+// page. The build stamps the project version into the program; main() hands it to the application
+// object, which plays the part of the bundle's version entry.
+
+#include <QString>
+
+namespace AppInfo {
+
+/// The version the build system stamped into this program ("1.0.0"); empty when it gave none.
+QString buildVersion();
+
+/// The application object's version when it has one, else "development build". Read anew each time.
+QString version();
+
+} // namespace AppInfo

@@ -1,0 +1,100 @@
+#include "MirvoApp/Shell/MainWindow.h"
+
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Shell/AppMark.h"
+#include "MirvoApp/Shell/AppModel.h"
+#include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Shell/Menus.h"
+#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Shell/Sidebar.h"
+
+#include <QEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+/// The hairline between the sidebar and the page.
+class Divider final : public QSplitterHandle {
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::pageBackground(Theme::isDark(this)));
+        painter.fillRect(rect(), Theme::separator(Theme::isDark(this)));
+    }
+};
+
+class Splitter final : public QSplitter {
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle* createHandle() override { return new Divider(orientation(), this); }
+};
+
+} // namespace
+
+MainWindow::MainWindow(AppModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowIcon(AppMark::icon());
+
+    splitter_ = new Splitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("mainSplitter"));
+    splitter_->setChildrenCollapsible(false);
+    splitter_->setHandleWidth(1);
+    sidebar_ = new Sidebar(model_, splitter_);
+    pages_ = new PageHost(model_, splitter_);
+    splitter_->addWidget(sidebar_);
+    splitter_->addWidget(pages_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setMinimumSize(minimumContentSize);
+    setCentralWidget(splitter_);
+
+    Menus::install(*this, model_);
+
+    resize(defaultContentSize.width(), defaultContentSize.height() + menuBar()->sizeHint().height());
+    splitter_->setSizes({Sidebar::idealColumnWidth, defaultContentSize.width() - Sidebar::idealColumnWidth});
+
+    updateTitle();
+    connect(&model_, &AppModel::selectionChanged, this, &MainWindow::updateTitle);
+}
+
+void MainWindow::updateTitle() {
+    setWindowTitle(Loc::t(model_.selection().title()));
+}
+
+void MainWindow::present() {
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void MainWindow::showNotice(const QString& text) {
+    statusBar()->showMessage(text, 8000);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    emit contentShown();
+}
+
+bool MainWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        emit firstPainted();
+    }
+    return handled;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The main window: the sidebar and, beside it, the page of the selected module, under the menu bar.
+// Its title is the selected module's title. It opens at 1120 × 760 and its content cannot be made
+// smaller than 940 × 620; in Arabic the whole window runs right to left (the application's layout
+// direction, set before the window is built).
+
+#include <QMainWindow>
+#include <QSize>
+
+class AppModel;
+class PageHost;
+class QSplitter;
+class Sidebar;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr QSize defaultContentSize{1120, 760};
+    static constexpr QSize minimumContentSize{940, 620};
+
+    explicit MainWindow(AppModel& model, QWidget* parent = nullptr);
+
+    AppModel& model() const { return model_; }
+    Sidebar* sidebar() const { return sidebar_; }
+    PageHost* pageHost() const { return pages_; }
+    QSplitter* splitter() const { return splitter_; }
+
+    /// Shows the window and brings it to the front.
+    void present();
+    /// A short note at the bottom of the window, for a few seconds (never a dialog).
+    void showNotice(const QString& text);
+
+signals:
+    /// The window's content came on screen (each time it is shown).
+    void contentShown();
+    /// The window was painted for the first time.
+    void firstPainted();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void updateTitle();
+
+    AppModel& model_;
+    QSplitter* splitter_;
+    Sidebar* sidebar_;
+    PageHost* pages_;
+    bool painted_ = false;
+};

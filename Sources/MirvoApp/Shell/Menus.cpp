@@ -1,0 +1,156 @@
+#include "MirvoApp/Shell/Menus.h"
+
+#include "MirvoApp/Shell/AppModel.h"
+#include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Shell/StringAdapter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <array>
+
+namespace {
+
+/// The menus' literal texts live in the translation context "Menus".
+QString text(const char* source) {
+    return QCoreApplication::translate("Menus", source);
+}
+
+bool hasSlot(const QObject* object, const char* method) {
+    const QMetaObject* meta = object->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod candidate = meta->method(i);
+        if (candidate.parameterCount() == 0 && candidate.name() == method &&
+            (candidate.methodType() == QMetaMethod::Slot || candidate.methodType() == QMetaMethod::Method)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The plain-text paste of Qt's own text widgets; false for any other widget.
+bool pastePlainInto(QWidget* widget) {
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        if (line->isReadOnly()) {
+            return false;
+        }
+        line->paste(); // a line edit holds plain text only
+        return true;
+    }
+    if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
+        if (edit->isReadOnly()) {
+            return false;
+        }
+        edit->insertPlainText(QGuiApplication::clipboard()->text());
+        return true;
+    }
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        if (edit->isReadOnly()) {
+            return false;
+        }
+        edit->insertPlainText(QGuiApplication::clipboard()->text());
+        return true;
+    }
+    return false;
+}
+
+QAction* addSendAction(QMenu* menu, const char* source, QKeySequence::StandardKey key, const char* method) {
+    QAction* action = menu->addAction(text(source));
+    action->setShortcuts(key);
+    QObject::connect(action, &QAction::triggered, action, [method] { Menus::sendToFocus(method); });
+    return action;
+}
+
+} // namespace
+
+namespace Menus {
+
+std::optional<QKeySequence> shortcutKey(Module module) {
+    static constexpr std::string_view keys = "1234567890";
+    const auto& all = Module::allCases();
+    for (std::size_t position = 0; position < all.size(); ++position) {
+        if (all[position] == module) {
+            if (position >= keys.size()) {
+                return std::nullopt;
+            }
+            return QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(keys[position])));
+        }
+    }
+    return std::nullopt;
+}
+
+bool sendToFocus(const char* method) {
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (hasSlot(widget, method)) {
+            return QMetaObject::invokeMethod(widget, method);
+        }
+        if (widget->isWindow()) {
+            break;
+        }
+    }
+    return false;
+}
+
+bool pasteAsPlainText() {
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (hasSlot(widget, "pasteAsPlainText")) {
+            return QMetaObject::invokeMethod(widget, "pasteAsPlainText");
+        }
+        if (pastePlainInto(widget)) {
+            return true;
+        }
+        if (widget->isWindow()) {
+            break;
+        }
+    }
+    return false;
+}
+
+void install(QMainWindow& window, AppModel& model) {
+    QMenuBar* bar = window.menuBar();
+
+    // File: the platform's own commands only; there is no second window to open.
+    QMenu* file = bar->addMenu(text(QT_TRANSLATE_NOOP("Menus", "&File")));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    QAction* quit = file->addAction(text(QT_TRANSLATE_NOOP("Menus", "&Quit")));
+    quit->setObjectName(QStringLiteral("quitAction"));
+    quit->setShortcuts(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    QObject::connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    QMenu* edit = bar->addMenu(text(QT_TRANSLATE_NOOP("Menus", "&Edit")));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    addSendAction(edit, QT_TRANSLATE_NOOP("Menus", "&Undo"), QKeySequence::Undo, "undo");
+    addSendAction(edit, QT_TRANSLATE_NOOP("Menus", "&Redo"), QKeySequence::Redo, "redo");
+    edit->addSeparator();
+    addSendAction(edit, QT_TRANSLATE_NOOP("Menus", "Cu&t"), QKeySequence::Cut, "cut");
+    addSendAction(edit, QT_TRANSLATE_NOOP("Menus", "&Copy"), QKeySequence::Copy, "copy");
+    addSendAction(edit, QT_TRANSLATE_NOOP("Menus", "&Paste"), QKeySequence::Paste, "paste");
+    QAction* plain = edit->addAction(text(QT_TRANSLATE_NOOP("Menus", "Paste and Match Style")));
+    plain->setObjectName(QStringLiteral("pasteAndMatchStyleAction"));
+    plain->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V));
+    QObject::connect(plain, &QAction::triggered, plain, [] { pasteAsPlainText(); });
+    edit->addSeparator();
+    addSendAction(edit, QT_TRANSLATE_NOOP("Menus", "Select &All"), QKeySequence::SelectAll, "selectAll");
+
+    QMenu* go = bar->addMenu(text(QT_TRANSLATE_NOOP("Menus", "Go")));
+    go->setObjectName(QStringLiteral("goMenu"));
+    for (const Module module : Module::allCases()) {
+        QAction* item = go->addAction(Loc::t(module.title()));
+        item->setObjectName(QStringLiteral("go.") + toQString(module.rawValue()));
+        if (const auto key = shortcutKey(module)) {
+            item->setShortcut(*key);
+        }
+        QObject::connect(item, &QAction::triggered, &model, [&model, module] { model.setSelection(module); });
+    }
+}
+
+} // namespace Menus

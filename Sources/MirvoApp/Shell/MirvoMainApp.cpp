@@ -1,0 +1,85 @@
+#include "MirvoApp/Shell/MirvoMainApp.h"
+
+#include "MirvoApp/Shell/AppModel.h"
+#include "MirvoApp/Shell/LanguageSwitch.h"
+#include "MirvoApp/Shell/MainWindow.h"
+#include "MirvoApp/Shell/SingleInstance.h"
+#include "MirvoApp/Shell/UserDefaults.h"
+#include "MirvoApp/Shell/WindowPlacer.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QFile>
+
+#include <filesystem>
+#include <optional>
+
+MirvoMainApp::MirvoMainApp(SingleInstance* channel, QObject* parent) : QObject(parent), channel_(channel) {
+    if (channel_) {
+        connect(channel_, &SingleInstance::received, this,
+                [this](const QStringList& arguments, const QString& workingDirectory) {
+                    // A later launch means the user wants the window.
+                    if (window_) {
+                        window_->present();
+                    }
+                    handleCommandLine(arguments, workingDirectory);
+                });
+    }
+    LanguageSwitch::Hooks hooks = LanguageSwitch::defaultHooks();
+    hooks.release = [this] {
+        if (channel_) {
+            channel_->stopListening();
+        }
+    };
+    hooks.reclaim = [this] {
+        if (channel_) {
+            channel_->listen();
+        }
+    };
+    hooks.report = [this](const QString& message) {
+        if (window_) {
+            window_->showNotice(message);
+        }
+    };
+    LanguageSwitch::setHooks(std::move(hooks));
+}
+
+MirvoMainApp::~MirvoMainApp() {
+    LanguageSwitch::setHooks(LanguageSwitch::defaultHooks());
+    window_.reset();
+}
+
+QString MirvoMainApp::databasePath() {
+    const auto arguments = UserDefaults::launchArguments();
+    std::optional<QString> value;
+    if (auto found = arguments.constFind(QStringLiteral("MirvoDatabase")); found != arguments.constEnd()) {
+        value = *found;
+    }
+    const std::filesystem::path path = AppModel::databaseArgument(value).value_or(Store::defaultURL());
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+AppModel& MirvoMainApp::model() {
+    if (!model_) {
+        model_ = std::make_unique<AppModel>(AppModel::launchStore());
+    }
+    return *model_;
+}
+
+MainWindow& MirvoMainApp::window() {
+    if (!window_) {
+        window_ = std::make_unique<MainWindow>(model());
+    }
+    return *window_;
+}
+
+void MirvoMainApp::start() {
+    MainWindow& main = window();
+    WindowPlacer::restore(main);
+    main.show();
+}
+
+void MirvoMainApp::handleCommandLine(const QStringList& arguments, const QString& workingDirectory) {
+    // The calculator host connects to commandLine and acts on "--show-calculator" and
+    // "--add-up TEXT" itself; nothing else of a command line needs the running instance.
+    emit commandLine(arguments, workingDirectory);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The application: the one application model, made the first time something needs it and kept until
+// the process ends, the main window with its menus, and the command lines that later launches hand
+// over through the single-instance channel. main() makes one after the single-instance check.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class AppModel;
+class MainWindow;
+class SingleInstance;
+
+class MirvoMainApp final : public QObject {
+    Q_OBJECT
+
+public:
+    /// `channel` (may be null) is the single-instance channel this instance listens on.
+    explicit MirvoMainApp(SingleInstance* channel = nullptr, QObject* parent = nullptr);
+    ~MirvoMainApp() override;
+
+    /// The database file this launch runs on: the "-MirvoDatabase" file, else the default one. The
+    /// single-instance channel is named after it.
+    static QString databasePath();
+
+    /// The application model, opened on the launch's database the first time it is asked for.
+    AppModel& model();
+    bool hasModel() const { return model_ != nullptr; }
+
+    /// The main window, built (with the model) the first time it is asked for.
+    MainWindow& window();
+    /// Builds the window if needed, gives it back a frame saved before a language relaunch and
+    /// shows it.
+    void start();
+
+    /// A command line from this launch or handed over by a later one (without the program's name).
+    void handleCommandLine(const QStringList& arguments, const QString& workingDirectory);
+
+signals:
+    /// Every command line, for the calculator host ("--show-calculator", "--add-up TEXT").
+    void commandLine(const QStringList& arguments, const QString& workingDirectory);
+
+private:
+    SingleInstance* channel_;
+    std::unique_ptr<AppModel> model_;
+    // Owned here, not by Qt: the window may be closed and deleted while the model lives on.
+    std::unique_ptr<MainWindow> window_;
+};

@@ -1,0 +1,372 @@
+#include "MirvoApp/Shell/Sidebar.h"
+
+#include "MirvoApp/Controls/ModuleGlyph.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Shell/AppInfo.h"
+#include "MirvoApp/Shell/AppMark.h"
+#include "MirvoApp/Shell/AppModel.h"
+#include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Shell/StringAdapter.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kindRole = Qt::UserRole;
+constexpr int moduleRole = Qt::UserRole + 1;
+
+// Row geometry in points. Rows are inset from the column's edges, and the selection is a rounded
+// highlight inside that inset, as sidebars draw it.
+constexpr int rowInset = 10;
+constexpr int contentInset = 18;
+constexpr int glyphSize = 22;
+constexpr int glyphTextSpacing = 8;
+constexpr int moduleRowHeight = glyphSize + 3 + 3 + 2;
+constexpr int sectionRowHeight = 28;
+constexpr double selectionRadius = 6;
+
+QColor grey(double white, double opacity) {
+    return QColor::fromRgbF(float(white), float(white), float(white), float(opacity));
+}
+
+QColor sidebarBackground(bool dark) {
+    return dark ? grey(0.15, 1.0) : QColor::fromRgbF(0.910f, 0.918f, 0.929f);
+}
+
+/// The faintest text of a sidebar: the time-zone line.
+QColor tertiaryText(bool dark) {
+    return dark ? grey(1.0, 0.28) : grey(0.0, 0.28);
+}
+
+/// Texts start at the leading edge whatever script they are in: Qt would otherwise align a Latin
+/// text (the name, a time-zone identifier) to the left in a right-to-left window.
+void alignLeading(QLabel* label) {
+    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    label->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+}
+
+/// A slim scroll bar over a clear track, as sidebars have, in the appearance's ink.
+QString scrollBarStyle(bool dark) {
+    return QStringLiteral(
+               "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px; }"
+               "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 28px; }"
+               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+        .arg(dark ? QStringLiteral("rgba(255, 255, 255, 0.28)") : QStringLiteral("rgba(0, 0, 0, 0.24)"));
+}
+
+QFont sectionFont() {
+    QFont font = Theme::font(Theme::Font::sectionLabel);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, Theme::sectionLabelTracking());
+    return font;
+}
+
+/// Draws the section titles and module rows; the header row is a widget of its own.
+class SidebarDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto kind = static_cast<Sidebar::RowKind>(index.data(kindRole).toInt());
+        if (kind == Sidebar::RowKind::section) {
+            return {option.rect.width(), sectionRowHeight};
+        }
+        if (kind == Sidebar::RowKind::module) {
+            return {option.rect.width(), moduleRowHeight};
+        }
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto kind = static_cast<Sidebar::RowKind>(index.data(kindRole).toInt());
+        const bool dark = Theme::isDark(option.palette);
+        const bool rtl = option.direction == Qt::RightToLeft;
+        const QRect inner = option.rect.adjusted(contentInset, 0, -contentInset, 0);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (kind == Sidebar::RowKind::section) {
+            painter->setFont(sectionFont());
+            painter->setPen(Theme::secondaryText(dark));
+            const QRect text = inner.adjusted(0, 0, 0, -5);
+            painter->drawText(
+                text, Qt::AlignBottom | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        } else if (kind == Sidebar::RowKind::module) {
+            const bool selected = option.state & QStyle::State_Selected;
+            // The highlight takes the accent colour while the list has the keyboard focus.
+            const bool focused =
+                option.widget && option.widget->hasFocus() && (option.state & QStyle::State_Active);
+            if (selected) {
+                QPainterPath highlight;
+                highlight.addRoundedRect(QRectF(option.rect.adjusted(rowInset, 1, -rowInset, -1)),
+                                         selectionRadius, selectionRadius);
+                painter->fillPath(highlight,
+                                  focused ? Theme::accent() : (dark ? grey(1.0, 0.12) : grey(0.0, 0.09)));
+            }
+            const auto module = Module(static_cast<Module::Id>(index.data(moduleRole).toInt()));
+            QRect glyph(0, 0, glyphSize, glyphSize);
+            glyph.moveTop(option.rect.top() + (option.rect.height() - glyphSize) / 2);
+            if (rtl) {
+                glyph.moveRight(inner.right());
+            } else {
+                glyph.moveLeft(inner.left());
+            }
+            painter->drawPixmap(
+                glyph, glyphPixmap(module, painter->device()->devicePixelRatioF(), option.direction));
+            QRect text = inner;
+            if (rtl) {
+                text.setRight(glyph.left() - glyphTextSpacing);
+            } else {
+                text.setLeft(glyph.right() + 1 + glyphTextSpacing);
+            }
+            painter->setFont(Theme::font(Theme::Font::body));
+            painter->setPen(selected && focused ? QColor(Qt::white) : Theme::primaryText(dark));
+            painter->drawText(
+                text, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        }
+        painter->restore();
+    }
+
+private:
+    /// The module's glyph tile, drawn once per module, scale and direction.
+    static QPixmap glyphPixmap(Module module, double scale, Qt::LayoutDirection direction) {
+        static QHash<QString, QPixmap> cache;
+        const QString key = QStringLiteral("%1/%2/%3").arg(module.id()).arg(scale).arg(int(direction));
+        if (auto found = cache.constFind(key); found != cache.constEnd()) {
+            return *found;
+        }
+        ModuleGlyph glyph(module, glyphSize);
+        glyph.setLayoutDirection(direction);
+        glyph.resize(glyphSize, glyphSize);
+        QPixmap pixmap(QSize(glyphSize, glyphSize) * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        glyph.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+        cache.insert(key, pixmap);
+        return pixmap;
+    }
+};
+
+} // namespace
+
+Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("sidebar"));
+    setMinimumWidth(minimumColumnWidth);
+    setMaximumWidth(maximumColumnWidth);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("sidebarList"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setUniformItemSizes(false);
+    list_->setItemDelegate(new SidebarDelegate(list_));
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
+    list_->setMouseTracking(false);
+    column->addWidget(list_, 1);
+    column->addWidget(makeFooter());
+
+    fill();
+    showSelection();
+    updateFooter();
+
+    connect(list_, &QListWidget::itemSelectionChanged, this, &Sidebar::rowSelected);
+    connect(&model_, &AppModel::selectionChanged, this, &Sidebar::showSelection);
+    connect(&model_, &AppModel::weekendPresetIDChanged, this, &Sidebar::updateFooter);
+    connect(&model_, &AppModel::timeZoneIdentifierChanged, this, &Sidebar::updateFooter);
+}
+
+Sidebar::RowKind Sidebar::kind(const QListWidgetItem* item) {
+    return static_cast<RowKind>(item->data(kindRole).toInt());
+}
+
+std::optional<Module> Sidebar::module(const QListWidgetItem* item) {
+    if (!item || kind(item) != RowKind::module) {
+        return std::nullopt;
+    }
+    return Module(static_cast<Module::Id>(item->data(moduleRole).toInt()));
+}
+
+QSize Sidebar::sizeHint() const {
+    return {idealColumnWidth, QWidget::sizeHint().height()};
+}
+
+QWidget* Sidebar::makeHeader() {
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("sidebarHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(contentInset, 4 + 6, contentInset, 4 + 4);
+    row->setSpacing(10);
+    auto* mark = new AppMark(30, header);
+    mark->setObjectName(QStringLiteral("sidebarMark"));
+    row->addWidget(mark, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(0);
+    auto* name = new QLabel(tr("Mirvo Oskel"), header);
+    name->setObjectName(QStringLiteral("sidebarName"));
+    name->setFont(Theme::systemFont(17, QFont::Bold));
+    auto* version = new QLabel(tr("Version %1").arg(AppInfo::version()), header);
+    version->setObjectName(QStringLiteral("sidebarVersion"));
+    version->setFont(Theme::font(Theme::Font::caption));
+    Theme::useSecondaryText(version);
+    for (auto* label : {name, version}) {
+        label->setTextFormat(Qt::PlainText);
+        alignLeading(label);
+        texts->addWidget(label);
+    }
+    row->addLayout(texts, 1);
+    row->setAlignment(texts, Qt::AlignVCenter);
+    // The header sits on the list but is no row of it: clicks go through to nothing.
+    header->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return header;
+}
+
+QWidget* Sidebar::makeFooter() {
+    auto* footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("sidebarFooter"));
+    auto* stack = new QVBoxLayout(footer);
+    stack->setContentsMargins(0, 0, 0, 8);
+    stack->setSpacing(3);
+
+    auto* divider = new QFrame(footer);
+    divider->setObjectName(QStringLiteral("sidebarDivider"));
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    stack->addWidget(divider);
+
+    auto* weekRow = new QHBoxLayout;
+    weekRow->setContentsMargins(14, 0, 14, 0);
+    weekRow->setSpacing(6);
+    auto* symbol = new SymbolView(QStringLiteral("calendar.badge.checkmark"), 10, footer);
+    weekend_ = new QLabel(footer);
+    weekend_->setObjectName(QStringLiteral("sidebarWeekend"));
+    weekRow->addWidget(symbol, 0, Qt::AlignVCenter);
+    weekRow->addWidget(weekend_, 1, Qt::AlignVCenter);
+    stack->addLayout(weekRow);
+
+    timeZone_ = new QLabel(footer);
+    timeZone_->setObjectName(QStringLiteral("sidebarTimeZone"));
+    timeZone_->setContentsMargins(14, 0, 14, 0);
+    stack->addWidget(timeZone_);
+
+    for (auto* label : {weekend_, timeZone_}) {
+        label->setTextFormat(Qt::PlainText);
+        alignLeading(label);
+        label->setFont(Theme::font(Theme::Font::caption));
+    }
+    Theme::useSecondaryText(weekend_);
+    return footer;
+}
+
+void Sidebar::fill() {
+    auto* header = new QListWidgetItem(list_);
+    header->setData(kindRole, int(RowKind::header));
+    header->setFlags(Qt::NoItemFlags);
+    QWidget* headerWidget = makeHeader();
+    header->setSizeHint(headerWidget->sizeHint());
+    list_->setItemWidget(header, headerWidget);
+
+    // Each section lists its modules in module order.
+    for (const std::string_view section : Module::sections()) {
+        auto* title = new QListWidgetItem(Loc::t(section).toUpper(), list_);
+        title->setData(kindRole, int(RowKind::section));
+        title->setFlags(Qt::NoItemFlags);
+        for (const Module module : Module::allCases()) {
+            if (module.group() != section) {
+                continue;
+            }
+            auto* row = new QListWidgetItem(Loc::t(module.title()), list_);
+            row->setData(kindRole, int(RowKind::module));
+            row->setData(moduleRole, int(module.id()));
+            row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        }
+    }
+}
+
+void Sidebar::rowSelected() {
+    const auto selected = list_->selectedItems();
+    const auto chosen = selected.isEmpty() ? std::nullopt : module(selected.first());
+    if (!chosen) {
+        // The list never goes without a selection: the model always has one.
+        showSelection();
+        return;
+    }
+    if (!(*chosen == model_.selection())) {
+        model_.setSelection(*chosen);
+    }
+}
+
+void Sidebar::showSelection() {
+    const QSignalBlocker blocker(list_);
+    for (int i = 0; i < list_->count(); ++i) {
+        QListWidgetItem* item = list_->item(i);
+        if (const auto rowModule = module(item); rowModule && *rowModule == model_.selection()) {
+            list_->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+            if (list_->isVisible()) {
+                list_->scrollToItem(item);
+            }
+            break;
+        }
+    }
+    list_->viewport()->update();
+}
+
+void Sidebar::updateFooter() {
+    weekend_->setText(Loc::t(model_.weekendRule().summary()));
+    timeZone_->setText(Loc::t(model_.timeZoneIdentifier()));
+    const bool dark = Theme::isDark(this);
+    QPalette palette = timeZone_->palette();
+    palette.setColor(QPalette::WindowText, tertiaryText(dark));
+    timeZone_->setPalette(palette);
+    list_->verticalScrollBar()->setStyleSheet(scrollBarStyle(dark));
+    if (auto* divider = findChild<QFrame*>(QStringLiteral("sidebarDivider"))) {
+        QPalette line = divider->palette();
+        line.setColor(QPalette::Window, Theme::separator(dark));
+        divider->setPalette(line);
+    }
+}
+
+void Sidebar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The list has its real height only now: bring the selected row into view without scrolling
+    // when it already is (so a first start shows the header above it).
+    if (QListWidgetItem* current = list_->currentItem()) {
+        list_->scrollToItem(current, QAbstractItemView::EnsureVisible);
+    }
+}
+
+void Sidebar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), sidebarBackground(Theme::isDark(this)));
+}
+
+void Sidebar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        updateFooter();
+        update();
+    }
+}

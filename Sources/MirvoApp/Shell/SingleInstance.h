@@ -1,0 +1,70 @@
+#pragma once
+
+// One running instance per database. A launch first asks for the channel of its database file: when
+// an instance already runs on that file, the launch hands it its command line and working folder
+// and ends; otherwise it becomes the running instance and listens. The same channel carries the
+// calculator commands (`mirvo-oskel --show-calculator`, `mirvo-oskel --add-up TEXT`) that desktop
+// shortcuts and scripts send to a running instance.
+//
+// The channel is a local socket in the user's runtime folder (mode 0700, owned by the user) and is
+// itself open to the user alone, so no other account can reach it.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+class SingleInstance final : public QObject {
+    Q_OBJECT
+
+public:
+    /// The channel's name for a database file: the same for every spelling of one file (relative,
+    /// through links), different for different files.
+    static QString channelName(const QString& databasePath);
+    /// Where the channel of that name lives.
+    static QString socketPath(const QString& name);
+
+    explicit SingleInstance(QString name, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    enum class Claim {
+        listening, ///< no instance ran: this one is the running instance now
+        forwarded, ///< a running instance took the command line
+        unanswered ///< an instance holds the channel but did not answer
+    };
+    /// Hands `arguments` to the running instance, or starts listening when there is none.
+    Claim claim(const QStringList& arguments, const QString& workingDirectory, int timeoutMs = 3000);
+
+    /// Opens the channel (again); false when it cannot be opened.
+    bool listen();
+    /// Closes the channel so that another instance can take it.
+    void stopListening();
+    bool isListening() const;
+    const QString& name() const { return name_; }
+
+    /// A launch's message, as sent over the channel.
+    struct Message {
+        QStringList arguments;
+        QString workingDirectory;
+    };
+    static QByteArray encode(const Message& message);
+    /// None for anything that is not a message (wrong shape, wrong types).
+    static std::optional<Message> decode(const QByteArray& bytes);
+    /// The largest message accepted, in bytes.
+    static constexpr qint64 maximumMessageSize = 1 << 20;
+
+signals:
+    /// Another launch handed over its command line (without the program's name).
+    void received(const QStringList& arguments, const QString& workingDirectory);
+
+private:
+    void accept();
+    void readFrom(QLocalSocket* socket);
+
+    QString name_;
+    QLocalServer* server_;
+};
