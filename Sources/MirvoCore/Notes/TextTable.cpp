@@ -453,8 +453,8 @@ std::optional<Rows> splitBare(const std::vector<BareLine>& lines, Delimiter deli
     return rows;
 }
 
-/// Positions (in characters) where a run of two or more spaces begins.
-/// `bare` is the line's bare form, whose characters serve when it is the line itself.
+/// Positions (in characters) where a run of two or more spaces begins. The characters of `bare`, the
+/// line's bare form, serve when it is the line itself.
 std::vector<std::size_t> gapStarts(std::string_view line, const BareLine* bare = nullptr) {
     std::vector<std::size_t> starts;
     if (line.find("  ") == std::string_view::npos) {
@@ -493,7 +493,6 @@ void intersect(std::vector<std::size_t>& common, const std::vector<std::size_t>&
     common.resize(kept);
 }
 
-/// Lines split at "\n", as views into the text.
 /// The text with line endings unified: the text itself when it holds no carriage return (pasted
 /// sheets can be large, and most need no copy), else `storage`.
 std::string_view unifiedLines(std::string_view text, std::string& storage) {
@@ -512,6 +511,7 @@ std::string_view span(const std::vector<std::string_view>& lines, std::size_t fi
     return {begin, static_cast<std::size_t>(end - begin)};
 }
 
+/// looksAligned(), with the lines' bare forms when the caller has them.
 bool aligned(const std::vector<std::string_view>& lines, const std::vector<BareLine>* bare) {
     if (lines.empty()) {
         return false;
@@ -560,8 +560,8 @@ std::optional<Detection> detectLines(const std::vector<std::string_view>& lines)
 // ---------------------------------------------------------------------------------------------------
 // Runs of table lines in mixed text.
 //
-// Read literally, finding the run at each line re-splits and re-detects every following line of the
-// run, which is quadratic in a text whose lines share a width but never form a table (columns lined
+// Searched afresh from each line, a run is split and detected again for every line it starts at,
+// which is quadratic in a text whose lines share a width but never form a table (columns lined
 // up unevenly, say). Instead, what detection needs of each line is measured once per delimiter, and
 // for every block of lines that share a width under some delimiter, the verdict of detection on each
 // suffix of the block is built from the back, one line at a time. A run from a line always ends
