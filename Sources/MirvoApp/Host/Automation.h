@@ -1,0 +1,208 @@
+#pragma once
+
+// The launch switches that let scripts drive the program without a person at the keyboard:
+//
+//   -MirvoOskelTest PATH        the calculator page computes the file's text; the answer goes to
+//                               PATH.out.txt, a picture of the page to PATH.out.png, then the program
+//                               quits (status 0 for an answer, non-zero for a timeout or an unreadable
+//                               file, so a script can tell them apart)
+//   -MirvoOskelShot VALUE       a module's page (or "monthpicker", the month grid alone) is photographed
+//   -MirvoOskelSize WxH         ... with the main window at that size first
+//   -MirvoOskelScroll any       ... with every scroll view scrolled to its end first
+//   -MirvoOskelDemo any         sample content on the words, best-buy and QR pages
+//
+// The rules (names, formats, timing, decisions) are free functions tested on their own; the two runs
+// are small objects that reach the page and the windows only through the hooks they are given, and
+// wait on a Scheduler, so their steps are tested by moving a clock.
+
+#include "MirvoApp/Shell/Module.h"
+#include "MirvoApp/Shell/Scheduler.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace Automation {
+
+/// Writes `bytes` to `path` through a new file in the same folder that is renamed over the name, so an
+/// existing link (or anything else) at `path` is replaced, never followed, and a reader never sees half
+/// a file. Whether the file now holds the bytes.
+bool writeReplacing(const QString& path, const QByteArray& bytes);
+
+/// The picture as PNG data at its own pixel size; none when it is empty or cannot be encoded.
+std::optional<QByteArray> pngData(const QImage& picture);
+
+/// A widget's picture at scale 1: one picture pixel per logical pixel, whatever the screen's scale.
+QImage picture(QWidget* widget);
+
+} // namespace Automation
+
+namespace OskelTest {
+
+constexpr double pollInterval = 0.5;
+/// An answer is not taken before this, so the page has time to replace what it showed before.
+constexpr double earliestAnswer = 1.5;
+constexpr double giveUpAfter = 120.0;
+
+/// How a test run ends; the program's exit status tells a script which.
+enum class Outcome { answered, timedOut, unreadableInput };
+int exitCode(Outcome outcome);
+
+/// The "MirvoOskelTest" value of an argument domain, taken literally ("~" stays "~").
+std::optional<QString> input(const QHash<QString, QString>& arguments);
+/// The value given to this run, read once.
+std::optional<QString> input();
+
+/// The answer and picture files: the input path with ".out.txt" and ".out.png" appended.
+QString answerPath(const QString& input);
+QString picturePath(const QString& input);
+
+/// "SECONDS s\nMESSAGE\n<message>\nRESULT\n<result>\n" in UTF-8, the seconds with one decimal and a
+/// point whatever the locale.
+QByteArray answerText(double seconds, const QString& message, const QString& result);
+/// The seconds with exactly one decimal, rounded as printf's "%.1f" rounds, with a point.
+QString secondsText(double seconds);
+
+/// The file's whole text when it can be read and is UTF-8; none otherwise.
+std::optional<QString> readInput(const QString& path);
+
+/// What the page shows: the message element's text, then the result element's.
+struct PageText {
+    QString message;
+    QString result;
+    friend bool operator==(const PageText&, const PageText&) = default;
+};
+
+/// The script evaluated in the page on every poll; it yields [message, result].
+QString pollScript();
+/// The script's reply read as two texts; anything but an array of (at least) two texts reads as two
+/// empty texts.
+PageText readReply(const QVariant& reply);
+
+/// After one poll `elapsed` seconds into the run: keep waiting, take the answer, or give up.
+enum class Step { wait, answer, giveUp };
+Step decide(const PageText& shown, double elapsed);
+
+/// The page side of a run, as the calculator host offers it.
+struct Page {
+    std::function<void()> showCalculator;
+    std::function<void(const QJsonObject& message)> send;
+    std::function<void(const QString& script, std::function<void(const QVariant&)> done)> evaluate;
+    /// The page as shown now (a null picture when there is none).
+    std::function<QImage()> snapshot;
+};
+
+/// One run, started when the page says "ready". It deletes itself once it has asked to quit.
+class Run final : public QObject {
+    Q_OBJECT
+
+public:
+    /// `quit` receives the exit status; the application passes QCoreApplication::exit.
+    Run(QString input, Page page, std::shared_ptr<Scheduler> scheduler, std::function<void(int)> quit,
+        QObject* parent = nullptr);
+
+    /// Reads the input and sends it to the page, or quits at once when it cannot be read.
+    void start();
+
+private:
+    void poll();
+    void finish(const PageText& shown, Outcome outcome);
+
+    QString input_;
+    Page page_;
+    std::shared_ptr<Scheduler> scheduler_;
+    std::function<void(int)> quit_;
+    double started_ = 0;
+};
+
+} // namespace OskelTest
+
+namespace OskelShot {
+
+constexpr double firstDelay = 3.0;
+constexpr double resizeSettle = 1.5;
+constexpr double scrollSettle = 0.8;
+constexpr double monthPickerDelay = 1.5;
+
+/// What "MirvoOskelShot" asks for: a module's page, or the month grid alone.
+struct Target {
+    std::optional<Module> module; // none for the month grid
+    QString picture;              // where the picture goes
+    QString webPicture;           // where the calculator page's own picture goes
+};
+/// None for a missing value or one that names neither a module nor "monthpicker".
+std::optional<Target> target(const QHash<QString, QString>& arguments);
+
+/// "MirvoOskelSize": the text split at every "x" (empty pieces dropped), each piece a number (pieces
+/// that are not dropped); a size only when exactly two numbers result, both finite and above zero.
+std::optional<QSize> size(const QString& text);
+std::optional<QSize> size(const QHash<QString, QString>& arguments);
+
+bool scroll(const QHash<QString, QString>& arguments);
+/// Sample content on the words, best-buy and QR pages: "MirvoOskelDemo" given, with any value.
+bool demo(const QHash<QString, QString>& arguments);
+bool demo();
+
+/// "/tmp/mirvo-shot-<value>.png" and the calculator page's own "/tmp/mirvo-shot-calculator-web.png".
+QString picturePath(const QString& value);
+QString webPicturePath();
+
+/// Scrolls every scroll area in `root` (itself first, then its descendants in order) whose content is
+/// more than 20 pixels taller than its visible part to the end of that content. How many it scrolled.
+int scrollToEnd(QWidget* root);
+
+/// The window side of a screenshot run.
+struct Windows {
+    /// The main window now (looked up anew at every step); null when there is none.
+    std::function<QWidget*()> mainWindow;
+    /// Brings the module's page on screen.
+    std::function<void(Module)> select;
+    /// The calculator page alone as shown now (a null picture when there is none).
+    std::function<QImage()> webSnapshot;
+};
+
+/// One screenshot run of a module's page. It deletes itself once it has asked to quit.
+class Run final : public QObject {
+    Q_OBJECT
+
+public:
+    Run(Target target, std::optional<QSize> size, bool scroll, Windows windows,
+        std::shared_ptr<Scheduler> scheduler, std::function<void(int)> quit, QObject* parent = nullptr);
+
+    /// Selects the module and takes the pictures `firstDelay` later.
+    void start();
+
+private:
+    void resize();
+    void pictures();
+    void scrollThenPicture();
+    void windowPicture();
+
+    Target target_;
+    std::optional<QSize> size_;
+    bool scroll_;
+    Windows windows_;
+    std::shared_ptr<Scheduler> scheduler_;
+    std::function<void(int)> quit_;
+    std::optional<QRect> oldFrame_;
+};
+
+/// The month grid alone: `grid` becomes the content of a window of its own, sized to fit it, and is
+/// photographed to `path` `monthPickerDelay` later; then the program quits. The window lives until then.
+void photographAlone(QWidget* grid, const QString& path, std::shared_ptr<Scheduler> scheduler,
+                     std::function<void(int)> quit);
+
+} // namespace OskelShot
