@@ -2,6 +2,8 @@
 
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Shell/AppModel.h"
+#include "MirvoApp/Views/HistoryView.h"
+#include "MirvoApp/Views/SettingsView.h"
 
 #include <QVBoxLayout>
 
@@ -19,6 +21,10 @@ QWidget* makePage(Module module, AppModel& model, QWidget* parent) {
     // Until then a module shows its page frame with the header alone.
     (void)model;
     switch (module.id()) {
+    case Module::history:
+        return new HistoryView(model, parent);
+    case Module::settings:
+        return new SettingsView(model, parent);
     default:
         return new PageChrome(module, parent);
     }

@@ -9,6 +9,7 @@
 #include "MirvoApp/Shell/AppModel.h"
 #include "MirvoApp/Shell/Loc.h"
 #include "MirvoApp/Shell/StringAdapter.h"
+#include "MirvoApp/Views/PageParts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -53,24 +54,6 @@ QToolButton* plainSymbolButton(const QString& name, const QString& symbol, const
     button->setIconSize(QSize(side, side));
     button->setProperty("symbol", symbol);
     return button;
-}
-
-/// Keeps a label's text at the page's leading edge even when the text itself runs the other way (an
-/// English title on an Arabic page), which QLabel would otherwise align by the text's own direction.
-void alignLeading(QLabel* label) {
-    const bool rightToLeft = label->layoutDirection() == Qt::RightToLeft;
-    label->setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop);
-}
-
-QFrame* divider(double opacity, QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Theme::withOpacity(Theme::separator(Theme::isDark(parent)), opacity));
-    line->setPalette(palette);
-    return line;
 }
 
 } // namespace
@@ -243,7 +226,7 @@ QWidget* HistoryView::makeEntryCard(const HistoryEntry& entry) {
     Zoom::setFont(date, Theme::Font::caption);
     Theme::useSecondaryText(date);
     for (QLabel* label : {title, summary, date}) {
-        alignLeading(label);
+        PageParts::alignLeading(label);
     }
     textColumn->addWidget(title);
     textColumn->addWidget(summary);
@@ -278,7 +261,7 @@ QWidget* HistoryView::makeEntryCard(const HistoryEntry& entry) {
     body->addWidget(top);
 
     if (open) {
-        body->addWidget(divider(0.4, card));
+        body->addWidget(PageParts::divider(0.4, card));
         auto* detail = new QLabel(Loc::user(toQString(entry.detail)), card);
         detail->setObjectName(QStringLiteral("detail"));
         detail->setWordWrap(true);
@@ -288,7 +271,7 @@ QWidget* HistoryView::makeEntryCard(const HistoryEntry& entry) {
         mono.setStyleHint(QFont::Monospace);
         mono.setFamily(QStringLiteral("monospace"));
         detail->setFont(mono);
-        alignLeading(detail);
+        PageParts::alignLeading(detail);
         body->addWidget(detail);
     }
     return card;
