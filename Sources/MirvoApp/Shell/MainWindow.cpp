@@ -43,7 +43,6 @@ protected:
 
 MainWindow::MainWindow(AppModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowIcon(AppMark::icon());
 
     splitter_ = new Splitter(Qt::Horizontal, this);
     splitter_->setObjectName(QStringLiteral("mainSplitter"));
@@ -94,6 +93,9 @@ bool MainWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
+        // Drawing the icon at every size costs more than the rest of the first frame; the
+        // window manager is happy to get it a moment later.
+        QTimer::singleShot(0, this, [this] { setWindowIcon(AppMark::icon()); });
         emit firstPainted();
     }
     return handled;

@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 
 #include "MirvoApp/Controls/PageChrome.h"
+#include "MirvoApp/Shell/AppInfo.h"
 #include "MirvoApp/Shell/AppModel.h"
 #include "MirvoApp/Shell/Loc.h"
 #include "MirvoApp/Shell/MainWindow.h"
@@ -282,6 +283,7 @@ TEST_F(WindowTest, Screenshot) {
     }
     model().setWeekendPresetID("fri-sat");
     model().setTimeZoneIdentifier("Asia/Dubai");
+    QCoreApplication::setApplicationVersion(AppInfo::buildVersion()); // as main() sets it
     MainWindow& window = shownWindow();
     for (const Module module : {Module(Module::calculator), Module(Module::percent)}) {
         model().setSelection(module);
