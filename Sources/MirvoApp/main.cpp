@@ -1,3 +1,5 @@
+#include "MirvoApp/Host/OskelEntry.h"
+#include "MirvoApp/Host/PendraHost.h"
 #include "MirvoApp/Shell/AppInfo.h"
 #include "MirvoApp/Shell/Loc.h"
 #include "MirvoApp/Shell/MirvoMainApp.h"
@@ -10,6 +12,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    PendraHost::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvo Oskel"));
     QApplication::setApplicationVersion(AppInfo::buildVersion());
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     }
 
     MirvoMainApp mirvo(&channel);
+    OskelEntry::install(mirvo, PendraHost::shared());
     mirvo.start();
     mirvo.handleCommandLine(arguments, QDir::currentPath());
     return QApplication::exec();

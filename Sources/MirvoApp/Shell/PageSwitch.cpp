@@ -1,6 +1,8 @@
 #include "MirvoApp/Shell/PageSwitch.h"
 
 #include "MirvoApp/Controls/PageChrome.h"
+#include "MirvoApp/Host/PendraHost.h"
+#include "MirvoApp/Host/PendraView.h"
 #include "MirvoApp/Shell/AppModel.h"
 #include "MirvoApp/Views/HistoryView.h"
 #include "MirvoApp/Views/SettingsView.h"
@@ -21,6 +23,8 @@ QWidget* makePage(Module module, AppModel& model, QWidget* parent) {
     // Until then a module shows its page frame with the header alone.
     (void)model;
     switch (module.id()) {
+    case Module::calculator:
+        return new PendraView(PendraHost::shared(), parent);
     case Module::history:
         return new HistoryView(model, parent);
     case Module::settings:

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "MirvoApp/Host/PendraHost.h"
 #include "MirvoApp/Shell/AppModel.h"
 #include "MirvoApp/Shell/Loc.h"
 #include "MirvoApp/Shell/Scheduler.h"
@@ -37,6 +38,12 @@ public:
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
+        // As main() does: the calculator page (the first module) runs in the web engine, whose
+        // sandbox refuses to start as root; the program these tests start inherits the switch.
+        if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        }
+        PendraHost::prepareApplication();
         app_ = std::make_unique<QApplication>(argc_, argv_);
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         // As main() does: the names switch and the direction follow the interface language.
@@ -44,7 +51,10 @@ public:
         Loc::installTranslator(*app_);
         QApplication::setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
     }
-    void TearDown() override { app_.reset(); }
+    void TearDown() override {
+        PendraHost::endShared();
+        app_.reset();
+    }
 
 private:
     int argc_ = 1;

@@ -1,0 +1,403 @@
+#include "MirvoApp/Host/PendraHost.h"
+
+#include "MirvoApp/Host/PageChannel.h"
+#include "MirvoApp/Host/PagePictures.h"
+#include "MirvoApp/Host/PageScripts.h"
+#include "MirvoApp/Host/PendraFiles.h"
+#include "MirvoApp/Host/PendraPage.h"
+#include "MirvoApp/Host/Reader.h"
+#include "MirvoApp/Host/TraceLog.h"
+#include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Shell/UserDefaults.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSettings>
+#include <QThreadPool>
+#include <QWebChannel>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+#include <cmath>
+
+namespace {
+
+PendraHost* sharedHost = nullptr;
+
+const QString prefix = QStringLiteral("pendra.");
+
+// A message's "id": an integral number, else 0.
+qint64 messageId(const QJsonObject& message) {
+    const QJsonValue id = message.value(QStringLiteral("id"));
+    if (!id.isDouble()) {
+        return 0;
+    }
+    const double number = id.toDouble();
+    if (!std::isfinite(number) || number != std::floor(number) || std::abs(number) > 9007199254740992.0) {
+        return 0;
+    }
+    return static_cast<qint64>(number);
+}
+
+QString stringField(const QJsonObject& message, const QString& name) {
+    const QJsonValue value = message.value(name);
+    return value.isString() ? value.toString() : QString();
+}
+
+QWebEngineScript documentStartScript(const QString& name, const QString& source) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+QByteArray webChannelLibrary() {
+    QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!library.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return library.readAll();
+}
+
+} // namespace
+
+QString PendraHost::defaultRoot() {
+    return QStringLiteral(":/web");
+}
+
+QUrl PendraHost::startUrl() {
+    return QUrl(QStringLiteral("pendra://app/index.html"));
+}
+
+void PendraHost::prepareApplication() {
+    PendraFiles::registerScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+PendraHost& PendraHost::shared() {
+    if (!sharedHost) {
+        sharedHost = new PendraHost();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &PendraHost::endShared);
+    }
+    return *sharedHost;
+}
+
+void PendraHost::endShared() {
+    delete sharedHost;
+    sharedHost = nullptr;
+}
+
+PendraHost::PendraHost(QString root, QObject* parent) : QObject(parent), root_(std::move(root)) {
+    // Loading the recognition models takes a moment; the host description needs the answer when the
+    // web view is made, so it is worked out off the main thread in the meantime.
+    QThreadPool::globalInstance()->start([] { Reader::available(); });
+}
+
+PendraHost::~PendraHost() {
+    // The page must go before the profile it was made with.
+    delete view_.data();
+    delete profile_;
+}
+
+QWebEngineView* PendraHost::web() {
+    if (!view_) {
+        makeWeb();
+    }
+    return view_;
+}
+
+void PendraHost::makeWeb() {
+    // A profile of its own that keeps nothing on disk: the page's settings live in the user defaults.
+    profile_ = new QWebEngineProfile();
+    files_ = new PendraFiles(root_, this);
+    profile_->installUrlSchemeHandler(PendraFiles::scheme(), files_);
+
+    view_ = new QWebEngineView();
+    page_ = new PendraPage(profile_, view_);
+    view_->setPage(page_);
+
+    channel_ = new QWebChannel(this);
+    endpoint_ = new PageChannel([this](const QString& json) { receive(json); }, this);
+    channel_->registerObject(QStringLiteral("pendra"), endpoint_);
+    page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
+
+    page_->scripts().insert(documentStartScript(QStringLiteral("pendra-host"),
+                                                PageScripts::bridge(hostJSON(), webChannelLibrary())));
+    if (TraceLog::enabled()) {
+        page_->scripts().insert(
+            documentStartScript(QStringLiteral("pendra-errors"), PageScripts::errorForwarder()));
+    }
+    // Wherever the page is transparent, the window's own background shows.
+    page_->setBackgroundColor(Qt::transparent);
+
+    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            loadStarted();
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            loadEnded(true, true, {});
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            loadEnded(false, false, info.errorString());
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            loadEnded(info.isErrorPage(), false, info.errorString());
+            break;
+        }
+    });
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        ready_ = false;
+        readyBeforeLoad_ = false;
+        page_->triggerAction(QWebEnginePage::Reload);
+    });
+
+    view_->load(startUrl());
+    oskelTrace(QStringLiteral("web view made"));
+}
+
+void PendraHost::loadStarted() {
+    // A load may replace the document; until the new one says "ready", messages wait.
+    readyBeforeLoad_ = readyBeforeLoad_ || ready_;
+    ready_ = false;
+}
+
+void PendraHost::setPageZoom(double zoom) {
+    zoom_ = zoom;
+    if (view_) {
+        view_->setZoomFactor(zoom);
+    }
+}
+
+void PendraHost::loadEnded(bool committed, bool succeeded, const QString& error) {
+    if (succeeded) {
+        view_->setZoomFactor(zoom_);
+        oskelTrace(QStringLiteral("page loaded"));
+    } else {
+        oskelTrace(QStringLiteral("page failed: ") + error);
+    }
+    const bool keepOldDocument = !committed && !succeeded && readyBeforeLoad_;
+    readyBeforeLoad_ = false;
+    if (keepOldDocument) {
+        // Refused or stopped before anything replaced the page: the page that said "ready" is still there.
+        ready_ = true;
+        flush();
+    }
+}
+
+void PendraHost::evaluate(const QString& script) {
+    if (page_) {
+        page_->runJavaScript(script, QWebEngineScript::MainWorld);
+    }
+}
+
+QStringList PendraHost::pending() const {
+    QStringList scripts;
+    for (const Waiting& waiting : pending_) {
+        scripts.append(waiting.script);
+    }
+    return scripts;
+}
+
+void PendraHost::flush() {
+    const QList<Waiting> waiting = std::exchange(pending_, {});
+    for (const Waiting& message : waiting) {
+        deliver(message.sequence, message.script);
+    }
+}
+
+void PendraHost::deliver(quint64 sequence, const QString& script) {
+    if (!page_) {
+        return;
+    }
+    QPointer<PendraHost> self(this);
+    page_->runJavaScript(script, QWebEngineScript::MainWorld,
+                         [self, sequence, script](const QVariant& delivered) {
+                             // Only a plain "no receiver" counts as undelivered; a receiver that threw has
+                             // had the message.
+                             if (self && delivered.typeId() == QMetaType::Bool && !delivered.toBool()) {
+                                 self->putBack(sequence, script);
+                             }
+                         });
+}
+
+void PendraHost::putBack(quint64 sequence, const QString& script) {
+    ready_ = false;
+    // Answers come back in the order the scripts ran, but newer messages may already be waiting.
+    auto place = std::find_if(pending_.begin(), pending_.end(),
+                              [sequence](const Waiting& waiting) { return waiting.sequence > sequence; });
+    pending_.insert(place, Waiting{sequence, script});
+}
+
+void PendraHost::send(const QJsonObject& message) {
+    const auto script = PageScripts::receive(message);
+    if (!script) {
+        return;
+    }
+    const quint64 sequence = ++sent_;
+    if (ready_) {
+        deliver(sequence, *script);
+    } else {
+        pending_.append(Waiting{sequence, *script});
+    }
+}
+
+void PendraHost::deliverClipboard() {
+    send(PagePictures::clipboardMessage(QGuiApplication::clipboard()->mimeData()));
+}
+
+QJsonObject PendraHost::savedSettings() {
+    QJsonObject settings;
+    QSettings stored(UserDefaults::filePath(), QSettings::IniFormat);
+    for (const QString& key : stored.allKeys()) {
+        if (!key.startsWith(prefix)) {
+            continue;
+        }
+        const QVariant value = stored.value(key);
+        if (value.typeId() == QMetaType::QString) {
+            settings.insert(key.mid(prefix.size()), value.toString());
+        }
+    }
+    // Launch arguments lie over the stored values for this run, as they do for every other default.
+    const auto arguments = UserDefaults::launchArguments();
+    for (auto it = arguments.constBegin(); it != arguments.constEnd(); ++it) {
+        if (it.key().startsWith(prefix)) {
+            settings.insert(it.key().mid(prefix.size()), it.value());
+        }
+    }
+    settings.insert(QStringLiteral("lang"), Loc::arabic() ? QStringLiteral("ar") : QStringLiteral("en"));
+    return settings;
+}
+
+QByteArray PendraHost::hostJSON() {
+    const QString version = QCoreApplication::applicationVersion();
+    const QJsonObject description{
+        {QStringLiteral("platform"), QStringLiteral("linux")},
+        {QStringLiteral("brand"), QStringLiteral("mirvo")},
+        {QStringLiteral("appName"), QStringLiteral("Mirvo Oskel")},
+        {QStringLiteral("version"), version.isEmpty() ? QStringLiteral("1.0") : version},
+        {QStringLiteral("shortcut"), QStringLiteral("Ctrl+Alt+T")},
+        {QStringLiteral("settings"), savedSettings()},
+        {QStringLiteral("nativeOcr"), Reader::available()},
+    };
+    const QByteArray json = PageScripts::json(description);
+    return json.isEmpty() ? QByteArrayLiteral("{}") : json;
+}
+
+bool PendraHost::isSettingKey(const QString& key) {
+    if (key.isEmpty() || key.size() > 64) {
+        return false;
+    }
+    return std::all_of(key.cbegin(), key.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+               u == u'.' || u == u'_' || u == u'-';
+    });
+}
+
+void PendraHost::receive(const QString& json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return;
+    }
+    const QJsonObject message = document.object();
+    const QJsonValue cmd = message.value(QStringLiteral("cmd"));
+    if (!cmd.isString()) {
+        return;
+    }
+    const QString command = cmd.toString();
+    if (command == QLatin1String("error")) {
+        oskelTrace(QStringLiteral("page: error ") + stringField(message, QStringLiteral("text")));
+    } else {
+        oskelTrace(QStringLiteral("page: ") + command);
+    }
+
+    if (command == QLatin1String("ready")) {
+        ready_ = true;
+        readyBeforeLoad_ = false;
+        flush();
+        emit pageReady();
+    } else if (command == QLatin1String("set")) {
+        set(message);
+    } else if (command == QLatin1String("copy")) {
+        copy(message);
+    } else if (command == QLatin1String("ocr")) {
+        recognise(message);
+    } else if (command == QLatin1String("paste")) {
+        deliverClipboard();
+    } else if (command == QLatin1String("readText")) {
+        const auto text = PagePictures::plainText(QGuiApplication::clipboard()->mimeData());
+        evaluate(
+            PageScripts::reply(QStringLiteral("pendraText"), messageId(message), text.value_or(QString())));
+    } else if (command == QLatin1String("open")) {
+        open(message);
+    }
+    emit handled(command);
+}
+
+void PendraHost::set(const QJsonObject& message) {
+    const QJsonValue key = message.value(QStringLiteral("key"));
+    if (!key.isString() || !isSettingKey(key.toString())) {
+        return;
+    }
+    const QJsonValue value = message.value(QStringLiteral("value"));
+    if (value.isString()) {
+        UserDefaults::setValue(prefix + key.toString(), value.toString());
+    } else {
+        UserDefaults::remove(prefix + key.toString());
+    }
+}
+
+void PendraHost::copy(const QJsonObject& message) {
+    QGuiApplication::clipboard()->setText(stringField(message, QStringLiteral("text")));
+}
+
+void PendraHost::open(const QJsonObject& message) {
+    const QUrl url(stringField(message, QStringLiteral("url")), QUrl::StrictMode);
+    if (url.isValid() && url.scheme().toLower() == QLatin1String("https") && !url.host().isEmpty()) {
+        QDesktopServices::openUrl(url);
+    }
+}
+
+void PendraHost::recognise(const QJsonObject& message) {
+    const qint64 id = messageId(message);
+    QJsonArray images;
+    const QJsonValue field = message.value(QStringLiteral("images"));
+    if (field.isArray()) {
+        images = field.toArray();
+        // Anything but a list of texts counts as no pictures at all.
+        if (!std::all_of(images.begin(), images.end(), [](const QJsonValue& v) { return v.isString(); })) {
+            images = {};
+        }
+    }
+    const QList<QImage> pictures = PagePictures::decodeAll(images);
+    QPointer<PendraHost> self(this);
+    QThreadPool::globalInstance()->start([pictures, id, self] {
+        QStringList texts;
+        for (const QImage& picture : pictures) {
+            texts.append(Reader::read(picture));
+        }
+        const QString text = texts.join(u'\n');
+        // Back on the main thread before the page is touched; a host that is gone gets nothing.
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, id, text] {
+                if (self) {
+                    self->evaluate(PageScripts::reply(QStringLiteral("pendraOcr"), id, text));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}

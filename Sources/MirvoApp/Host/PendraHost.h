@@ -1,0 +1,129 @@
+#pragma once
+
+// The one host of the calculator page. It owns the page's web view for the whole run, gives the page
+// a description of the host before any of its scripts run, hands it messages in the order they were
+// sent (holding them back until the page has said "ready"), and answers what the page asks for:
+// settings, the clipboard, reading pictures, opening https links.
+//
+// Everything runs on the main thread; only text recognition leaves it, and its answer comes back to
+// the main thread before it touches the page.
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWebEngineView>
+
+#include <functional>
+#include <memory>
+
+class PendraFiles;
+class PendraPage;
+class QWebChannel;
+class QWebEngineProfile;
+
+class PendraHost final : public QObject {
+    Q_OBJECT
+
+public:
+    /// Where the page's files come from: the folder "web" compiled into the program.
+    static QString defaultRoot();
+    /// "pendra://app/index.html".
+    static QUrl startUrl();
+
+    /// What the web engine needs before the application object exists: the scheme "pendra" and
+    /// shared OpenGL contexts. Call once at the top of main().
+    static void prepareApplication();
+
+    /// The process's host, made on first use. It ends with `endShared()` (at the latest when the
+    /// application is about to quit), because a web view must go before the application object does.
+    static PendraHost& shared();
+    static void endShared();
+
+    /// A host serving the page from `root`. The application uses `shared()`; tests make their own.
+    explicit PendraHost(QString root = defaultRoot(), QObject* parent = nullptr);
+    ~PendraHost() override;
+
+    /// Brings the calculator to the front; installed by the window entry each time the window content
+    /// is shown, called by the hot key and the text service. Does nothing until then.
+    std::function<void()> showCalculator = [] {};
+
+    /// The page's web view; the first call creates it and starts loading the page. It is never made
+    /// again: page views borrow it and hand it back.
+    QWebEngineView* web();
+    bool hasWeb() const { return view_ != nullptr; }
+    /// The web view when it has been made, else null; never makes it.
+    QWebEngineView* madeWeb() const { return view_; }
+    /// The page object of the web view (created with it).
+    PendraPage* page() const { return page_; }
+
+    /// The page zoom: set by the page view for the size of its pane and applied again after every
+    /// load, since a new document starts at the engine's default.
+    double pageZoom() const { return zoom_; }
+    void setPageZoom(double zoom);
+
+    /// Whether the page has said "ready" since its document was made.
+    bool ready() const { return ready_; }
+    /// Scripts waiting for "ready", oldest first.
+    QStringList pending() const;
+
+    /// Hands one message object to the page's `pendraReceive`, now when the page is ready, else once
+    /// it is. A message that finds no `pendraReceive` (a new document that has not said "ready" yet,
+    /// whose load the engine did not report) goes back to wait, in its place, for the next "ready".
+    void send(const QJsonObject& message);
+    /// Hands the clipboard's content to the page (text, else a picture, else picture files, else
+    /// "empty").
+    void deliverClipboard();
+
+    /// The description the page finds in `window.PENDRA_HOST`, as compact JSON: platform, brand,
+    /// application name, version, shortcut, the page's saved settings with the interface language,
+    /// and whether pictures can be read.
+    static QByteArray hostJSON();
+    /// The page's saved settings: every "pendra." entry of the user defaults whose value is text,
+    /// without the prefix, then "lang" set from the interface language.
+    static QJsonObject savedSettings();
+    /// A key the page may save under: 1 to 64 of the ASCII letters and digits, ".", "_" and "-".
+    static bool isSettingKey(const QString& key);
+
+    /// Handles one message from the page, given as the JSON text the page's handler carried.
+    void receive(const QString& json);
+
+signals:
+    /// The page said "ready" and the waiting messages have gone to it.
+    void pageReady();
+    /// A message from the page was handled (after its trace line and its action).
+    void handled(const QString& command);
+
+private:
+    void makeWeb();
+    void evaluate(const QString& script);
+    void flush();
+    void deliver(quint64 sequence, const QString& script);
+    void putBack(quint64 sequence, const QString& script);
+    void loadStarted();
+    void loadEnded(bool committed, bool succeeded, const QString& error);
+    void set(const QJsonObject& message);
+    void copy(const QJsonObject& message);
+    void recognise(const QJsonObject& message);
+    void open(const QJsonObject& message);
+
+    QString root_;
+    bool ready_ = false;
+    // Whether the page was ready when the current load started: a navigation that is refused or
+    // stopped before it replaces the document leaves that document, and its readiness, in place.
+    bool readyBeforeLoad_ = false;
+    struct Waiting {
+        quint64 sequence;
+        QString script;
+    };
+    QList<Waiting> pending_;
+    quint64 sent_ = 0;
+    double zoom_ = 1.0;
+    QWebEngineProfile* profile_ = nullptr;
+    PendraFiles* files_ = nullptr;
+    QWebChannel* channel_ = nullptr;
+    QObject* endpoint_ = nullptr;
+    PendraPage* page_ = nullptr;
+    QPointer<QWebEngineView> view_;
+};

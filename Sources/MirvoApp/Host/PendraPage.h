@@ -1,0 +1,35 @@
+#pragma once
+
+// The calculator page's web page: where it may navigate, and which files its file inputs may pick.
+
+#include <QWebEnginePage>
+
+#include <functional>
+
+class PendraPage final : public QWebEnginePage {
+    Q_OBJECT
+
+public:
+    enum class Navigation { allow, openOutside, refuse };
+
+    /// The rule for every navigation: the page's own scheme stays, "https" goes to the user's
+    /// browser, everything else is refused and opens nothing.
+    static Navigation decide(const QUrl& url);
+
+    /// Asks the user for picture files: several when `multiple`; the chosen paths, or none on cancel.
+    using FileChooser = std::function<QStringList(QWidget* parent, bool multiple)>;
+    /// The standard dialog, restricted to pictures and shown over `parent`'s window.
+    static QStringList choosePictures(QWidget* parent, bool multiple);
+
+    PendraPage(QWebEngineProfile* profile, QObject* parent);
+
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& acceptedMimeTypes) override;
+
+private:
+    FileChooser chooser_;
+};

@@ -1,0 +1,42 @@
+#include "HostTestSupport.h"
+
+#include "MirvoApp/Shell/Loc.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The interface language is fixed for a process: the suite's language-dependent cases run again in
+// a child process of this executable with the Arabic interface.
+TEST(ArabicRun, TheDescriptionCasesPassWithTheArabicInterface) {
+    if (HostTest::arabicRun()) {
+        GTEST_SKIP() << "this is the Arabic run";
+    }
+    ASSERT_FALSE(Loc::arabic());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MIRVO_TEST_ARABIC"), QStringLiteral("1"));
+    // The system locale may be read before the suite's set-up runs: the child starts in Arabic.
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ar"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=BridgeDescription.*:ArabicRun.TheArabicRun*"),
+                 QStringLiteral("--gtest_brief=1")});
+    ASSERT_TRUE(child.waitForFinished(180'000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+}
+
+TEST(ArabicRun, TheArabicRunIsArabic) {
+    if (!HostTest::arabicRun()) {
+        GTEST_SKIP() << "runs in the Arabic child process";
+    }
+    EXPECT_TRUE(Loc::arabic());
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "HostTestSupport.h"
+
+#include "MirvoApp/Host/HotKey.h"
+#include "MirvoApp/Host/OskelEntry.h"
+#include "MirvoApp/Shell/AppModel.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace HostTest;
+
+namespace {
+
+class EntryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        model_ = std::make_unique<AppModel>(
+            std::make_shared<Store>(dir_.filePath(QStringLiteral("m.sqlite")).toStdString()));
+        model_->setSelection(Module::percent);
+        host_ = std::make_unique<PendraHost>(fixtureRoot());
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<PendraHost> host_;
+};
+
+TEST_F(EntryTest, TheWindowEntryMakesTheWebViewAndShowCalculatorSelectsItInAVisibleWindow) {
+    QMainWindow hidden;
+    QMainWindow window;
+    window.show();
+    int opened = 0;
+    OskelEntry::windowShown(*host_, model_.get(), [&opened] { ++opened; });
+    EXPECT_TRUE(host_->hasWeb());
+    ASSERT_TRUE(waitUntil([&] { return host_->ready(); }));
+
+    host_->showCalculator();
+    EXPECT_EQ(model_->selection(), Module::calculator);
+    EXPECT_EQ(OskelEntry::frontWindow(), &window);
+    EXPECT_EQ(opened, 0);
+
+    // With no visible main window, a new one is opened; with the model gone a window still comes.
+    window.hide();
+    model_->setSelection(Module::percent);
+    host_->showCalculator();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(model_->selection(), Module::calculator);
+    model_.reset();
+    host_->showCalculator();
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(EntryTest, AddUpHandsTheTextToThePageAndShowCalculatorHandsItTheClipboard) {
+    int shown = 0;
+    host_->showCalculator = [&shown] { ++shown; };
+    host_->web();
+    const auto handle = [&](const QStringList& arguments) {
+        return OskelEntry::handleCommandLine(*host_, arguments);
+    };
+    // Sent while the page still loads: delivered once it is ready.
+    EXPECT_TRUE(handle({QStringLiteral("--add-up"), QStringLiteral("12 + 30")}));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(handle({QStringLiteral("--add-up"), QStringLiteral("   ")}));
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(handle({QStringLiteral("--add-up"), QString()}));
+    EXPECT_TRUE(handle({QStringLiteral("--add-up")}));
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(handle({QStringLiteral("-MirvoDatabase"), QStringLiteral("/tmp/x.sqlite")}));
+    QGuiApplication::clipboard()->setText(QStringLiteral("7 * 6"));
+    EXPECT_TRUE(handle({QStringLiteral("--show-calculator")}));
+    EXPECT_EQ(shown, 3);
+
+    ASSERT_TRUE(waitUntil([&] { return received(*host_).size() == 3; }));
+    const QJsonArray got = received(*host_);
+    EXPECT_EQ(got[0].toObject().value(QStringLiteral("text")).toString(), QStringLiteral("12 + 30"));
+    EXPECT_EQ(got[1].toObject().value(QStringLiteral("text")).toString(), QStringLiteral("   "));
+    EXPECT_EQ(got[2].toObject().value(QStringLiteral("text")).toString(), QStringLiteral("7 * 6"));
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST(HotKey, OnlyControlAndAltWithTTriggerWhateverTheLocks) {
+    using K = HotKey;
+    const std::pair<std::uint16_t, bool> cases[] = {
+        {K::controlMask | K::altMask, true},
+        {K::controlMask | K::altMask | K::lockMask, true},
+        {K::controlMask | K::altMask | K::numLockMask, true},
+        {K::controlMask | K::altMask | K::lockMask | K::numLockMask, true},
+        {K::controlMask | K::altMask | K::shiftMask, false},
+        {K::controlMask | K::altMask | K::superMask, false},
+        {K::controlMask, false},
+        {K::altMask, false},
+        {0, false},
+    };
+    for (const auto& [state, expected] : cases) {
+        EXPECT_EQ(HotKey::isHotKey(state), expected) << state;
+    }
+}
+
+TEST(HotKey, OffX11NothingIsGrabbed) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        GTEST_SKIP() << "runs on the offscreen platform";
+    }
+    HotKey key([] {});
+    EXPECT_FALSE(key.registered());
+}
+
+} // namespace

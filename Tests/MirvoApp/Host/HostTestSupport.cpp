@@ -1,0 +1,132 @@
+#include "HostTestSupport.h"
+
+#include "MirvoApp/Host/PageScripts.h"
+#include "MirvoApp/Host/PendraPage.h"
+#include "MirvoApp/Shell/Loc.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWebEngineScript>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+QTemporaryDir* config = nullptr;
+
+class ApplicationEnvironment final : public testing::Environment {
+public:
+    void SetUp() override {
+        config = &config_;
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        qputenv("LANGUAGE", HostTest::arabicRun() ? "ar" : "en");
+        qunsetenv("MIRVO_TRACE");
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        }
+        PendraHost::prepareApplication();
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        QApplication::setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+    void TearDown() override {
+        PendraHost::endShared();
+        app_.reset();
+        config = nullptr;
+    }
+
+private:
+    QTemporaryDir config_;
+    int argc_ = 1;
+    char name_[16] = "mirvo-host";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+} // namespace
+
+namespace HostTest {
+
+bool arabicRun() {
+    return qEnvironmentVariable("MIRVO_TEST_ARABIC") == QLatin1String("1");
+}
+
+QString fixtureRoot() {
+    return QStringLiteral(MIRVO_TEST_DATA "/page");
+}
+
+QString configFolder() {
+    return config ? config->path() : QString();
+}
+
+bool waitUntil(const std::function<bool()>& done, int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+bool loadPage(PendraHost& host) {
+    bool ready = false;
+    const auto connection = QObject::connect(&host, &PendraHost::pageReady, [&ready] { ready = true; });
+    host.web();
+    const bool arrived = waitUntil([&] { return ready; });
+    QObject::disconnect(connection);
+    return arrived;
+}
+
+QVariant evaluate(PendraHost& host, const QString& script) {
+    // Shared, so that an answer arriving after a failed wait writes nowhere it should not.
+    auto result = std::make_shared<std::optional<QVariant>>();
+    host.page()->runJavaScript(script, QWebEngineScript::MainWorld,
+                               [result](const QVariant& value) { *result = value; });
+    waitUntil([&] { return result->has_value(); });
+    return result->value_or(QVariant());
+}
+
+namespace {
+
+QJsonArray arrayOf(PendraHost& host, const QString& name) {
+    const QString json =
+        evaluate(host, QStringLiteral("JSON.stringify(window.%1 || [])").arg(name)).toString();
+    return QJsonDocument::fromJson(json.toUtf8()).array();
+}
+
+} // namespace
+
+QJsonArray received(PendraHost& host) {
+    return arrayOf(host, QStringLiteral("received"));
+}
+
+QJsonArray replies(PendraHost& host) {
+    return arrayOf(host, QStringLiteral("replies"));
+}
+
+bool post(PendraHost& host, const QJsonObject& message) {
+    bool handled = false;
+    const auto connection = QObject::connect(&host, &PendraHost::handled, [&handled] { handled = true; });
+    evaluate(host,
+             QStringLiteral("window.post(%1), true").arg(QString::fromUtf8(PageScripts::json(message))));
+    const bool done = waitUntil([&] { return handled; });
+    QObject::disconnect(connection);
+    return done;
+}
+
+} // namespace HostTest

@@ -1,0 +1,38 @@
+#pragma once
+
+// Every test of this folder runs in one QApplication on the offscreen platform with the real web
+// engine, a temporary config folder and English, unless MIRVO_TEST_ARABIC=1 (the Arabic child run).
+// Waiting is for events, with a generous limit that only a hang reaches; nothing is timed.
+
+#include "MirvoApp/Host/PendraHost.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace HostTest {
+
+/// Whether this process runs the Arabic interface.
+bool arabicRun();
+/// The folder of the fixture page.
+QString fixtureRoot();
+/// The temporary config folder of this process (the user defaults live below it).
+QString configFolder();
+
+/// Runs the event loop until `done` holds; false when it did not within `limitMs`.
+bool waitUntil(const std::function<bool()>& done, int limitMs = 30'000);
+/// Makes the host's web view and waits for the page's first "ready".
+bool loadPage(PendraHost& host);
+/// The value of a script run in the page.
+QVariant evaluate(PendraHost& host, const QString& script);
+/// The page's recorded `received` messages (fixture page only).
+QJsonArray received(PendraHost& host);
+/// The page's recorded replies to "readText" and "ocr" (fixture page only).
+QJsonArray replies(PendraHost& host);
+/// Posts a message from the page, as the page would, and waits until the host has handled it.
+bool post(PendraHost& host, const QJsonObject& message);
+
+} // namespace HostTest

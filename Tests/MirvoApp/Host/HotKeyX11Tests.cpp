@@ -1,0 +1,156 @@
+#include "HostTestSupport.h"
+
+#include "MirvoApp/Host/HotKey.h"
+#include "MirvoApp/Host/OskelEntry.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace HostTest;
+
+namespace {
+
+bool x11Run() {
+    return qEnvironmentVariable("MIRVO_TEST_X11") == QLatin1String("1");
+}
+
+// The key code that carries `keysym` in the first column of the server's keyboard map.
+xcb_keycode_t keycodeOf(xcb_connection_t* xcb, xcb_keysym_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(xcb);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
+        xcb_get_keyboard_mapping_reply(
+            xcb, xcb_get_keyboard_mapping(xcb, setup->min_keycode, std::uint8_t(count)), nullptr),
+        &std::free);
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    for (int i = 0; i < count; ++i) {
+        if (syms[i * mapping->keysyms_per_keycode] == keysym) {
+            return xcb_keycode_t(setup->min_keycode + i);
+        }
+    }
+    return 0;
+}
+
+// Presses Control+Alt+T as a keyboard would, through the XTest extension of the server.
+void pressControlAltT(xcb_connection_t* xcb) {
+    const xcb_keycode_t control = keycodeOf(xcb, 0xffe3);
+    const xcb_keycode_t alt = keycodeOf(xcb, 0xffe9);
+    const xcb_keycode_t t = keycodeOf(xcb, 0x74);
+    ASSERT_NE(control, 0);
+    ASSERT_NE(alt, 0);
+    ASSERT_NE(t, 0);
+    for (xcb_keycode_t code : {control, alt, t}) {
+        xcb_test_fake_input(xcb, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    for (xcb_keycode_t code : {t, alt, control}) {
+        xcb_test_fake_input(xcb, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    xcb_flush(xcb);
+}
+
+// The hot key needs an X server: the suite starts its own Xvfb and runs the X11 cases in a child
+// process of this executable on it.
+TEST(HotKeyX11, TheX11CasesPassOnTheirOwnServer) {
+    if (x11Run()) {
+        GTEST_SKIP() << "this is the X11 run";
+    }
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    QProcess server;
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    // -displayfd 1: the server picks a free display and writes its number to standard output.
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
+    ASSERT_TRUE(server.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return server.canReadLine(); }, 30'000));
+    const QString display = u':' + QString::fromLatin1(server.readLine().trimmed());
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MIRVO_TEST_X11"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=HotKeyX11.*:-HotKeyX11.TheX11Cases*"),
+                 QStringLiteral("--gtest_brief=1")});
+    ASSERT_TRUE(child.waitForFinished(180'000));
+    const QString output = QString::fromUtf8(child.readAll());
+    server.terminate();
+    server.waitForFinished();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << output.toStdString();
+}
+
+TEST(HotKeyX11, ControlAltTBringsTheCalculatorAndHandsItTheClipboard) {
+    if (!x11Run()) {
+        GTEST_SKIP() << "runs on the suite's own X server";
+    }
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    PendraHost host(fixtureRoot());
+    int shown = 0;
+    host.showCalculator = [&shown] { ++shown; };
+    ASSERT_TRUE(loadPage(host));
+    const auto key = OskelEntry::launched(host);
+    ASSERT_TRUE(key->registered());
+    QGuiApplication::clipboard()->setText(QStringLiteral("19 + 23"));
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> keyboard(xcb_connect(nullptr, nullptr),
+                                                                          &xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(keyboard.get()));
+    pressControlAltT(keyboard.get());
+    ASSERT_TRUE(waitUntil([&] { return shown == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return received(host).size() == 1; }));
+    EXPECT_EQ(received(host)[0].toObject().value(QStringLiteral("text")).toString(),
+              QStringLiteral("19 + 23"));
+
+    // With Caps Lock on the key still works (the grab covers the lock variants).
+    const xcb_keycode_t caps = keycodeOf(keyboard.get(), 0xffe5);
+    ASSERT_NE(caps, 0);
+    xcb_test_fake_input(keyboard.get(), XCB_KEY_PRESS, caps, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(keyboard.get(), XCB_KEY_RELEASE, caps, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    pressControlAltT(keyboard.get());
+    ASSERT_TRUE(waitUntil([&] { return shown == 2; }));
+    xcb_test_fake_input(keyboard.get(), XCB_KEY_PRESS, caps, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(keyboard.get(), XCB_KEY_RELEASE, caps, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(keyboard.get());
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST(HotKeyX11, AKeyHeldByAnotherProgramIsLeftAlone) {
+    if (!x11Run()) {
+        GTEST_SKIP() << "runs on the suite's own X server";
+    }
+    // Another client grabs Control+Alt+T first.
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> other(xcb_connect(nullptr, nullptr),
+                                                                       &xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(other.get()));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other.get())).data->root;
+    const xcb_keycode_t t = keycodeOf(other.get(), 0x74);
+    xcb_generic_error_t* error = xcb_request_check(
+        other.get(), xcb_grab_key_checked(other.get(), 1, root, HotKey::controlMask | HotKey::altMask, t,
+                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    ASSERT_EQ(error, nullptr);
+    HotKey key([] {});
+    EXPECT_FALSE(key.registered());
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "HostTestSupport.h"
+
+#include "MirvoApp/Host/PendraPage.h"
+#include "MirvoApp/Host/PendraView.h"
+#include "MirvoApp/Host/TraceLog.h"
+#include "MirvoApp/Shell/UserDefaults.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using namespace HostTest;
+
+namespace {
+
+QString resultText(PendraHost& host) {
+    return evaluate(host, QStringLiteral("document.querySelector('#result').innerText")).toString();
+}
+
+// The calculator page itself, served from the program's own resources.
+TEST(CalculatorPage, TextHandedOverIsWorkedOutAndTheSheetOutlivesAReload) {
+    QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
+    PendraHost host;
+    ASSERT_TRUE(loadPage(host));
+    host.send({{QStringLiteral("text"), QStringLiteral("12 + 30")}});
+    ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("42"); }))
+        << resultText(host).toStdString();
+
+    int readies = 0;
+    QObject::connect(&host, &PendraHost::pageReady, [&readies] { ++readies; });
+    host.page()->triggerAction(QWebEnginePage::Reload);
+    ASSERT_TRUE(waitUntil([&] { return readies == 1; }));
+    EXPECT_EQ(evaluate(host, QStringLiteral("document.querySelector('#input').value")).toString(),
+              QStringLiteral("12 + 30"));
+    EXPECT_EQ(resultText(host), QStringLiteral("42"));
+
+    // Clicking the answer copies it, through the host, to the system clipboard.
+    QGuiApplication::clipboard()->clear();
+    evaluate(host, QStringLiteral("document.getElementById('answer').click(); true"));
+    ASSERT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text() == QLatin1String("42"); }));
+
+    // The page saves its sheet through "set" a moment after the last change.
+    ASSERT_TRUE(waitUntil([] {
+        return UserDefaults::value(QStringLiteral("pendra.sheet")).toString() == QLatin1String("12 + 30");
+    }));
+    QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
+}
+
+TEST(CalculatorPage, PasteAndAddReachTheClipboardThroughTheHost) {
+    PendraHost host;
+    ASSERT_TRUE(loadPage(host));
+    QGuiApplication::clipboard()->setText(QStringLiteral("5\n6"));
+    evaluate(host, QStringLiteral("document.getElementById('paste').click(); true"));
+    ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("11"); }))
+        << resultText(host).toStdString();
+    QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+    evaluate(host, QStringLiteral("document.getElementById('append').click(); true"));
+    ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("20"); }))
+        << resultText(host).toStdString();
+    QGuiApplication::clipboard()->clear();
+}
+
+class TraceTest : public testing::Test {
+protected:
+    void SetUp() override { qputenv("MIRVO_TRACE", QFile::encodeName(path_)); }
+    void TearDown() override { qunsetenv("MIRVO_TRACE"); }
+
+    // The messages of the log without their time stamps. A message may span lines (a stack trace):
+    // a record starts only where a line starts with a stamp.
+    QStringList messages() const {
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.isEmpty() || text.endsWith(u'\n'));
+        static const QRegularExpression start(QStringLiteral("(?:^|\\n)(\\d{1,3}\\.\\d\\d) "));
+        QStringList found;
+        qsizetype previous = -1;
+        for (auto it = start.globalMatch(text); it.hasNext();) {
+            const auto match = it.next();
+            if (previous >= 0) {
+                found.append(text.mid(previous, match.capturedStart() - previous));
+            }
+            previous = match.capturedEnd();
+        }
+        if (previous >= 0) {
+            found.append(text.mid(previous).chopped(1));
+        }
+        return found;
+    }
+    bool has(const QString& message) const { return messages().contains(message); }
+
+    QTemporaryDir dir_;
+    QString path_ = dir_.filePath(QStringLiteral("trace.log"));
+};
+
+TEST_F(TraceTest, TheLogFollowsThePagesLifeAndItsErrors) {
+    PendraHost host(fixtureRoot());
+    ASSERT_TRUE(loadPage(host));
+    ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("page loaded")); }));
+    EXPECT_EQ(host.page()->scripts().toList().size(), 2);
+    const QStringList start = messages();
+    ASSERT_GE(start.size(), 3);
+    EXPECT_EQ(start[0], QStringLiteral("web view made"));
+    EXPECT_TRUE(start.contains(QStringLiteral("page: ready")));
+
+    evaluate(host, QStringLiteral("const s = document.createElement('script'); s.src = 'broken.js'; "
+                                  "document.head.append(s); true"));
+    ASSERT_TRUE(waitUntil([&] {
+        return has(QStringLiteral("page: error Uncaught Error: fixture failure @ pendra://app/broken.js:12"));
+    })) << messages().join(u'\n').toStdString();
+
+    evaluate(host, QStringLiteral("const r = document.createElement('script'); r.src = 'reject.js'; "
+                                  "document.head.append(r); true"));
+    ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("page: error promise: plain")); }))
+        << messages().join(u'\n').toStdString();
+    // With a stack, the stack is the text (its first line is the error itself).
+    EXPECT_EQ(messages()
+                  .filter(QRegularExpression(
+                      QStringLiteral("^page: error promise: Error: nobody waits\\n.*reject\\.js:2")))
+                  .size(),
+              1)
+        << messages().join(u'\n').toStdString();
+
+    evaluate(host, QStringLiteral("location.href = 'pendra://app/missing.html'; true"));
+    ASSERT_TRUE(waitUntil([&] { return !messages().filter(QStringLiteral("page failed: ")).isEmpty(); }))
+        << messages().join(u'\n').toStdString();
+}
+
+TEST_F(TraceTest, WithoutTheVariableNothingIsWrittenAndNoErrorForwarderIsInstalled) {
+    qunsetenv("MIRVO_TRACE");
+    PendraHost host(fixtureRoot());
+    ASSERT_TRUE(loadPage(host));
+    EXPECT_EQ(host.page()->scripts().toList().size(), 1);
+    evaluate(host, QStringLiteral("const s = document.createElement('script'); s.src = 'broken.js'; "
+                                  "document.head.append(s); true"));
+    EXPECT_EQ(
+        evaluate(host, QStringLiteral("typeof window.webkit.messageHandlers.pendra.postMessage")).toString(),
+        QStringLiteral("function"));
+    EXPECT_FALSE(QFile::exists(path_));
+}
+
+TEST(PendraZoom, ThePageGrowsWithThePaneBetweenOneAndTwoAndAHalf) {
+    const std::tuple<double, double, double, const char*> cases[] = {
+        {600, 640, 1.0, "1.0"},   {300, 200, 1.0, "1.0"},   {900, 800, 1.25, "1.25"},
+        {1900, 2000, 2.5, "2.5"}, {700, 800, 1.15, "1.15"}, {1200, 1000, 1.55, "1.55"},
+        {612, 2000, 1.0, "1.0"},  {630, 700, 1.05, "1.05"}, {6000, 6000, 2.5, "2.5"},
+    };
+    for (const auto& [width, height, zoom, text] : cases) {
+        const double z = PendraZoom::factor(QSizeF(width, height));
+        EXPECT_DOUBLE_EQ(z, zoom) << width << "x" << height;
+        EXPECT_EQ(PendraZoom::text(z), QString::fromLatin1(text)) << width << "x" << height;
+    }
+}
+
+TEST_F(TraceTest, ThePageViewBorrowsTheWebViewAndZoomsItWithThePane) {
+    PendraHost host(fixtureRoot());
+    ASSERT_TRUE(loadPage(host));
+    ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("page loaded")); }));
+    auto view = std::make_unique<PendraView>(host);
+    EXPECT_TRUE(view->holdsWeb());
+    view->resize(900, 800);
+    view->show();
+    ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("calculator zoom 1.25")); }))
+        << messages().join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(host.pageZoom(), 1.25);
+    EXPECT_NEAR(host.web()->zoomFactor(), 1.25, 0.001);
+
+    // A few pixels that leave the zoom as it is write nothing.
+    view->resize(904, 803);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages().filter(QStringLiteral("calculator zoom")).size(), 1);
+
+    // A reload starts at the engine's default zoom; the host applies the pane's zoom again.
+    host.page()->triggerAction(QWebEnginePage::Reload);
+    ASSERT_TRUE(waitUntil([&] { return messages().filter(QStringLiteral("page loaded")).size() == 2; }))
+        << messages().join(u'\n').toStdString();
+    EXPECT_NEAR(host.web()->zoomFactor(), 1.25, 0.001);
+
+    // The page view goes; the web view and its page stay, and the next page view takes them.
+    QWebEngineView* web = host.web();
+    view.reset();
+    EXPECT_EQ(host.web(), web);
+    EXPECT_EQ(web->parentWidget(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return host.ready(); }));
+    PendraView next(host);
+    EXPECT_EQ(web->parentWidget(), &next);
+    EXPECT_EQ(messages().filter(QStringLiteral("calculator view")).size(), 2);
+    EXPECT_EQ(evaluate(host, QStringLiteral("window.loads")).toInt(), 2);
+}
+
+} // namespace

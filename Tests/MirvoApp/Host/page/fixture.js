@@ -1,0 +1,19 @@
+// A stand-in for the calculator page: it records what the host hands it and says "ready" once its
+// functions exist, as the real page does.
+window.received = [];
+window.replies = [];
+window.pendraReceive = function (message) {
+    window.received.push(message);
+};
+window.pendraText = function (id, text) {
+    window.replies.push({ fn: "pendraText", id: id, text: text });
+};
+window.pendraOcr = function (id, text) {
+    window.replies.push({ fn: "pendraOcr", id: id, text: text });
+};
+window.post = function (message) {
+    window.webkit.messageHandlers.pendra.postMessage(message);
+};
+window.loads = (Number(sessionStorage.getItem("loads")) || 0) + 1;
+sessionStorage.setItem("loads", String(window.loads));
+window.post({ cmd: "ready" });
