@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -138,8 +139,11 @@ void PendraHost::makeWeb() {
         page_->scripts().insert(
             documentStartScript(QStringLiteral("pendra-errors"), PageScripts::errorForwarder()));
     }
-    // Wherever the page is transparent, the window's own background shows.
-    page_->setBackgroundColor(Qt::transparent);
+    // Wherever the page is transparent, the window's background colour shows. The engine is given
+    // that colour rather than a transparent background, which it does not draw on X11 without a
+    // compositor (the page stays blank); it follows the palette when the appearance changes.
+    page_->setBackgroundColor(view_->palette().color(QPalette::Window));
+    view_->installEventFilter(this);
 
     connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         switch (info.status()) {
@@ -165,6 +169,13 @@ void PendraHost::makeWeb() {
 
     view_->load(startUrl());
     oskelTrace(QStringLiteral("web view made"));
+}
+
+bool PendraHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::PaletteChange && page_) {
+        page_->setBackgroundColor(view_->palette().color(QPalette::Window));
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PendraHost::loadStarted() {

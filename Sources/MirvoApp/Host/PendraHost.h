@@ -95,6 +95,9 @@ signals:
     /// A message from the page was handled (after its trace line and its action).
     void handled(const QString& command);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void makeWeb();
     void evaluate(const QString& script);

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
@@ -451,6 +452,72 @@ TEST_F(BridgeTest, MalformedMessagesAndOtherCommandsDoNothing) {
     EXPECT_EQ(handled, 2);
     EXPECT_TRUE(received(*host_).isEmpty());
     EXPECT_TRUE(replies(*host_).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BridgeTest, TheFileInputOfferedByThePageAsksForPictures) {
+    bool askedForSeveral = false;
+    int asked = 0;
+    const QString picture = QStringLiteral(MIRVO_TEST_DATA "/pictures/two-lines.png");
+    host_->page()->setFileChooser([&](QWidget*, bool multiple) {
+        ++asked;
+        askedForSeveral = multiple;
+        return QStringList{picture};
+    });
+    QWebEngineView* view = host_->web();
+    view->resize(800, 600);
+    view->show();
+    ASSERT_TRUE(waitUntil([&] { return view->focusProxy() != nullptr; }));
+    const QVariantList box =
+        evaluate(
+            *host_,
+            QStringLiteral("(() => { const r = document.getElementById('pictures').getBoundingClientRect(); "
+                           "return [r.left + r.width / 2, r.top + r.height / 2]; })()"))
+            .toList();
+    ASSERT_EQ(box.size(), 2);
+    const QPoint centre(int(box[0].toDouble()), int(box[1].toDouble()));
+    // A real click: a page may open its file chooser only from what the user does.
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(waitUntil([&] { return asked == 1; }));
+    EXPECT_TRUE(askedForSeveral);
+    ASSERT_TRUE(
+        waitUntil([&] { return evaluate(*host_, QStringLiteral("window.chosen !== null")).toBool(); }));
+    EXPECT_EQ(evaluate(*host_, QStringLiteral("window.chosen.join('|')")).toString(),
+              QStringLiteral("two-lines.png image/png"));
+}
+
+} // namespace
+
+namespace {
+
+QPoint centreOf(PendraHost& host, const QString& id) {
+    const QVariantList box =
+        evaluate(host, QStringLiteral("(() => { const r = document.getElementById('%1')"
+                                      ".getBoundingClientRect(); return [r.left + r.width / 2, "
+                                      "r.top + r.height / 2]; })()")
+                           .arg(id))
+            .toList();
+    return box.size() == 2 ? QPoint(int(box[0].toDouble()), int(box[1].toDouble())) : QPoint();
+}
+
+TEST_F(BridgeTest, ClickedLinksOpenInTheBrowserOnlyOverHttps) {
+    Opened opened;
+    QWebEngineView* view = host_->web();
+    view->resize(800, 600);
+    view->show();
+    ASSERT_TRUE(waitUntil([&] { return view->focusProxy() != nullptr; }));
+    for (const char* id : {"mail-link", "http-link", "https-link"}) {
+        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, centreOf(*host_, QLatin1String(id)));
+    }
+    ASSERT_TRUE(waitUntil([&] { return !opened.urls.isEmpty(); }));
+    // Whatever else the clicks might still do has happened by the time the page answers again.
+    ASSERT_TRUE(waitUntil([&] { return host_->ready(); }));
+    evaluate(*host_, QStringLiteral("true"));
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/help"))});
+    EXPECT_EQ(evaluate(*host_, QStringLiteral("window.loads")).toInt(), 1);
 }
 
 } // namespace

@@ -17,3 +17,11 @@ window.post = function (message) {
 window.loads = (Number(sessionStorage.getItem("loads")) || 0) + 1;
 sessionStorage.setItem("loads", String(window.loads));
 window.post({ cmd: "ready" });
+window.chosen = null;
+document.addEventListener("DOMContentLoaded", function () {
+    document.getElementById("pictures").addEventListener("change", function (event) {
+        window.chosen = Array.from(event.target.files).map(function (file) {
+            return file.name + " " + file.type;
+        });
+    });
+});
