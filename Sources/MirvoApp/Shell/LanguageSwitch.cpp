@@ -24,12 +24,12 @@ bool isName(const QString& argument) {
 
 } // namespace
 
-std::optional<QString> startDetached(const QString& program, const QStringList& arguments) {
+std::optional<QString> startDetached(const QString& program, const QStringList& arguments, qint64* pid) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(QDir::currentPath());
-    if (process.startDetached()) {
+    if (process.startDetached(pid)) {
         return std::nullopt;
     }
     return process.errorString();
@@ -37,7 +37,9 @@ std::optional<QString> startDetached(const QString& program, const QStringList& 
 
 Hooks defaultHooks() {
     Hooks hooks;
-    hooks.start = startDetached;
+    hooks.start = [](const QString& program, const QStringList& arguments) {
+        return startDetached(program, arguments);
+    };
     hooks.quit = [] { QCoreApplication::quit(); };
     hooks.release = [] {};
     hooks.reclaim = [] {};
@@ -79,8 +81,8 @@ bool run(bool arabic, const Hooks& hooks) {
 
     // The new instance must find the channel free, or it would hand its command line back to us.
     hooks.release();
-    const auto failure = hooks.start(QCoreApplication::applicationFilePath(),
-                                     forwardedArguments(QCoreApplication::arguments()));
+    const QString program = hooks.program.isEmpty() ? QCoreApplication::applicationFilePath() : hooks.program;
+    const auto failure = hooks.start(program, forwardedArguments(QCoreApplication::arguments()));
     if (!failure) {
         hooks.quit();
         return true;

@@ -16,6 +16,8 @@ namespace LanguageSwitch {
 
 /// What the switch does outside the user defaults; main() fills it in, tests replace it.
 struct Hooks {
+    /// The program to start; empty for this one.
+    QString program;
     /// Starts `program` with `arguments` as a new, independent process; none on success, else the
     /// reason it could not be started.
     std::function<std::optional<QString>(const QString& program, const QStringList& arguments)> start;
@@ -28,8 +30,9 @@ struct Hooks {
     std::function<void(const QString& message)> report;
 };
 
-/// Starts a detached process in the current folder (QProcess).
-std::optional<QString> startDetached(const QString& program, const QStringList& arguments);
+/// Starts a detached process in the current folder (QProcess); gives its process id through `pid`.
+std::optional<QString> startDetached(const QString& program, const QStringList& arguments,
+                                     qint64* pid = nullptr);
 /// Detached start and QCoreApplication::quit, nothing to release, nothing shown.
 Hooks defaultHooks();
 void setHooks(Hooks hooks);

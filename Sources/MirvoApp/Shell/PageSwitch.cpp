@@ -21,7 +21,6 @@ QWidget* makePage(Module module, AppModel& model, QWidget* parent) {
     //   settings    an empty new-holiday name and today's date
     //   every other module: the page's own start values.
     // Until then a module shows its page frame with the header alone.
-    (void)model;
     switch (module.id()) {
     case Module::calculator:
         return new PendraView(PendraHost::shared(), parent);

@@ -3,8 +3,12 @@
 
 #include "ShellTestSupport.h"
 
+#include "MirvoApp/Shell/LanguageSwitch.h"
 #include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Shell/MirvoMainApp.h"
 #include "MirvoApp/Shell/SingleInstance.h"
+#include "MirvoApp/Shell/UserDefaults.h"
+#include "MirvoApp/Shell/WindowPlacer.h"
 #include "MirvoCore/Store/Store.h"
 
 #include <QApplication>
@@ -15,10 +19,12 @@
 #include <QProcess>
 #include <QThread>
 #include <QUuid>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <signal.h>
 
 namespace {
 
@@ -105,6 +111,69 @@ TEST(Program, OpensTheDatabaseItIsGivenAndRunsOncePerDatabase) {
     // The file is a real database of this program.
     Store store{std::filesystem::path(QFile::encodeName(database).toStdString())};
     EXPECT_TRUE(store.isPersistent());
+}
+
+// The language switch with the real program as the new instance: this process gives up the channel
+// of the database, the new instance takes it (instead of handing its command line back) and takes the
+// saved frame out of the user defaults as its window comes up.
+TEST(Program, ALanguageSwitchHandsTheChannelToTheNewInstance) {
+    if (ShellTest::arabicRun()) {
+        GTEST_SKIP() << "runs once, in the English process";
+    }
+    // Forwarded unchanged, this process's own arguments carry no "-MirvoDatabase": both run on the
+    // default file of this test's private data folder.
+    SingleInstance channel(SingleInstance::channelName(MirvoMainApp::databasePath()));
+    ASSERT_EQ(channel.claim({}, QDir::currentPath()), SingleInstance::Claim::listening);
+    QWidget window;
+    window.setGeometry(40, 50, 900, 600);
+    window.show();
+
+    LanguageSwitch::Hooks hooks = LanguageSwitch::defaultHooks();
+    hooks.program = QStringLiteral(MIRVO_APP_BINARY);
+    qint64 started = 0;
+    hooks.start = [&](const QString& program, const QStringList& arguments) -> std::optional<QString> {
+        // Never this test program: started without its filter it would run this test again.
+        if (program != QStringLiteral(MIRVO_APP_BINARY)) {
+            return QStringLiteral("not the program under test: ") + program;
+        }
+        return LanguageSwitch::startDetached(program, arguments, &started);
+    };
+    int quits = 0;
+    hooks.quit = [&] { ++quits; };
+    hooks.release = [&] { channel.stopListening(); };
+    hooks.reclaim = [&] { channel.listen(); };
+    // Ended on every way out of this test, so no instance outlives it.
+    const std::unique_ptr<qint64, void (*)(qint64*)> ender(&started, [](qint64* pid) {
+        if (*pid > 0) {
+            ::kill(pid_t(*pid), SIGTERM);
+        }
+    });
+    ASSERT_TRUE(LanguageSwitch::run(true, hooks));
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(channel.isListening());
+
+    // The new instance is detached, so it is found through its channel and the file it empties.
+    const QString path = SingleInstance::socketPath(channel.name());
+    QElapsedTimer waited;
+    waited.start();
+    bool answered = false;
+    while (!(answered && !UserDefaults::value(WindowPlacer::frameKey).isValid()) &&
+           waited.elapsed() < 30'000) {
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        answered = probe.waitForConnected(200);
+        QThread::msleep(50);
+    }
+    EXPECT_TRUE(answered) << "the new instance listens on the database's channel";
+    EXPECT_FALSE(UserDefaults::value(WindowPlacer::frameKey).isValid()) << "and consumed the saved frame";
+
+    // A later launch on the same file is handed to it.
+    SingleInstance later(channel.name());
+    EXPECT_EQ(later.claim({}, QDir::currentPath(), 3000), SingleInstance::Claim::forwarded);
+    EXPECT_GT(started, 0);
+    for (const QString& key : {QStringLiteral("AppleLanguages"), QStringLiteral("pendra.lang")}) {
+        UserDefaults::remove(key);
+    }
 }
 
 // The interface language is fixed for a process, so the whole suite runs a second time in a child
