@@ -57,10 +57,14 @@ void install(MirvoMainApp& app, PendraHost& host) {
     // The action is installed at once, so a command line handled right after start-up finds it; the
     // page itself starts loading only once the window has been painted, never delaying that.
     QObject::connect(&window, &MainWindow::contentShown, &host, entry);
-    QObject::connect(&window, &MainWindow::firstPainted, &host, [&host, painted] {
-        *painted = true;
-        host.web();
-    });
+    // Queued: the signal comes from inside the window's paint, where no widget may be made or moved.
+    QObject::connect(
+        &window, &MainWindow::firstPainted, &host,
+        [&host, painted] {
+            *painted = true;
+            host.web();
+        },
+        Qt::QueuedConnection);
     QObject::connect(&app, &MirvoMainApp::commandLine, &host,
                      [&host](const QStringList& arguments) { handleCommandLine(host, arguments); });
     QTimer::singleShot(0, &host, [&host] { launched(host).release()->setParent(&host); });

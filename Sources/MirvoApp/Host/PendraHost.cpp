@@ -169,6 +169,7 @@ void PendraHost::makeWeb() {
 
     view_->load(startUrl());
     oskelTrace(QStringLiteral("web view made"));
+    emit webMade();
 }
 
 bool PendraHost::eventFilter(QObject* watched, QEvent* event) {

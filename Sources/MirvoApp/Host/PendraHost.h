@@ -50,7 +50,8 @@ public:
     std::function<void()> showCalculator = [] {};
 
     /// The page's web view; the first call creates it and starts loading the page. It is never made
-    /// again: page views borrow it and hand it back.
+    /// again: page views borrow it and hand it back. The window entry makes it once the window has
+    /// been painted, so that starting the web engine never delays the first picture of the window.
     QWebEngineView* web();
     bool hasWeb() const { return view_ != nullptr; }
     /// The web view when it has been made, else null; never makes it.
@@ -90,6 +91,8 @@ public:
     void receive(const QString& json);
 
 signals:
+    /// The web view has just been made (and its page requested).
+    void webMade();
     /// The page said "ready" and the waiting messages have gone to it.
     void pageReady();
     /// A message from the page was handled (after its trace line and its action).

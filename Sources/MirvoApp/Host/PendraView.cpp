@@ -36,6 +36,7 @@ PendraView::PendraView(PendraHost& host, QWidget* parent) : QWidget(parent), hos
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     oskelTrace(QStringLiteral("calculator view"));
+    connect(&host, &PendraHost::webMade, this, &PendraView::attach);
     attach();
 }
 
@@ -53,10 +54,10 @@ bool PendraView::holdsWeb() const {
 }
 
 void PendraView::attach() {
-    if (!host_) {
+    if (!host_ || !host_->madeWeb()) {
         return;
     }
-    QWebEngineView* web = host_->web();
+    QWebEngineView* web = host_->madeWeb();
     if (web->parentWidget() == this) {
         return;
     }

@@ -2,7 +2,9 @@
 
 // The calculator module's page: the box in the detail pane that shows the host's one web view and
 // scales the page with the size of the pane. The page view never owns the web view; it borrows it
-// and hands it back when it goes, so the next page view takes the same, already loaded page.
+// and hands it back when it goes, so the next page view takes the same, already loaded page. Nor does
+// it make it: a page view shown before the window entry has made the web view (the calculator is the
+// page the program starts on) takes it as soon as it exists.
 
 #include <QPointer>
 #include <QSizeF>
@@ -29,7 +31,7 @@ public:
     explicit PendraView(PendraHost& host, QWidget* parent = nullptr);
     ~PendraView() override;
 
-    /// Moves the host's web view into this box, filling it.
+    /// Moves the host's web view, once it exists, into this box, filling it.
     void attach();
     /// Whether the web view is in this box now.
     bool holdsWeb() const;

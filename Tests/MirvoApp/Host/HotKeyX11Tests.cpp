@@ -89,7 +89,7 @@ TEST(HotKeyX11, TheX11CasesPassOnTheirOwnServer) {
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=HotKeyX11.*:-HotKeyX11.TheX11Cases*"),
+                {QStringLiteral("--gtest_filter=HotKeyX11.*:ProgramTest.Starting*:-HotKeyX11.TheX11Cases*"),
                  QStringLiteral("--gtest_brief=1")});
     ASSERT_TRUE(child.waitForFinished(180'000));
     const QString output = QString::fromUtf8(child.readAll());

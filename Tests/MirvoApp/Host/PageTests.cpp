@@ -161,6 +161,18 @@ TEST(PendraZoom, ThePageGrowsWithThePaneBetweenOneAndTwoAndAHalf) {
     }
 }
 
+TEST(PendraView, APageViewMadeBeforeTheWebViewTakesItOnceItIsMade) {
+    PendraHost host(fixtureRoot());
+    PendraView view(host);
+    view.resize(700, 800);
+    view.show();
+    EXPECT_FALSE(host.hasWeb());
+    EXPECT_FALSE(view.holdsWeb());
+    ASSERT_TRUE(loadPage(host));
+    EXPECT_TRUE(view.holdsWeb());
+    EXPECT_DOUBLE_EQ(host.pageZoom(), 1.15);
+}
+
 TEST_F(TraceTest, ThePageViewBorrowsTheWebViewAndZoomsItWithThePane) {
     PendraHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));

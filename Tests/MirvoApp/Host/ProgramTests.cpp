@@ -28,15 +28,24 @@ protected:
         QFile::setPermissions(dir_.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         environment_ = QProcessEnvironment::systemEnvironment();
-        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // On the suite's own X server (the X11 run) the program draws there, as on a desktop.
+        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariable("MIRVO_TEST_X11") == u"1"
+                                                                   ? QStringLiteral("xcb")
+                                                                   : QStringLiteral("offscreen"));
         environment_.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         environment_.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
         environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
         environment_.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
         environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("runtime")));
         environment_.insert(QStringLiteral("MIRVO_TRACE"), trace_);
-        // The running instance opens on another page.
-        AppModel(std::make_shared<Store>(database_.toStdString())).setSelection(Module::percent);
+    }
+
+    void startOn(Module module) {
+        AppModel(std::make_shared<Store>(database_.toStdString())).setSelection(module);
+        running_.setProcessEnvironment(environment_);
+        running_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        running_.start(QStringLiteral(MIRVO_APP_BINARY), {QStringLiteral("-MirvoDatabase"), database_});
+        ASSERT_TRUE(running_.waitForStarted(30'000));
     }
     void TearDown() override {
         if (running_.state() != QProcess::NotRunning) {
@@ -64,11 +73,25 @@ protected:
     QProcess running_;
 };
 
+// Also run on X11 (see HotKeyX11Tests.cpp): there the web view is drawn through OpenGL, and making it
+// from inside the window's first paint crashed the program.
+TEST_F(ProgramTest, StartingOnTheCalculatorShowsThePageOnceTheWindowIsUp) {
+    startOn(Module::calculator);
+    ASSERT_TRUE(waitUntil([&] { return traced().contains(QStringLiteral("page loaded")); }, 60'000))
+        << traced().join(u'\n').toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return !traced().filter(QStringLiteral("calculator zoom ")).isEmpty(); }, 30'000));
+    const QStringList lines = traced();
+    // The web engine starts only after the window is up.
+    EXPECT_LT(lines.indexOf(QStringLiteral("window up")), lines.indexOf(QStringLiteral("web view made")));
+    EXPECT_LT(lines.indexOf(QStringLiteral("calculator view")),
+              lines.indexOf(QStringLiteral("web view made")));
+    EXPECT_EQ(running_.state(), QProcess::Running);
+}
+
 TEST_F(ProgramTest, AddUpFromASecondLaunchSelectsTheCalculatorAndHandsItTheText) {
-    running_.setProcessEnvironment(environment_);
-    running_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    running_.start(QStringLiteral(MIRVO_APP_BINARY), {QStringLiteral("-MirvoDatabase"), database_});
-    ASSERT_TRUE(running_.waitForStarted(30'000));
+    // The running instance opens on another page.
+    startOn(Module::percent);
     ASSERT_TRUE(waitUntil([&] { return traced().contains(QStringLiteral("page: ready")); }, 60'000))
         << traced().join(u'\n').toStdString();
     const QStringList start = traced();
