@@ -93,10 +93,13 @@ bool MainWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
-        // Drawing the icon at every size costs more than the rest of the first frame; the
-        // window manager is happy to get it a moment later.
-        QTimer::singleShot(0, this, [this] { setWindowIcon(AppMark::icon()); });
-        emit firstPainted();
+        // The window is the first widget of the frame to paint: the signal waits until its
+        // content is painted and on screen too, so nothing that listens delays that frame. The
+        // icon, drawn at every size, can come a moment later as well.
+        QTimer::singleShot(0, this, [this] {
+            emit firstPainted();
+            setWindowIcon(AppMark::icon());
+        });
     }
     return handled;
 }

@@ -35,7 +35,7 @@ public:
 signals:
     /// The window's content came on screen (each time it is shown).
     void contentShown();
-    /// The window was painted for the first time.
+    /// The window's first frame, content included, was painted and handed to the screen.
     void firstPainted();
 
 protected:
