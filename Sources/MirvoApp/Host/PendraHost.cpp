@@ -1,6 +1,7 @@
 #include "MirvoApp/Host/PendraHost.h"
 
 #include "MirvoApp/Host/PageChannel.h"
+#include "MirvoApp/Host/PageMessage.h"
 #include "MirvoApp/Host/PagePictures.h"
 #include "MirvoApp/Host/PageScripts.h"
 #include "MirvoApp/Host/PendraFiles.h"
@@ -34,24 +35,6 @@ namespace {
 PendraHost* sharedHost = nullptr;
 
 const QString prefix = QStringLiteral("pendra.");
-
-// A message's "id": an integral number, else 0.
-qint64 messageId(const QJsonObject& message) {
-    const QJsonValue id = message.value(QStringLiteral("id"));
-    if (!id.isDouble()) {
-        return 0;
-    }
-    const double number = id.toDouble();
-    if (!std::isfinite(number) || number != std::floor(number) || std::abs(number) > 9007199254740992.0) {
-        return 0;
-    }
-    return static_cast<qint64>(number);
-}
-
-QString stringField(const QJsonObject& message, const QString& name) {
-    const QJsonValue value = message.value(name);
-    return value.isString() ? value.toString() : QString();
-}
 
 QWebEngineScript documentStartScript(const QString& name, const QString& source) {
     QWebEngineScript script;
@@ -307,31 +290,14 @@ QByteArray PendraHost::hostJSON() {
     return json.isEmpty() ? QByteArrayLiteral("{}") : json;
 }
 
-bool PendraHost::isSettingKey(const QString& key) {
-    if (key.isEmpty() || key.size() > 64) {
-        return false;
-    }
-    return std::all_of(key.cbegin(), key.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-               u == u'.' || u == u'_' || u == u'-';
-    });
-}
-
 void PendraHost::receive(const QString& json) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    const auto message = PageMessage::read(json.toUtf8());
+    if (!message) {
         return;
     }
-    const QJsonObject message = document.object();
-    const QJsonValue cmd = message.value(QStringLiteral("cmd"));
-    if (!cmd.isString()) {
-        return;
-    }
-    const QString command = cmd.toString();
+    const QString& command = message->command;
     if (command == QLatin1String("error")) {
-        oskelTrace(QStringLiteral("page: error ") + stringField(message, QStringLiteral("text")));
+        oskelTrace(QStringLiteral("page: error ") + message->text(QStringLiteral("text")));
     } else {
         oskelTrace(QStringLiteral("page: ") + command);
     }
@@ -342,58 +308,42 @@ void PendraHost::receive(const QString& json) {
         flush();
         emit pageReady();
     } else if (command == QLatin1String("set")) {
-        set(message);
+        set(*message);
     } else if (command == QLatin1String("copy")) {
-        copy(message);
+        QGuiApplication::clipboard()->setText(message->text(QStringLiteral("text")));
     } else if (command == QLatin1String("ocr")) {
-        recognise(message);
+        recognise(message->id(), message->images());
     } else if (command == QLatin1String("paste")) {
         deliverClipboard();
     } else if (command == QLatin1String("readText")) {
         const auto text = PagePictures::plainText(QGuiApplication::clipboard()->mimeData());
-        evaluate(
-            PageScripts::reply(QStringLiteral("pendraText"), messageId(message), text.value_or(QString())));
+        evaluate(PageScripts::reply(QStringLiteral("pendraText"), message->id(), text.value_or(QString())));
     } else if (command == QLatin1String("open")) {
-        open(message);
+        open(message->text(QStringLiteral("url")));
     }
     emit handled(command);
 }
 
-void PendraHost::set(const QJsonObject& message) {
-    const QJsonValue key = message.value(QStringLiteral("key"));
-    if (!key.isString() || !isSettingKey(key.toString())) {
+void PendraHost::set(const PageMessage& message) {
+    const auto key = message.string(QStringLiteral("key"));
+    if (!key || !PageMessage::isSettingKey(*key)) {
         return;
     }
-    const QJsonValue value = message.value(QStringLiteral("value"));
-    if (value.isString()) {
-        UserDefaults::setValue(prefix + key.toString(), value.toString());
+    if (const auto value = message.string(QStringLiteral("value"))) {
+        UserDefaults::setValue(prefix + *key, *value);
     } else {
-        UserDefaults::remove(prefix + key.toString());
+        UserDefaults::remove(prefix + *key);
     }
 }
 
-void PendraHost::copy(const QJsonObject& message) {
-    QGuiApplication::clipboard()->setText(stringField(message, QStringLiteral("text")));
-}
-
-void PendraHost::open(const QJsonObject& message) {
-    const QUrl url(stringField(message, QStringLiteral("url")), QUrl::StrictMode);
+void PendraHost::open(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
     if (url.isValid() && url.scheme().toLower() == QLatin1String("https") && !url.host().isEmpty()) {
         QDesktopServices::openUrl(url);
     }
 }
 
-void PendraHost::recognise(const QJsonObject& message) {
-    const qint64 id = messageId(message);
-    QJsonArray images;
-    const QJsonValue field = message.value(QStringLiteral("images"));
-    if (field.isArray()) {
-        images = field.toArray();
-        // Anything but a list of texts counts as no pictures at all.
-        if (!std::all_of(images.begin(), images.end(), [](const QJsonValue& v) { return v.isString(); })) {
-            images = {};
-        }
-    }
+void PendraHost::recognise(qint64 id, const QJsonArray& images) {
     const QList<QImage> pictures = PagePictures::decodeAll(images);
     QPointer<PendraHost> self(this);
     QThreadPool::globalInstance()->start([pictures, id, self] {

@@ -8,6 +8,7 @@
 // Everything runs on the main thread; only text recognition leaves it, and its answer comes back to
 // the main thread before it touches the page.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <memory>
 
 class PendraFiles;
+struct PageMessage;
 class PendraPage;
 class QWebChannel;
 class QWebEngineProfile;
@@ -84,8 +86,6 @@ public:
     /// The page's saved settings: every "pendra." entry of the user defaults whose value is text,
     /// without the prefix, then "lang" set from the interface language.
     static QJsonObject savedSettings();
-    /// A key the page may save under: 1 to 64 of the ASCII letters and digits, ".", "_" and "-".
-    static bool isSettingKey(const QString& key);
 
     /// Handles one message from the page, given as the JSON text the page's handler carried.
     void receive(const QString& json);
@@ -109,10 +109,9 @@ private:
     void putBack(quint64 sequence, const QString& script);
     void loadStarted();
     void loadEnded(bool committed, bool succeeded, const QString& error);
-    void set(const QJsonObject& message);
-    void copy(const QJsonObject& message);
-    void recognise(const QJsonObject& message);
-    void open(const QJsonObject& message);
+    void set(const PageMessage& message);
+    void recognise(qint64 id, const QJsonArray& images);
+    void open(const QString& url);
 
     QString root_;
     bool ready_ = false;

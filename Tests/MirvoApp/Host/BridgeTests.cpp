@@ -165,8 +165,6 @@ TEST_F(BridgeTest, SetStoresAndRemovesThePagesOwnSettings) {
         *host_, message((R"({"cmd":"set","key":")" + std::string(65, 'k') + R"(","value":"x"})").c_str())));
     QStringList keys = QSettings(UserDefaults::filePath(), QSettings::IniFormat).allKeys();
     EXPECT_TRUE(keys.isEmpty()) << keys.join(u',').toStdString();
-    EXPECT_TRUE(PendraHost::isSettingKey(QString(64, u'k')));
-    EXPECT_TRUE(PendraHost::isSettingKey(QStringLiteral("ui.Places_2-b")));
 }
 
 TEST_F(BridgeTest, CopyPutsPlainTextOnTheClipboard) {
