@@ -23,15 +23,22 @@ function(mirvo_add_test)
   target_compile_definitions(${ARG_NAME} PRIVATE
     MIRVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
     MIRVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  set(env TZ=America/Sao_Paulo LC_ALL=C.UTF-8 ${ARG_ENVIRONMENT})
+  # The environment travels as arguments that the shared test main applies before anything runs: a
+  # list-valued ENVIRONMENT property keeps only its first entry through test discovery.
+  set(env_args)
+  foreach(assignment IN ITEMS TZ=America/Sao_Paulo LC_ALL=C.UTF-8 ${ARG_ENVIRONMENT})
+    list(APPEND env_args "--mirvo-env=${assignment}")
+  endforeach()
   gtest_discover_tests(${ARG_NAME}
     TEST_PREFIX "${ARG_NAME}."
-    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${env}"
+    EXTRA_ARGS ${env_args}
+    PROPERTIES LABELS "${ARG_LABEL}"
     DISCOVERY_TIMEOUT 60)
   if(ARG_LABEL STREQUAL "core")
     gtest_discover_tests(${ARG_NAME}
       TEST_PREFIX "${ARG_NAME}.de_DE."
-      PROPERTIES LABELS "${ARG_LABEL};locale" ENVIRONMENT "${env};MIRVO_TEST_C_LOCALE=de_DE.UTF-8"
+      EXTRA_ARGS ${env_args} --mirvo-env=MIRVO_TEST_C_LOCALE=de_DE.UTF-8
+      PROPERTIES LABELS "${ARG_LABEL}"
       DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
