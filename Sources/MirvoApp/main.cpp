@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
 
     MirvoMainApp mirvo(&channel);
     OskelEntry::install(mirvo, PendraHost::shared());
+    OskelEntry::automate(mirvo, PendraHost::shared());
     mirvo.start();
     mirvo.handleCommandLine(arguments, QDir::currentPath());
     return QApplication::exec();

@@ -1,16 +1,23 @@
 #include "MirvoApp/Host/OskelEntry.h"
 
+#include "MirvoApp/Controls/MonthPicker.h"
+#include "MirvoApp/Host/Automation.h"
 #include "MirvoApp/Host/HotKey.h"
 #include "MirvoApp/Host/PendraHost.h"
+#include "MirvoApp/Host/PendraPage.h"
 #include "MirvoApp/Host/TraceLog.h"
 #include "MirvoApp/Shell/AppModel.h"
 #include "MirvoApp/Shell/MainWindow.h"
+#include "MirvoApp/Shell/Loc.h"
 #include "MirvoApp/Shell/MirvoMainApp.h"
+#include "MirvoApp/Shell/UserDefaults.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 #include <QWindow>
 
 namespace OskelEntry {
@@ -28,6 +35,92 @@ void bringForward(QWidget* window) {
     if (QWindow* handle = window->windowHandle()) {
         handle->requestActivate();
     }
+}
+
+void quit(int status) {
+    QCoreApplication::exit(status);
+}
+
+OskelTest::Page calculatorPage(PendraHost& host) {
+    QPointer<PendraHost> weakHost(&host);
+    OskelTest::Page page;
+    page.showCalculator = [weakHost] {
+        if (weakHost) {
+            weakHost->showCalculator();
+        }
+    };
+    page.send = [weakHost](const QJsonObject& message) {
+        if (weakHost) {
+            weakHost->send(message);
+        }
+    };
+    page.evaluate = [weakHost](const QString& script, std::function<void(const QVariant&)> done) {
+        if (!weakHost || !weakHost->page()) {
+            done({});
+            return;
+        }
+        weakHost->page()->runJavaScript(script, QWebEngineScript::MainWorld, done);
+    };
+    page.snapshot = [weakHost] {
+        return weakHost && weakHost->hasWeb() ? Automation::picture(weakHost->madeWeb()) : QImage();
+    };
+    return page;
+}
+
+void startTestRun(MirvoMainApp& app, PendraHost& host, const QString& input) {
+    auto begin = [&host, input] {
+        (new OskelTest::Run(input, calculatorPage(host), std::make_shared<QtScheduler>(), quit, &host))->start();
+    };
+    if (!OskelTest::readInput(input)) {
+        // No answer can come of it, so the run ends (with its failure status) as soon as the event loop
+        // runs, instead of after the page has loaded.
+        QTimer::singleShot(0, &host, begin);
+        return;
+    }
+    // The window opens on the calculator, so the page is laid out at the window's size when it answers.
+    app.model().setSelection(Module::calculator);
+    QObject::connect(&host, &PendraHost::pageReady, &host, begin, Qt::SingleShotConnection);
+}
+
+/// The month grid as the picture shows it: today in the application calendar, in the red of the
+/// pictures, on the window background, laid out in the interface's direction.
+QWidget* monthGrid(AppModel& model) {
+    const Calendar calendar = model.calendar();
+    const Instant today = CalendarKit::startOfDay(QtScheduler().now(), calendar);
+    auto* grid = new MonthPicker(today, calendar, QColor::fromRgbF(0.85F, 0.25F, 0.33F));
+    grid->setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    grid->setBackgroundRole(QPalette::Window);
+    grid->setAutoFillBackground(true);
+    return grid;
+}
+
+void startShot(MirvoMainApp& app, PendraHost& host) {
+    const auto arguments = UserDefaults::launchArguments();
+    const auto target = OskelShot::target(arguments);
+    if (!target) {
+        return;
+    }
+    const auto size = OskelShot::size(arguments);
+    const bool scroll = OskelShot::scroll(arguments);
+    // Queued: the window's content is still being shown when it says so, and the run changes pages.
+    QObject::connect(
+        &app.window(), &MainWindow::contentShown, &host,
+        [&app, &host, target = *target, size, scroll] {
+            auto scheduler = std::make_shared<QtScheduler>();
+            if (!target.module) {
+                OskelShot::photographAlone(monthGrid(app.model()), target.picture, scheduler, quit);
+                return;
+            }
+            QPointer<PendraHost> weakHost(&host);
+            OskelShot::Windows windows;
+            windows.mainWindow = frontWindow;
+            windows.select = [&app](Module module) { app.model().setSelection(module); };
+            windows.webSnapshot = [weakHost] {
+                return weakHost && weakHost->hasWeb() ? Automation::picture(weakHost->madeWeb()) : QImage();
+            };
+            (new OskelShot::Run(target, size, scroll, windows, scheduler, quit, &host))->start();
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 } // namespace
@@ -114,6 +207,13 @@ std::unique_ptr<HotKey> launched(PendraHost& host) {
             weakHost->deliverClipboard();
         }
     });
+}
+
+void automate(MirvoMainApp& app, PendraHost& host) {
+    if (const auto input = OskelTest::input()) {
+        startTestRun(app, host, *input);
+    }
+    startShot(app, host);
 }
 
 bool handleCommandLine(PendraHost& host, const QStringList& arguments) {

@@ -42,6 +42,14 @@ std::unique_ptr<HotKey> launched(PendraHost& host);
 /// "[\"{{x, y}, {w, h}}\", ...]" for the frames of the visible top-level windows.
 QString windowFrames();
 
+/// The automation launch switches, tied to this launch's window and page; nothing without them. With
+/// "-MirvoOskelTest PATH" the window opens on the calculator and, when the page first says "ready", the
+/// page computes the file's text, the answer and a picture are written beside the file and the program
+/// quits; a file that cannot be read quits at once with a failure status instead of waiting for the
+/// page. With "-MirvoOskelShot VALUE" the page named (or the month grid alone) is photographed once the
+/// main window has come on screen, and the program quits. Call before the window is first shown.
+void automate(MirvoMainApp& app, PendraHost& host);
+
 /// Acts on the calculator commands of a command line without the program's name (the program's own,
 /// or one handed over by a later launch): "--show-calculator" brings the calculator forward and hands it the
 /// clipboard, as the hot key does; "--add-up TEXT" brings it forward and hands it TEXT, unless TEXT is empty.
