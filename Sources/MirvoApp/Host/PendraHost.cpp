@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QOpenGLContext>
 #include <QSettings>
 #include <QThreadPool>
 #include <QWebChannel>
@@ -30,9 +31,36 @@
 
 #include <cmath>
 
+// Qt's slot for the OpenGL context that every context of the process shares with; the web engine
+// fills it itself unless something is already there.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
+
 namespace {
 
 PendraHost* sharedHost = nullptr;
+
+// Holds the shared slot from before the application object exists until the web view is made. The
+// web engine would otherwise create its shared context while the application object is built, and
+// loading the OpenGL driver for it delays the window's first picture by well over 100 ms.
+QOpenGLContext* sharedContextStandIn = nullptr;
+
+// The real shared context, made just before the first web view, which is the first user of OpenGL
+// in the process.
+void makeSharedContext() {
+    if (!sharedContextStandIn || qt_gl_global_share_context() != sharedContextStandIn) {
+        return;
+    }
+    auto* context = new QOpenGLContext(qApp);
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    delete sharedContextStandIn;
+    sharedContextStandIn = nullptr;
+}
 
 const QString prefix = QStringLiteral("pendra.");
 
@@ -66,7 +94,10 @@ QUrl PendraHost::startUrl() {
 
 void PendraHost::prepareApplication() {
     PendraFiles::registerScheme();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!qt_gl_global_share_context()) {
+        sharedContextStandIn = new QOpenGLContext;
+        qt_gl_set_global_share_context(sharedContextStandIn);
+    }
 }
 
 PendraHost& PendraHost::shared() {
@@ -102,6 +133,7 @@ QWebEngineView* PendraHost::web() {
 }
 
 void PendraHost::makeWeb() {
+    makeSharedContext();
     // A profile of its own that keeps nothing on disk: the page's settings live in the user defaults.
     profile_ = new QWebEngineProfile();
     files_ = new PendraFiles(root_, this);

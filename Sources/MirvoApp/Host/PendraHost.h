@@ -34,8 +34,9 @@ public:
     /// "pendra://app/index.html".
     static QUrl startUrl();
 
-    /// What the web engine needs before the application object exists: the scheme "pendra" and
-    /// shared OpenGL contexts. Call once at the top of main().
+    /// What the web engine needs before the application object exists: the scheme "pendra", and the
+    /// shared OpenGL context put off until the first web view is made (so that loading the OpenGL
+    /// driver never delays the window's first picture). Call once at the top of main().
     static void prepareApplication();
 
     /// The process's host, made on first use. It ends with `endShared()` (at the latest when the
