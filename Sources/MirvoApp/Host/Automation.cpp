@@ -20,9 +20,33 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Automation {
+
+namespace {
+
+// The process's file-creation mask, read without changing it (umask() can only be read by setting
+// it, which would race with other threads creating files). Linux reports it in /proc.
+mode_t creationMask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    // Read whole: a /proc file reports a size of 0, so it is at its end before it is read.
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok) {
+                    return static_cast<mode_t>(mask & 0777);
+                }
+            }
+        }
+    }
+    return 022;
+}
+
+} // namespace
 
 bool writeReplacing(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
@@ -37,7 +61,9 @@ bool writeReplacing(const QString& path, const QByteArray& bytes) {
     if (fd < 0) {
         return false;
     }
-    bool written = true;
+    // mkstemp creates the file for its owner alone; the pictures and answers are ordinary files,
+    // made as any other program would make them.
+    bool written = ::fchmod(fd, 0666 & ~creationMask()) == 0;
     for (qsizetype done = 0; written && done < bytes.size();) {
         const ssize_t count =
             ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -98,6 +100,17 @@ TEST(WriteReplacing, OverwritesAnOrdinaryFileWhole) {
     put(path, "a much longer answer from an earlier run\n");
     ASSERT_TRUE(Automation::writeReplacing(path, "short\n"));
     EXPECT_EQ(contents(path), "short\n");
+}
+
+TEST(WriteReplacing, TheFileGetsThePermissionsTheCreationMaskAllows) {
+    QTemporaryDir folder;
+    const mode_t old = ::umask(027);
+    const bool written = Automation::writeReplacing(folder.filePath(QStringLiteral("shot.png")), "x");
+    ::umask(old);
+    ASSERT_TRUE(written);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.filePath(QStringLiteral("shot.png"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 // ---- Test run: names, formats, decisions ----
