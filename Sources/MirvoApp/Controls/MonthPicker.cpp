@@ -77,7 +77,9 @@ QToolButton* arrowButton(const QString& symbol, const QString& tip, QWidget* par
     button->setIcon(Symbols::icon(symbol, Theme::primaryText(Theme::isDark(parent)), 14,
                                   parent->layoutDirection()));
     button->setToolTip(tip);
-    Zoom::setFixedSize(button, 30, 30);
+    // The symbol's 22-point frame and the border: with the menu, the year field, the stepper and the
+    // 8-point gaps, the header then just fits the picker's 330 points less its padding.
+    Zoom::setFixedSize(button, 24, 28);
     return button;
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -87,6 +88,23 @@ TEST_F(MonthPickerTest, ShowsTheMonthOfTheDateUnderMondayHeadings) {
     const auto hijri = Hijri::date(day(2026, 9, 15), calendar());
     ASSERT_TRUE(hijri);
     EXPECT_EQ(child<QLabel>(&picker, QStringLiteral("hijriLine"))->text(), toQString(Hijri::english(*hijri)));
+}
+
+TEST_F(MonthPickerTest, TheHeaderFitsItsItemsSideBySideWithTheirGaps) {
+    // In reading order: the arrows, the menu, the year field and its stepper.
+    QList<QWidget*> items = {child<QWidget>(&picker, QStringLiteral("previousMonth")),
+                             child<QWidget>(&picker, QStringLiteral("monthMenu")), yearField,
+                             child<QWidget>(&picker, QStringLiteral("yearUp"))->parentWidget(),
+                             child<QWidget>(&picker, QStringLiteral("nextMonth"))};
+    if (picker.layoutDirection() == Qt::RightToLeft) {
+        std::reverse(items.begin(), items.end());
+    }
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        EXPECT_GE(items[i]->geometry().left(), items[i - 1]->geometry().right() + 1 + 8)
+            << items[i - 1]->objectName().toStdString() << " | " << items[i]->objectName().toStdString();
+    }
+    EXPECT_GE(items.front()->geometry().left(), 16);
+    EXPECT_LE(items.back()->geometry().right() + 1, picker.width() - 16);
 }
 
 TEST_F(MonthPickerTest, TheYearFieldTakesFourCharactersOrReturnWithinItsRange) {
