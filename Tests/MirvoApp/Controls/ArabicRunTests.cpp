@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 
 #include "MirvoApp/Shell/Loc.h"
+#include "Support/ChildOutput.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -20,6 +21,8 @@ TEST(ArabicRun, TheWholeSuitePassesWithTheArabicInterface) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MIRVO_TEST_ARABIC"), QStringLiteral("1"));
+    // The system locale may be read before the suite's set-up runs: the child starts in Arabic.
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ar"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(
@@ -28,7 +31,7 @@ TEST(ArabicRun, TheWholeSuitePassesWithTheArabicInterface) {
     ASSERT_TRUE(child.waitForFinished(120'000));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
 }
 
 TEST(ArabicRun, TheArabicRunIsArabicAndRightToLeft) {

@@ -1,6 +1,7 @@
 #include "HostTestSupport.h"
 
 #include "MirvoApp/Shell/Loc.h"
+#include "Support/ChildOutput.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -29,7 +30,7 @@ TEST(ArabicRun, TheDescriptionCasesPassWithTheArabicInterface) {
     ASSERT_TRUE(child.waitForFinished(180'000));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
 }
 
 TEST(ArabicRun, TheArabicRunIsArabic) {

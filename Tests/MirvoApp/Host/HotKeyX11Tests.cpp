@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Host/HotKey.h"
 #include "MirvoApp/Host/OskelEntry.h"
+#include "Support/ChildOutput.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -96,8 +97,8 @@ TEST(HotKeyX11, TheX11CasesPassOnTheirOwnServer) {
     server.terminate();
     server.waitForFinished();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
+    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << MirvoTest::quotedChildOutput(output.toStdString());
 }
 
 TEST(HotKeyX11, ControlAltTBringsTheCalculatorAndHandsItTheClipboard) {

@@ -3,6 +3,7 @@
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Shell/Loc.h"
 #include "MirvoCore/Dates/CalendarConfig.h"
+#include "Support/ChildOutput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,13 +46,15 @@ TEST(ArabicRun, TheWholeSuitePassesWithTheArabicInterface) {
     QProcess child;
     QProcessEnvironment childEnvironment = QProcessEnvironment::systemEnvironment();
     childEnvironment.insert(QStringLiteral("MIRVO_TEST_ARABIC"), QStringLiteral("1"));
+    // The system locale may be read before the suite's set-up runs: the child starts in Arabic.
+    childEnvironment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ar"));
     child.setProcessEnvironment(childEnvironment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=-ArabicRun.*"), QStringLiteral("--gtest_brief=1")});
     ASSERT_TRUE(child.waitForFinished(120'000));
     const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
 }
 
 } // namespace

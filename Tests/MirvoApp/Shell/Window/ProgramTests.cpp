@@ -10,6 +10,7 @@
 #include "MirvoApp/Shell/UserDefaults.h"
 #include "MirvoApp/Shell/WindowPlacer.h"
 #include "MirvoCore/Store/Store.h"
+#include "Support/ChildOutput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -195,7 +196,7 @@ TEST(ArabicRun, TheWholeSuitePassesWithTheArabicInterface) {
     ASSERT_TRUE(child.waitForFinished(300'000));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
 }
 
 TEST(ArabicRun, TheArabicRunIsArabicAndRightToLeft) {
