@@ -144,7 +144,8 @@ void install(QMainWindow& window, AppModel& model) {
     QMenu* go = bar->addMenu(text(QT_TRANSLATE_NOOP("Menus", "Go")));
     go->setObjectName(QStringLiteral("goMenu"));
     for (const Module module : Module::allCases()) {
-        QAction* item = go->addAction(Loc::t(module.title()));
+        // A menu item reads "&" as its mnemonic marker: "Add & Subtract" must keep its ampersand.
+        QAction* item = go->addAction(Loc::t(module.title()).replace(u'&', QStringLiteral("&&")));
         item->setObjectName(QStringLiteral("go.") + toQString(module.rawValue()));
         if (const auto key = shortcutKey(module)) {
             item->setShortcut(*key);

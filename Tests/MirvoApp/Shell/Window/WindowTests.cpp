@@ -325,7 +325,8 @@ TEST_F(WindowTest, GoMenuListsEveryModuleInOrderWithItsShortcut) {
     ASSERT_EQ(actions.size(), qsizetype(Module::count));
     for (std::size_t i = 0; i < Module::count; ++i) {
         const Module module = Module::allCases()[i];
-        EXPECT_EQ(actions[qsizetype(i)]->text(), Loc::t(module.title()));
+        // What the menu shows: the text without its mnemonic markers ("&&" shows as "&").
+        EXPECT_EQ(actions[qsizetype(i)]->iconText(), Loc::t(module.title()));
         EXPECT_EQ(actions[qsizetype(i)]->shortcut(), Menus::shortcutKey(module).value_or(QKeySequence()));
     }
 }
