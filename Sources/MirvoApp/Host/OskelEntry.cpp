@@ -67,8 +67,10 @@ OskelTest::Page calculatorPage(PendraHost& host) {
     return page;
 }
 
-void startTestRun(MirvoMainApp& app, PendraHost& host, const QString& input) {
-    auto begin = [&host, input] {
+} // namespace
+
+void testRun(PendraHost& host, const QString& input, std::function<void(int)> quit) {
+    auto begin = [&host, input, quit] {
         (new OskelTest::Run(input, calculatorPage(host), std::make_shared<QtScheduler>(), quit, &host))->start();
     };
     if (!OskelTest::readInput(input)) {
@@ -77,10 +79,12 @@ void startTestRun(MirvoMainApp& app, PendraHost& host, const QString& input) {
         QTimer::singleShot(0, &host, begin);
         return;
     }
-    // The window opens on the calculator, so the page is laid out at the window's size when it answers.
-    app.model().setSelection(Module::calculator);
-    QObject::connect(&host, &PendraHost::pageReady, &host, begin, Qt::SingleShotConnection);
+    // Every "ready" starts a run: a page reloaded after its process ended has lost the text it was
+    // given, so it is handed the text again instead of leaving the first run to wait out its time.
+    QObject::connect(&host, &PendraHost::pageReady, &host, begin);
 }
+
+namespace {
 
 /// The month grid as the picture shows it: today in the application calendar, in the red of the
 /// pictures, on the window background, laid out in the interface's direction.
@@ -211,7 +215,12 @@ std::unique_ptr<HotKey> launched(PendraHost& host) {
 
 void automate(MirvoMainApp& app, PendraHost& host) {
     if (const auto input = OskelTest::input()) {
-        startTestRun(app, host, *input);
+        if (OskelTest::readInput(*input)) {
+            // The window opens on the calculator, so the page is laid out at the window's size when it
+            // answers.
+            app.model().setSelection(Module::calculator);
+        }
+        testRun(host, *input, quit);
     }
     startShot(app, host);
 }

@@ -2,11 +2,13 @@
 
 #include "MirvoApp/Host/HotKey.h"
 #include "MirvoApp/Host/OskelEntry.h"
+#include "MirvoApp/Host/PendraPage.h"
 #include "MirvoApp/Shell/AppModel.h"
 #include "MirvoCore/Store/Store.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
 
@@ -81,6 +83,32 @@ TEST_F(EntryTest, AddUpHandsTheTextToThePageAndShowCalculatorHandsItTheClipboard
     EXPECT_EQ(got[1].toObject().value(QStringLiteral("text")).toString(), QStringLiteral("   "));
     EXPECT_EQ(got[2].toObject().value(QStringLiteral("text")).toString(), QStringLiteral("7 * 6"));
     QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(EntryTest, EveryReadyOfThePageStartsATestRunThatHandsItTheFilesText) {
+    const QString input = dir_.filePath(QStringLiteral("case.txt"));
+    QFile file(input);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("12 + 30");
+    file.close();
+    int quits = 0;
+    OskelEntry::testRun(*host_, input, [&quits](int) { ++quits; });
+    ASSERT_TRUE(loadPage(*host_));
+    ASSERT_TRUE(waitUntil([&] { return received(*host_).size() == 1; }));
+    EXPECT_EQ(received(*host_)[0].toObject().value(QStringLiteral("text")).toString(),
+              QStringLiteral("12 + 30"));
+
+    // A reloaded page has lost what it was given; its "ready" starts a further run with the text again.
+    ASSERT_TRUE(waitUntil([&] { return !host_->page()->isLoading(); }));
+    host_->page()->triggerAction(QWebEnginePage::Reload);
+    ASSERT_TRUE(waitUntil(
+        [&] { return host_->ready() && evaluate(*host_, QStringLiteral("window.loads")).toInt() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return received(*host_).size() == 1; }));
+    EXPECT_EQ(received(*host_)[0].toObject().value(QStringLiteral("text")).toString(),
+              QStringLiteral("12 + 30"));
+    // The fixture shows no answer: the runs are still waiting when the host ends them.
+    EXPECT_EQ(quits, 0);
+    host_.reset();
 }
 
 TEST(HotKey, OnlyControlAndAltWithTTriggerWhateverTheLocks) {
