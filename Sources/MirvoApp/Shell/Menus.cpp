@@ -7,12 +7,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 #include <array>
@@ -62,10 +64,37 @@ bool pastePlainInto(QWidget* widget) {
     return false;
 }
 
+/// Hands the command's key to the focused widget as if typed. The menu's shortcut takes the key
+/// before any widget sees it, and Qt's own views and selectable labels copy (and so on) in their key
+/// handling, not through a slot. The action is off meanwhile, or the key would come back to it.
+void sendKeyToFocus(QAction* action, QKeySequence::StandardKey key) {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    if (!focus || bindings.isEmpty()) {
+        return;
+    }
+    const QKeyCombination combination = bindings.first()[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+    const QPointer<QAction> guard(action);
+    action->setEnabled(false);
+    QCoreApplication::sendEvent(focus, &press);
+    if (focus && QApplication::focusWidget() == focus) {
+        QCoreApplication::sendEvent(focus, &release);
+    }
+    if (guard) {
+        guard->setEnabled(true);
+    }
+}
+
 QAction* addSendAction(QMenu* menu, const char* source, QKeySequence::StandardKey key, const char* method) {
     QAction* action = menu->addAction(text(source));
     action->setShortcuts(key);
-    QObject::connect(action, &QAction::triggered, action, [method] { Menus::sendToFocus(method); });
+    QObject::connect(action, &QAction::triggered, action, [action, method, key] {
+        if (!Menus::sendToFocus(method)) {
+            sendKeyToFocus(action, key);
+        }
+    });
     return action;
 }
 

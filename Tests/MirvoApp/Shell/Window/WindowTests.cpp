@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QUuid>
@@ -424,6 +425,39 @@ TEST_F(WindowTest, EditCommandsActOnTheFocusedField) {
     editor->selectAll();
     EXPECT_TRUE(Menus::sendToFocus("copy"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
+}
+
+TEST_F(WindowTest, CopyKeysStillReachViewsThatCopyInTheirOwnKeyHandling) {
+    // Tables and selectable labels copy on Ctrl+C themselves; the Edit menu's shortcut must not
+    // swallow the key on its way to them.
+    MainWindow& window = shownWindow();
+    auto* table = new QTableWidget(2, 2, window.pageHost()->page());
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("cell")));
+    table->show();
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("cell"));
+
+    auto* label = new QLabel(QStringLiteral("label text"), window.pageHost()->page());
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->show();
+    label->setFocus();
+    label->setSelection(0, 5);
+    QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("label"));
+
+    // The menu item itself, chosen with the mouse, does the same.
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    for (QAction* action : menu("editMenu")->actions()) {
+        if (action->shortcut() == QKeySequence(QKeySequence::Copy)) {
+            action->trigger();
+        }
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("cell"));
 }
 
 } // namespace
