@@ -102,9 +102,14 @@ public:
             painter->setFont(sectionFont());
             painter->setPen(Theme::secondaryText(dark));
             const QRect text = inner.adjusted(0, 0, 0, -5);
+            const QFontMetrics metrics = painter->fontMetrics();
+            const QString title = metrics.elidedText(index.data().toString(), Qt::ElideRight, text.width());
+            // The baseline comes from the interface font's own descent: aligning the text's bottom
+            // instead would lift Arabic titles, whose fallback font reaches deeper, off their rows.
+            const int width = metrics.horizontalAdvance(title);
             painter->drawText(
-                text, Qt::AlignBottom | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+                QPoint(rtl ? text.right() + 1 - width : text.left(), text.bottom() + 1 - metrics.descent()),
+                title);
         } else if (kind == Sidebar::RowKind::module) {
             const bool selected = option.state & QStyle::State_Selected;
             // The highlight takes the accent colour while the list has the keyboard focus.
