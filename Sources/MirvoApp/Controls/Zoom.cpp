@@ -55,8 +55,8 @@ void applyWidget(QWidget* widget) {
         }
         widget->setFont(font);
     } else if (const QVariant system = widget->property(systemFontProperty); system.isValid()) {
-        const QPointF spec = system.toPointF();
-        widget->setFont(Theme::systemFont(spec.x(), QFont::Weight(int(spec.y())), zoom));
+        const QPointF sizeAndWeight = system.toPointF();
+        widget->setFont(Theme::systemFont(sizeAndWeight.x(), QFont::Weight(int(sizeAndWeight.y())), zoom));
     }
     if (const QVariant w = widget->property(fixedWidthProperty); w.isValid()) {
         widget->setFixedWidth(Zoom::scaled(w.toDouble(), zoom));
