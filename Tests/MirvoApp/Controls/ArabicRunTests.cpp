@@ -1,7 +1,7 @@
 #include "ControlsTestSupport.h"
 
 #include "MirvoApp/Shell/Loc.h"
-#include "Support/ChildOutput.h"
+#include "Support/ArabicChildRun.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -18,20 +18,10 @@ TEST(ArabicRun, TheWholeSuitePassesWithTheArabicInterface) {
         GTEST_SKIP() << "this is the Arabic run";
     }
     ASSERT_FALSE(Loc::arabic());
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MIRVO_TEST_ARABIC"), QStringLiteral("1"));
-    // The system locale may be read before the suite's set-up runs: the child starts in Arabic.
-    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ar"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=-ArabicRun.TheWholeSuite*"), QStringLiteral("--gtest_brief=1")});
-    ASSERT_TRUE(child.waitForFinished(120'000));
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
+    const MirvoTest::ChildRun run = MirvoTest::runInArabic(QStringLiteral("-ArabicRun.TheWholeSuite*"), 120'000);
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST(ArabicRun, TheArabicRunIsArabicAndRightToLeft) {

@@ -5,7 +5,7 @@
 #include "MirvoApp/Controls/TimeInput.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Shell/Loc.h"
-#include "Support/ChildOutput.h"
+#include "Support/ArabicChildRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,17 +26,10 @@ TEST(ArabicRun, TheWholeSuitePassesWithTheArabicInterface) {
     if (arabicRun()) {
         GTEST_SKIP() << "this is the Arabic run";
     }
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MIRVO_TEST_ARABIC"), QStringLiteral("1"));
-    // The system locale may be read before the suite's set-up runs: the child starts in Arabic.
-    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ar"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=-ArabicRun.TheWholeSuite*"), QStringLiteral("--gtest_brief=1")});
-    ASSERT_TRUE(child.waitForFinished(120'000));
-    EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(QString::fromUtf8(child.readAll()).toStdString());
+    const MirvoTest::ChildRun run = MirvoTest::runInArabic(QStringLiteral("-ArabicRun.TheWholeSuite*"), 120'000);
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST(ArabicRun, TheFixedTextsAreArabic) {

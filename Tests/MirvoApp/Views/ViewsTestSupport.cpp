@@ -3,7 +3,7 @@
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Shell/Loc.h"
 #include "MirvoCore/Dates/CalendarConfig.h"
-#include "Support/ChildOutput.h"
+#include "Support/ArabicChildRun.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,18 +43,10 @@ TEST(ArabicRun, TheWholeSuitePassesWithTheArabicInterface) {
     if (ViewsTest::arabicRun()) {
         GTEST_SKIP() << "this is the Arabic run";
     }
-    QProcess child;
-    QProcessEnvironment childEnvironment = QProcessEnvironment::systemEnvironment();
-    childEnvironment.insert(QStringLiteral("MIRVO_TEST_ARABIC"), QStringLiteral("1"));
-    // The system locale may be read before the suite's set-up runs: the child starts in Arabic.
-    childEnvironment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ar"));
-    child.setProcessEnvironment(childEnvironment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=-ArabicRun.*"), QStringLiteral("--gtest_brief=1")});
-    ASSERT_TRUE(child.waitForFinished(120'000));
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
+    const MirvoTest::ChildRun run = MirvoTest::runInArabic(QStringLiteral("-ArabicRun.*"), 120'000);
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 } // namespace
