@@ -41,6 +41,11 @@ void quit(int status) {
     QCoreApplication::exit(status);
 }
 
+/// The calculator page as shown now; a null picture before its web view is made.
+QImage webPicture(const QPointer<PendraHost>& host) {
+    return host && host->hasWeb() ? Automation::picture(host->madeWeb()) : QImage();
+}
+
 OskelTest::Page calculatorPage(PendraHost& host) {
     QPointer<PendraHost> weakHost(&host);
     OskelTest::Page page;
@@ -61,15 +66,13 @@ OskelTest::Page calculatorPage(PendraHost& host) {
         }
         weakHost->page()->runJavaScript(script, QWebEngineScript::MainWorld, done);
     };
-    page.snapshot = [weakHost] {
-        return weakHost && weakHost->hasWeb() ? Automation::picture(weakHost->madeWeb()) : QImage();
-    };
+    page.snapshot = [weakHost] { return webPicture(weakHost); };
     return page;
 }
 
 } // namespace
 
-void testRun(PendraHost& host, const QString& input, std::function<void(int)> quit) {
+bool testRun(PendraHost& host, const QString& input, std::function<void(int)> quit) {
     auto begin = [&host, input, quit] {
         (new OskelTest::Run(input, calculatorPage(host), std::make_shared<QtScheduler>(), quit, &host))->start();
     };
@@ -77,11 +80,12 @@ void testRun(PendraHost& host, const QString& input, std::function<void(int)> qu
         // No answer can come of it, so the run ends (with its failure status) as soon as the event loop
         // runs, instead of after the page has loaded.
         QTimer::singleShot(0, &host, begin);
-        return;
+        return false;
     }
     // Every "ready" starts a run: a page reloaded after its process ended has lost the text it was
     // given, so it is handed the text again instead of leaving the first run to wait out its time.
     QObject::connect(&host, &PendraHost::pageReady, &host, begin);
+    return true;
 }
 
 namespace {
@@ -119,9 +123,7 @@ void startShot(MirvoMainApp& app, PendraHost& host) {
             OskelShot::Windows windows;
             windows.mainWindow = frontWindow;
             windows.select = [&app](Module module) { app.model().setSelection(module); };
-            windows.webSnapshot = [weakHost] {
-                return weakHost && weakHost->hasWeb() ? Automation::picture(weakHost->madeWeb()) : QImage();
-            };
+            windows.webSnapshot = [weakHost] { return webPicture(weakHost); };
             (new OskelShot::Run(target, size, scroll, windows, scheduler, quit, &host))->start();
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
@@ -215,12 +217,11 @@ std::unique_ptr<HotKey> launched(PendraHost& host) {
 
 void automate(MirvoMainApp& app, PendraHost& host) {
     if (const auto input = OskelTest::input()) {
-        if (OskelTest::readInput(*input)) {
+        if (testRun(host, *input, quit)) {
             // The window opens on the calculator, so the page is laid out at the window's size when it
             // answers.
             app.model().setSelection(Module::calculator);
         }
-        testRun(host, *input, quit);
     }
     startShot(app, host);
 }

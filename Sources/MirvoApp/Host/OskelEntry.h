@@ -53,8 +53,8 @@ void automate(MirvoMainApp& app, PendraHost& host);
 /// The test run of "-MirvoOskelTest INPUT" on `host`: each time the page says "ready", a run sends it
 /// the file's text, waits for its answer, writes the answer and a picture beside the file and calls
 /// `quit` with the exit status. A file that cannot be read calls `quit` with a failure status as soon
-/// as the event loop runs.
-void testRun(PendraHost& host, const QString& input, std::function<void(int)> quit);
+/// as the event loop runs. Whether the file could be read.
+bool testRun(PendraHost& host, const QString& input, std::function<void(int)> quit);
 
 /// Acts on the calculator commands of a command line without the program's name (the program's own,
 /// or one handed over by a later launch): "--show-calculator" brings the calculator forward and hands it the
