@@ -11,7 +11,8 @@ DateOptions yearOptions() {
     DateOptions options;
     options.weekendRule = WeekendRule::friSat();
     options.timeZoneIdentifier = "Asia/Dubai";
-    options.holidays = {{"2026-12-02", "National Day"}, {"2026-12-03", "National Day"}, {"2026-01-01", "New Year"}};
+    options.holidays = {
+        {"2026-12-02", "National Day"}, {"2026-12-03", "National Day"}, {"2026-01-01", "New Year"}};
     return options;
 }
 

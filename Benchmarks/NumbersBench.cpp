@@ -110,7 +110,8 @@ void BM_Decimal128Money(benchmark::State& state) {
     }
 }
 
-template <typename T, typename Op> void runBinary(benchmark::State& state, const std::array<T, 8>& values, Op op) {
+template <typename T, typename Op>
+void runBinary(benchmark::State& state, const std::array<T, 8>& values, Op op) {
     std::size_t i = 0;
     for (auto _ : state) {
         const T& a = values[i & 7];
@@ -120,12 +121,24 @@ template <typename T, typename Op> void runBinary(benchmark::State& state, const
     }
 }
 
-void BM_DecimalAdd(benchmark::State& s) { runBinary(s, ours(), [](auto& a, auto& b) { return a + b; }); }
-void BM_Decimal128Add(benchmark::State& s) { runBinary(s, theirs(), [](auto& a, auto& b) { return a + b; }); }
-void BM_DecimalMultiply(benchmark::State& s) { runBinary(s, ours(), [](auto& a, auto& b) { return a * b; }); }
-void BM_Decimal128Multiply(benchmark::State& s) { runBinary(s, theirs(), [](auto& a, auto& b) { return a * b; }); }
-void BM_DecimalDivide(benchmark::State& s) { runBinary(s, ours(), [](auto& a, auto& b) { return a / b; }); }
-void BM_Decimal128Divide(benchmark::State& s) { runBinary(s, theirs(), [](auto& a, auto& b) { return a / b; }); }
+void BM_DecimalAdd(benchmark::State& s) {
+    runBinary(s, ours(), [](auto& a, auto& b) { return a + b; });
+}
+void BM_Decimal128Add(benchmark::State& s) {
+    runBinary(s, theirs(), [](auto& a, auto& b) { return a + b; });
+}
+void BM_DecimalMultiply(benchmark::State& s) {
+    runBinary(s, ours(), [](auto& a, auto& b) { return a * b; });
+}
+void BM_Decimal128Multiply(benchmark::State& s) {
+    runBinary(s, theirs(), [](auto& a, auto& b) { return a * b; });
+}
+void BM_DecimalDivide(benchmark::State& s) {
+    runBinary(s, ours(), [](auto& a, auto& b) { return a / b; });
+}
+void BM_Decimal128Divide(benchmark::State& s) {
+    runBinary(s, theirs(), [](auto& a, auto& b) { return a / b; });
+}
 
 } // namespace
 

@@ -25,7 +25,8 @@ struct Folder {
         QDir(dir.path()).mkpath(QStringLiteral("web/sub"));
         root = dir.filePath(QStringLiteral("web"));
         secret = QFileInfo(dir.filePath(QStringLiteral("secret.txt"))).absoluteFilePath();
-        for (const QString& name : {root + QStringLiteral("/index.html"), root + QStringLiteral("/sub/a.js"), secret}) {
+        for (const QString& name :
+             {root + QStringLiteral("/index.html"), root + QStringLiteral("/sub/a.js"), secret}) {
             QFile file(name);
             file.open(QIODevice::WriteOnly);
             file.write(name.toUtf8());

@@ -66,7 +66,8 @@ DateInput::DateInput(QString label, Instant date, Calendar calendar, QColor tint
     year_ = field(QStringLiteral("yearField"), QStringLiteral("yyyy"), 74);
     calendarButton_ = new QPushButton(this);
     calendarButton_->setObjectName(QStringLiteral("calendarButton"));
-    calendarButton_->setIcon(Symbols::icon(QStringLiteral("calendar"), Theme::primaryText(Theme::isDark(this)), 16));
+    calendarButton_->setIcon(
+        Symbols::icon(QStringLiteral("calendar"), Theme::primaryText(Theme::isDark(this)), 16));
     calendarButton_->setToolTip(tr("Pick from a calendar"));
     Zoom::setFixedSize(calendarButton_, 34, 34);
     auto* today = new QPushButton(tr("Today"), this);
@@ -204,7 +205,8 @@ void DateInput::commit() {
     const auto month = MonthPicker::wholeNumber(month_->text());
     const auto year = MonthPicker::wholeNumber(year_->text());
     const bool complete = day && month && year && year_->text().size() == 4;
-    const auto built = complete ? CalendarKit::makeDate(*day, *month, *year, 0, 0, 0, calendar_) : std::nullopt;
+    const auto built =
+        complete ? CalendarKit::makeDate(*day, *month, *year, 0, 0, 0, calendar_) : std::nullopt;
     invalid_ = complete && !built;
     warning_->setVisible(invalid_);
     if (built) {
@@ -265,7 +267,8 @@ void DateInput::setPickerShown(bool shown) {
     }
     picker_->setDate(date_);
     popover_->adjustSize();
-    const QPoint below = calendarButton_->mapToGlobal(QPoint(calendarButton_->width() / 2, calendarButton_->height()));
+    const QPoint below =
+        calendarButton_->mapToGlobal(QPoint(calendarButton_->width() / 2, calendarButton_->height()));
     popover_->move(below.x() - popover_->width() / 2, below.y());
     popover_->show();
 }

@@ -74,8 +74,8 @@ namespace {
 
 QToolButton* arrowButton(const QString& symbol, const QString& tip, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setIcon(Symbols::icon(symbol, Theme::primaryText(Theme::isDark(parent)), 14,
-                                  parent->layoutDirection()));
+    button->setIcon(
+        Symbols::icon(symbol, Theme::primaryText(Theme::isDark(parent)), 14, parent->layoutDirection()));
     button->setToolTip(tip);
     // The symbol's 22-point frame and the border: with the menu, the year field, the stepper and the
     // 8-point gaps, the header then just fits the picker's 330 points less its padding.

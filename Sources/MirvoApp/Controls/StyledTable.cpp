@@ -22,8 +22,12 @@ namespace {
 
 using Style = TableCell::Style;
 
-QColor grey(double level) { return QColor::fromRgbF(level, level, level); }
-QColor rgb(double r, double g, double b) { return QColor::fromRgbF(r, g, b); }
+QColor grey(double level) {
+    return QColor::fromRgbF(level, level, level);
+}
+QColor rgb(double r, double g, double b) {
+    return QColor::fromRgbF(r, g, b);
+}
 
 constexpr double kCellMinWidth = 34, kCellMinHeight = 24, kCellPadX = 6, kCellPadY = 4;
 constexpr double kTitlePadX = 8, kTitlePadY = 7;
@@ -31,29 +35,41 @@ constexpr double kTitlePadX = 8, kTitlePadY = 7;
 QFont cellFont(Style style) {
     return Theme::systemFont(12, StyledTableView::isBold(style) ? QFont::Bold : QFont::Normal);
 }
-QFont titleFont() { return Theme::systemFont(15, QFont::Bold); }
+QFont titleFont() {
+    return Theme::systemFont(15, QFont::Bold);
+}
 
 } // namespace
 
-StyledTableView::StyledTableView(DataTable table, QWidget* parent) : QWidget(parent), table_(std::move(table)) {
+StyledTableView::StyledTableView(DataTable table, QWidget* parent)
+    : QWidget(parent), table_(std::move(table)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     layOut();
     setFixedSize(size_);
 }
 
-QColor StyledTableView::border() { return grey(0.6); }
+QColor StyledTableView::border() {
+    return grey(0.6);
+}
 
 QColor StyledTableView::textColor(Style style) {
     switch (style) {
-    case Style::muted: return grey(0.69);
-    case Style::weekend: return grey(0.42);
-    case Style::today: return Qt::white;
-    case Style::title: return rgb(0.66, 0.2, 0.27);
-    case Style::marked: return rgb(0.549, 0.137, 0.212);
-    case Style::holiday: return rgb(0.66, 0.39, 0);
+    case Style::muted:
+        return grey(0.69);
+    case Style::weekend:
+        return grey(0.42);
+    case Style::today:
+        return Qt::white;
+    case Style::title:
+        return rgb(0.66, 0.2, 0.27);
+    case Style::marked:
+        return rgb(0.549, 0.137, 0.212);
+    case Style::holiday:
+        return rgb(0.66, 0.39, 0);
     case Style::normal:
     case Style::header:
-    case Style::total: break;
+    case Style::total:
+        break;
     }
     return Qt::black;
 }
@@ -61,21 +77,28 @@ QColor StyledTableView::textColor(Style style) {
 QColor StyledTableView::fill(Style style) {
     switch (style) {
     case Style::header:
-    case Style::total: return grey(0.914);
-    case Style::title: return rgb(0.957, 0.918, 0.925);
-    case Style::weekend: return grey(0.945);
-    case Style::today: return rgb(0.851, 0.251, 0.333);
-    case Style::marked: return rgb(0.965, 0.847, 0.867);
-    case Style::holiday: return rgb(0.992, 0.941, 0.863);
+    case Style::total:
+        return grey(0.914);
+    case Style::title:
+        return rgb(0.957, 0.918, 0.925);
+    case Style::weekend:
+        return grey(0.945);
+    case Style::today:
+        return rgb(0.851, 0.251, 0.333);
+    case Style::marked:
+        return rgb(0.965, 0.847, 0.867);
+    case Style::holiday:
+        return rgb(0.992, 0.941, 0.863);
     case Style::normal:
-    case Style::muted: break;
+    case Style::muted:
+        break;
     }
     return Qt::white;
 }
 
 bool StyledTableView::isBold(Style style) {
-    return style == Style::header || style == Style::title || style == Style::today || style == Style::holiday ||
-           style == Style::total;
+    return style == Style::header || style == Style::title || style == Style::today ||
+           style == Style::holiday || style == Style::total;
 }
 
 void StyledTableView::layOut() {
@@ -91,8 +114,9 @@ void StyledTableView::layOut() {
     std::vector<double> heights(rows.size(), kCellMinHeight);
     auto ideal = [](const TableCell& cell) {
         const QFontMetricsF metrics(cellFont(cell.style));
-        return QSizeF(std::max(kCellMinWidth, std::ceil(metrics.horizontalAdvance(Loc::t(cell.text))) + 2 * kCellPadX),
-                      std::max(kCellMinHeight, std::ceil(metrics.height()) + 2 * kCellPadY));
+        return QSizeF(
+            std::max(kCellMinWidth, std::ceil(metrics.horizontalAdvance(Loc::t(cell.text))) + 2 * kCellPadX),
+            std::max(kCellMinHeight, std::ceil(metrics.height()) + 2 * kCellPadY));
     };
     // Single cells set their column's width first; a spanning cell then widens its columns evenly when
     // they are too narrow for it together.
@@ -186,7 +210,8 @@ void StyledTableView::paintEvent(QPaintEvent*) {
         painter.setFont(titleFont());
         painter.setPen(Qt::black);
         painter.drawText(bar.adjusted(kTitlePadX, kTitlePadY, -kTitlePadX, -kTitlePadY),
-                         Qt::AlignVCenter | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft), Loc::t(table_.title));
+                         Qt::AlignVCenter | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+                         Loc::t(table_.title));
     }
     for (const Placed& p : placed_) {
         const QRectF r = mirrored(p.rect);

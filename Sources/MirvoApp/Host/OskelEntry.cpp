@@ -7,8 +7,8 @@
 #include "MirvoApp/Host/PendraPage.h"
 #include "MirvoApp/Host/TraceLog.h"
 #include "MirvoApp/Shell/AppModel.h"
-#include "MirvoApp/Shell/MainWindow.h"
 #include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Shell/MainWindow.h"
 #include "MirvoApp/Shell/MirvoMainApp.h"
 #include "MirvoApp/Shell/UserDefaults.h"
 
@@ -74,7 +74,8 @@ OskelTest::Page calculatorPage(PendraHost& host) {
 
 bool testRun(PendraHost& host, const QString& input, std::function<void(int)> quit) {
     auto begin = [&host, input, quit] {
-        (new OskelTest::Run(input, calculatorPage(host), std::make_shared<QtScheduler>(), quit, &host))->start();
+        (new OskelTest::Run(input, calculatorPage(host), std::make_shared<QtScheduler>(), quit, &host))
+            ->start();
     };
     if (!OskelTest::readInput(input)) {
         // No answer can come of it, so the run ends (with its failure status) as soon as the event loop

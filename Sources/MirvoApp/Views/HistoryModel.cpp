@@ -112,8 +112,9 @@ QString HistoryModel::emptyHeading() const {
 }
 
 QString HistoryModel::emptyExplanation() const {
-    return search_.isEmpty() ? Loc::t("Calculations are saved automatically. You can turn that off in Settings.")
-                             : Loc::t("Try a shorter search, or clear the module filter.");
+    return search_.isEmpty()
+               ? Loc::t("Calculations are saved automatically. You can turn that off in Settings.")
+               : Loc::t("Try a shorter search, or clear the module filter.");
 }
 
 std::optional<Module> HistoryModel::moduleOf(const HistoryEntry& entry) {

@@ -244,19 +244,24 @@ QWidget* HistoryView::makeEntryCard(const HistoryEntry& entry) {
                                   entry.pinned ? Loc::t("Unpin") : Loc::t("Pin to the top"), buttons);
     auto* copy = plainSymbolButton(QStringLiteral("copy"), copied ? "checkmark" : "doc.on.doc",
                                    copied ? tint : secondary, Loc::t("Copy the full result"), buttons);
-    auto* details = plainSymbolButton(QStringLiteral("details"), open ? "chevron.up" : "chevron.down", secondary,
-                                      open ? Loc::t("Hide details") : Loc::t("Show details"), buttons);
+    auto* details =
+        plainSymbolButton(QStringLiteral("details"), open ? "chevron.up" : "chevron.down", secondary,
+                          open ? Loc::t("Hide details") : Loc::t("Show details"), buttons);
     auto* remove = plainSymbolButton(QStringLiteral("delete"), QStringLiteral("trash"), secondary,
                                      Loc::t("Delete this entry"), buttons);
     for (QToolButton* button : {pin, copy, details, remove}) {
         buttonRow->addWidget(button);
     }
     // The card is rebuilt by these actions, so each runs after the click has been delivered.
-    connect(pin, &QToolButton::clicked, model_, [this, id] { model_->togglePinned(id); }, Qt::QueuedConnection);
-    connect(copy, &QToolButton::clicked, model_, [this, id] { model_->copy(id); }, Qt::QueuedConnection);
-    connect(details, &QToolButton::clicked, model_, [this, id] { model_->toggleExpanded(id); },
-            Qt::QueuedConnection);
-    connect(remove, &QToolButton::clicked, model_, [this, id] { model_->deleteEntry(id); }, Qt::QueuedConnection);
+    connect(
+        pin, &QToolButton::clicked, model_, [this, id] { model_->togglePinned(id); }, Qt::QueuedConnection);
+    connect(
+        copy, &QToolButton::clicked, model_, [this, id] { model_->copy(id); }, Qt::QueuedConnection);
+    connect(
+        details, &QToolButton::clicked, model_, [this, id] { model_->toggleExpanded(id); },
+        Qt::QueuedConnection);
+    connect(
+        remove, &QToolButton::clicked, model_, [this, id] { model_->deleteEntry(id); }, Qt::QueuedConnection);
     topLayout->addWidget(buttons, 0, Qt::AlignTop);
     body->addWidget(top);
 

@@ -47,9 +47,10 @@ QString rgba(const QColor& color) {
 
 /// A filled button in `fill` with white text.
 void fill(QPushButton* button, const QColor& color) {
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
-                                         " padding: 4px 12px; } QPushButton:disabled { background: %2; }")
-                              .arg(rgba(color), rgba(Theme::withOpacity(color, 0.4))));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
+                       " padding: 4px 12px; } QPushButton:disabled { background: %2; }")
+            .arg(rgba(color), rgba(Theme::withOpacity(color, 0.4))));
 }
 
 QLabel* bodyLabel(const QString& text, QWidget* parent, bool secondary = false) {
@@ -66,11 +67,11 @@ QLabel* bodyLabel(const QString& text, QWidget* parent, bool secondary = false) 
 
 SettingsView::SettingsView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock)
     : QWidget(parent),
-      model_(new SettingsModel(model, clock ? clock->now()
-                                            : std::chrono::duration<double>(
-                                                  std::chrono::system_clock::now().time_since_epoch())
-                                                  .count(),
-                               this)),
+      model_(new SettingsModel(
+          model,
+          clock ? clock->now()
+                : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(),
+          this)),
       clock_(std::move(clock)), tint_(Module(Module::settings).tint().color()) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -141,7 +142,8 @@ QWidget* SettingsView::weekCard() {
     const auto& presets = WeekendRule::presets();
     for (std::size_t i = 0; i < presets.size(); ++i) {
         // "&" in a preset name is text, not a keyboard mnemonic.
-        auto* radio = new QRadioButton(Loc::t(presets[i].name).replace(QLatin1Char('&'), QStringLiteral("&&")), radios);
+        auto* radio =
+            new QRadioButton(Loc::t(presets[i].name).replace(QLatin1Char('&'), QStringLiteral("&&")), radios);
         radio->setObjectName(toQString(presets[i].id));
         Zoom::setFont(radio, Theme::Font::body);
         presets_->addButton(radio, int(i));
@@ -184,8 +186,9 @@ QWidget* SettingsView::zoneCard() {
     rowLayout->addWidget(label);
     rowLayout->addWidget(zones_);
     rowLayout->addStretch(1);
-    connect(zones_, &QComboBox::activated, this,
-            [this](int index) { model_->appModel().setTimeZoneIdentifier(toStdString(zones_->itemText(index))); });
+    connect(zones_, &QComboBox::activated, this, [this](int index) {
+        model_->appModel().setTimeZoneIdentifier(toStdString(zones_->itemText(index)));
+    });
     body->addWidget(row);
     clock24_ = new QCheckBox(Loc::t("Use a 24-hour clock for entry"));
     autoSave_ = new QCheckBox(Loc::t("Save every calculation to history automatically"));
@@ -194,7 +197,8 @@ QWidget* SettingsView::zoneCard() {
         body->addWidget(box);
     }
     connect(clock24_, &QCheckBox::clicked, this, [this](bool on) { model_->appModel().setUse24Hour(on); });
-    connect(autoSave_, &QCheckBox::clicked, this, [this](bool on) { model_->appModel().setAutoSaveHistory(on); });
+    connect(autoSave_, &QCheckBox::clicked, this,
+            [this](bool on) { model_->appModel().setAutoSaveHistory(on); });
     return card;
 }
 
@@ -202,11 +206,12 @@ QWidget* SettingsView::holidayCard() {
     auto* card = new Card(QStringLiteral("Holidays"), QStringLiteral("party.popper.fill"), tint_);
     QVBoxLayout* body = card->contentLayout();
     body->addWidget(bodyLabel(
-        Loc::t("Days listed here are removed from workday counts and skipped when moving a date by workdays."), card,
-        true));
+        Loc::t(
+            "Days listed here are removed from workday counts and skipped when moving a date by workdays."),
+        card, true));
     auto* form = new WrappingRow(12);
-    date_ = new DateInput(QStringLiteral("Date"), model_->newHolidayDate(), model_->appModel().calendar(), tint_,
-                          nullptr, clock_);
+    date_ = new DateInput(QStringLiteral("Date"), model_->newHolidayDate(), model_->appModel().calendar(),
+                          tint_, nullptr, clock_);
     connect(date_, &DateInput::dateChanged, model_, &SettingsModel::setNewHolidayDate);
     form->addWidget(date_);
     auto* nameColumn = new QWidget;
@@ -309,8 +314,8 @@ QWidget* SettingsView::aboutCard() {
     auto* name = new QLabel(Loc::t("Mirvo Oskel"), column);
     Zoom::setFont(name, Theme::Font::title);
     auto* version = bodyLabel(
-        Localizer::fill(Loc::t("Version %@ — days, dates, time and percentages"), {AppInfo::version()}), column,
-        true);
+        Localizer::fill(Loc::t("Version %@ — days, dates, time and percentages"), {AppInfo::version()}),
+        column, true);
     columnLayout->addWidget(name);
     columnLayout->addWidget(version);
     rowLayout->addWidget(column, 1);
@@ -336,8 +341,9 @@ void SettingsView::refresh() {
         const bool weekend = rule.isWeekend(std::int64_t(i + 1));
         const QColor color = weekend ? orange : green;
         chips_[i]->setProperty("weekend", weekend);
-        chips_[i]->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 7px; }")
-                                     .arg(rgba(Theme::withOpacity(color, weekend ? 0.18 : 0.16)), color.name()));
+        chips_[i]->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; color: %2; border-radius: 7px; }")
+                .arg(rgba(Theme::withOpacity(color, weekend ? 0.18 : 0.16)), color.name()));
     }
 
     const QStringList zones = model_->zoneChoices();
@@ -419,11 +425,13 @@ void SettingsView::rebuildHolidays() {
         remove->setObjectName(QStringLiteral("remove"));
         remove->setAutoRaise(true);
         remove->setToolTip(Loc::t("Remove this holiday"));
-        remove->setIcon(Symbols::icon(QStringLiteral("trash"), Theme::secondaryText(Theme::isDark(this)), 15));
+        remove->setIcon(
+            Symbols::icon(QStringLiteral("trash"), Theme::secondaryText(Theme::isDark(this)), 15));
         const std::string key = holiday.key;
         // The row goes away with the list it rebuilds, so the removal runs after the click.
-        connect(remove, &QToolButton::clicked, model_, [this, key] { model_->removeHoliday(key); },
-                Qt::QueuedConnection);
+        connect(
+            remove, &QToolButton::clicked, model_, [this, key] { model_->removeHoliday(key); },
+            Qt::QueuedConnection);
         line->addWidget(remove);
         holidayLayout_->addWidget(row);
         if (i + 1 < shownHolidays_.size()) {

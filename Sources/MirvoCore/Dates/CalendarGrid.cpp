@@ -6,10 +6,14 @@ namespace CalendarScopes {
 
 std::string_view rawValue(CalendarScope scope) {
     switch (scope) {
-    case CalendarScope::day: return "day";
-    case CalendarScope::week: return "week";
-    case CalendarScope::month: return "month";
-    case CalendarScope::year: return "year";
+    case CalendarScope::day:
+        return "day";
+    case CalendarScope::week:
+        return "week";
+    case CalendarScope::month:
+        return "month";
+    case CalendarScope::year:
+        return "year";
     }
     return {};
 }
@@ -25,10 +29,14 @@ std::optional<CalendarScope> fromRaw(std::string_view raw) {
 
 std::string_view title(CalendarScope scope) {
     switch (scope) {
-    case CalendarScope::day: return "Day";
-    case CalendarScope::week: return "Week";
-    case CalendarScope::month: return "Month";
-    case CalendarScope::year: return "Year";
+    case CalendarScope::day:
+        return "Day";
+    case CalendarScope::week:
+        return "Week";
+    case CalendarScope::month:
+        return "Month";
+    case CalendarScope::year:
+        return "Year";
     }
     return {};
 }
@@ -99,7 +107,9 @@ TableCell cell(std::string text, Style style = Style::normal, int span = 1) {
     return TableCell(text, text, style, span);
 }
 
-std::string number(std::int64_t n) { return std::to_string(n); }
+std::string number(std::int64_t n) {
+    return std::to_string(n);
+}
 
 } // namespace
 
@@ -194,7 +204,8 @@ std::vector<WeekRow> month(Instant containing, const DateOptions& options, Insta
     return rows;
 }
 
-std::vector<std::optional<WeekRow>> paddedMonth(Instant containing, const DateOptions& options, Instant today) {
+std::vector<std::optional<WeekRow>> paddedMonth(Instant containing, const DateOptions& options,
+                                                Instant today) {
     std::vector<std::optional<WeekRow>> padded;
     for (auto& row : month(containing, options, today)) {
         if (padded.size() == static_cast<std::size_t>(weekRowsPerMonth)) {
@@ -253,8 +264,9 @@ std::string title(CalendarScope scope, Instant anchor, const DateOptions& option
         if (row.days.empty()) {
             return {};
         }
-        return "Week " + number(row.isoWeek) + " \u00B7 " + CalendarKit::fullDate(row.days.front().date, calendar) +
-               " \u2013 " + CalendarKit::fullDate(row.days.back().date, calendar);
+        return "Week " + number(row.isoWeek) + " \u00B7 " +
+               CalendarKit::fullDate(row.days.front().date, calendar) + " \u2013 " +
+               CalendarKit::fullDate(row.days.back().date, calendar);
     }
     case CalendarScope::month:
         return std::string(CalendarKit::monthLong()[static_cast<std::size_t>(m)]) + " " + number(y);
@@ -271,10 +283,18 @@ Instant shift(Instant anchor, CalendarScope scope, std::int64_t by, const DateOp
     const Calendar calendar = options.calendar();
     Calendar::Unit unit = Calendar::Unit::day;
     switch (scope) {
-    case CalendarScope::day: unit = Calendar::Unit::day; break;
-    case CalendarScope::week: unit = Calendar::Unit::week; break;
-    case CalendarScope::month: unit = Calendar::Unit::month; break;
-    case CalendarScope::year: unit = Calendar::Unit::year; break;
+    case CalendarScope::day:
+        unit = Calendar::Unit::day;
+        break;
+    case CalendarScope::week:
+        unit = Calendar::Unit::week;
+        break;
+    case CalendarScope::month:
+        unit = Calendar::Unit::month;
+        break;
+    case CalendarScope::year:
+        unit = Calendar::Unit::year;
+        break;
     }
     return calendar.adding(unit, by, anchor).value_or(anchor);
 }
@@ -294,7 +314,8 @@ DataTable dayTable(Instant anchor, const DateOptions& options, Instant today) {
     const std::string key = CalendarKit::dayKey(anchor, calendar);
     for (const Holiday& holiday : options.holidays) {
         if (holiday.key == key) {
-            const auto at = t.bodyRows.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, t.bodyRows.size()));
+            const auto at =
+                t.bodyRows.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, t.bodyRows.size()));
             t.bodyRows.insert(at, {cell("Holiday", Style::header), cell(holiday.name, Style::holiday)});
             break;
         }
@@ -317,8 +338,8 @@ DataTable weekTable(Instant anchor, const DateOptions& options, Instant today) {
     return t;
 }
 
-DataTable monthTable(Instant anchor, const DateOptions& options, Instant today, const std::set<std::string>& marked,
-                     std::string_view note) {
+DataTable monthTable(Instant anchor, const DateOptions& options, Instant today,
+                     const std::set<std::string>& marked, std::string_view note) {
     DataTable t;
     const Calendar calendar = options.calendar();
     const auto headings = weekdayHeadings(calendar, true);
@@ -338,7 +359,8 @@ DataTable monthTable(Instant anchor, const DateOptions& options, Instant today, 
     }
     const std::string_view trimmed = Unicode::trimWhitespaceAndNewlines(note);
     if (!trimmed.empty()) {
-        t.bodyRows.push_back({cell(std::string(trimmed), Style::total, static_cast<int>(headings.size()) + 1)});
+        t.bodyRows.push_back(
+            {cell(std::string(trimmed), Style::total, static_cast<int>(headings.size()) + 1)});
     }
     return t;
 }
@@ -382,7 +404,8 @@ DataTable yearTable(std::int64_t y, const std::optional<std::string>& caption, c
         std::array<std::vector<std::optional<WeekRow>>, 3> grids;
         for (int i = 0; i < 3; ++i) {
             const int m = 3 * quarter - 2 + i;
-            titles.push_back(cell(std::string(CalendarKit::monthLong()[static_cast<std::size_t>(m)]), Style::title, span));
+            titles.push_back(
+                cell(std::string(CalendarKit::monthLong()[static_cast<std::size_t>(m)]), Style::title, span));
             for (const auto& heading : headings) {
                 headingRow.push_back(cell(heading, Style::header));
             }
@@ -431,7 +454,8 @@ DataTable yearSummaryTable(std::int64_t y, const DateOptions& options) {
     }
     t.bodyRows.push_back({cell("Total", Style::total), cell(number(days), Style::total),
                           cell(number(workdays), Style::total), cell(number(weekend), Style::total),
-                          cell(number(holidays), Style::total), cell("", Style::total), cell("", Style::total)});
+                          cell(number(holidays), Style::total), cell("", Style::total),
+                          cell("", Style::total)});
     return t;
 }
 

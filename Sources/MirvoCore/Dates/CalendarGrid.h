@@ -79,7 +79,8 @@ WeekRow week(Instant containing, const DateOptions& options, Instant today);
 /// Four to six rows of whole weeks; empty when the month cannot be built.
 std::vector<WeekRow> month(Instant containing, const DateOptions& options, Instant today);
 /// Exactly six entries: the month's rows, then absent ones.
-std::vector<std::optional<WeekRow>> paddedMonth(Instant containing, const DateOptions& options, Instant today);
+std::vector<std::optional<WeekRow>> paddedMonth(Instant containing, const DateOptions& options,
+                                                Instant today);
 
 std::optional<MonthSummary> summary(int month, std::int64_t year, const DateOptions& options);
 std::vector<MonthSummary> year(std::int64_t year, const DateOptions& options);

@@ -26,7 +26,8 @@ std::optional<Decimal> RateTable::rate(std::string_view code) const {
     return std::nullopt;
 }
 
-std::optional<Decimal> RateTable::convert(const Decimal& amount, std::string_view from, std::string_view to) const {
+std::optional<Decimal> RateTable::convert(const Decimal& amount, std::string_view from,
+                                          std::string_view to) const {
     const auto fromRate = rate(from);
     const auto toRate = rate(to);
     if (!fromRate || !toRate || fromRate->isZero()) {
@@ -39,8 +40,12 @@ std::optional<Decimal> RateTable::convert(const Decimal& amount, std::string_vie
     return result;
 }
 
-bool RateTable::isStale(Instant now) const { return now - fetchedAt > 86400; }
-bool RateTable::isStale() const { return isStale(currentInstant()); }
+bool RateTable::isStale(Instant now) const {
+    return now - fetchedAt > 86400;
+}
+bool RateTable::isStale() const {
+    return isStale(currentInstant());
+}
 
 std::string RateTable::ageDescription(Instant now) const {
     const double seconds = now - fetchedAt;
@@ -61,7 +66,9 @@ std::string RateTable::ageDescription(Instant now) const {
     return words(std::floor(minutes / 1440), "day");
 }
 
-std::string RateTable::ageDescription() const { return ageDescription(currentInstant()); }
+std::string RateTable::ageDescription() const {
+    return ageDescription(currentInstant());
+}
 
 // ---- CurrencyCatalogue
 

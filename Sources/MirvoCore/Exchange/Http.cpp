@@ -68,9 +68,8 @@ bool isBareHost(std::string_view host) {
     std::string_view name = host;
     if (const auto colon = host.rfind(':'); colon != std::string_view::npos) {
         const std::string_view port = host.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) {
-                return c >= '0' && c <= '9';
-            })) {
+        if (port.empty() || port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             return false;
         }
         name = host.substr(0, colon);
@@ -79,7 +78,8 @@ bool isBareHost(std::string_view host) {
         return false;
     }
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '-';
     });
 }
 
@@ -92,8 +92,8 @@ std::optional<std::string> percentEncoded(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 3);
     for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');
@@ -104,7 +104,9 @@ std::optional<std::string> percentEncoded(std::string_view text) {
     return out;
 }
 
-CurlHttpClient::CurlHttpClient(CurlSettings settings) : settings_(std::move(settings)) { initialiseCurlOnce(); }
+CurlHttpClient::CurlHttpClient(CurlSettings settings) : settings_(std::move(settings)) {
+    initialiseCurlOnce();
+}
 
 CurlHttpClient::~CurlHttpClient() = default;
 

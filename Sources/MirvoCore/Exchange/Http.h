@@ -14,7 +14,7 @@
 #include <vector>
 
 struct HttpRequest {
-    std::string host;  // a bare host name or address, optionally ":port"
+    std::string host;   // a bare host name or address, optionally ":port"
     std::string target; // the path and query, beginning with "/"
     std::vector<std::pair<std::string, std::string>> headers;
     double timeoutSeconds = 10;

@@ -8,9 +8,15 @@
 
 namespace {
 
-RateError offline(std::string message) { return {RateError::Kind::offline, std::move(message)}; }
-RateError badResponse(std::string message) { return {RateError::Kind::badResponse, std::move(message)}; }
-RateError decodeFailed(std::string message) { return {RateError::Kind::decodeFailed, std::move(message)}; }
+RateError offline(std::string message) {
+    return {RateError::Kind::offline, std::move(message)};
+}
+RateError badResponse(std::string message) {
+    return {RateError::Kind::badResponse, std::move(message)};
+}
+RateError decodeFailed(std::string message) {
+    return {RateError::Kind::decodeFailed, std::move(message)};
+}
 
 RateError describe(const HttpError& error, const std::string& label) {
     switch (error.kind) {
@@ -18,7 +24,8 @@ RateError describe(const HttpError& error, const std::string& label) {
     case HttpError::Kind::zeroByteResource:
         return badResponse(label + " answered with something Mirvo could not use.");
     case HttpError::Kind::timedOut:
-        return offline(label + " did not answer within " + std::to_string(RateService::timeout) + " seconds.");
+        return offline(label + " did not answer within " + std::to_string(RateService::timeout) +
+                       " seconds.");
     case HttpError::Kind::cancelled:
         return offline("The rate refresh stopped before it finished.");
     case HttpError::Kind::cannotConnect:
@@ -88,7 +95,8 @@ struct RateService::Shared {
                 if (isValid(table, code)) {
                     return *table;
                 }
-                failures.push_back(decodeFailed(providers.primaryLabel + " sent a reply Mirvo could not read."));
+                failures.push_back(
+                    decodeFailed(providers.primaryLabel + " sent a reply Mirvo could not read."));
             } else {
                 failures.push_back(std::get<RateError>(reply));
             }
@@ -188,7 +196,8 @@ std::shared_future<RateResult> RateService::refresh(std::string_view base) {
     const auto code = normalise(base);
     if (!code) {
         std::promise<RateResult> refused;
-        refused.set_value(badResponse("\u2018" + std::string(base) + "\u2019 is not a currency code Mirvo can look up."));
+        refused.set_value(
+            badResponse("\u2018" + std::string(base) + "\u2019 is not a currency code Mirvo can look up."));
         return refused.get_future().share();
     }
     std::lock_guard guard(shared_->lock);

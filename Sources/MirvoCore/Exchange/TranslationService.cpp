@@ -17,7 +17,9 @@ namespace TranslationParser {
 namespace {
 using Json = nlohmann::json;
 
-Json read(std::string_view reply) { return Json::parse(reply, nullptr, /*allow_exceptions=*/false); }
+Json read(std::string_view reply) {
+    return Json::parse(reply, nullptr, /*allow_exceptions=*/false);
+}
 } // namespace
 
 std::optional<TranslationResult> parseGoogle(std::string_view reply) {
@@ -38,7 +40,8 @@ std::optional<TranslationResult> parseGoogle(std::string_view reply) {
     if (json.size() >= 3 && json[2].is_string() && !json[2].get_ref<const std::string&>().empty()) {
         detected = json[2].get<std::string>();
     }
-    return TranslationResult{TranslationResult::Translated{std::move(text), std::move(detected), "Google Translate"}};
+    return TranslationResult{
+        TranslationResult::Translated{std::move(text), std::move(detected), "Google Translate"}};
 }
 
 std::optional<TranslationResult> parseMyMemory(std::string_view reply) {
@@ -59,7 +62,8 @@ std::optional<TranslationResult> parseMyMemory(std::string_view reply) {
         translated->get_ref<const std::string&>().empty()) {
         return std::nullopt;
     }
-    return TranslationResult{TranslationResult::Translated{translated->get<std::string>(), std::nullopt, "MyMemory"}};
+    return TranslationResult{
+        TranslationResult::Translated{translated->get<std::string>(), std::nullopt, "MyMemory"}};
 }
 
 } // namespace TranslationParser
@@ -90,7 +94,8 @@ std::optional<std::string> TranslationService::fetch(const std::string& host,
     if (!target) {
         return std::nullopt; // never sent unencoded
     }
-    HttpRequest request{host, *target, {{"Accept", "application/json"}, {"User-Agent", "Mirvo/1.0"}}, timeout};
+    HttpRequest request{
+        host, *target, {{"Accept", "application/json"}, {"User-Agent", "Mirvo/1.0"}}, timeout};
     const HttpResult result = client_->get(request);
     const auto* response = std::get_if<HttpResponse>(&result);
     if (!response || response->status < 200 || response->status > 299) {

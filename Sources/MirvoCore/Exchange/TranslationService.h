@@ -50,7 +50,8 @@ public:
     TranslationResult translate(std::string_view text, std::string_view from, std::string_view to) const;
 
     /// The address after the host, or absent when a piece cannot be percent-encoded.
-    static std::optional<std::string> googleAddress(std::string_view text, std::string_view from, std::string_view to);
+    static std::optional<std::string> googleAddress(std::string_view text, std::string_view from,
+                                                    std::string_view to);
     static std::optional<std::string> myMemoryAddress(std::string_view text, std::string_view from,
                                                       std::string_view to);
 

@@ -15,8 +15,8 @@ enum class UnitKind { length, mass, area, volume, temperature, speed, data, ener
 
 namespace UnitKinds {
 inline constexpr std::array<UnitKind, 10> allCases = {
-    UnitKind::length, UnitKind::mass,  UnitKind::area,   UnitKind::volume,   UnitKind::temperature,
-    UnitKind::speed,  UnitKind::data,  UnitKind::energy, UnitKind::pressure, UnitKind::angle,
+    UnitKind::length, UnitKind::mass, UnitKind::area,   UnitKind::volume,   UnitKind::temperature,
+    UnitKind::speed,  UnitKind::data, UnitKind::energy, UnitKind::pressure, UnitKind::angle,
 };
 std::string_view rawValue(UnitKind kind); // also the kind's id
 std::optional<UnitKind> fromRaw(std::string_view raw);

@@ -87,7 +87,8 @@ int writeDigits(UInt128 v, char* out) {
         return 1;
     }
     u64 lowPart;
-    const u64 highPart = divide128by64(static_cast<u64>(v >> 64), static_cast<u64>(v), kPow10u64[19], lowPart);
+    const u64 highPart =
+        divide128by64(static_cast<u64>(v >> 64), static_cast<u64>(v), kPow10u64[19], lowPart);
     if (highPart == 0) {
         return static_cast<int>(std::to_chars(out, out + 20, lowPart).ptr - out);
     }
@@ -298,7 +299,8 @@ void divide256(const U256& u, UInt128 v, U256& quotient, UInt128& remainder) {
         std::int64_t borrow = 0;
         for (int i = 0; i < n; ++i) {
             const u64 p = qhat * vn[i];
-            const std::int64_t t = static_cast<std::int64_t>(un[i + j]) - borrow - static_cast<std::int64_t>(p & 0xFFFFFFFFULL);
+            const std::int64_t t =
+                static_cast<std::int64_t>(un[i + j]) - borrow - static_cast<std::int64_t>(p & 0xFFFFFFFFULL);
             un[i + j] = static_cast<u32>(t);
             borrow = static_cast<std::int64_t>(p >> 32) - (t >> 32);
         }
@@ -321,7 +323,8 @@ void divide256(const U256& u, UInt128 v, U256& quotient, UInt128& remainder) {
     }
     UInt128 r = 0;
     for (int i = n - 1; i >= 0; --i) {
-        const u32 digit = s ? static_cast<u32>((un[i] >> s) | (static_cast<u64>(un[i + 1]) << (32 - s))) : un[i];
+        const u32 digit =
+            s ? static_cast<u32>((un[i] >> s) | (static_cast<u64>(un[i + 1]) << (32 - s))) : un[i];
         r = (r << 32) | digit;
     }
     remainder = r;
@@ -476,7 +479,9 @@ int Decimal::signum() const {
     return negative_ ? -1 : 1;
 }
 
-bool Decimal::isInteger() const { return !invalid_ && exponent_ >= 0; }
+bool Decimal::isInteger() const {
+    return !invalid_ && exponent_ >= 0;
+}
 
 std::optional<Decimal> Decimal::fromString(std::string_view text) {
     std::size_t i = 0;
@@ -578,7 +583,9 @@ std::optional<Decimal> Decimal::fromDouble(double value, int significantDigits) 
     return fromString(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-int Decimal::coefficientDigits(char (&out)[40]) const { return writeDigits(coefficient_, out); }
+int Decimal::coefficientDigits(char (&out)[40]) const {
+    return writeDigits(coefficient_, out);
+}
 
 std::string Decimal::toString() const {
     if (invalid_) {
@@ -648,7 +655,8 @@ std::optional<std::int64_t> Decimal::toInt64() const {
     if (v > limit) {
         return std::nullopt;
     }
-    return static_cast<std::int64_t>(negative_ ? ~static_cast<std::uint64_t>(v) + 1 : static_cast<std::uint64_t>(v));
+    return static_cast<std::int64_t>(negative_ ? ~static_cast<std::uint64_t>(v) + 1
+                                               : static_cast<std::uint64_t>(v));
 }
 
 Decimal Decimal::operator-() const {
@@ -682,7 +690,8 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
         const Decimal& lo = aHigher ? b : a;
         const int d = hi.exponent_ - lo.exponent_;
         UInt128 scaled;
-        if (d <= 38 && !__builtin_mul_overflow(hi.coefficient_, kPow10[d], &scaled) && scaled < kMaxCoefficient) {
+        if (d <= 38 && !__builtin_mul_overflow(hi.coefficient_, kPow10[d], &scaled) &&
+            scaled < kMaxCoefficient) {
             if (hi.negative_ == lo.negative_) {
                 const UInt128 sum = scaled + lo.coefficient_;
                 if (sum < kMaxCoefficient) {
@@ -800,7 +809,8 @@ bool operator==(const Decimal& a, const Decimal& b) {
 
 std::partial_ordering operator<=>(const Decimal& a, const Decimal& b) {
     if (a.invalid_ || b.invalid_) {
-        return (a.invalid_ && b.invalid_) ? std::partial_ordering::equivalent : std::partial_ordering::unordered;
+        return (a.invalid_ && b.invalid_) ? std::partial_ordering::equivalent
+                                          : std::partial_ordering::unordered;
     }
     const int sa = a.signum();
     const int sb = b.signum();

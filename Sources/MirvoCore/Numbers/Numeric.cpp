@@ -62,7 +62,9 @@ std::string tokens(std::string_view text) {
     return out;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string digitsOnly(std::string_view s) {
     std::string out;
@@ -91,7 +93,8 @@ std::string compose(const Decimal& rounded, int fractionDigits, bool padFraction
         return index >= 0 && index < n ? digits[index] : '0';
     };
     std::string out;
-    out.reserve(static_cast<std::size_t>(integerCount + integerCount / 3 + fractionCount + fractionDigits + 4));
+    out.reserve(
+        static_cast<std::size_t>(integerCount + integerCount / 3 + fractionCount + fractionDigits + 4));
     if (rounded.isNegative()) {
         out.push_back('-');
     }
@@ -223,7 +226,9 @@ std::string percent(const Decimal& value, int maxPlaces, bool isSigned) {
     return text;
 }
 
-std::string integer(std::int64_t value) { return compose(Decimal(value), 0, false, true); }
+std::string integer(std::int64_t value) {
+    return compose(Decimal(value), 0, false, true);
+}
 
 std::optional<Decimal> divide(const Decimal& dividend, const Decimal& divisor) {
     if (divisor.isZero() || !divisor.isValid() || !dividend.isValid()) {
@@ -295,10 +300,16 @@ std::optional<Decimal> power(const Decimal& base, double exponent) {
     return value->rounded(12);
 }
 
-Decimal round(const Decimal& value, int places, RoundingMode mode) { return value.rounded(places, mode); }
+Decimal round(const Decimal& value, int places, RoundingMode mode) {
+    return value.rounded(places, mode);
+}
 
-Decimal abs(const Decimal& value) { return value.signum() < 0 ? -value : value; }
+Decimal abs(const Decimal& value) {
+    return value.signum() < 0 ? -value : value;
+}
 
-double toDouble(const Decimal& value) { return value.toDouble(); }
+double toDouble(const Decimal& value) {
+    return value.toDouble();
+}
 
 } // namespace Num

@@ -4,7 +4,8 @@
 
 ResultRow::ResultRow(std::string label_, std::string value_, std::optional<std::string> note_, Weight weight_,
                      Tone tone_)
-    : label(std::move(label_)), value(std::move(value_)), note(std::move(note_)), weight(weight_), tone(tone_) {}
+    : label(std::move(label_)), value(std::move(value_)), note(std::move(note_)), weight(weight_),
+      tone(tone_) {}
 
 ResultRow ResultRow::signedRow(std::string label, std::string value, const Decimal& sign,
                                std::optional<std::string> note, Weight weight) {

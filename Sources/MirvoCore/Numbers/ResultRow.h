@@ -26,7 +26,8 @@ struct ResultRow {
     /// A row whose tone follows the sign of `sign` (the value text is taken as given).
     /// (`signed` in the other languages' sense; the word is taken in C++.)
     static ResultRow signedRow(std::string label, std::string value, const Decimal& sign,
-                               std::optional<std::string> note = std::nullopt, Weight weight = Weight::primary);
+                               std::optional<std::string> note = std::nullopt,
+                               Weight weight = Weight::primary);
 
     const std::string& id() const { return label; }
 

@@ -17,7 +17,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 } // namespace
 
@@ -194,7 +196,8 @@ std::vector<std::string_view> graphemes(std::string_view text) {
         // In ASCII every character is a cluster of its own, except a carriage return before a line feed.
         out.reserve(text.size());
         for (std::size_t i = 0; i < text.size(); ++i) {
-            const std::size_t length = (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            const std::size_t length =
+                (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
             out.push_back(text.substr(i, length));
             i += length - 1;
         }
@@ -226,7 +229,9 @@ std::vector<std::string_view> graphemes(std::string_view text) {
     return out;
 }
 
-std::size_t graphemeCount(std::string_view text) { return graphemes(text).size(); }
+std::size_t graphemeCount(std::string_view text) {
+    return graphemes(text).size();
+}
 
 std::optional<int> digitValue(char32_t c) {
     const auto cp = static_cast<UChar32>(c);
@@ -306,7 +311,9 @@ std::string_view trimWhitespaceAndNewlines(std::string_view text) {
     return trimIf(text, isWhitespaceOrNewline);
 }
 
-std::string_view trimNewlines(std::string_view text) { return trimIf(text, isNewline); }
+std::string_view trimNewlines(std::string_view text) {
+    return trimIf(text, isNewline);
+}
 
 std::string unifyLineEndings(std::string_view text) {
     std::string out;
@@ -338,7 +345,8 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }
 
 std::string lowercased(std::string_view text) {
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString s =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     s.toLower(icu::Locale::getRoot());
     std::string out;
     s.toUTF8String(out);
@@ -355,7 +363,8 @@ std::string uppercased(std::string_view text) {
         }
         return out;
     }
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString s =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     s.toUpper(icu::Locale::getRoot());
     std::string out;
     s.toUTF8String(out);
@@ -365,7 +374,8 @@ std::string uppercased(std::string_view text) {
 std::string nfc(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString s =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     if (U_FAILURE(status)) {
         return std::string(text);
     }

@@ -18,7 +18,8 @@ TEST(ArabicRun, TheWholeSuitePassesWithTheArabicInterface) {
         GTEST_SKIP() << "this is the Arabic run";
     }
     ASSERT_FALSE(Loc::arabic());
-    const MirvoTest::ChildRun run = MirvoTest::runInArabic(QStringLiteral("-ArabicRun.TheWholeSuite*"), 120'000);
+    const MirvoTest::ChildRun run =
+        MirvoTest::runInArabic(QStringLiteral("-ArabicRun.TheWholeSuite*"), 120'000);
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
     EXPECT_EQ(run.exitCode, 0) << run.output;

@@ -17,7 +17,8 @@ TEST(ArabicRun, TheDescriptionCasesPassWithTheArabicInterface) {
         GTEST_SKIP() << "this is the Arabic run";
     }
     ASSERT_FALSE(Loc::arabic());
-    const MirvoTest::ChildRun run = MirvoTest::runInArabic(QStringLiteral("BridgeDescription.*:ArabicRun.TheArabicRun*"), 180'000);
+    const MirvoTest::ChildRun run =
+        MirvoTest::runInArabic(QStringLiteral("BridgeDescription.*:ArabicRun.TheArabicRun*"), 180'000);
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
     EXPECT_EQ(run.exitCode, 0) << run.output;

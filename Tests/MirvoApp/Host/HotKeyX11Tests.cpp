@@ -98,7 +98,8 @@ TEST(HotKeyX11, TheX11CasesPassOnTheirOwnServer) {
     server.waitForFinished();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
-    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << MirvoTest::quotedChildOutput(output.toStdString());
+    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]")))
+        << MirvoTest::quotedChildOutput(output.toStdString());
 }
 
 TEST(HotKeyX11, ControlAltTBringsTheCalculatorAndHandsItTheClipboard) {

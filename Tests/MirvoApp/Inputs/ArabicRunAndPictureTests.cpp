@@ -2,8 +2,8 @@
 
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/MonthPicker.h"
-#include "MirvoApp/Controls/TimeInput.h"
 #include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/TimeInput.h"
 #include "MirvoApp/Shell/Loc.h"
 #include "Support/ArabicChildRun.h"
 
@@ -26,7 +26,8 @@ TEST(ArabicRun, TheWholeSuitePassesWithTheArabicInterface) {
     if (arabicRun()) {
         GTEST_SKIP() << "this is the Arabic run";
     }
-    const MirvoTest::ChildRun run = MirvoTest::runInArabic(QStringLiteral("-ArabicRun.TheWholeSuite*"), 120'000);
+    const MirvoTest::ChildRun run =
+        MirvoTest::runInArabic(QStringLiteral("-ArabicRun.TheWholeSuite*"), 120'000);
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
     EXPECT_EQ(run.exitCode, 0) << run.output;

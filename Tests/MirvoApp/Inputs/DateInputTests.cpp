@@ -48,9 +48,7 @@ protected:
         }
         yearField->setText(y);
     }
-    QString texts() const {
-        return dayField->text() + u'|' + monthField->text() + u'|' + yearField->text();
-    }
+    QString texts() const { return dayField->text() + u'|' + monthField->text() + u'|' + yearField->text(); }
 };
 
 TEST_F(DateInputTest, ShowingFillsTheBoxesZeroPadded) {
@@ -68,22 +66,16 @@ TEST_F(DateInputTest, TypedNumbersCommitOnlyRealDates) {
         std::optional<std::string> committed; // none: the date stays as it was
     };
     const Case cases[] = {
-        {u"31", u"02", u"2025", true, std::nullopt},
-        {u"29", u"02", u"2024", false, "2024-02-29"},
-        {u"29", u"02", u"1900", true, std::nullopt},
-        {u"29", u"02", u"2000", false, "2000-02-29"},
-        {u"15", u"03", u"197", false, std::nullopt},      // three characters: not yet a year
-        {u"15", u"03", u"1975 ", false, std::nullopt},    // five characters
-        {u"15", u"03", u" 975", false, "0975-03-15"},     // four characters, trimmed
-        {u"+7", u"03", u"2026", false, "2026-03-07"},
-        {u"-7", u"03", u"2026", true, std::nullopt},
-        {u"0", u"03", u"2026", true, std::nullopt},
-        {u"31", u"04", u"2026", true, std::nullopt},
-        {u"01", u"13", u"2026", true, std::nullopt},
-        {u"01", u"01", u"0000", true, std::nullopt},
-        {u"١٥", u"03", u"2026", false, std::nullopt},     // Eastern Arabic digits are not numbers
-        {u"", u"03", u"2026", false, std::nullopt},
-        {u"1a", u"03", u"2026", false, std::nullopt},
+        {u"31", u"02", u"2025", true, std::nullopt},   {u"29", u"02", u"2024", false, "2024-02-29"},
+        {u"29", u"02", u"1900", true, std::nullopt},   {u"29", u"02", u"2000", false, "2000-02-29"},
+        {u"15", u"03", u"197", false, std::nullopt},   // three characters: not yet a year
+        {u"15", u"03", u"1975 ", false, std::nullopt}, // five characters
+        {u"15", u"03", u" 975", false, "0975-03-15"},  // four characters, trimmed
+        {u"+7", u"03", u"2026", false, "2026-03-07"},  {u"-7", u"03", u"2026", true, std::nullopt},
+        {u"0", u"03", u"2026", true, std::nullopt},    {u"31", u"04", u"2026", true, std::nullopt},
+        {u"01", u"13", u"2026", true, std::nullopt},   {u"01", u"01", u"0000", true, std::nullopt},
+        {u"١٥", u"03", u"2026", false, std::nullopt}, // Eastern Arabic digits are not numbers
+        {u"", u"03", u"2026", false, std::nullopt},    {u"1a", u"03", u"2026", false, std::nullopt},
     };
     for (const Case& c : cases) {
         input.setDate(start);

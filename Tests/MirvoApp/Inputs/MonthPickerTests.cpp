@@ -7,9 +7,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 
 #include <algorithm>
 #include <memory>
@@ -29,7 +29,7 @@ TEST(MonthPickerGrid, SixWeeksFromTheMondayOnOrBeforeTheFirst) {
         {9, 2026, "2026-08-31"}, // the 1st is a Tuesday
         {3, 2026, "2026-02-23"}, // the 1st is a Sunday: six days of February
         {2, 2021, "2021-02-01"}, // 28 days from a Monday: two whole weeks of March follow
-        {1, 1, "0001-01-01"},  // the first day of the era was a Monday
+        {1, 1, "0001-01-01"},    // the first day of the era was a Monday
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);

@@ -59,7 +59,7 @@ TEST(TimeInput, TypingAndChoosingWriteOneWholeTime) {
     const Case cases[] = {
         {false, {9, 0, 0}, Edit::choosePM, "", {21, 0, 0}},
         {false, {21, 0, 0}, Edit::chooseAM, "", {9, 0, 0}},
-        {false, {9, 15, 0}, Edit::hour, "12", {0, 15, 0}},  // 12 AM
+        {false, {9, 15, 0}, Edit::hour, "12", {0, 15, 0}},   // 12 AM
         {false, {21, 15, 0}, Edit::hour, "12", {12, 15, 0}}, // 12 PM
         {false, {21, 15, 0}, Edit::hour, "0", {13, 15, 0}},  // clamped to 1, still PM
         {false, {9, 15, 0}, Edit::hour, "13", {0, 15, 0}},   // clamped to 12, still AM

@@ -57,8 +57,10 @@ TEST(StyledTableView, LayoutOfTitleHeaderAndSpans) {
     EXPECT_GE(plain.cells()[0].rect.width(), 34);
     EXPECT_GE(plain.cells()[0].rect.height(), 24);
 
-    DataTable spanned{"Title", {TableCell("h1", std::nullopt, Style::header), TableCell("h2"), TableCell("h3"), TableCell("h4")},
-                      {{TableCell("wide", std::nullopt, Style::normal, 3), TableCell("x")}}};
+    DataTable spanned{
+        "Title",
+        {TableCell("h1", std::nullopt, Style::header), TableCell("h2"), TableCell("h3"), TableCell("h4")},
+        {{TableCell("wide", std::nullopt, Style::normal, 3), TableCell("x")}}};
     StyledTableView view(spanned);
     EXPECT_FALSE(view.titleRect().isEmpty());
     const auto& cells = view.cells();
@@ -152,7 +154,8 @@ TEST(ImageExport, PicturesForReview) {
                                                  {"2026-12-24", "2026-12-25"}, "Trip to Muscat"));
         view.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
         const auto pictures = ImageExport::render(view, 2);
-        QImage::fromData(pictures.png, "PNG").save(QString(dir) + (arabic ? "/table-ar.png" : "/table-en.png"));
+        QImage::fromData(pictures.png, "PNG")
+            .save(QString(dir) + (arabic ? "/table-ar.png" : "/table-en.png"));
     }
     CalendarKit::arabicNames = false;
 }

@@ -33,7 +33,8 @@ protected:
         return *view;
     }
 
-    std::int64_t add(const std::string& module, const std::string& title, double createdAt, bool pinned = false) {
+    std::int64_t add(const std::string& module, const std::string& title, double createdAt,
+                     bool pinned = false) {
         HistoryEntry entry;
         entry.createdAt = createdAt;
         entry.module = module;
@@ -83,7 +84,7 @@ TEST_F(HistoryPage, TheEmptyStateSaysWhetherASearchFoundNothingOrNothingIsSaved)
     };
     const Case cases[] = {
         {"", "", false, "Nothing saved yet"},
-        {"   ", "", false, "No matches"},   // spaces list everything, yet count as a search
+        {"   ", "", false, "No matches"}, // spaces list everything, yet count as a search
         {"zzz", "", true, "No matches"},
         {"", "loan", true, "Nothing saved yet"}, // a filter without matches is not a search
     };

@@ -48,8 +48,8 @@ protected:
     }
 
     std::vector<QWidget*> rows() const {
-        const QList<QWidget*> found =
-            view->holidayList()->findChildren<QWidget*>(QStringLiteral("holiday"), Qt::FindDirectChildrenOnly);
+        const QList<QWidget*> found = view->holidayList()->findChildren<QWidget*>(QStringLiteral("holiday"),
+                                                                                  Qt::FindDirectChildrenOnly);
         return std::vector<QWidget*>(found.begin(), found.end());
     }
 
@@ -164,7 +164,8 @@ TEST_F(SettingsPage, TheFlagsWriteTheirSettings) {
 
 TEST_F(SettingsPage, TheDatabaseCardShowsTheFileItsSchemaAndASoundCheck) {
     SettingsView& page = open();
-    EXPECT_EQ(page.databaseValue(QStringLiteral("Location"))->text(), Loc::user(QString::fromStdString(path.string())));
+    EXPECT_EQ(page.databaseValue(QStringLiteral("Location"))->text(),
+              Loc::user(QString::fromStdString(path.string())));
     EXPECT_EQ(page.databaseValue(QStringLiteral("Entries saved"))->text(), Loc::t("0"));
     EXPECT_EQ(page.databaseValue(QStringLiteral("Integrity check"))->text(), Loc::t("ok"));
     EXPECT_EQ(page.databaseValue(QStringLiteral("Schema version"))->text(), Loc::t("2"));

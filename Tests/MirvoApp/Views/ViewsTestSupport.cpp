@@ -68,7 +68,8 @@ void settle() {
 void click(QWidget* widget) {
     const QPointF local(widget->rect().center());
     const QPointF global(widget->mapToGlobal(widget->rect().center()));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
@@ -83,7 +84,8 @@ QImage shoot(QWidget* widget, int width, const QString& name) {
     int height = 800;
     if (auto* chrome = widget->findChild<PageChrome*>()) {
         height = std::max(chrome->page()->heightForWidth(chrome->page()->width()),
-                          chrome->page()->sizeHint().height()) + 24;
+                          chrome->page()->sizeHint().height()) +
+                 24;
     }
     widget->resize(width, height);
     settle();
@@ -92,7 +94,8 @@ QImage shoot(QWidget* widget, int width, const QString& name) {
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
         image.save(QDir(shots).filePath(
-            QStringLiteral("%1-%2.png").arg(name, Loc::arabic() ? QStringLiteral("ar") : QStringLiteral("en"))));
+            QStringLiteral("%1-%2.png")
+                .arg(name, Loc::arabic() ? QStringLiteral("ar") : QStringLiteral("en"))));
     }
     return image;
 }

@@ -22,7 +22,8 @@ Instant day(int y, int m, int d, int hour = 0) {
 std::string text(const WeekRow& row) {
     std::string out;
     for (const DayCell& c : row.days) {
-        out += (out.empty() ? "" : " ") + (c.inPeriod ? std::to_string(c.dayNumber) : "(" + std::to_string(c.dayNumber) + ")");
+        out += (out.empty() ? "" : " ") +
+               (c.inPeriod ? std::to_string(c.dayNumber) : "(" + std::to_string(c.dayNumber) + ")");
     }
     return out;
 }
@@ -80,8 +81,9 @@ TEST(CalendarGrid, MonthsOfFourAndSixRows) {
 }
 
 TEST(CalendarGrid, CellsCarryWeekendHolidayAndToday) {
-    const auto o = options(WeekendRule::satSun(), {{"2021-08-07", "Saturday fair"}, {"2021-08-07", "Second name"},
-                                                   {"2021-08-10", "Founders"}});
+    const auto o =
+        options(WeekendRule::satSun(),
+                {{"2021-08-07", "Saturday fair"}, {"2021-08-07", "Second name"}, {"2021-08-10", "Founders"}});
     const auto rows = CalendarGrid::month(day(2021, 8, 1), o, day(2021, 8, 10, 18));
     const DayCell& saturday = rows[1].days[5];
     EXPECT_EQ(saturday.key, "2021-08-07");
@@ -129,7 +131,8 @@ TEST(CalendarExport, MonthTables) {
     const auto february = CalendarGrid::table(CalendarScope::month, day(2021, 2, 1), options(), kFarAway);
     EXPECT_EQ(february.title, "February 2021");
     ASSERT_EQ(february.headerCells.size(), 8u);
-    EXPECT_EQ(february.header(), (std::vector<std::string>{"Week", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
+    EXPECT_EQ(february.header(),
+              (std::vector<std::string>{"Week", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
     ASSERT_EQ(february.bodyRows.size(), 4u);
     EXPECT_EQ(february.bodyRows[0][0].text, "W5");
     EXPECT_EQ(february.bodyRows[3][0].text, "W8");
@@ -156,7 +159,8 @@ TEST(CalendarExport, MonthTables) {
     ASSERT_EQ(note.size(), 1u);
     EXPECT_EQ(note[0], TableCell("Trip", "Trip", Style::total, 8));
 
-    const auto blankNote = CalendarGrid::table(CalendarScope::month, day(2021, 8, 1), options(), kFarAway, {}, " \n\t");
+    const auto blankNote =
+        CalendarGrid::table(CalendarScope::month, day(2021, 8, 1), options(), kFarAway, {}, " \n\t");
     EXPECT_EQ(blankNote.bodyRows.size(), 6u);
 }
 

@@ -6,13 +6,17 @@
 
 namespace {
 
-Decimal dec(const char* text) { return *Decimal::fromString(text); }
+Decimal dec(const char* text) {
+    return *Decimal::fromString(text);
+}
 
 RateTable aedTable() {
     return RateTable{"AED", {{"AED", dec("1")}, {"USD", dec("0.2723")}}, 1000, std::nullopt, "test"};
 }
 
-std::string show(const std::optional<Decimal>& d) { return d ? d->toString() : "nothing"; }
+std::string show(const std::optional<Decimal>& d) {
+    return d ? d->toString() : "nothing";
+}
 
 } // namespace
 
@@ -39,10 +43,20 @@ TEST(RateTable, AgeTextsAndStaleness) {
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "just now"},           {59, "just now"},         {60, "1 minute ago"},   {119, "1 minute ago"},
-        {120, "2 minutes ago"},    {3599, "59 minutes ago"}, {3600, "1 hour ago"},   {7199, "1 hour ago"},
-        {86399, "23 hours ago"},   {86400, "1 day ago"},     {172800, "2 days ago"}, {-5000, "just now"},
-        {45 * 86400 + 7, "45 days ago"}, {1000 * 86400.0, "1000 days ago"},
+        {0, "just now"},
+        {59, "just now"},
+        {60, "1 minute ago"},
+        {119, "1 minute ago"},
+        {120, "2 minutes ago"},
+        {3599, "59 minutes ago"},
+        {3600, "1 hour ago"},
+        {7199, "1 hour ago"},
+        {86399, "23 hours ago"},
+        {86400, "1 day ago"},
+        {172800, "2 days ago"},
+        {-5000, "just now"},
+        {45 * 86400 + 7, "45 days ago"},
+        {1000 * 86400.0, "1000 days ago"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(t.ageDescription(t.fetchedAt + c.seconds), c.text) << c.seconds;
@@ -81,7 +95,8 @@ TEST(RateParser, PrimaryReplies) {
         {R"({"result":"success","base_code":"X","rates":{"A":1e-7,"B":null,"C":{},"D":[],"E":"n/a","F":"$1,234.5"}})",
          "A=0.0000001 F=1234.5 X=1"},
         {R"({"result":"success","base_code":"X","rates":{"A":"2.5 dirham","B":"  7"}})", "A=2.5 B=7 X=1"},
-        {R"({"result":"success","base_code":"X","rates":{"A":12345678901234567890}})", "A=12345678901234567000 X=1"},
+        {R"({"result":"success","base_code":"X","rates":{"A":12345678901234567890}})",
+         "A=12345678901234567000 X=1"},
         // Rates of zero or below are no rates: the base then comes in at 1.
         {R"({"result":"success","base_code":"X","rates":{"X":0,"A":-2,"B":"-1","C":2}})", "C=2 X=1"},
         {R"({"result":"success","base_code":"X","rates":{"A":0}})", "refused"},
@@ -150,7 +165,8 @@ TEST(RateParser, FallbackReplies) {
     EXPECT_EQ(RateParser::parseCurrencyApi(R"({"aed":{"usd":1}})", ""), std::nullopt);
     EXPECT_EQ(RateParser::parseCurrencyApi(R"({"aed":{"usd":null}})", "aed"), std::nullopt);
     for (const char* date : {R"("date":"soon",)", R"("date":20240305,)", ""}) {
-        const auto table = RateParser::parseCurrencyApi(std::string("{") + date + R"("aed":{"usd":1}})", "aed");
+        const auto table =
+            RateParser::parseCurrencyApi(std::string("{") + date + R"("aed":{"usd":1}})", "aed");
         ASSERT_TRUE(table) << date;
         EXPECT_EQ(table->updatedAt, std::nullopt) << date;
         EXPECT_EQ(table->base, "AED");

@@ -45,7 +45,7 @@ TEST(Translate, LabelsInBothLanguages) {
     EXPECT_EQ(Translate::detect().label(), "Detect language");
 
     NamesSwitch arabic(true);
-    EXPECT_EQ(Translate::language("ar")->label(), "العربية");              // native name equals the Arabic one
+    EXPECT_EQ(Translate::language("ar")->label(), "العربية"); // native name equals the Arabic one
     EXPECT_EQ(Translate::language("fr")->label(), "الفرنسية — Français");
     EXPECT_EQ(Translate::language("de")->label(), "الألمانية — Deutsch");
     // Detection has no locale name: the English rule applies.

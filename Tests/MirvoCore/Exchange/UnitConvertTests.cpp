@@ -7,7 +7,9 @@
 
 namespace {
 
-Decimal dec(const char* text) { return *Decimal::fromString(text); }
+Decimal dec(const char* text) {
+    return *Decimal::fromString(text);
+}
 
 UnitDef unitOf(const char* id, UnitKind kind) {
     auto u = UnitConvert::unit(id, kind);
@@ -34,10 +36,16 @@ TEST(UnitKind, KindsAndTheirUnits) {
         const char* base;
         std::size_t count;
     } cases[] = {
-        {"length", "Length", "m", 11},       {"mass", "Mass", "kg", 10},     {"area", "Area", "sq_m", 11},
-        {"volume", "Volume", "l", 17},       {"temperature", "Temperature", "kelvin", 4},
-        {"speed", "Speed", "m_s", 5},        {"data", "Data", "B", 10},      {"energy", "Energy", "j", 8},
-        {"pressure", "Pressure", "pa", 8},   {"angle", "Angle", "deg", 6},
+        {"length", "Length", "m", 11},
+        {"mass", "Mass", "kg", 10},
+        {"area", "Area", "sq_m", 11},
+        {"volume", "Volume", "l", 17},
+        {"temperature", "Temperature", "kelvin", 4},
+        {"speed", "Speed", "m_s", 5},
+        {"data", "Data", "B", 10},
+        {"energy", "Energy", "j", 8},
+        {"pressure", "Pressure", "pa", 8},
+        {"angle", "Angle", "deg", 6},
     };
     std::set<std::string> ids;
     std::size_t i = 0;
@@ -76,8 +84,9 @@ TEST(UnitConvert, ExactConversions) {
     EXPECT_EQ(convert("1", "turn", "deg", UnitKind::angle), "360");
     // 5/9 is a 28-digit literal: Celsius to Fahrenheit misses 212 and 32 only far below any display.
     for (auto [c, f] : {std::pair{"100", "212"}, std::pair{"0", "32"}}) {
-        const auto got = UnitConvert::convert(dec(c), unitOf("celsius", UnitKind::temperature),
-                                              unitOf("fahrenheit", UnitKind::temperature), UnitKind::temperature);
+        const auto got =
+            UnitConvert::convert(dec(c), unitOf("celsius", UnitKind::temperature),
+                                 unitOf("fahrenheit", UnitKind::temperature), UnitKind::temperature);
         ASSERT_TRUE(got);
         EXPECT_NE(*got, dec(f));
         EXPECT_LT((*got - dec(f)).abs(), dec("1e-24"));

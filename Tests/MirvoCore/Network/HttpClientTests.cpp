@@ -23,8 +23,11 @@ TEST(HttpClient, FailuresByKind) {
     using Kind = HttpError::Kind;
     auto kindOf = [](const HttpResult& r) { return std::get<HttpError>(r).kind; };
 
-    TestHttpsServer stranger([](const TestRequest&) { return TestHttpsServer::Reply{200, "{}"}; },
-                             /*presentStrangerCertificate=*/true);
+    TestHttpsServer stranger(
+        [](const TestRequest&) {
+            return TestHttpsServer::Reply{200, "{}"};
+        },
+        /*presentStrangerCertificate=*/true);
     const HttpResult untrusted = testClient()->get({stranger.host(), "/", {}, 5});
     ASSERT_TRUE(std::holds_alternative<HttpError>(untrusted)) << "an untrusted certificate must never pass";
     EXPECT_EQ(kindOf(untrusted), Kind::cannotConnect);
@@ -42,7 +45,9 @@ TEST(HttpClient, FailuresByKind) {
     });
     EXPECT_EQ(kindOf(testClient()->get({silent.host(), "/", {}, 5})), Kind::zeroByteResource);
 
-    TestHttpsServer huge([](const TestRequest&) { return TestHttpsServer::Reply{200, std::string(100000, 'x')}; });
+    TestHttpsServer huge([](const TestRequest&) {
+        return TestHttpsServer::Reply{200, std::string(100000, 'x')};
+    });
     CurlSettings small;
     small.caFile = TestCertificates::shared().trustedCa.string();
     small.maxReplyBytes = 1000;
@@ -57,8 +62,8 @@ TEST(HttpClient, HostSettingsAreBareHosts) {
     for (const char* good : {"open.er-api.com", "localhost:8443", "127.0.0.1:1", "a-b.c"}) {
         EXPECT_TRUE(isBareHost(good)) << good;
     }
-    for (const char* bad : {"", "https://x.com", "x.com/evil", "user@x.com", "x.com:", "x.com:abc", "x.com?q=1",
-                            "x.com#f", ":80", "x .com", "-x.com"}) {
+    for (const char* bad : {"", "https://x.com", "x.com/evil", "user@x.com", "x.com:", "x.com:abc",
+                            "x.com?q=1", "x.com#f", ":80", "x .com", "-x.com"}) {
         EXPECT_FALSE(isBareHost(bad)) << bad;
         EXPECT_TRUE(std::holds_alternative<HttpError>(testClient()->get({bad, "/", {}, 1}))) << bad;
     }

@@ -15,4 +15,6 @@ inline std::shared_ptr<CurlHttpClient> testClient(double timeoutCap = 2.0) {
 }
 
 // A port on which nothing listens.
-inline std::string closedHost() { return "localhost:1"; }
+inline std::string closedHost() {
+    return "localhost:1";
+}

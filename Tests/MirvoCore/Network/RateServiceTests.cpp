@@ -57,9 +57,10 @@ TEST_F(RateServiceTest, RefusesWhatIsNoCurrencyCodeWithoutAsking) {
     TestHttpsServer server([](const TestRequest&) { return Reply{200, kPrimaryAed}; });
     RateService rates = service(server, server.host());
     for (const char* code : {"usd1", "A", "ABCDEFGHI"}) {
-        EXPECT_EQ(failure(rates.refresh(code).get()),
-                  (RateError{RateError::Kind::badResponse,
-                             std::string("\u2018") + code + "\u2019 is not a currency code Mirvo can look up."}));
+        EXPECT_EQ(
+            failure(rates.refresh(code).get()),
+            (RateError{RateError::Kind::badResponse,
+                       std::string("\u2018") + code + "\u2019 is not a currency code Mirvo can look up."}));
     }
     EXPECT_EQ(server.requestCount(), 0u);
 }
@@ -119,16 +120,19 @@ TEST_F(RateServiceTest, FailureTexts) {
         RateError::Kind kind;
         std::string text;
     } cases[] = {
-        {wrongBase, closedHost(), RateError::Kind::decodeFailed, "primary-test sent a reply Mirvo could not read."},
+        {wrongBase, closedHost(), RateError::Kind::decodeFailed,
+         "primary-test sent a reply Mirvo could not read."},
         {slow, slow.host(), RateError::Kind::offline,
          "Mirvo could not reach either rate provider. Check the network connection."},
         {slow, notFound.host(), RateError::Kind::badResponse, "currency-api answered with HTTP 404."},
         {serverError, closedHost(), RateError::Kind::badResponse, "primary-test answered with HTTP 500."},
         {empty, closedHost(), RateError::Kind::badResponse, "primary-test answered with an empty reply."},
-        {serverError, empty.host(), RateError::Kind::badResponse, "currency-api answered with an empty reply."},
+        {serverError, empty.host(), RateError::Kind::badResponse,
+         "currency-api answered with an empty reply."},
         {impostor, impostor.host(), RateError::Kind::offline,
          "Mirvo could not reach either rate provider. Check the network connection."},
-        {wrongBase, wrongBase.host(), RateError::Kind::decodeFailed, "currency-api sent a reply Mirvo could not read."},
+        {wrongBase, wrongBase.host(), RateError::Kind::decodeFailed,
+         "currency-api sent a reply Mirvo could not read."},
     };
     for (const auto& c : cases) {
         RateService rates(*store_, testClient(0.4), {c.primary.host(), "primary-test", c.fallback});
@@ -161,8 +165,11 @@ TEST_F(RateServiceTest, AFailedRefreshKeepsTheHeldTable) {
 TEST_F(RateServiceTest, CurrentAsksOnlyForTablesOlderThanADay) {
     TestHttpsServer primary([](const TestRequest&) { return Reply{500, "{}"}; });
     for (double age : {86400.0 - 5, 86400.0 + 5}) {
-        RateTable old{"AED", {{"AED", Decimal(1)}, {"USD", *Decimal::fromString("0.27")}}, currentInstant() - age,
-                      std::nullopt, "earlier"};
+        RateTable old{"AED",
+                      {{"AED", Decimal(1)}, {"USD", *Decimal::fromString("0.27")}},
+                      currentInstant() - age,
+                      std::nullopt,
+                      "earlier"};
         ASSERT_TRUE(store_->saveRates(old));
         RateService rates = service(primary, closedHost());
         const std::size_t before = primary.requestCount();

@@ -33,8 +33,8 @@ void makeServerCertificate(const std::filesystem::path& dir, const std::string& 
     std::FILE* ext = std::fopen((d + name + ".ext").c_str(), "w");
     std::fputs("subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\n", ext);
     std::fclose(ext);
-    run("openssl req -newkey rsa:2048 -nodes -subj /CN=localhost -keyout " + d + name + ".key -out " + d + name +
-        ".csr");
+    run("openssl req -newkey rsa:2048 -nodes -subj /CN=localhost -keyout " + d + name + ".key -out " + d +
+        name + ".csr");
     run("openssl x509 -req -days 2 -in " + d + name + ".csr -CA " + d + authority + "-ca.pem -CAkey " + d +
         authority + "-ca.key -CAcreateserial -extfile " + d + name + ".ext -out " + d + name + ".pem");
 }
@@ -62,7 +62,8 @@ const TestCertificates& TestCertificates::shared() {
     return certificates;
 }
 
-TestHttpsServer::TestHttpsServer(Handler handler, bool presentStrangerCertificate) : handler_(std::move(handler)) {
+TestHttpsServer::TestHttpsServer(Handler handler, bool presentStrangerCertificate)
+    : handler_(std::move(handler)) {
     const TestCertificates& certs = TestCertificates::shared();
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
     const auto& cert = presentStrangerCertificate ? certs.strangerCert : certs.serverCert;
@@ -80,7 +81,8 @@ TestHttpsServer::TestHttpsServer(Handler handler, bool presentStrangerCertificat
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 16) != 0) {
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 16) != 0) {
         throw std::runtime_error("cannot listen");
     }
     socklen_t length = sizeof address;
@@ -100,7 +102,9 @@ TestHttpsServer::~TestHttpsServer() {
     SSL_CTX_free(static_cast<SSL_CTX*>(context_));
 }
 
-std::string TestHttpsServer::host() const { return "localhost:" + std::to_string(port_); }
+std::string TestHttpsServer::host() const {
+    return "localhost:" + std::to_string(port_);
+}
 
 std::vector<TestRequest> TestHttpsServer::requests() const {
     std::lock_guard lock(mutex_);
@@ -165,7 +169,8 @@ void TestHttpsServer::serve(int socket) {
         const Reply reply = handler_(request);
         if (reply.delayMs > 0) {
             std::unique_lock lock(mutex_);
-            stopped_.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopping_.load(); });
+            stopped_.wait_for(lock, std::chrono::milliseconds(reply.delayMs),
+                              [this] { return stopping_.load(); });
         }
         if (!reply.closeWithoutAnswer && !stopping_) {
             const std::string response = "HTTP/1.1 " + std::to_string(reply.status) +

@@ -15,8 +15,8 @@
 
 struct TestCertificates {
     std::filesystem::path folder;
-    std::filesystem::path trustedCa;    // what the client trusts
-    std::filesystem::path serverCert;   // signed by the trusted authority
+    std::filesystem::path trustedCa;  // what the client trusts
+    std::filesystem::path serverCert; // signed by the trusted authority
     std::filesystem::path serverKey;
     std::filesystem::path strangerCert; // signed by an authority the client does not know
     std::filesystem::path strangerKey;
@@ -26,7 +26,7 @@ struct TestCertificates {
 };
 
 struct TestRequest {
-    std::string target;                 // path and query as sent
+    std::string target;                   // path and query as sent
     std::vector<std::string> headerLines; // as sent, without the request line
 };
 
@@ -35,7 +35,7 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
-        int delayMs = 0;               // wait before answering (stopped early when the server stops)
+        int delayMs = 0; // wait before answering (stopped early when the server stops)
         bool closeWithoutAnswer = false;
     };
     using Handler = std::function<Reply(const TestRequest&)>;

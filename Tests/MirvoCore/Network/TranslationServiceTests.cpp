@@ -15,23 +15,28 @@ constexpr const char* kGoogleReply = R"([[["Hola",null,null],[" mundo",null,null
 TranslationResult translated(std::string text, std::optional<std::string> detected, std::string provider) {
     return {Translated{std::move(text), std::move(detected), std::move(provider)}};
 }
-TranslationResult failed(std::string message) { return {Failed{std::move(message)}}; }
+TranslationResult failed(std::string message) {
+    return {Failed{std::move(message)}};
+}
 
 } // namespace
 
 TEST(TranslationParser, WebTranslationReplies) {
-    EXPECT_EQ(TranslationParser::parseGoogle(kGoogleReply), translated("Hola mundo", "en", "Google Translate"));
+    EXPECT_EQ(TranslationParser::parseGoogle(kGoogleReply),
+              translated("Hola mundo", "en", "Google Translate"));
     EXPECT_EQ(TranslationParser::parseGoogle(R"([[["Hola",null]],null,""])"),
               translated("Hola", std::nullopt, "Google Translate"));
     EXPECT_EQ(TranslationParser::parseGoogle(R"([[["A"],5,[],[null],["B"]]])"),
               translated("AB", std::nullopt, "Google Translate"));
-    for (const char* refused : {R"([null,null,"en"])", R"({"a":1})", R"([[[""]]])", R"([[]])", "[]", "not json", ""}) {
+    for (const char* refused :
+         {R"([null,null,"en"])", R"({"a":1})", R"([[[""]]])", R"([[]])", "[]", "not json", ""}) {
         EXPECT_EQ(TranslationParser::parseGoogle(refused), std::nullopt) << refused;
     }
 }
 
 TEST(TranslationParser, TranslationMemoryReplies) {
-    EXPECT_EQ(TranslationParser::parseMyMemory(R"({"responseStatus":200,"responseData":{"translatedText":"Hola"}})"),
+    EXPECT_EQ(TranslationParser::parseMyMemory(
+                  R"({"responseStatus":200,"responseData":{"translatedText":"Hola"}})"),
               translated("Hola", std::nullopt, "MyMemory"));
     for (const char* refused : {R"({"responseStatus":403,"responseData":{"translatedText":"Hola"}})",
                                 R"({"responseStatus":200,"responseData":{"translatedText":""}})",
@@ -84,9 +89,10 @@ TEST(TranslationService, FallsBackToTheTranslationMemoryOnlyForANamedSource) {
 
     // Detection cannot go to the translation memory: one request, then the message asking for a source.
     const TranslationService unreachable(testClient(), {closedHost(), memory.host()});
-    EXPECT_EQ(unreachable.translate("Hello", "auto", "ar"),
-              failed("No translator answered. Check the connection, or choose the language you are translating "
-                     "from and try again."));
+    EXPECT_EQ(
+        unreachable.translate("Hello", "auto", "ar"),
+        failed("No translator answered. Check the connection, or choose the language you are translating "
+               "from and try again."));
     EXPECT_EQ(memory.requestCount(), 1u);
 }
 
@@ -97,14 +103,17 @@ TEST(TranslationService, BothServicesRefusing) {
     });
     TestHttpsServer notUtf8([](const TestRequest&) { return Reply{200, "[[[\"\xFF\"]]]"}; });
     const TranslationService service(testClient(), {web.host(), memory.host()});
-    EXPECT_EQ(service.translate("Hello", "en", "fr"), failed("No translator answered. Check the connection and try again."));
+    EXPECT_EQ(service.translate("Hello", "en", "fr"),
+              failed("No translator answered. Check the connection and try again."));
     const TranslationService garbled(testClient(), {notUtf8.host(), notUtf8.host()});
-    EXPECT_EQ(garbled.translate("Hello", "en", "fr"), failed("No translator answered. Check the connection and try again."));
+    EXPECT_EQ(garbled.translate("Hello", "en", "fr"),
+              failed("No translator answered. Check the connection and try again."));
 
     // An untrusted certificate is a failure, never a translation.
     TestHttpsServer impostor([](const TestRequest&) { return Reply{200, kGoogleReply}; }, true);
     const TranslationService fooled(testClient(), {impostor.host(), impostor.host()});
-    EXPECT_EQ(fooled.translate("Hello", "en", "fr"), failed("No translator answered. Check the connection and try again."));
+    EXPECT_EQ(fooled.translate("Hello", "en", "fr"),
+              failed("No translator answered. Check the connection and try again."));
 }
 
 TEST(TranslationService, TextThatCannotBeEncodedIsNeverSent) {

@@ -13,7 +13,9 @@ Decimal dec(const char* text) {
     return d.value_or(Decimal::invalid());
 }
 
-std::string show(const std::optional<Decimal>& d) { return d ? d->toString() : "absent"; }
+std::string show(const std::optional<Decimal>& d) {
+    return d ? d->toString() : "absent";
+}
 
 } // namespace
 
@@ -67,16 +69,16 @@ TEST(NumParse, ExamplesOfTypedText) {
         {"1-0", "10"},
         // More of the steps: trimming, signs, folded digits and dropped characters.
         {"\n\t 42 \u2028", "42"},
-        {"\u2014(7)", "-7"},          // a dash before the parenthesis keeps them from being a pair
-        {"(\u06F1\u06F2)", "-12"},   // extended Arabic-Indic digits inside parentheses
+        {"\u2014(7)", "-7"},       // a dash before the parenthesis keeps them from being a pair
+        {"(\u06F1\u06F2)", "-12"}, // extended Arabic-Indic digits inside parentheses
         {"-0", "0"},
         {"(0)", "0"},
-        {"\u00B2", "2"},             // a superscript two is folded
-        {"\u00BD", "absent"},        // a vulgar fraction is dropped
-        {"\u2469", "absent"},        // circled ten is dropped
-        {"1\u00A0234", "1234"},      // a no-break space is dropped, not a separator
+        {"\u00B2", "2"},        // a superscript two is folded
+        {"\u00BD", "absent"},   // a vulgar fraction is dropped
+        {"\u2469", "absent"},   // circled ten is dropped
+        {"1\u00A0234", "1234"}, // a no-break space is dropped, not a separator
         {"50%", "50"},
-        {"1e\u0301 2", "12"},        // a letter with a combining mark is one dropped character
+        {"1e\u0301 2", "12"}, // a letter with a combining mark is one dropped character
         {"0001.2300", "1.23"},
         {"+-5", "5"},
         {"-+5", "-5"},
@@ -108,10 +110,17 @@ TEST(NumFormat, StringMoneyPercentAndInteger) {
         bool grouping;
         const char* text;
     } strings[] = {
-        {"1234.5", 2, true, "1,234.5"}, {"1234.5", 2, false, "1234.5"}, {"0.125", 2, true, "0.13"},
-        {"-0.125", 2, true, "-0.13"},   {"2.5", 0, true, "3"},          {"-0.004", 2, true, "0"},
-        {"1000000", 6, true, "1,000,000"}, {"-1234567.891", 2, true, "-1,234,567.89"},
-        {"999.9999999", 6, true, "1,000"}, {"0.1", 0, true, "0"}, {"100", 0, false, "100"},
+        {"1234.5", 2, true, "1,234.5"},
+        {"1234.5", 2, false, "1234.5"},
+        {"0.125", 2, true, "0.13"},
+        {"-0.125", 2, true, "-0.13"},
+        {"2.5", 0, true, "3"},
+        {"-0.004", 2, true, "0"},
+        {"1000000", 6, true, "1,000,000"},
+        {"-1234567.891", 2, true, "-1,234,567.89"},
+        {"999.9999999", 6, true, "1,000"},
+        {"0.1", 0, true, "0"},
+        {"100", 0, false, "100"},
     };
     for (const auto& c : strings) {
         EXPECT_EQ(Num::string(dec(c.value), c.places, c.grouping), c.text) << c.value;
@@ -121,8 +130,8 @@ TEST(NumFormat, StringMoneyPercentAndInteger) {
         const char* value;
         const char* text;
     } money[] = {
-        {"1234.5", "1,234.50"}, {"0.005", "0.01"}, {"-0.004", "0.00"}, {"-0.005", "-0.01"},
-        {"0", "0.00"},          {"1234567", "1,234,567.00"},
+        {"1234.5", "1,234.50"}, {"0.005", "0.01"}, {"-0.004", "0.00"},
+        {"-0.005", "-0.01"},    {"0", "0.00"},     {"1234567", "1,234,567.00"},
     };
     for (const auto& c : money) {
         EXPECT_EQ(Num::money(dec(c.value), 2, true), c.text) << c.value;
@@ -135,7 +144,7 @@ TEST(NumFormat, StringMoneyPercentAndInteger) {
         bool isSigned;
         const char* text;
     } percents[] = {
-        {"12.5", true, "+12.5%"}, {"-3", true, "-3%"},     {"0", true, "0%"},
+        {"12.5", true, "+12.5%"}, {"-3", true, "-3%"},      {"0", true, "0%"},
         {"0.00001", true, "+0%"}, {"12.5", false, "12.5%"}, {"1234.56789", false, "1,234.5679%"},
     };
     for (const auto& c : percents) {
@@ -205,7 +214,7 @@ TEST(NumPower, WholeAndRealExponents) {
     EXPECT_EQ(show(Num::power(dec("-8"), 0.5)), "absent");
     EXPECT_EQ(show(Num::power(dec("8"), 0.5)), "2.828427124746");
     EXPECT_EQ(show(Num::power(dec("-8"), 3.0)), "-512");
-    EXPECT_EQ(show(Num::power(dec("0"), 0.5)), "absent"); // a zero base counts as not above zero
+    EXPECT_EQ(show(Num::power(dec("0"), 0.5)), "absent");  // a zero base counts as not above zero
     EXPECT_EQ(show(Num::power(dec("0"), -1.0)), "absent"); // infinite
     EXPECT_EQ(show(Num::power(dec("2"), std::nan(""))), "absent");
     EXPECT_EQ(show(Num::power(dec("10"), 400.0)), "absent");

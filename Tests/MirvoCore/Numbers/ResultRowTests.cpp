@@ -26,8 +26,8 @@ TEST(ResultRow, SignedRowTakesItsToneFromTheSignOnly) {
         Tone tone;
     } cases[] = {{"0", Tone::neutral}, {"0.0001", Tone::up}, {"-0.0001", Tone::down}};
     for (const auto& c : cases) {
-        const ResultRow row = ResultRow::signedRow("Profit", "as given", *Decimal::fromString(c.number), "n",
-                                                   Weight::headline);
+        const ResultRow row =
+            ResultRow::signedRow("Profit", "as given", *Decimal::fromString(c.number), "n", Weight::headline);
         EXPECT_EQ(row.tone, c.tone) << c.number;
         EXPECT_EQ(row.value, "as given");
         EXPECT_EQ(row.weight, Weight::headline);

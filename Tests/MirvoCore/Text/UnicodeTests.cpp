@@ -34,9 +34,9 @@ TEST(Unicode, DigitValuesOfEveryScriptButNotFractionsOrTens) {
         char32_t c;
         std::optional<int> value;
     } cases[] = {
-        {U'7', 7},         {U'\u0663', 3},  {U'\u06F9', 9},  {U'\uFF11', 1}, {U'\u00B2', 2},
-        {U'\u2463', 4},    {U'\u0967', 1},  {U'\u00BD', {}}, {U'\u2469', {}}, {U'a', {}},
-        {U'\u066B', {}},   {U'\u2160', 1}, // Roman numeral one has a numeric value of one
+        {U'7', 7},       {U'\u0663', 3}, {U'\u06F9', 9},  {U'\uFF11', 1},  {U'\u00B2', 2},
+        {U'\u2463', 4},  {U'\u0967', 1}, {U'\u00BD', {}}, {U'\u2469', {}}, {U'a', {}},
+        {U'\u066B', {}}, {U'\u2160', 1}, // Roman numeral one has a numeric value of one
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Unicode::digitValue(c.c), c.value) << static_cast<unsigned>(c.c);
@@ -65,7 +65,9 @@ TEST(Unicode, TrimsWorkOnWholeScalars) {
 TEST(Unicode, Utf16AndMalformedInput) {
     EXPECT_EQ(Unicode::utf16Length("a\u00E9\U0001F600"), 4u);
     EXPECT_EQ(Unicode::fromUtf16(Unicode::toUtf16("x\U0001F600\u0663")), "x\U0001F600\u0663");
-    EXPECT_EQ(Unicode::scalars("a\xFF" "b"), U"a\uFFFDb");
+    EXPECT_EQ(Unicode::scalars("a\xFF"
+                               "b"),
+              U"a\uFFFDb");
     EXPECT_EQ(Unicode::scalars("\xED\xA0\x80"), U"\uFFFD"); // an encoded surrogate
     EXPECT_EQ(Unicode::fromUtf16(std::u16string(1, u'\xD800')), "\uFFFD");
 }
