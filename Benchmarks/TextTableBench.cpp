@@ -2,7 +2,7 @@
 // 20 ms), and segmentation of 100 KB texts built to defeat the run search: lines that share a width
 // but never form a table, which a literal reading re-detects from every line (quadratic).
 
-#include "MirvoCore/Notes/TextTable.h"
+#include "MirvoCore/Notes/TextTableDetection.h"
 
 #include <benchmark/benchmark.h>
 

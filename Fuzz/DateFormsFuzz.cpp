@@ -1,8 +1,9 @@
 // The stored JSON forms of weekend rules, holidays and times of day: reading any text never crashes,
 // and whatever is read writes back to a form that reads as the same value.
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/Holiday.h"
 #include "MirvoCore/Dates/TimeMath.h"
+#include "MirvoCore/Dates/WeekendRule.h"
 
 #include <cstdint>
 #include <cstdlib>

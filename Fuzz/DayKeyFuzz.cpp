@@ -2,7 +2,7 @@
 // names is a real start of day whose own key reads back to the same moment (for years from 0 on: a
 // key's "-" is never a sign), in a zone whose clocks once skipped midnight as well as in UTC.
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 
 #include <cstdint>
 #include <cstdlib>

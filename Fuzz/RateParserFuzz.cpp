@@ -1,7 +1,7 @@
 // Any bytes a provider could send: neither reader crashes, and every table they accept holds its base
 // at a positive rate.
 
-#include "MirvoCore/Exchange/Currency.h"
+#include "MirvoCore/Exchange/RateParser.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 // and give tables of the shape they promise.
 
 #include "MirvoCore/Notes/TextTable.h"
+#include "MirvoCore/Notes/TextTableDetection.h"
 
 #include <cstdint>
 #include <cstdlib>

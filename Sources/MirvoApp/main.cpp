@@ -4,7 +4,7 @@
 #include "MirvoApp/Shell/Loc.h"
 #include "MirvoApp/Shell/MirvoMainApp.h"
 #include "MirvoApp/Shell/SingleInstance.h"
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,7 +9,7 @@
 // from outside, by Today or by the pop-over rewrites the three boxes zero-padded.
 
 #include "MirvoApp/Shell/Scheduler.h"
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QAbstractButton>
 #include <QColor>

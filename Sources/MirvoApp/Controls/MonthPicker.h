@@ -8,7 +8,7 @@
 // stepper, never by a change of the date.
 
 #include "MirvoApp/Shell/Scheduler.h"
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QColor>
 #include <QString>

@@ -8,7 +8,9 @@
 
 #include "MirvoApp/Shell/Module.h"
 #include "MirvoApp/Shell/Scheduler.h"
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoCore/Dates/Holiday.h"
+#include "MirvoCore/Dates/WeekendRule.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 
 #include <QObject>

@@ -5,7 +5,7 @@
 // the database figures. The weekend preset, the zone and the two flags are the application model's own
 // settings; the page reads and writes them there.
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/Holiday.h"
 #include "MirvoCore/Dates/Instant.h"
 
 #include <QObject>

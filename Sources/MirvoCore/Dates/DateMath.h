@@ -8,11 +8,13 @@
 // Counts are 64-bit. No sum or product here can wrap: amounts that cannot be applied leave the date
 // where it was, and the workday stepping jumps over whole weeks, so any count returns at once.
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoCore/Dates/Holiday.h"
 #include "MirvoCore/Dates/Instant.h"
+#include "MirvoCore/Dates/WeekendRule.h"
 #include "MirvoCore/Dates/Zones.h"
-#include "MirvoCore/Notes/Note.h" // Uuid
 #include "MirvoCore/Numbers/ResultRow.h"
+#include "MirvoCore/Text/Uuid.h"
 
 #include <array>
 #include <cstddef>

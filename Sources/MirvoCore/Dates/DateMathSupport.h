@@ -2,7 +2,7 @@
 
 // Small pieces the date calculations share (inside the date code only).
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/Calendar.h"
 #include "MirvoCore/Dates/DateText.h"
 #include "MirvoCore/Numbers/Numeric.h"
 

@@ -5,7 +5,7 @@
 // for each later year (a day's pay being a thirtieth of the last monthly basic salary), parts of a
 // year pro rata, the whole capped at two years' basic pay. Amounts are in dirhams.
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/Calendar.h"
 #include "MirvoCore/Numbers/Decimal.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 

@@ -1,5 +1,6 @@
 #include "MirvoCore/Dates/Hijri.h"
 
+#include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Dates/Civil.h"
 #include "MirvoCore/Dates/DateText.h"
 

@@ -9,7 +9,7 @@
 // with, so the time zone of the calendar passed in decides only which day an instant falls on.
 // Outside the covered days every conversion gives no value.
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/Calendar.h"
 #include "MirvoCore/Dates/Instant.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 

@@ -1,6 +1,6 @@
 #include "MirvoCore/Dates/TimeMath.h"
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Dates/DateText.h"
 #include "MirvoCore/Numbers/Numeric.h"
 

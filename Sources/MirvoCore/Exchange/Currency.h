@@ -1,6 +1,7 @@
 #pragma once
 
-// Exchange-rate tables, the currency catalogue, and the readers of the two providers' replies.
+// Exchange-rate tables and the currency catalogue. The readers of the providers' replies sit beside
+// the rate service (RateParser.h).
 
 #include "MirvoCore/Dates/Instant.h"
 #include "MirvoCore/Numbers/Decimal.h"
@@ -49,17 +50,6 @@ const std::vector<std::string>& popular();
 /// The English name of a code (any case), else the upper-case code.
 std::string name(std::string_view code);
 } // namespace CurrencyCatalogue
-
-namespace RateParser {
-/// Label of the primary provider (and its default host); the service may be given another.
-inline constexpr std::string_view primarySource = "open.er-api.com";
-inline constexpr std::string_view currencyApiSource = "currency-api";
-
-/// The primary provider's reply ("result", "base_code", "rates", "time_last_update_unix").
-std::optional<RateTable> parsePrimary(std::string_view reply, std::string_view source = primarySource);
-/// The fallback provider's reply for the requested base (rates under the base's lower-case code, "date").
-std::optional<RateTable> parseCurrencyApi(std::string_view reply, std::string_view base);
-} // namespace RateParser
 
 /// Seconds since 1970 UTC from the system clock.
 Instant currentInstant();

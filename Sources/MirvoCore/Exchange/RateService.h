@@ -6,6 +6,7 @@
 
 #include "MirvoCore/Exchange/Currency.h"
 #include "MirvoCore/Exchange/Http.h"
+#include "MirvoCore/Exchange/RateParser.h"
 
 #include <future>
 #include <map>

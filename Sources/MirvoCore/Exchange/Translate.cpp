@@ -1,6 +1,6 @@
 #include "MirvoCore/Exchange/Translate.h"
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Text/Unicode.h"
 
 #include <unicode/locid.h>

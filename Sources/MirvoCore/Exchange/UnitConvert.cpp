@@ -1,6 +1,6 @@
 #include "MirvoCore/Exchange/UnitConvert.h"
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 
 #include <map>
 

@@ -10,8 +10,8 @@
 
 #include "MirvoCore/Dates/Instant.h"
 #include "MirvoCore/Notes/GridTable.h"
+#include "MirvoCore/Text/Uuid.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,21 +20,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-/// A 128-bit universally unique identifier (RFC 4122).
-struct Uuid {
-    std::array<std::uint8_t, 16> bytes{};
-
-    /// A fresh random identifier (version 4, RFC 4122 variant) from the system's random source.
-    static Uuid random();
-    /// The 36-character form (groups of 8, 4, 4, 4 and 12 hexadecimal digits joined by hyphens), in
-    /// either case; absent for anything else.
-    static std::optional<Uuid> parse(std::string_view text);
-    /// The 36-character form with upper-case digits.
-    std::string string() const;
-
-    friend bool operator==(const Uuid&, const Uuid&) = default;
-};
 
 /// The text of a text block: plain Unicode text and, when the text carries styling, the editor's
 /// styled form of the same text as opaque bytes.
@@ -147,7 +132,6 @@ struct Note {
     friend bool operator==(const Note&, const Note&) = default;
 };
 
-template <> struct std::hash<Uuid> { std::size_t operator()(const Uuid& uuid) const noexcept; };
 template <> struct std::hash<RichText> { std::size_t operator()(const RichText& text) const noexcept; };
 template <> struct std::hash<NoteBlock> { std::size_t operator()(const NoteBlock& block) const noexcept; };
 template <> struct std::hash<Note> { std::size_t operator()(const Note& note) const noexcept; };

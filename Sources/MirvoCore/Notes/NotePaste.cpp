@@ -1,7 +1,7 @@
 #include "MirvoCore/Notes/NotePaste.h"
 
 #include "MirvoCore/Notes/Checklist.h"
-#include "MirvoCore/Notes/TextTable.h"
+#include "MirvoCore/Notes/TextTableDetection.h"
 #include "MirvoCore/Text/Unicode.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "MirvoCore/Store/Store.h"
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/Holiday.h"
 #include "MirvoCore/Store/Statement.h"
 #include "MirvoCore/Text/Unicode.h"
 

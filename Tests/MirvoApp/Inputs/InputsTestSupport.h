@@ -4,7 +4,7 @@
 // folder. The process is English unless MIRVO_TEST_ARABIC=1, which the Arabic run sets for a child
 // process of this same executable (the interface language is fixed per process).
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QPoint>
 #include <QString>

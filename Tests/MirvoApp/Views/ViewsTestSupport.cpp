@@ -2,7 +2,7 @@
 
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Shell/Loc.h"
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 #include "Support/ArabicChildRun.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Dates/Civil.h"
 
 #include <gtest/gtest.h>

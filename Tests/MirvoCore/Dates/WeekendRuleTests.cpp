@@ -1,5 +1,8 @@
 #include "DateTestSupport.h"
 
+#include "MirvoCore/Dates/Holiday.h"
+#include "MirvoCore/Dates/WeekendRule.h"
+
 #include <unordered_set>
 
 TEST(WeekendRule, PresetsInTheirOrder) {

@@ -1,4 +1,4 @@
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Exchange/Translate.h"
 
 #include <gtest/gtest.h>

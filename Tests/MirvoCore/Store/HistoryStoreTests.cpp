@@ -1,6 +1,6 @@
 // History entries, calendar events and settings against a real database file.
 
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/Holiday.h"
 #include "MirvoCore/Store/Store.h"
 #include "StoreTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "MirvoCore/Notes/TextTable.h"
+#include "MirvoCore/Notes/TextTableDetection.h"
 
 #include "MirvoCore/Text/Unicode.h"
 

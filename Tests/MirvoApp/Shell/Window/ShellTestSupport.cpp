@@ -4,7 +4,7 @@
 #include "MirvoApp/Shell/AppModel.h"
 #include "MirvoApp/Shell/Loc.h"
 #include "MirvoApp/Shell/Scheduler.h"
-#include "MirvoCore/Dates/CalendarConfig.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Store/Store.h"
 
 #include <QApplication>
