@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -185,6 +186,23 @@ void DateInput::setDate(Instant date) {
         picker_->setDate(date_);
     }
     sync(date_);
+}
+
+void DateInput::setCalendar(Calendar calendar) {
+    if (calendar == calendar_) {
+        return;
+    }
+    const auto moved = MonthPicker::sameLocalTime(date_, calendar_, calendar);
+    calendar_ = std::move(calendar);
+    if (picker_) {
+        // The picker would move the same date; this control tells the page once, below.
+        const QSignalBlocker quiet(picker_);
+        picker_->setCalendar(calendar_);
+    }
+    refreshChip();
+    if (moved) {
+        write(*moved, true);
+    }
 }
 
 void DateInput::sync(Instant date) {

@@ -36,6 +36,12 @@ public:
     Instant date() const { return date_; }
     /// The page's side of the binding: a new value rewrites the three boxes; never emits.
     void setDate(Instant date);
+    const Calendar& calendar() const { return calendar_; }
+    /// Works in `calendar` from now on; pages call it whenever the application's calendar changes (its
+    /// time zone). The day the boxes show stays the day meant: the date moves to that day and time of
+    /// day in the new calendar and dateChanged() hands it to the page, so a westward change never
+    /// leaves the page a moment that falls on the day before. What was typed stays as typed.
+    void setCalendar(Calendar calendar);
 
     bool invalid() const { return invalid_; }
     bool copied() const;

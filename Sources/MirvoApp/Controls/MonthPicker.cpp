@@ -302,6 +302,32 @@ void MonthPicker::setDate(Instant date) {
     refreshCells();
 }
 
+std::optional<Instant> MonthPicker::sameLocalTime(Instant date, const Calendar& from, const Calendar& to) {
+    const auto fields = from.fields(date);
+    if (!fields) {
+        return std::nullopt;
+    }
+    return CalendarKit::makeDate(fields->day, fields->month, fields->year, fields->hour, fields->minute,
+                                 fields->second, to);
+}
+
+void MonthPicker::setCalendar(Calendar calendar) {
+    if (calendar == calendar_) {
+        return;
+    }
+    const auto moved = sameLocalTime(date_, calendar_, calendar);
+    calendar_ = std::move(calendar);
+    const bool changed = moved && *moved != date_;
+    if (moved) {
+        date_ = *moved;
+    }
+    // The same month, its days now starting at the new zone's midnights.
+    setShown(month_, year_);
+    if (changed) {
+        emit dateChanged(date_);
+    }
+}
+
 void MonthPicker::pick(Instant day) {
     const bool changed = day != date_;
     date_ = day;

@@ -39,6 +39,11 @@ public:
     Instant date() const { return date_; }
     /// The caller's side of the binding: redraws the cells, leaves the shown month, never emits.
     void setDate(Instant date);
+    const Calendar& calendar() const { return calendar_; }
+    /// Works in `calendar` from now on (callers follow the application's time-zone setting). The picked
+    /// day stays the day it was: the date moves to that day and time of day in the new calendar, and
+    /// dateChanged() says so when that changed the date. The shown month stays.
+    void setCalendar(Calendar calendar);
 
     int shownMonth() const { return month_; }
     int shownYear() const { return year_; }
@@ -52,6 +57,9 @@ public:
     static std::vector<Instant> days(int month, std::int64_t year, const Calendar& calendar);
     /// Spaces and tabs trimmed, then ASCII digits with an optional leading "+" or "-", nothing else.
     static std::optional<long long> wholeNumber(const QString& text);
+    /// The moment with the same local date and time in `to` as `date` has in `from`; none when `to`
+    /// cannot build it (then a control keeps its moment as it is).
+    static std::optional<Instant> sameLocalTime(Instant date, const Calendar& from, const Calendar& to);
 
 signals:
     void dateChanged(Instant date);

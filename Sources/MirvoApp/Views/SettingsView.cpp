@@ -213,6 +213,9 @@ QWidget* SettingsView::holidayCard() {
     date_ = new DateInput(QStringLiteral("Date"), model_->newHolidayDate(), model_->appModel().calendar(),
                           tint_, nullptr, clock_);
     connect(date_, &DateInput::dateChanged, model_, &SettingsModel::setNewHolidayDate);
+    // A new zone is a new calendar: the field keeps its day, and the holiday added next is stored under it.
+    connect(&model_->appModel(), &AppModel::timeZoneIdentifierChanged, date_,
+            [this] { date_->setCalendar(model_->appModel().calendar()); });
     form->addWidget(date_);
     auto* nameColumn = new QWidget;
     auto* nameLayout = new QVBoxLayout(nameColumn);

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -171,6 +172,47 @@ TEST_F(DateInputTest, PickingInThePopoverWritesTheDayAndCloses) {
     EXPECT_TRUE(input.pickerShown());
     click(button);
     EXPECT_FALSE(input.pickerShown());
+}
+
+// The page hands a new calendar when the application's zone changes: the boxes keep their day and the
+// page gets that day's start in the new zone (the old midnight would fall on the day before in a zone
+// to the west), once, from the input alone even while its picker exists.
+TEST_F(DateInputTest, ANewCalendarKeepsTheShownDayAndHandsThePageItsStart) {
+    const Calendar losAngeles = CalendarKit::calendar(*TimeZone::named("America/Los_Angeles"));
+    std::vector<Instant> changes;
+    QObject::connect(&input, &DateInput::dateChanged, [&changes](Instant d) { changes.push_back(d); });
+    click(child<QAbstractButton>(&input, QStringLiteral("calendarButton")));
+    ASSERT_NE(input.picker(), nullptr);
+    click(child<QAbstractButton>(&input, QStringLiteral("calendarButton")));
+
+    input.setCalendar(losAngeles);
+    EXPECT_EQ(input.calendar(), losAngeles);
+    ASSERT_EQ(changes.size(), 1U);
+    EXPECT_EQ(changes[0], *CalendarKit::makeDate(15, 3, 2026, 0, 0, 0, losAngeles));
+    EXPECT_EQ(input.date(), changes[0]);
+    EXPECT_EQ(texts(), QStringLiteral("15|03|2026"));
+    EXPECT_EQ(child<QLabel>(&input, QStringLiteral("longDate"))->text(),
+              toQString(CalendarKit::longDate(changes[0], losAngeles)));
+    EXPECT_EQ(input.picker()->calendar(), losAngeles);
+    EXPECT_EQ(input.picker()->date(), changes[0]);
+    input.setCalendar(losAngeles);
+    EXPECT_EQ(changes.size(), 1U) << "the same calendar again changes nothing";
+
+    // Typing, Today and the picker now work in the new zone: 10:00 in Dubai on 5 March is still
+    // the evening of 4 March in Los Angeles.
+    dayField->setText(QStringLiteral("20"));
+    EXPECT_EQ(input.date(), *CalendarKit::makeDate(20, 3, 2026, 0, 0, 0, losAngeles));
+    click(child<QAbstractButton>(&input, QStringLiteral("todayButton")));
+    EXPECT_EQ(CalendarKit::dayKey(input.date(), losAngeles), "2026-03-04");
+    EXPECT_EQ(input.date(), CalendarKit::startOfDay(input.date(), losAngeles));
+
+    // Numbers that make no date stay as typed; the last good day moves with the calendar.
+    enter(QStringLiteral("31"), QStringLiteral("02"), QStringLiteral("2025"));
+    ASSERT_TRUE(input.invalid());
+    input.setCalendar(calendar());
+    EXPECT_EQ(texts(), QStringLiteral("31|02|2025"));
+    EXPECT_TRUE(input.invalid());
+    EXPECT_EQ(input.date(), day(2026, 3, 4));
 }
 
 TEST_F(DateInputTest, CopyingPutsTheLongDateAloneAndMarksUntilHalfASecondAfterTheLastClick) {

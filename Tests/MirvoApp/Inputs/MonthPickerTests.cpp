@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -163,6 +165,47 @@ TEST_F(MonthPickerTest, PickingAGreyDayWritesItCallsDoneAndKeepsTheMonth) {
     EXPECT_EQ(key(picker.date()), "2026-09-08");
     EXPECT_EQ(picker.date(), day(2026, 9, 8));
     EXPECT_EQ(done, 2);
+}
+
+TEST_F(MonthPickerTest, ANewCalendarKeepsThePickedDayAndTheShownMonth) {
+    const Calendar losAngeles = CalendarKit::calendar(*TimeZone::named("America/Los_Angeles"));
+    std::vector<Instant> changes;
+    QObject::connect(&picker, &MonthPicker::dateChanged, [&changes](Instant d) { changes.push_back(d); });
+    picker.setCalendar(losAngeles);
+    ASSERT_EQ(changes.size(), 1U);
+    EXPECT_EQ(picker.date(), *CalendarKit::makeDate(15, 9, 2026, 0, 0, 0, losAngeles));
+    EXPECT_EQ(changes[0], picker.date());
+    EXPECT_EQ(picker.shownMonth(), 9);
+    EXPECT_EQ(picker.shownYear(), 2026);
+    // The cells are the new zone's days: 31 August first, 11 October last.
+    EXPECT_EQ(cells[0]->toolTip(),
+              toQString(CalendarKit::longDate(*CalendarKit::makeDate(31, 8, 2026, 0, 0, 0, losAngeles),
+                                              losAngeles)));
+    click(cells[41]);
+    EXPECT_EQ(picker.date(), *CalendarKit::makeDate(11, 10, 2026, 0, 0, 0, losAngeles));
+    // A minute past midnight in Dubai on 8 September is the afternoon of the 7th in Los Angeles.
+    click(child<QAbstractButton>(&picker, QStringLiteral("pickerToday")));
+    EXPECT_EQ(CalendarKit::dayKey(picker.date(), losAngeles), "2026-09-07");
+}
+
+TEST(MonthPickerGrid, TheSameLocalTimeInAnotherCalendar) {
+    const Calendar losAngeles = CalendarKit::calendar(*TimeZone::named("America/Los_Angeles"));
+    struct Case {
+        Instant date;
+        std::optional<Instant> expected;
+    };
+    const Case cases[] = {
+        {day(2026, 3, 15), CalendarKit::makeDate(15, 3, 2026, 0, 0, 0, losAngeles)},
+        {day(2026, 7, 1) + 3600 * 13 + 61, CalendarKit::makeDate(1, 7, 2026, 13, 1, 1, losAngeles)},
+        // Los Angeles changes its clocks on 8 March 2026; Dubai does not.
+        {day(2026, 3, 8) + 3600 * 12, CalendarKit::makeDate(8, 3, 2026, 12, 0, 0, losAngeles)},
+        // Year 0 is no year of the validated dates: nothing to move to.
+        {*calendar().date(0, 6, 1), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MonthPicker::sameLocalTime(c.date, calendar(), losAngeles), c.expected) << key(c.date);
+    }
+    EXPECT_EQ(MonthPicker::sameLocalTime(day(2026, 3, 15), calendar(), calendar()), day(2026, 3, 15));
 }
 
 TEST(MonthPickerRange, ADateOutsideTheReachableYearsStillShowsWithoutHijri) {

@@ -142,6 +142,51 @@ TEST_F(SettingsPage, AnUnknownStoredZoneIsTheFirstChoiceAndStaysSelected) {
     EXPECT_EQ(page.zonePicker()->currentText(), QStringLiteral("Asia/Tokyo"));
 }
 
+// The date field keeps showing the day it showed when the zone changes: the holiday added next is
+// stored under that day, not under the day its old midnight falls on in the new zone (a day early
+// after a westward change).
+TEST_F(SettingsPage, AfterAZoneChangeTheHolidayIsStoredUnderTheDayTheFieldShows) {
+    model->setTimeZoneIdentifier("Asia/Dubai");
+    SettingsView& page = open();
+    DateInput* date = page.holidayDate();
+    auto shownKey = [date] {
+        const auto text = [date](const char* name) {
+            return date->findChild<QLineEdit*>(QString::fromLatin1(name))->text().toStdString();
+        };
+        return text("yearField") + "-" + text("monthField") + "-" + text("dayField");
+    };
+    auto addAfterMovingTo = [&](const char* zone, const QString& name) {
+        page.zonePicker()->activated(page.zonePicker()->findText(QString::fromLatin1(zone)));
+        settle();
+        ASSERT_EQ(model->timeZoneIdentifier(), zone);
+        page.holidayName()->setText(name);
+        page.model().setNewHolidayName(name);
+        settle();
+        click(page.addButton());
+    };
+
+    // Today as the page opened it: 15 June 2025 in Dubai, still 14 June in Los Angeles at that moment.
+    ASSERT_EQ(shownKey(), "2025-06-15");
+    addAfterMovingTo("America/Los_Angeles", QStringLiteral("Opened"));
+    ASSERT_EQ(store->holidays().size(), 1U);
+    EXPECT_EQ(store->holidays().back().key, shownKey());
+    EXPECT_EQ(store->holidays().back().key, "2025-06-15");
+
+    // A typed day, then a move further west.
+    for (const auto& [field, text] :
+         {std::pair{"dayField", "01"}, {"monthField", "03"}, {"yearField", "2026"}}) {
+        date->findChild<QLineEdit*>(QString::fromLatin1(field))->setText(QString::fromLatin1(text));
+    }
+    settle();
+    addAfterMovingTo("Pacific/Honolulu", QStringLiteral("Typed"));
+    ASSERT_EQ(store->holidays().size(), 2U);
+    EXPECT_EQ(store->holidays().back().key, shownKey());
+    EXPECT_EQ(store->holidays().back().key, "2026-03-01");
+    // The chip under the fields names the same day.
+    EXPECT_EQ(date->findChild<QLabel*>(QStringLiteral("longDate"))->text(),
+              QString::fromStdString(CalendarKit::longDate(day(2026, 3, 1), model->calendar())));
+}
+
 TEST_F(SettingsPage, ZoneChoicesAreSortedByCodePointWithTheCurrentOneKept) {
     const std::vector<std::string> known{"Europe/Paris", "America/Sao_Paulo", "UTC", "Etc/GMT+1"};
     EXPECT_EQ(SettingsModel::zoneChoices(known, "UTC"),
