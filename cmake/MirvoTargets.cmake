@@ -20,6 +20,9 @@ function(mirvo_add_test)
   add_executable(${ARG_NAME} ${sources})
   mirvo_warnings(${ARG_NAME})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} MirvoTestMain)
+  if("MirvoApp" IN_LIST ARG_LIBS)
+    target_link_libraries(${ARG_NAME} PRIVATE MirvoAppTestSupport)
+  endif()
   target_compile_definitions(${ARG_NAME} PRIVATE
     MIRVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
     MIRVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -29,11 +32,28 @@ function(mirvo_add_test)
   foreach(assignment IN ITEMS TZ=America/Sao_Paulo LC_ALL=C.UTF-8 ${ARG_ENVIRONMENT})
     list(APPEND env_args "--mirvo-env=${assignment}")
   endforeach()
-  gtest_discover_tests(${ARG_NAME}
-    TEST_PREFIX "${ARG_NAME}."
-    EXTRA_ARGS ${env_args}
-    PROPERTIES LABELS "${ARG_LABEL}"
-    DISCOVERY_TIMEOUT 60)
+  if(ARG_LABEL STREQUAL "core")
+    gtest_discover_tests(${ARG_NAME}
+      TEST_PREFIX "${ARG_NAME}."
+      EXTRA_ARGS ${env_args}
+      PROPERTIES LABELS "${ARG_LABEL}"
+      DISCOVERY_TIMEOUT 60)
+  else()
+    # Picture tests (the suite "Pictures", or a case named "Pictures...") write screenshots for a
+    # person to look at into the folder MIRVO_SHOTS names: `MIRVO_SHOTS=/tmp/shots ctest -L pictures`.
+    gtest_discover_tests(${ARG_NAME}
+      TEST_PREFIX "${ARG_NAME}."
+      EXTRA_ARGS ${env_args}
+      TEST_FILTER "-Pictures.*:*.Pictures*"
+      PROPERTIES LABELS "${ARG_LABEL}"
+      DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${ARG_NAME}
+      TEST_PREFIX "${ARG_NAME}."
+      EXTRA_ARGS ${env_args}
+      TEST_FILTER "Pictures.*:*.Pictures*"
+      PROPERTIES LABELS "pictures"
+      DISCOVERY_TIMEOUT 60)
+  endif()
   if(ARG_LABEL STREQUAL "core")
     gtest_discover_tests(${ARG_NAME}
       TEST_PREFIX "${ARG_NAME}.de_DE."

@@ -1,7 +1,7 @@
-#include "MirvoApp/Host/OskelEntry.h"
+#include "MirvoApp/Base/AppInfo.h"
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Host/PendraHost.h"
-#include "MirvoApp/Shell/AppInfo.h"
-#include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Shell/CalculatorWiring.h"
 #include "MirvoApp/Shell/MirvoMainApp.h"
 #include "MirvoApp/Shell/SingleInstance.h"
 #include "MirvoCore/Dates/CalendarKit.h"
@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     }
 
     MirvoMainApp mirvo(&channel);
-    OskelEntry::install(mirvo, PendraHost::shared());
-    OskelEntry::automate(mirvo, PendraHost::shared());
+    CalculatorWiring::install(mirvo, mirvo.calculator());
+    CalculatorWiring::automate(mirvo, mirvo.calculator());
     mirvo.start();
     mirvo.handleCommandLine(arguments, QDir::currentPath());
     return QApplication::exec();

@@ -1,9 +1,10 @@
 #include "MirvoApp/Controls/Card.h"
 
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/ContentSlot.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Shell/Loc.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,20 +43,7 @@ Card::Card(std::optional<QString> title, std::optional<QString> systemImage, con
 }
 
 void Card::setContent(QWidget* content) {
-    if (content_ == content) {
-        return;
-    }
-    if (content_) {
-        stack_->removeWidget(content_);
-        content_->deleteLater();
-        content_ = nullptr;
-    }
-    content_ = content;
-    if (content_) {
-        content_->setParent(this);
-        stack_->addWidget(content_);
-        content_->show();
-    }
+    ContentSlot::replace(stack_, -1, content_, content);
 }
 
 QVBoxLayout* Card::contentLayout() {

@@ -1,6 +1,6 @@
 #include "MirvoApp/Controls/Clipboard.h"
 
-#include "MirvoApp/Shell/StringAdapter.h"
+#include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoCore/Notes/DataTable.h"
 
 #include <QClipboard>

@@ -1,11 +1,11 @@
 #include "MirvoApp/Controls/CopyChip.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyMark.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Shell/Loc.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -4,7 +4,7 @@
 // both in the tint, on the tint at 12 % (24 % while copied). A click puts the text on the clipboard
 // exactly as shown and turns the symbol into a check mark until 0.5 s after the latest click.
 
-#include "MirvoApp/Shell/Scheduler.h"
+#include "MirvoApp/Base/Scheduler.h"
 
 #include <QAbstractButton>
 #include <QColor>

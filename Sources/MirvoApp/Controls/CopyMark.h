@@ -6,7 +6,7 @@
 // only the mark it was started for. The wait runs on a Scheduler, so tests move a clock instead of
 // sleeping.
 
-#include "MirvoApp/Shell/Scheduler.h"
+#include "MirvoApp/Base/Scheduler.h"
 
 #include <QObject>
 #include <QString>

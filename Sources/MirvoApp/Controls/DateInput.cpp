@@ -1,13 +1,13 @@
 #include "MirvoApp/Controls/DateInput.h"
 
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyMark.h"
 #include "MirvoApp/Controls/MonthPicker.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Shell/Loc.h"
-#include "MirvoApp/Shell/StringAdapter.h"
 #include "MirvoCore/Dates/DateText.h"
 
 #include <QFrame>

@@ -8,7 +8,7 @@
 // control's. What the user types stays as typed (a day typed as 7 is not rewritten as 07); a date set
 // from outside, by Today or by the pop-over rewrites the three boxes zero-padded.
 
-#include "MirvoApp/Shell/Scheduler.h"
+#include "MirvoApp/Base/Scheduler.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QAbstractButton>

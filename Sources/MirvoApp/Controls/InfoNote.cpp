@@ -1,9 +1,9 @@
 #include "MirvoApp/Controls/InfoNote.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Shell/Loc.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

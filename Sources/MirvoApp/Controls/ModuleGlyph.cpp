@@ -1,9 +1,9 @@
 #include "MirvoApp/Controls/ModuleGlyph.h"
 
+#include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Shell/StringAdapter.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -4,7 +4,7 @@
 // opacity, from the top-leading to the bottom-trailing corner, corner radius 0.28 × size, the symbol
 // white at half the size. Exactly size × size points (at the page's zoom).
 
-#include "MirvoApp/Shell/Module.h"
+#include "MirvoApp/Base/Module.h"
 
 #include <QColor>
 #include <QString>

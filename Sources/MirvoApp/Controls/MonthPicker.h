@@ -7,7 +7,7 @@
 // pop-over on it). The shown month moves only by showing, the arrows, the menu, the year box and the
 // stepper, never by a change of the date.
 
-#include "MirvoApp/Shell/Scheduler.h"
+#include "MirvoApp/Base/Scheduler.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QColor>

@@ -1,10 +1,10 @@
 #include "MirvoApp/Controls/NumberField.h"
 
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Shell/Loc.h"
-#include "MirvoApp/Shell/StringAdapter.h"
 #include "MirvoCore/Numbers/Numeric.h"
 #include "MirvoCore/Text/Unicode.h"
 

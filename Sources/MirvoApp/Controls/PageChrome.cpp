@@ -1,10 +1,11 @@
 #include "MirvoApp/Controls/PageChrome.h"
 
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/ContentSlot.h"
 #include "MirvoApp/Controls/ModuleGlyph.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Shell/Loc.h"
-#include "MirvoApp/Shell/StringAdapter.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -80,21 +81,8 @@ PageChrome::PageChrome(Module module, QWidget* parent)
                  module.tint().color(), parent) {}
 
 void PageChrome::setContent(QWidget* content) {
-    if (content_ == content) {
-        return;
-    }
-    if (content_) {
-        stack_->removeWidget(content_);
-        content_->deleteLater();
-        content_ = nullptr;
-    }
-    content_ = content;
-    if (content_) {
-        // Before the stretch that keeps the page at the top.
-        stack_->insertWidget(1, content_);
-        Zoom::refresh(content_);
-        content_->show();
-    }
+    // Before the stretch that keeps the page at the top.
+    ContentSlot::replace(stack_, 1, content_, content);
 }
 
 QVBoxLayout* PageChrome::contentLayout() {

@@ -12,7 +12,7 @@
 //     QVBoxLayout* cards = chrome->contentLayout();
 //     cards->addWidget(new Card(QStringLiteral("Result")));
 
-#include "MirvoApp/Shell/Module.h"
+#include "MirvoApp/Base/Module.h"
 
 #include <QColor>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "MirvoApp/Controls/PillTabs.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Shell/Loc.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -11,8 +11,8 @@
 //                                    Module::loan, QStringLiteral("Loan"));
 //     results->setRows(rows);   // on every change of the inputs
 
-#include "MirvoApp/Shell/Module.h"
-#include "MirvoApp/Shell/Scheduler.h"
+#include "MirvoApp/Base/Module.h"
+#include "MirvoApp/Base/Scheduler.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 
 #include <QColor>

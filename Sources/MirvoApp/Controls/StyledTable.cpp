@@ -1,8 +1,8 @@
 #include "MirvoApp/Controls/StyledTable.h"
 
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Theme.h"
-#include "MirvoApp/Shell/Loc.h"
-#include "MirvoApp/Shell/StringAdapter.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,9 +1,9 @@
 #include "MirvoApp/Controls/SwapButton.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Shell/Loc.h"
 
 #include <QLabel>
 #include <QPushButton>

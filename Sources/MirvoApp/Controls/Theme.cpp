@@ -1,6 +1,6 @@
 #include "MirvoApp/Controls/Theme.h"
 
-#include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Base/Loc.h"
 
 #include <QApplication>
 #include <QEvent>

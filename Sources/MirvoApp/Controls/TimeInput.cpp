@@ -1,10 +1,10 @@
 #include "MirvoApp/Controls/TimeInput.h"
 
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/IntField.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Shell/Loc.h"
-#include "MirvoApp/Shell/StringAdapter.h"
 
 #include <QButtonGroup>
 #include <QDateTime>

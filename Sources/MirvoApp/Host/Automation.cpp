@@ -1,6 +1,6 @@
 #include "MirvoApp/Host/Automation.h"
 
-#include "MirvoApp/Shell/UserDefaults.h"
+#include "MirvoApp/Base/UserDefaults.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>

@@ -15,8 +15,8 @@
 // are small objects that reach the page and the windows only through the hooks they are given, and
 // wait on a Scheduler, so their steps are tested by moving a clock.
 
-#include "MirvoApp/Shell/Module.h"
-#include "MirvoApp/Shell/Scheduler.h"
+#include "MirvoApp/Base/Module.h"
+#include "MirvoApp/Base/Scheduler.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,5 +1,7 @@
 #include "MirvoApp/Host/PendraHost.h"
 
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Host/PageChannel.h"
 #include "MirvoApp/Host/PageMessage.h"
 #include "MirvoApp/Host/PagePictures.h"
@@ -8,8 +10,6 @@
 #include "MirvoApp/Host/PendraPage.h"
 #include "MirvoApp/Host/Reader.h"
 #include "MirvoApp/Host/TraceLog.h"
-#include "MirvoApp/Shell/Loc.h"
-#include "MirvoApp/Shell/UserDefaults.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -39,8 +39,6 @@ Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
 QT_END_NAMESPACE
 
 namespace {
-
-PendraHost* sharedHost = nullptr;
 
 // Holds the shared slot from before the application object exists until the web view is made. The
 // web engine would otherwise create its shared context while the application object is built, and
@@ -98,19 +96,6 @@ void PendraHost::prepareApplication() {
         sharedContextStandIn = new QOpenGLContext;
         qt_gl_set_global_share_context(sharedContextStandIn);
     }
-}
-
-PendraHost& PendraHost::shared() {
-    if (!sharedHost) {
-        sharedHost = new PendraHost();
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &PendraHost::endShared);
-    }
-    return *sharedHost;
-}
-
-void PendraHost::endShared() {
-    delete sharedHost;
-    sharedHost = nullptr;
 }
 
 PendraHost::PendraHost(QString root, QObject* parent) : QObject(parent), root_(std::move(root)) {

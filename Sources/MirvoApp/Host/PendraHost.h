@@ -1,9 +1,10 @@
 #pragma once
 
-// The one host of the calculator page. It owns the page's web view for the whole run, gives the page
-// a description of the host before any of its scripts run, hands it messages in the order they were
-// sent (holding them back until the page has said "ready"), and answers what the page asks for:
-// settings, the clipboard, reading pictures, opening https links.
+// The host of the calculator page; the program has one, owned by its application object. It owns the
+// page's web view for the whole run, gives the page a description of the host before any of its
+// scripts run, hands it messages in the order they were sent (holding them back until the page has
+// said "ready"), and answers what the page asks for: settings, the clipboard, reading pictures,
+// opening https links.
 //
 // Everything runs on the main thread; only text recognition leaves it, and its answer comes back to
 // the main thread before it touches the page.
@@ -39,12 +40,8 @@ public:
     /// driver never delays the window's first picture). Call once at the top of main().
     static void prepareApplication();
 
-    /// The process's host, made on first use. It ends with `endShared()` (at the latest when the
-    /// application is about to quit), because a web view must go before the application object does.
-    static PendraHost& shared();
-    static void endShared();
-
-    /// A host serving the page from `root`. The application uses `shared()`; tests make their own.
+    /// A host serving the page from `root`. The application object owns the program's one host; tests
+    /// make their own.
     explicit PendraHost(QString root = defaultRoot(), QObject* parent = nullptr);
     ~PendraHost() override;
 

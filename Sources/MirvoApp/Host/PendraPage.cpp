@@ -1,7 +1,7 @@
 #include "MirvoApp/Host/PendraPage.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Host/PendraFiles.h"
-#include "MirvoApp/Shell/Loc.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

@@ -1,9 +1,9 @@
 #include "MirvoApp/Shell/MainWindow.h"
 
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/AppMark.h"
 #include "MirvoApp/Controls/Theme.h"
-#include "MirvoApp/Shell/AppMark.h"
-#include "MirvoApp/Shell/AppModel.h"
-#include "MirvoApp/Shell/Loc.h"
 #include "MirvoApp/Shell/Menus.h"
 #include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoApp/Shell/Sidebar.h"
@@ -41,7 +41,8 @@ protected:
 
 } // namespace
 
-MainWindow::MainWindow(AppModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
+MainWindow::MainWindow(const PageContext& context, QWidget* parent)
+    : QMainWindow(parent), model_(context.model) {
     setObjectName(QStringLiteral("mainWindow"));
 
     splitter_ = new Splitter(Qt::Horizontal, this);
@@ -49,7 +50,7 @@ MainWindow::MainWindow(AppModel& model, QWidget* parent) : QMainWindow(parent), 
     splitter_->setChildrenCollapsible(false);
     splitter_->setHandleWidth(1);
     sidebar_ = new Sidebar(model_, splitter_);
-    pages_ = new PageHost(model_, splitter_);
+    pages_ = new PageHost(context, splitter_);
     splitter_->addWidget(sidebar_);
     splitter_->addWidget(pages_);
     splitter_->setStretchFactor(0, 0);

@@ -5,6 +5,8 @@
 // smaller than 940 × 620; in Arabic the whole window runs right to left (the application's layout
 // direction, set before the window is built).
 
+#include "MirvoApp/Base/PageContext.h"
+
 #include <QMainWindow>
 #include <QSize>
 
@@ -20,7 +22,8 @@ public:
     static constexpr QSize defaultContentSize{1120, 760};
     static constexpr QSize minimumContentSize{940, 620};
 
-    explicit MainWindow(AppModel& model, QWidget* parent = nullptr);
+    /// Every page of the window is made from `context`.
+    explicit MainWindow(const PageContext& context, QWidget* parent = nullptr);
 
     AppModel& model() const { return model_; }
     Sidebar* sidebar() const { return sidebar_; }

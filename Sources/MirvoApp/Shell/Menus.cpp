@@ -1,8 +1,8 @@
 #include "MirvoApp/Shell/Menus.h"
 
-#include "MirvoApp/Shell/AppModel.h"
-#include "MirvoApp/Shell/Loc.h"
-#include "MirvoApp/Shell/StringAdapter.h"
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // clipboard commands followed by "Paste and Match Style" (Ctrl+Alt+Shift+V), and "Go" with every
 // module, the first ten on Ctrl+1 … Ctrl+9 and Ctrl+0. Edit commands act on the focused widget.
 
-#include "MirvoApp/Shell/Module.h"
+#include "MirvoApp/Base/Module.h"
 
 #include <QKeySequence>
 #include <QObject>

@@ -1,10 +1,13 @@
 #include "MirvoApp/Shell/MirvoMainApp.h"
 
-#include "MirvoApp/Shell/AppModel.h"
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/RunServices.h"
+#include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Host/Automation.h"
+#include "MirvoApp/Host/PendraHost.h"
 #include "MirvoApp/Shell/LanguageSwitch.h"
 #include "MirvoApp/Shell/MainWindow.h"
 #include "MirvoApp/Shell/SingleInstance.h"
-#include "MirvoApp/Shell/UserDefaults.h"
 #include "MirvoApp/Shell/WindowPlacer.h"
 #include "MirvoCore/Store/Store.h"
 
@@ -13,7 +16,8 @@
 #include <filesystem>
 #include <optional>
 
-MirvoMainApp::MirvoMainApp(SingleInstance* channel, QObject* parent) : QObject(parent), channel_(channel) {
+MirvoMainApp::MirvoMainApp(SingleInstance* channel, QObject* parent)
+    : QObject(parent), channel_(channel), calculator_(std::make_unique<PendraHost>()) {
     if (channel_) {
         connect(channel_, &SingleInstance::received, this,
                 [this](const QStringList& arguments, const QString& workingDirectory) {
@@ -46,6 +50,7 @@ MirvoMainApp::MirvoMainApp(SingleInstance* channel, QObject* parent) : QObject(p
 MirvoMainApp::~MirvoMainApp() {
     LanguageSwitch::setHooks(LanguageSwitch::defaultHooks());
     window_.reset();
+    calculator_.reset();
 }
 
 QString MirvoMainApp::databasePath() {
@@ -65,9 +70,24 @@ AppModel& MirvoMainApp::model() {
     return *model_;
 }
 
+RunServices& MirvoMainApp::services() {
+    if (!services_) {
+        services_ = std::make_unique<RunServices>(model().sharedStore());
+    }
+    return *services_;
+}
+
+PageContext MirvoMainApp::pageContext() {
+    PageContext context{model(), model().scheduler(), services()};
+    context.calculator = calculator_.get();
+    context.launch.demo = OskelShot::demo();
+    context.switchLanguage = [](bool arabic) { Loc::switchTo(arabic); };
+    return context;
+}
+
 MainWindow& MirvoMainApp::window() {
     if (!window_) {
-        window_ = std::make_unique<MainWindow>(model());
+        window_ = std::make_unique<MainWindow>(pageContext());
     }
     return *window_;
 }

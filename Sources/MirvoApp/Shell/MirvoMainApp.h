@@ -1,8 +1,12 @@
 #pragma once
 
 // The application: the one application model, made the first time something needs it and kept until
-// the process ends, the main window with its menus, and the command lines that later launches hand
-// over through the single-instance channel. main() makes one after the single-instance check.
+// the process ends, the services every page may use for the whole run (the calculator page's host,
+// the rate and translation services), the main window with its menus, and the command lines that later
+// launches hand over through the single-instance channel. main() makes one after the single-instance
+// check. Nothing here is a process-wide singleton: tests make their own.
+
+#include "MirvoApp/Base/PageContext.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,6 +17,8 @@
 
 class AppModel;
 class MainWindow;
+class PendraHost;
+class RunServices;
 class SingleInstance;
 
 class MirvoMainApp final : public QObject {
@@ -31,6 +37,13 @@ public:
     AppModel& model();
     bool hasModel() const { return model_ != nullptr; }
 
+    /// The one host of the calculator page for the whole run.
+    PendraHost& calculator() { return *calculator_; }
+    /// The services of the run, made with the model.
+    RunServices& services();
+    /// What every page is made from (makes the model when needed).
+    PageContext pageContext();
+
     /// The main window, built (with the model) the first time it is asked for.
     MainWindow& window();
     /// Builds the window if needed, gives it back a frame saved before a language relaunch and
@@ -47,6 +60,9 @@ signals:
 private:
     SingleInstance* channel_;
     std::unique_ptr<AppModel> model_;
+    std::unique_ptr<RunServices> services_;
+    // Ends before the application object does, as a web view must.
+    std::unique_ptr<PendraHost> calculator_;
     // Owned here, not by Qt: the window may be closed and deleted while the model lives on.
     std::unique_ptr<MainWindow> window_;
 };

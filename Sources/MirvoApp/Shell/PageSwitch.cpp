@@ -1,51 +1,91 @@
 #include "MirvoApp/Shell/PageSwitch.h"
 
+#include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Controls/PageChrome.h"
-#include "MirvoApp/Host/PendraHost.h"
 #include "MirvoApp/Host/PendraView.h"
-#include "MirvoApp/Shell/AppModel.h"
-#include "MirvoApp/Views/HistoryView.h"
-#include "MirvoApp/Views/SettingsView.h"
+#include "MirvoApp/Views/History/HistoryView.h"
+#include "MirvoApp/Views/Settings/SettingsView.h"
 
 #include <QVBoxLayout>
 
 namespace PageSwitch {
 
-QWidget* makePage(Module module, AppModel& model, QWidget* parent) {
-    // Each module's page is added as a case here once it exists, given what it starts with:
-    //   calculator  the one shared web view of the calculator page, moved into this column
-    //   percent     the compare tab, module percent (its own setting then restores its last tab)
-    //   converter   the units mode, module converter
-    //   time        the shift tab, module time
-    //   history     the history page
-    //   settings    an empty new-holiday name and today's date
-    //   every other module: the page's own start values.
-    // Until then a module shows its page frame with the header alone.
-    switch (module.id()) {
-    case Module::calculator:
-        return new PendraView(PendraHost::shared(), parent);
-    case Module::history:
-        return new HistoryView(model, parent);
-    case Module::settings:
-        return new SettingsView(model, parent);
-    default:
-        return new PageChrome(module, parent);
+namespace {
+
+// Each page starts from what its factory gives it:
+//   calculator  the one web view of the calculator page, moved into this column
+//   percent     the compare tab (its own setting then restores its last tab)
+//   converter   the units mode
+//   time        the shift tab
+//   settings    an empty new-holiday name and today's date
+//   every other module: the page's own start values.
+
+QWidget* calculatorPage(const PageContext& context, QWidget* parent) {
+    if (!context.calculator) {
+        return new PageChrome(Module::calculator, parent);
     }
+    return new PendraView(*context.calculator, parent);
+}
+
+QWidget* historyPage(const PageContext& context, QWidget* parent) {
+    return new HistoryView(context.model, parent, context.scheduler);
+}
+
+QWidget* settingsPage(const PageContext& context, QWidget* parent) {
+    auto* view = new SettingsView(context.model, parent, context.scheduler);
+    view->model().languageSwitch = context.switchLanguage;
+    return view;
+}
+
+} // namespace
+
+const std::array<Entry, Module::count>& table() {
+    static const std::array<Entry, Module::count> entries{{
+        {Module::calculator, calculatorPage},
+        {Module::percent, nullptr},
+        {Module::loan, nullptr},
+        {Module::gratuity, nullptr},
+        {Module::words, nullptr},
+        {Module::bestbuy, nullptr},
+        {Module::charity, nullptr},
+        {Module::converter, nullptr},
+        {Module::translate, nullptr},
+        {Module::calendar, nullptr},
+        {Module::notes, nullptr},
+        {Module::duration, nullptr},
+        {Module::shift, nullptr},
+        {Module::facts, nullptr},
+        {Module::countdown, nullptr},
+        {Module::time, nullptr},
+        {Module::stopwatch, nullptr},
+        {Module::qr, nullptr},
+        {Module::history, historyPage},
+        {Module::settings, settingsPage},
+    }};
+    return entries;
+}
+
+QWidget* makePage(Module module, const PageContext& context, QWidget* parent) {
+    const Entry& entry = table()[module.id()];
+    if (entry.module == module && entry.make) {
+        return entry.make(context, parent);
+    }
+    return new PageChrome(module, parent);
 }
 
 } // namespace PageSwitch
 
-PageHost::PageHost(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+PageHost::PageHost(PageContext context, QWidget* parent) : QWidget(parent), context_(std::move(context)) {
     setObjectName(QStringLiteral("pageHost"));
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     showSelection();
-    connect(&model_, &AppModel::selectionChanged, this, &PageHost::showSelection);
+    connect(&context_.model, &AppModel::selectionChanged, this, &PageHost::showSelection);
 }
 
 void PageHost::showSelection() {
-    const Module module = model_.selection();
+    const Module module = context_.model.selection();
     // Choosing the module already shown keeps its page as it is.
     if (page_ && pageModule_ && *pageModule_ == module) {
         return;
@@ -57,7 +97,7 @@ void PageHost::showSelection() {
         page_->deleteLater();
     }
     pageModule_ = module;
-    page_ = PageSwitch::makePage(module, model_, this);
+    page_ = PageSwitch::makePage(module, context_, this);
     layout_->addWidget(page_);
     page_->show();
     emit pageChanged(page_);

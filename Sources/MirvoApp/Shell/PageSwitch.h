@@ -1,24 +1,39 @@
 #pragma once
 
-// The detail column of the main window and the one factory that makes a module's page. A page is
-// made when its module becomes the selection and deleted, with all of its state, when another
-// module is selected; choosing the module again makes it afresh. What must outlast that lives in
-// the store, the user defaults or an object shared for the whole run.
+// The detail column of the main window and the table of the module pages. A page is made when its
+// module becomes the selection and deleted, with all of its state, when another module is selected;
+// choosing the module again makes it afresh. What must outlast that lives in the store, the user
+// defaults or the page context's services.
+//
+// A new page is registered by putting its factory on its module's line of the table in PageSwitch.cpp.
 
-#include "MirvoApp/Shell/Module.h"
+#include "MirvoApp/Base/Module.h"
+#include "MirvoApp/Base/PageContext.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
-class AppModel;
 class QVBoxLayout;
 
 namespace PageSwitch {
 
-/// The page of `module`, owned by `parent`. Each page finds what it needs in `model`.
-QWidget* makePage(Module module, AppModel& model, QWidget* parent);
+/// Makes a module's page, owned by `parent`, from what the run hands every page.
+using Factory = QWidget* (*)(const PageContext& context, QWidget* parent);
+
+struct Entry {
+    Module module;
+    /// None while the module has no page of its own: it shows its page frame with the header alone.
+    Factory make;
+};
+
+/// One entry per module, in the modules' order.
+const std::array<Entry, Module::count>& table();
+
+/// The page of `module`, owned by `parent`: its factory's page, else the module's bare page frame.
+QWidget* makePage(Module module, const PageContext& context, QWidget* parent);
 
 } // namespace PageSwitch
 
@@ -27,7 +42,7 @@ class PageHost : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PageHost(AppModel& model, QWidget* parent = nullptr);
+    explicit PageHost(PageContext context, QWidget* parent = nullptr);
 
     QWidget* page() const { return page_; }
     /// The module whose page is shown.
@@ -40,7 +55,7 @@ signals:
 private:
     void showSelection();
 
-    AppModel& model_;
+    PageContext context_;
     QVBoxLayout* layout_;
     QPointer<QWidget> page_;
     std::optional<Module> pageModule_;

@@ -1,13 +1,14 @@
 #include "MirvoApp/Shell/Sidebar.h"
 
+#include "MirvoApp/Base/AppInfo.h"
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/AppMark.h"
 #include "MirvoApp/Controls/ModuleGlyph.h"
+#include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
-#include "MirvoApp/Shell/AppInfo.h"
-#include "MirvoApp/Shell/AppMark.h"
-#include "MirvoApp/Shell/AppModel.h"
-#include "MirvoApp/Shell/Loc.h"
-#include "MirvoApp/Shell/StringAdapter.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -49,13 +50,6 @@ QColor sidebarBackground(bool dark) {
 /// The faintest text of a sidebar: the time-zone line.
 QColor tertiaryText(bool dark) {
     return dark ? grey(1.0, 0.28) : grey(0.0, 0.28);
-}
-
-/// Texts start at the leading edge whatever script they are in: Qt would otherwise align a Latin
-/// text (the name, a time-zone identifier) to the left in a right-to-left window.
-void alignLeading(QLabel* label) {
-    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-    label->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
 /// A slim scroll bar over a clear track, as sidebars have, in the appearance's ink.
@@ -239,7 +233,7 @@ QWidget* Sidebar::makeHeader() {
     Theme::useSecondaryText(version);
     for (auto* label : {name, version}) {
         label->setTextFormat(Qt::PlainText);
-        alignLeading(label);
+        PageParts::alignLeading(label, Qt::AlignVCenter);
         texts->addWidget(label);
     }
     row->addLayout(texts, 1);
@@ -279,7 +273,7 @@ QWidget* Sidebar::makeFooter() {
 
     for (auto* label : {weekend_, timeZone_}) {
         label->setTextFormat(Qt::PlainText);
-        alignLeading(label);
+        PageParts::alignLeading(label, Qt::AlignVCenter);
         label->setFont(Theme::font(Theme::Font::caption));
     }
     Theme::useSecondaryText(weekend_);

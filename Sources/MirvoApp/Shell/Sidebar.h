@@ -6,7 +6,7 @@
 // stores it), and a selection made anywhere else (the "Go" menu, the calculator's show command)
 // shows here at once.
 
-#include "MirvoApp/Shell/Module.h"
+#include "MirvoApp/Base/Module.h"
 
 #include <QWidget>
 

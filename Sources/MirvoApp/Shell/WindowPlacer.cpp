@@ -1,6 +1,6 @@
 #include "MirvoApp/Shell/WindowPlacer.h"
 
-#include "MirvoApp/Shell/UserDefaults.h"
+#include "MirvoApp/Base/UserDefaults.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "ControlsTestSupport.h"
 
-#include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Base/Loc.h"
+#include "Support/AppEnvironment.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -16,40 +17,15 @@
 
 namespace {
 
-class ApplicationEnvironment final : public testing::Environment {
-public:
-    void SetUp() override {
-        // Settings and the language must not come from the machine the tests run on.
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        qputenv("XDG_DATA_HOME", config_.path().toUtf8());
-        qputenv("LANGUAGE", ControlsTest::arabicRun() ? "ar" : "en");
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
-        ControlsTest::useAppearance(false);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    QTemporaryDir config_;
-    int argc_ = 1;
-    char name_[16] = "mirvo-controls";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+[[maybe_unused]] const bool environment =
+    AppTest::useEnvironment({.afterStart = [] { ControlsTest::useAppearance(false); }});
 
 } // namespace
 
 namespace ControlsTest {
 
 bool arabicRun() {
-    return qEnvironmentVariable("MIRVO_TEST_ARABIC") == QLatin1String("1");
+    return AppTest::arabicRun();
 }
 
 void useAppearance(bool dark) {

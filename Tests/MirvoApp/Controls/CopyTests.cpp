@@ -1,10 +1,10 @@
 #include "ControlsTestSupport.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyChip.h"
 #include "MirvoApp/Controls/CopyMark.h"
 #include "MirvoApp/Controls/Theme.h"
-#include "MirvoApp/Shell/Loc.h"
 #include "MirvoCore/Notes/DataTable.h"
 
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #include "ControlsTestSupport.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/IntField.h"
 #include "MirvoApp/Controls/NumberField.h"
-#include "MirvoApp/Shell/Loc.h"
 
 #include <QLabel>
 

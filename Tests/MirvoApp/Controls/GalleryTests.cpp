@@ -1,5 +1,7 @@
 #include "ControlsTestSupport.h"
 
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Columns.h"
 #include "MirvoApp/Controls/CopyChip.h"
@@ -12,8 +14,6 @@
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/SwapButton.h"
-#include "MirvoApp/Shell/AppModel.h"
-#include "MirvoApp/Shell/Loc.h"
 #include "MirvoCore/Store/Store.h"
 
 #include <QDir>

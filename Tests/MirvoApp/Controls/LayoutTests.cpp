@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/Columns.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
@@ -9,7 +10,6 @@
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Shell/Loc.h"
 
 #include <QLabel>
 #include <QPushButton>

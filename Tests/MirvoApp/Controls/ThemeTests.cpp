@@ -1,12 +1,12 @@
 #include "ControlsTestSupport.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/ModuleGlyph.h"
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Shell/Loc.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,9 +1,10 @@
 #include "HostTestSupport.h"
 
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Host/AutomationEntry.h"
 #include "MirvoApp/Host/HotKey.h"
-#include "MirvoApp/Host/OskelEntry.h"
 #include "MirvoApp/Host/PendraPage.h"
-#include "MirvoApp/Shell/AppModel.h"
+#include "MirvoApp/Shell/CalculatorWiring.h"
 #include "MirvoCore/Store/Store.h"
 
 #include <QApplication>
@@ -37,13 +38,13 @@ TEST_F(EntryTest, TheWindowEntryMakesTheWebViewAndShowCalculatorSelectsItInAVisi
     QMainWindow window;
     window.show();
     int opened = 0;
-    OskelEntry::windowShown(*host_, model_.get(), [&opened] { ++opened; });
+    CalculatorWiring::windowShown(*host_, model_.get(), [&opened] { ++opened; });
     EXPECT_TRUE(host_->hasWeb());
     ASSERT_TRUE(waitUntil([&] { return host_->ready(); }));
 
     host_->showCalculator();
     EXPECT_EQ(model_->selection(), Module::calculator);
-    EXPECT_EQ(OskelEntry::frontWindow(), &window);
+    EXPECT_EQ(CalculatorWiring::frontWindow(), &window);
     EXPECT_EQ(opened, 0);
 
     // With no visible main window, a new one is opened; with the model gone a window still comes.
@@ -62,7 +63,7 @@ TEST_F(EntryTest, AddUpHandsTheTextToThePageAndShowCalculatorHandsItTheClipboard
     host_->showCalculator = [&shown] { ++shown; };
     host_->web();
     const auto handle = [&](const QStringList& arguments) {
-        return OskelEntry::handleCommandLine(*host_, arguments);
+        return CalculatorWiring::handleCommandLine(*host_, arguments);
     };
     // Sent while the page still loads: delivered once it is ready.
     EXPECT_TRUE(handle({QStringLiteral("--add-up"), QStringLiteral("12 + 30")}));
@@ -92,7 +93,7 @@ TEST_F(EntryTest, EveryReadyOfThePageStartsATestRunThatHandsItTheFilesText) {
     file.write("12 + 30");
     file.close();
     int quits = 0;
-    OskelEntry::testRun(*host_, input, [&quits](int) { ++quits; });
+    AutomationEntry::testRun(*host_, input, [&quits](int) { ++quits; });
     ASSERT_TRUE(loadPage(*host_));
     ASSERT_TRUE(waitUntil([&] { return received(*host_).size() == 1; }));
     EXPECT_EQ(received(*host_)[0].toObject().value(QStringLiteral("text")).toString(),

@@ -1,8 +1,9 @@
 #include "HostTestSupport.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Host/PageScripts.h"
 #include "MirvoApp/Host/PendraPage.h"
-#include "MirvoApp/Shell/Loc.h"
+#include "Support/AppEnvironment.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,48 +19,14 @@
 
 namespace {
 
-QTemporaryDir* config = nullptr;
-
-class ApplicationEnvironment final : public testing::Environment {
-public:
-    void SetUp() override {
-        config = &config_;
-        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        qputenv("LANGUAGE", HostTest::arabicRun() ? "ar" : "en");
-        qunsetenv("MIRVO_TRACE");
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        }
-        PendraHost::prepareApplication();
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        QApplication::setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
-    }
-    void TearDown() override {
-        PendraHost::endShared();
-        app_.reset();
-        config = nullptr;
-    }
-
-private:
-    QTemporaryDir config_;
-    int argc_ = 1;
-    char name_[16] = "mirvo-host";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+[[maybe_unused]] const bool environment = AppTest::useEnvironment({.webEngine = true});
 
 } // namespace
 
 namespace HostTest {
 
 bool arabicRun() {
-    return qEnvironmentVariable("MIRVO_TEST_ARABIC") == QLatin1String("1");
+    return AppTest::arabicRun();
 }
 
 QString fixtureRoot() {
@@ -67,7 +34,7 @@ QString fixtureRoot() {
 }
 
 QString configFolder() {
-    return config ? config->path() : QString();
+    return AppTest::scratch() + QStringLiteral("/config");
 }
 
 bool waitUntil(const std::function<bool()>& done, int limitMs) {

@@ -1,7 +1,7 @@
 #include "HostTestSupport.h"
 
 #include "MirvoApp/Host/HotKey.h"
-#include "MirvoApp/Host/OskelEntry.h"
+#include "MirvoApp/Shell/CalculatorWiring.h"
 #include "Support/ChildOutput.h"
 
 #include <QClipboard>
@@ -111,7 +111,7 @@ TEST(HotKeyX11, ControlAltTBringsTheCalculatorAndHandsItTheClipboard) {
     int shown = 0;
     host.showCalculator = [&shown] { ++shown; };
     ASSERT_TRUE(loadPage(host));
-    const auto key = OskelEntry::launched(host);
+    const auto key = CalculatorWiring::launched(host);
     ASSERT_TRUE(key->registered());
     QGuiApplication::clipboard()->setText(QStringLiteral("19 + 23"));
 

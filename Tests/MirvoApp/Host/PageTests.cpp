@@ -1,9 +1,9 @@
 #include "HostTestSupport.h"
 
+#include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Host/PendraPage.h"
 #include "MirvoApp/Host/PendraView.h"
 #include "MirvoApp/Host/TraceLog.h"
-#include "MirvoApp/Shell/UserDefaults.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "HostTestSupport.h"
 
-#include "MirvoApp/Shell/AppModel.h"
+#include "MirvoApp/Base/AppModel.h"
 #include "MirvoCore/Store/Store.h"
 
 #include <QDir>

@@ -1,11 +1,13 @@
 // Pictures of the calculator page inside the program's own window, for a person to look at. Taken
-// only when MIRVO_SHOT_DIR names a folder; on a real display (or Xvfb) the web page is drawn too.
+// only when MIRVO_SHOTS names a folder; on a real display (or Xvfb) the web page is drawn too.
 
 #include "HostTestSupport.h"
 
-#include "MirvoApp/Host/OskelEntry.h"
-#include "MirvoApp/Shell/AppModel.h"
-#include "MirvoApp/Shell/Loc.h"
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/RunServices.h"
+#include "MirvoApp/Host/PendraHost.h"
+#include "MirvoApp/Shell/CalculatorWiring.h"
 #include "MirvoApp/Shell/MainWindow.h"
 #include "MirvoCore/Store/Store.h"
 
@@ -22,16 +24,19 @@ using namespace HostTest;
 namespace {
 
 TEST(Pictures, TheCalculatorPageInTheMainWindow) {
-    const QString folder = qEnvironmentVariable("MIRVO_SHOT_DIR");
+    const QString folder = qEnvironmentVariable("MIRVO_SHOTS");
     if (folder.isEmpty()) {
-        GTEST_SKIP() << "MIRVO_SHOT_DIR is not set";
+        GTEST_SKIP() << "MIRVO_SHOTS is not set";
     }
     QTemporaryDir dir;
     AppModel model(std::make_shared<Store>(dir.filePath(QStringLiteral("m.sqlite")).toStdString()));
     model.setSelection(Module::calculator);
-    MainWindow window(model);
-    PendraHost& host = PendraHost::shared();
-    OskelEntry::windowShown(host, &model, {});
+    RunServices services(model.sharedStore());
+    PendraHost host;
+    PageContext context{model, model.scheduler(), services};
+    context.calculator = &host;
+    MainWindow window(context);
+    CalculatorWiring::windowShown(host, &model, {});
     window.show();
     ASSERT_TRUE(waitUntil([&] { return host.ready(); }));
 

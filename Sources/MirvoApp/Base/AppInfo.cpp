@@ -1,0 +1,20 @@
+#include "MirvoApp/Base/AppInfo.h"
+
+#include <QCoreApplication>
+
+#ifndef MIRVO_VERSION
+#define MIRVO_VERSION ""
+#endif
+
+namespace AppInfo {
+
+QString buildVersion() {
+    return QStringLiteral(MIRVO_VERSION);
+}
+
+QString version() {
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("development build") : version;
+}
+
+} // namespace AppInfo

@@ -1,0 +1,117 @@
+#pragma once
+
+// The one application model: the store, the selected module, the saved holidays and the settings every page
+// computes under (weekend preset, time zone, 24-hour clock, automatic history saving), plus the history
+// counter and the confirmation text. It gives the weekend rule and the calendar that every date calculation
+// uses, and records results into history, at once (`record`) or after the result stopped changing for a
+// moment (`autoRecord`). Views follow its signals; everything runs on the main thread.
+
+#include "MirvoApp/Base/Module.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoCore/Dates/Holiday.h"
+#include "MirvoCore/Dates/WeekendRule.h"
+#include "MirvoCore/Numbers/ResultRow.h"
+
+#include <QObject>
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Store;
+
+class AppModel final : public QObject {
+    Q_OBJECT
+
+public:
+    /// The store for this run: the file given as `-MirvoDatabase PATH`, else the default file (which itself
+    /// falls back to memory when it cannot be used).
+    static std::shared_ptr<Store> launchStore();
+    /// The database file a `-MirvoDatabase` value names: none for a missing value or one of only spaces and
+    /// tabs; a leading "~" is the home folder, and a relative path is taken from the current folder.
+    static std::optional<std::filesystem::path> databaseArgument(const std::optional<QString>& value);
+
+    /// Restores the settings and the holidays from `store`; writes nothing. Without a scheduler the model
+    /// waits on Qt timers.
+    explicit AppModel(std::shared_ptr<Store> store, std::shared_ptr<Scheduler> scheduler = nullptr,
+                      QObject* parent = nullptr);
+    ~AppModel() override;
+
+    Store& store() const { return *store_; }
+    const std::shared_ptr<Store>& sharedStore() const { return store_; }
+    /// The scheduler the model waits on, for pages whose delayed work must follow the same clock.
+    const std::shared_ptr<Scheduler>& scheduler() const { return scheduler_; }
+
+    Module selection() const { return selection_; }
+    /// The saved holidays in day-key order. The settings page writes the store itself and then hands
+    /// the new list here.
+    const std::vector<Holiday>& holidays() const { return holidays_; }
+    const std::string& weekendPresetID() const { return weekendPresetID_; }
+    const std::string& timeZoneIdentifier() const { return timeZoneIdentifier_; }
+    bool use24Hour() const { return use24Hour_; }
+    bool autoSaveHistory() const { return autoSaveHistory_; }
+    /// Raised by every history write made through the model; the history page reloads on a change.
+    long long historyToken() const { return historyToken_; }
+    /// "Saved to history" for 2 s after a manual save; "Could not save to history" when the store refused it.
+    const std::optional<QString>& lastSaveMessage() const { return lastSaveMessage_; }
+    bool lastSaveFailed() const { return lastSaveFailed_; }
+
+    /// The rule of the preset named by `weekendPresetID`; Saturday and Sunday when none is.
+    WeekendRule weekendRule() const;
+    /// The application calendar (Gregorian, weeks from Monday, at least four days in the first week) in the
+    /// zone named by `timeZoneIdentifier`, or in the system zone when that names none.
+    Calendar calendar() const;
+
+    // Each assignment writes its setting, also when the value is the one already held.
+    void setSelection(Module module);
+    void setHolidays(std::vector<Holiday> holidays);
+    void setWeekendPresetID(const std::string& id);
+    void setTimeZoneIdentifier(const std::string& identifier);
+    void setUse24Hour(bool on);
+    void setAutoSaveHistory(bool on);
+
+    /// Saves the rows now and shows the confirmation; nothing for an empty list.
+    void record(Module module, const QString& title, const std::vector<ResultRow>& rows);
+    /// Saves the rows once they have stayed the same for 1.5 s, when automatic saving is on and they differ
+    /// from what was last saved this way.
+    void autoRecord(Module module, const QString& title, const std::vector<ResultRow>& rows);
+
+    static constexpr double autoSaveDelay = 1.5;
+    static constexpr double saveMessageDuration = 2.0;
+
+signals:
+    void selectionChanged();
+    void holidaysChanged();
+    void weekendPresetIDChanged();
+    void timeZoneIdentifierChanged();
+    void use24HourChanged();
+    void autoSaveHistoryChanged();
+    void historyTokenChanged();
+    void lastSaveMessageChanged();
+    /// After any of the signals above, for views that simply rebuild.
+    void changed();
+
+private:
+    bool write(Module module, const QString& title, const std::vector<ResultRow>& rows);
+    void setLastSaveMessage(std::optional<QString> message, bool failed);
+
+    std::shared_ptr<Store> store_;
+    std::shared_ptr<Scheduler> scheduler_;
+    Module selection_ = Module::calculator;
+    std::vector<Holiday> holidays_;
+    std::string weekendPresetID_;
+    std::string timeZoneIdentifier_;
+    bool use24Hour_ = false;
+    bool autoSaveHistory_ = true;
+    long long historyToken_ = 0;
+    std::optional<QString> lastSaveMessage_;
+    bool lastSaveFailed_ = false;
+    // Counts every write the model tries, so a confirmation clears only when nothing was saved since.
+    long long writeAttempts_ = 0;
+    std::shared_ptr<ScheduledCall> autoSaveTask_;
+    std::string lastAutoSavedDetail_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+// What every module page is given when it is made: the application model, the scheduler its delayed work
+// runs on, the services that live for the whole run, the calculator page's host and the switches this
+// run was launched with. The application object fills it in once; tests fill in their own. Nothing in it
+// belongs to the page: a page keeps references only while it lives.
+
+#include <functional>
+#include <memory>
+
+class AppModel;
+class PendraHost;
+class RunServices;
+class Scheduler;
+
+/// Launch switches that change what pages show.
+struct LaunchSwitches {
+    /// "-MirvoOskelDemo": the amounts-in-words, best-buy and QR pages start with sample content.
+    bool demo = false;
+};
+
+struct PageContext {
+    AppModel& model;
+    /// The model's scheduler: real timers in the program, a hand-moved clock in tests.
+    std::shared_ptr<Scheduler> scheduler;
+    RunServices& services;
+    /// The one host of the calculator page; none where no web engine runs (most page tests).
+    PendraHost* calculator = nullptr;
+    LaunchSwitches launch;
+    /// Relaunches the program in Arabic (true) or English; nothing where no relaunch is possible.
+    std::function<void(bool arabic)> switchLanguage;
+};

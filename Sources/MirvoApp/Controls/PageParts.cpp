@@ -1,0 +1,132 @@
+#include "MirvoApp/Controls/PageParts.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace PageParts {
+
+namespace {
+
+void align(QLabel* label, bool leading, Qt::Alignment vertical) {
+    const bool rightToLeft = label->layoutDirection() == Qt::RightToLeft;
+    const bool right = rightToLeft == leading;
+    label->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | vertical);
+}
+
+} // namespace
+
+void alignLeading(QLabel* label, Qt::Alignment vertical) {
+    align(label, true, vertical);
+}
+
+void alignTrailing(QLabel* label, Qt::Alignment vertical) {
+    align(label, false, vertical);
+}
+
+QFrame* divider(double opacity, QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, Theme::withOpacity(Theme::separator(Theme::isDark(parent)), opacity));
+    line->setPalette(palette);
+    return line;
+}
+
+QLabel* bodyLabel(const QString& text, QWidget* parent, bool secondary) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    Zoom::setFont(label, Theme::Font::body);
+    if (secondary) {
+        Theme::useSecondaryText(label);
+    }
+    return label;
+}
+
+QString rgba(const QColor& color) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF());
+}
+
+void fill(QPushButton* button, const QColor& color) {
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
+                       " padding: 4px 12px; } QPushButton:disabled { background: %2; }")
+            .arg(rgba(color), rgba(Theme::withOpacity(color, 0.4))));
+}
+
+QToolButton* plainSymbolButton(const QString& name, const QString& symbol, const QColor& color,
+                               const QString& help, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(help);
+    const int side = Zoom::scaled(13, parent);
+    button->setIcon(Symbols::icon(symbol, color, side, parent->layoutDirection()));
+    button->setIconSize(QSize(side, side));
+    button->setProperty("symbol", symbol);
+    return button;
+}
+
+QWidget* captioned(const QString& caption, QWidget* field) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(layout, 6);
+    auto* label = new QLabel(Loc::t(caption), column);
+    label->setObjectName(QStringLiteral("caption"));
+    Zoom::setFont(label, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
+    Theme::useSecondaryText(label);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    return column;
+}
+
+SearchBox::SearchBox(const QString& placeholder, QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    Zoom::setMargins(row, 10, 7, 10, 7);
+    Zoom::setSpacing(row, 6);
+    auto* glass = new SymbolView(QStringLiteral("magnifyingglass"), 15, this);
+    field_ = new QLineEdit(this);
+    field_->setFrame(false);
+    field_->setPlaceholderText(placeholder);
+    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    Zoom::setFont(field_, Theme::Font::body);
+    clear_ = plainSymbolButton(QStringLiteral("clearSearch"), QStringLiteral("xmark.circle.fill"),
+                               Theme::secondaryText(Theme::isDark(this)), QString(), this);
+    clear_->hide();
+    row->addWidget(glass);
+    row->addWidget(field_, 1);
+    row->addWidget(clear_);
+    connect(field_, &QLineEdit::textChanged, clear_,
+            [this](const QString& text) { clear_->setVisible(!text.isEmpty()); });
+    connect(clear_, &QToolButton::clicked, field_, &QLineEdit::clear);
+}
+
+void SearchBox::paintEvent(QPaintEvent*) {
+    // The secondary colour at 0.1 opacity, rounded.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double radius = Zoom::scaled(8, this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::withOpacity(Theme::secondaryText(Theme::isDark(this)), 0.1));
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+}
+
+} // namespace PageParts

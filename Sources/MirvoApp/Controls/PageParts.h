@@ -1,0 +1,65 @@
+#pragma once
+
+// Small pieces every page is made of, so that pages share one look instead of each drawing its own:
+// label alignment that holds in both directions, the divider, body labels, filled buttons, the rounded
+// search box, plain symbol buttons and a field with its caption above it.
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace PageParts {
+
+/// Keeps a label's text at the page's leading (or trailing) edge even when the text itself runs the
+/// other way (an English name on an Arabic page), which QLabel would otherwise align by the text's own
+/// direction.
+void alignLeading(QLabel* label, Qt::Alignment vertical = Qt::AlignTop);
+void alignTrailing(QLabel* label, Qt::Alignment vertical = Qt::AlignTop);
+
+/// A one-point line in the separator colour at `opacity`.
+QFrame* divider(double opacity, QWidget* parent);
+
+/// A wrapping label in the body font, in the secondary colour when asked.
+QLabel* bodyLabel(const QString& text, QWidget* parent, bool secondary = false);
+
+/// The colour as a style sheet value, "rgba(r, g, b, alpha)".
+QString rgba(const QColor& color);
+
+/// Paints `button` filled in `color` with white text (faded when disabled).
+void fill(QPushButton* button, const QColor& color);
+
+/// A borderless button showing only `symbol` at 13 points in `color`, named `name`, with `help` as its
+/// tool tip.
+QToolButton* plainSymbolButton(const QString& name, const QString& symbol, const QColor& color,
+                               const QString& help, QWidget* parent);
+
+/// `field` under its caption (shown through Loc::t in the section-label style), as one column.
+QWidget* captioned(const QString& caption, QWidget* field);
+
+/// The rounded search box: a magnifying glass, the text field and a clear button that shows while
+/// there is text.
+class SearchBox final : public QWidget {
+    Q_OBJECT
+
+public:
+    /// `placeholder` is shown as given (translate it first).
+    explicit SearchBox(const QString& placeholder, QWidget* parent = nullptr);
+
+    QLineEdit* field() const { return field_; }
+    QToolButton* clearButton() const { return clear_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLineEdit* field_;
+    QToolButton* clear_;
+};
+
+} // namespace PageParts

@@ -1,0 +1,73 @@
+#include "MirvoApp/Host/AutomationEntry.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Controls/MonthPicker.h"
+#include "MirvoApp/Host/Automation.h"
+#include "MirvoApp/Host/PendraHost.h"
+#include "MirvoApp/Host/PendraPage.h"
+
+#include <QTimer>
+#include <QWebEngineScript>
+
+namespace AutomationEntry {
+
+namespace {
+
+OskelTest::Page calculatorPage(PendraHost& host) {
+    QPointer<PendraHost> weakHost(&host);
+    OskelTest::Page page;
+    page.showCalculator = [weakHost] {
+        if (weakHost) {
+            weakHost->showCalculator();
+        }
+    };
+    page.send = [weakHost](const QJsonObject& message) {
+        if (weakHost) {
+            weakHost->send(message);
+        }
+    };
+    page.evaluate = [weakHost](const QString& script, std::function<void(const QVariant&)> done) {
+        if (!weakHost || !weakHost->page()) {
+            done({});
+            return;
+        }
+        weakHost->page()->runJavaScript(script, QWebEngineScript::MainWorld, done);
+    };
+    page.snapshot = [weakHost] { return AutomationEntry::webPicture(weakHost); };
+    return page;
+}
+
+} // namespace
+
+QImage webPicture(const QPointer<PendraHost>& host) {
+    return host && host->hasWeb() ? Automation::picture(host->madeWeb()) : QImage();
+}
+
+bool testRun(PendraHost& host, const QString& input, std::function<void(int)> quit) {
+    auto begin = [&host, input, quit] {
+        (new OskelTest::Run(input, calculatorPage(host), std::make_shared<QtScheduler>(), quit, &host))
+            ->start();
+    };
+    if (!OskelTest::readInput(input)) {
+        // No answer can come of it, so the run ends (with its failure status) as soon as the event loop
+        // runs, instead of after the page has loaded.
+        QTimer::singleShot(0, &host, begin);
+        return false;
+    }
+    // Every "ready" starts a run: a page reloaded after its process ended has lost the text it was
+    // given, so it is handed the text again instead of leaving the first run to wait out its time.
+    QObject::connect(&host, &PendraHost::pageReady, &host, begin);
+    return true;
+}
+
+QWidget* monthGrid(const Calendar& calendar) {
+    const Instant today = CalendarKit::startOfDay(QtScheduler().now(), calendar);
+    auto* grid = new MonthPicker(today, calendar, QColor::fromRgbF(0.85F, 0.25F, 0.33F));
+    grid->setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    grid->setBackgroundRole(QPalette::Window);
+    grid->setAutoFillBackground(true);
+    return grid;
+}
+
+} // namespace AutomationEntry

@@ -1,0 +1,33 @@
+#pragma once
+
+// The calculator-page half of the automation switches: the test run on the page's host, the page's
+// picture and the month grid as the screenshot switch shows it. The program ties them to its window in
+// Shell/CalculatorWiring.
+
+#include "MirvoCore/Dates/Calendar.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class PendraHost;
+class QWidget;
+
+namespace AutomationEntry {
+
+/// The test run of "-MirvoOskelTest INPUT" on `host`: each time the page says "ready", a run sends it
+/// the file's text, waits for its answer, writes the answer and a picture beside the file and calls
+/// `quit` with the exit status. A file that cannot be read calls `quit` with a failure status as soon
+/// as the event loop runs. Whether the file could be read.
+bool testRun(PendraHost& host, const QString& input, std::function<void(int)> quit);
+
+/// The calculator page as shown now; a null picture before its web view is made.
+QImage webPicture(const QPointer<PendraHost>& host);
+
+/// The month grid as the picture shows it: today in `calendar`, in the red of the pictures, on the
+/// window background, laid out in the interface's direction.
+QWidget* monthGrid(const Calendar& calendar);
+
+} // namespace AutomationEntry

@@ -1,0 +1,147 @@
+#include "MirvoApp/Views/History/HistoryModel.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Clipboard.h"
+#include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QColor>
+
+#include <algorithm>
+
+HistoryModel::HistoryModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), model_(model), copyMark_(new CopyMark(std::move(scheduler), this)) {
+    connect(&model_, &AppModel::historyTokenChanged, this, &HistoryModel::reload);
+    // Date lines follow a new time zone at once.
+    connect(&model_, &AppModel::timeZoneIdentifierChanged, this, &HistoryModel::changed);
+    connect(copyMark_, &CopyMark::changed, this, &HistoryModel::changed);
+    reload();
+}
+
+std::optional<std::int64_t> HistoryModel::copiedEntry() const {
+    if (!copyMark_->current()) {
+        return std::nullopt;
+    }
+    return copyMark_->current()->toLongLong();
+}
+
+void HistoryModel::setSearch(const QString& search) {
+    if (search == search_) {
+        return;
+    }
+    search_ = search;
+    reload();
+}
+
+void HistoryModel::setModuleFilter(const QString& rawValue) {
+    if (rawValue == moduleFilter_) {
+        return;
+    }
+    moduleFilter_ = rawValue;
+    reload();
+}
+
+void HistoryModel::reload() {
+    const std::string module = toStdString(moduleFilter_);
+    entries_ = model_.store().history(module.empty() ? std::nullopt : std::optional<std::string_view>(module),
+                                      toStdString(search_), limit);
+    emit changed();
+}
+
+const HistoryEntry* HistoryModel::find(std::int64_t id) const {
+    const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                 [id](const HistoryEntry& entry) { return entry.id == id; });
+    return it == entries_.end() ? nullptr : &*it;
+}
+
+void HistoryModel::togglePinned(std::int64_t id) {
+    if (const HistoryEntry* entry = find(id)) {
+        model_.store().setPinned(id, !entry->pinned);
+    }
+    reload();
+}
+
+void HistoryModel::toggleExpanded(std::int64_t id) {
+    // Kept across reloads, so an entry that returns after a filter change is still open.
+    if (!expanded_.erase(id)) {
+        expanded_.insert(id);
+    }
+    emit changed();
+}
+
+void HistoryModel::deleteEntry(std::int64_t id) {
+    model_.store().deleteHistory(id);
+    reload();
+}
+
+void HistoryModel::copy(std::int64_t id) {
+    const HistoryEntry* entry = find(id);
+    if (!entry) {
+        return;
+    }
+    Clipboard::copyText(toQString(entry->detail));
+    copyMark_->flash(QString::number(id));
+}
+
+void HistoryModel::requestClear() {
+    confirmingClear_ = true;
+    emit changed();
+}
+
+void HistoryModel::confirmClear() {
+    confirmingClear_ = false;
+    model_.store().clearHistory(true);
+    reload();
+}
+
+void HistoryModel::cancelClear() {
+    confirmingClear_ = false;
+    emit changed();
+}
+
+QString HistoryModel::countLine() const {
+    return Loc::t(QStringLiteral("%1 shown · %2 saved in total")
+                      .arg(entries_.size())
+                      .arg(model_.store().historyCount()));
+}
+
+QString HistoryModel::emptyHeading() const {
+    return search_.isEmpty() ? Loc::t("Nothing saved yet") : Loc::t("No matches");
+}
+
+QString HistoryModel::emptyExplanation() const {
+    return search_.isEmpty()
+               ? Loc::t("Calculations are saved automatically. You can turn that off in Settings.")
+               : Loc::t("Try a shorter search, or clear the module filter.");
+}
+
+std::optional<Module> HistoryModel::moduleOf(const HistoryEntry& entry) {
+    return Module::fromRaw(entry.module);
+}
+
+QString HistoryModel::symbolOf(const HistoryEntry& entry) {
+    const auto module = moduleOf(entry);
+    return module ? toQString(module->icon()) : QStringLiteral("number");
+}
+
+QColor HistoryModel::tintOf(const HistoryEntry& entry) {
+    return moduleOf(entry).value_or(Module::history).tint().color();
+}
+
+QString HistoryModel::dateLine(const HistoryEntry& entry) const {
+    const Calendar calendar = model_.calendar();
+    return toQString(CalendarKit::fullDate(entry.createdAt, calendar)) + QStringLiteral(" · ") +
+           toQString(CalendarKit::clock(entry.createdAt, calendar, false));
+}
+
+std::vector<Module> HistoryModel::filterModules() {
+    std::vector<Module> modules;
+    for (const Module module : Module::allCases()) {
+        if (module != Module::history && module != Module::settings) {
+            modules.push_back(module);
+        }
+    }
+    return modules;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+// What the history page shows and does, without a widget: the search text and module filter, the
+// entries read from the store for them, the opened details, the pending clear confirmation and the copy
+// check mark. It keeps no data of its own beyond that: every action writes the store and reads the list
+// again, and so does every change of the model's history counter, so a result saved on another page
+// appears while the page is on screen.
+
+#include "MirvoApp/Base/Module.h"
+#include "MirvoApp/Controls/CopyMark.h"
+#include "MirvoCore/Store/HistoryEntry.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+class AppModel;
+class Scheduler;
+
+class HistoryModel final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int limit = 500;
+
+    /// Reads the list at once; `scheduler` times the copy check mark (Qt timers without one).
+    explicit HistoryModel(AppModel& model, std::shared_ptr<Scheduler> scheduler = nullptr,
+                          QObject* parent = nullptr);
+
+    AppModel& appModel() const { return model_; }
+    const QString& search() const { return search_; }
+    const QString& moduleFilter() const { return moduleFilter_; }
+    const std::vector<HistoryEntry>& entries() const { return entries_; }
+    bool isExpanded(std::int64_t id) const { return expanded_.contains(id); }
+    bool confirmingClear() const { return confirmingClear_; }
+    /// The entry whose copy button shows the check mark.
+    std::optional<std::int64_t> copiedEntry() const;
+
+    /// Each reloads the list (typing a search reloads on every keystroke).
+    void setSearch(const QString& search);
+    void setModuleFilter(const QString& rawValue);
+    void reload();
+
+    void togglePinned(std::int64_t id);
+    void toggleExpanded(std::int64_t id);
+    void deleteEntry(std::int64_t id);
+    /// Puts the entry's stored detail (never its translation) on the clipboard and marks it copied.
+    void copy(std::int64_t id);
+    void requestClear();
+    /// Deletes every unpinned entry of every module, whatever the search and the filter show.
+    void confirmClear();
+    void cancelClear();
+
+    /// Whether "Clear unpinned" can be pressed: something is on show.
+    bool canClear() const { return !entries_.empty(); }
+    /// "3 shown · 40 saved in total", with a fresh count of the whole store.
+    QString countLine() const;
+    /// The heading and explanation of the empty state; they depend on whether a search was typed.
+    QString emptyHeading() const;
+    QString emptyExplanation() const;
+
+    /// The entry's module; none when its raw value names no module.
+    static std::optional<Module> moduleOf(const HistoryEntry& entry);
+    static QString symbolOf(const HistoryEntry& entry);
+    static QColor tintOf(const HistoryEntry& entry);
+    /// "Thu, 05 Mar 2026 · 09:05" in the model's calendar.
+    QString dateLine(const HistoryEntry& entry) const;
+    /// The modules the filter offers: every module but history and settings, in menu order.
+    static std::vector<Module> filterModules();
+
+signals:
+    /// The list, the flags or the check mark changed.
+    void changed();
+
+private:
+    const HistoryEntry* find(std::int64_t id) const;
+
+    AppModel& model_;
+    QString search_;
+    QString moduleFilter_;
+    std::vector<HistoryEntry> entries_;
+    std::set<std::int64_t> expanded_;
+    bool confirmingClear_ = false;
+    CopyMark* copyMark_;
+};

@@ -1,0 +1,407 @@
+#include "MirvoApp/Views/Settings/SettingsView.h"
+
+#include "MirvoApp/Base/AppInfo.h"
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/AppMark.h"
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/DateInput.h"
+#include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/PageChrome.h"
+#include "MirvoApp/Controls/PageParts.h"
+#include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace {
+
+using PageParts::bodyLabel;
+using PageParts::fill;
+using PageParts::rgba;
+
+const QColor orange(0xff, 0x95, 0x00);
+const QColor green(0x34, 0xc7, 0x59);
+
+} // namespace
+
+SettingsView::SettingsView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock)
+    : ModulePage(Module::settings, parent),
+      model_(new SettingsModel(
+          model,
+          clock ? clock->now()
+                : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(),
+          this)),
+      clock_(std::move(clock)), tint_(Module(Module::settings).tint().color()) {
+    QVBoxLayout* page = content();
+    page->addWidget(languageCard());
+    page->addWidget(weekCard());
+    page->addWidget(zoneCard());
+    page->addWidget(holidayCard());
+    page->addWidget(databaseCard());
+    page->addWidget(aboutCard());
+    page->addStretch(1);
+    follow(model_);
+}
+
+void SettingsView::appear() {
+    model_->appear();
+    date_->setDate(model_->newHolidayDate());
+}
+
+QWidget* SettingsView::languageCard() {
+    auto* card = new Card(QStringLiteral("Language"), QStringLiteral("character.bubble.fill"), tint_);
+    QVBoxLayout* body = card->contentLayout();
+    auto* row = new QWidget;
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(rowLayout, 10);
+    // The two names are shown as they are in both languages.
+    english_ = new QPushButton(QStringLiteral("English"), row);
+    arabic_ = new QPushButton(QStringLiteral("العربية"), row);
+    for (QPushButton* button : {english_, arabic_}) {
+        Zoom::setFont(button, Theme::Font::body);
+        Zoom::setMinimumWidth(button, 90);
+        rowLayout->addWidget(button);
+    }
+    rowLayout->addStretch(1);
+    const bool arabicNow = Loc::arabic();
+    fill(english_, arabicNow ? Theme::withOpacity(Theme::secondaryText(false), 0.35) : Theme::accent());
+    fill(arabic_, arabicNow ? Theme::accent() : Theme::withOpacity(Theme::secondaryText(false), 0.35));
+    connect(english_, &QPushButton::clicked, model_, [this] { model_->chooseLanguage(false); });
+    connect(arabic_, &QPushButton::clicked, model_, [this] { model_->chooseLanguage(true); });
+    body->addWidget(row);
+    body->addWidget(new InfoNote(
+        QStringLiteral("Mirvo Oskel opens again in the language you choose. Numbers stay 1 2 3 in both.")));
+    return card;
+}
+
+QWidget* SettingsView::weekCard() {
+    auto* card = new Card(QStringLiteral("Working week"), QStringLiteral("calendar.badge.checkmark"), tint_);
+    QVBoxLayout* body = card->contentLayout();
+    auto* group = new QWidget;
+    auto* groupLayout = new QHBoxLayout(group);
+    groupLayout->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(groupLayout, 12);
+    auto* label = bodyLabel(Loc::t("Weekend"), group);
+    label->setWordWrap(false);
+    groupLayout->addWidget(label, 0, Qt::AlignTop);
+    auto* radios = new QWidget(group);
+    auto* radioColumn = new QVBoxLayout(radios);
+    radioColumn->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(radioColumn, 4);
+    presets_ = new QButtonGroup(this);
+    const auto& presets = WeekendRule::presets();
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        // "&" in a preset name is text, not a keyboard mnemonic.
+        auto* radio =
+            new QRadioButton(Loc::t(presets[i].name).replace(QLatin1Char('&'), QStringLiteral("&&")), radios);
+        radio->setObjectName(toQString(presets[i].id));
+        Zoom::setFont(radio, Theme::Font::body);
+        presets_->addButton(radio, int(i));
+        radioColumn->addWidget(radio);
+    }
+    groupLayout->addWidget(radios, 1);
+    connect(presets_, &QButtonGroup::idClicked, this, [this](int index) {
+        model_->appModel().setWeekendPresetID(WeekendRule::presets().at(std::size_t(index)).id);
+    });
+    body->addWidget(group);
+    body->addWidget(PageParts::divider(0.4, card));
+    auto* chips = new WrappingRow(6);
+    for (int day = 1; day <= 7; ++day) {
+        auto* chip = new QLabel(toQString(CalendarKit::weekdayShort()[std::size_t(day)]).toUpper());
+        chip->setAlignment(Qt::AlignCenter);
+        Zoom::setFixedSize(chip, 46, 30);
+        Zoom::setSystemFont(chip, 11, QFont::Bold);
+        chips_.push_back(chip);
+        chips->addWidget(chip);
+    }
+    body->addWidget(chips);
+    body->addWidget(new InfoNote(QStringLiteral("Green days count as workdays; orange days are your weekend. "
+                                                "Every workday count in the app follows this.")));
+    return card;
+}
+
+QWidget* SettingsView::zoneCard() {
+    auto* card = new Card(QStringLiteral("Time zone and clock"), QStringLiteral("globe"), tint_);
+    QVBoxLayout* body = card->contentLayout();
+    auto* row = new QWidget;
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(rowLayout, 10);
+    auto* label = bodyLabel(Loc::t("Time zone"), row);
+    label->setWordWrap(false);
+    zones_ = new QComboBox(row);
+    zones_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Zoom::setMaximumWidth(zones_, 420);
+    Zoom::setFont(zones_, Theme::Font::body);
+    rowLayout->addWidget(label);
+    rowLayout->addWidget(zones_);
+    rowLayout->addStretch(1);
+    connect(zones_, &QComboBox::activated, this, [this](int index) {
+        model_->appModel().setTimeZoneIdentifier(toStdString(zones_->itemText(index)));
+    });
+    body->addWidget(row);
+    clock24_ = new QCheckBox(Loc::t("Use a 24-hour clock for entry"));
+    autoSave_ = new QCheckBox(Loc::t("Save every calculation to history automatically"));
+    for (QCheckBox* box : {clock24_, autoSave_}) {
+        Zoom::setFont(box, Theme::Font::body);
+        body->addWidget(box);
+    }
+    connect(clock24_, &QCheckBox::clicked, this, [this](bool on) { model_->appModel().setUse24Hour(on); });
+    connect(autoSave_, &QCheckBox::clicked, this,
+            [this](bool on) { model_->appModel().setAutoSaveHistory(on); });
+    return card;
+}
+
+QWidget* SettingsView::holidayCard() {
+    auto* card = new Card(QStringLiteral("Holidays"), QStringLiteral("party.popper.fill"), tint_);
+    QVBoxLayout* body = card->contentLayout();
+    body->addWidget(bodyLabel(
+        Loc::t(
+            "Days listed here are removed from workday counts and skipped when moving a date by workdays."),
+        card, true));
+    auto* form = new WrappingRow(12);
+    date_ = new DateInput(QStringLiteral("Date"), model_->newHolidayDate(), model_->appModel().calendar(),
+                          tint_, nullptr, clock_);
+    connect(date_, &DateInput::dateChanged, model_, &SettingsModel::setNewHolidayDate);
+    // A new zone is a new calendar: the field keeps its day, and the holiday added next is stored under it.
+    connect(&model_->appModel(), &AppModel::timeZoneIdentifierChanged, date_,
+            [this] { date_->setCalendar(model_->appModel().calendar()); });
+    form->addWidget(date_);
+    name_ = new QLineEdit;
+    name_->setPlaceholderText(Loc::t("Eid Al Fitr"));
+    Zoom::setFont(name_, Theme::Font::field);
+    Zoom::setFixedWidth(name_, 220);
+    QWidget* nameColumn = PageParts::captioned(QStringLiteral("NAME"), name_);
+    form->addWidget(nameColumn);
+    add_ = new SymbolButton(QStringLiteral("plus"), Loc::t("Add"));
+    Zoom::setFont(add_, Theme::Font::body);
+    fill(add_, tint_);
+    form->addWidget(add_);
+    connect(name_, &QLineEdit::textEdited, model_, &SettingsModel::setNewHolidayName);
+    connect(name_, &QLineEdit::returnPressed, model_, &SettingsModel::addHoliday);
+    connect(add_, &QPushButton::clicked, model_, &SettingsModel::addHoliday);
+    body->addWidget(form);
+    holidayList_ = new QWidget;
+    holidayLayout_ = new QVBoxLayout(holidayList_);
+    holidayLayout_->setContentsMargins(0, 0, 0, 0);
+    holidayLayout_->setSpacing(0);
+    body->addWidget(holidayList_);
+    return card;
+}
+
+QWidget* SettingsView::databaseCard() {
+    auto* card = new Card(QStringLiteral("Database"), QStringLiteral("externaldrive.fill"), tint_);
+    QVBoxLayout* body = card->contentLayout();
+    databaseRows_ = new QWidget;
+    auto* rows = new QVBoxLayout(databaseRows_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(rows, 8);
+    for (const char* label : {"Location", "Entries saved", "Integrity check", "Schema version"}) {
+        auto* row = new QWidget(databaseRows_);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        Zoom::setSpacing(line, 16);
+        auto* name = bodyLabel(Loc::t(label), row, true);
+        name->setWordWrap(false);
+        auto* value = bodyLabel(QString(), row);
+        value->setObjectName(QString::fromLatin1(label));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        PageParts::alignTrailing(value);
+        value->setTextFormat(Qt::PlainText);
+        line->addWidget(name, 0, Qt::AlignTop);
+        line->addWidget(value, 1, Qt::AlignTop);
+        rows->addWidget(row);
+    }
+    body->addWidget(databaseRows_);
+
+    warning_ = new QWidget;
+    auto* warningRow = new QHBoxLayout(warning_);
+    warningRow->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(warningRow, 6);
+    auto* symbol = new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 12, warning_);
+    symbol->setColor(orange);
+    auto* text = new QLabel(Loc::t("Running in memory only — history will not survive a restart."), warning_);
+    text->setObjectName(QStringLiteral("text"));
+    text->setWordWrap(true);
+    Zoom::setFont(text, Theme::Font::caption);
+    Theme::useTextColor(text, orange);
+    warningRow->addWidget(symbol);
+    warningRow->addWidget(text, 1);
+    body->addWidget(warning_);
+
+    auto* buttons = new QWidget;
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    auto* reveal = new QPushButton(Loc::t("Show in File Manager"), buttons);
+    compact_ = new QPushButton(Loc::t("Compact database"), buttons);
+    for (QPushButton* button : {reveal, compact_}) {
+        Zoom::setFont(button, Theme::Font::body);
+        buttonRow->addWidget(button);
+    }
+    buttonRow->addStretch(1);
+    connect(reveal, &QPushButton::clicked, model_, &SettingsModel::reveal);
+    connect(compact_, &QPushButton::clicked, model_, &SettingsModel::compact);
+    body->addWidget(buttons);
+    return card;
+}
+
+QWidget* SettingsView::aboutCard() {
+    auto* card = new Card(QStringLiteral("About"), QStringLiteral("info.circle.fill"), tint_);
+    auto* row = new QWidget;
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(rowLayout, 12);
+    rowLayout->addWidget(new AppMark(44, row));
+    auto* column = new QWidget(row);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(columnLayout, 2);
+    auto* name = new QLabel(Loc::t("Mirvo Oskel"), column);
+    Zoom::setFont(name, Theme::Font::title);
+    auto* version = bodyLabel(
+        Localizer::fill(Loc::t("Version %@ — days, dates, time and percentages"), {AppInfo::version()}),
+        column, true);
+    columnLayout->addWidget(name);
+    columnLayout->addWidget(version);
+    rowLayout->addWidget(column, 1);
+    card->setContent(row);
+    return card;
+}
+
+QLabel* SettingsView::databaseValue(const QString& label) const {
+    return databaseRows_->findChild<QLabel*>(label);
+}
+
+void SettingsView::refresh() {
+    AppModel& app = model_->appModel();
+    const auto& presets = WeekendRule::presets();
+    // A stored id that names no preset leaves every button off.
+    presets_->setExclusive(false);
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        presets_->button(int(i))->setChecked(presets[i].id == app.weekendPresetID());
+    }
+    presets_->setExclusive(true);
+    const WeekendRule rule = app.weekendRule();
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const bool weekend = rule.isWeekend(std::int64_t(i + 1));
+        const QColor color = weekend ? orange : green;
+        chips_[i]->setProperty("weekend", weekend);
+        chips_[i]->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; color: %2; border-radius: 7px; }")
+                .arg(rgba(Theme::withOpacity(color, weekend ? 0.18 : 0.16)), color.name()));
+    }
+
+    const QStringList zones = model_->zoneChoices();
+    const QString current = toQString(app.timeZoneIdentifier());
+    if (zones_->count() != zones.size() || zones_->itemText(0) != zones.value(0)) {
+        zones_->clear();
+        zones_->addItems(zones);
+    }
+    zones_->setCurrentIndex(zones.indexOf(current));
+    clock24_->setChecked(app.use24Hour());
+    autoSave_->setChecked(app.autoSaveHistory());
+
+    if (name_->text() != model_->newHolidayName()) {
+        name_->setText(model_->newHolidayName());
+    }
+    add_->setEnabled(model_->canAdd());
+    if (shownHolidays_ != app.holidays() || shownRule_ != app.weekendPresetID() + app.timeZoneIdentifier() ||
+        holidayLayout_->count() == 0) {
+        rebuildHolidays();
+    }
+
+    databaseValue(QStringLiteral("Location"))->setText(Loc::user(model_->databasePath()));
+    databaseValue(QStringLiteral("Entries saved"))->setText(Loc::t(model_->entriesSaved()));
+    databaseValue(QStringLiteral("Integrity check"))->setText(Loc::t(model_->integrity()));
+    databaseValue(QStringLiteral("Schema version"))->setText(Loc::t(model_->schemaVersion()));
+    warning_->setVisible(!model_->persistent());
+}
+
+void SettingsView::rebuildHolidays() {
+    AppModel& app = model_->appModel();
+    shownHolidays_ = app.holidays();
+    shownRule_ = app.weekendPresetID() + app.timeZoneIdentifier();
+    while (QLayoutItem* item = holidayLayout_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (shownHolidays_.empty()) {
+        auto* none = bodyLabel(Loc::t("No holidays saved yet."), holidayList_, true);
+        none->setObjectName(QStringLiteral("none"));
+        holidayLayout_->addWidget(none);
+        Zoom::refresh(holidayList_);
+        return;
+    }
+    holidayLayout_->addWidget(PageParts::divider(0.4, holidayList_));
+    for (std::size_t i = 0; i < shownHolidays_.size(); ++i) {
+        const Holiday& holiday = shownHolidays_[i];
+        auto* row = new QWidget(holidayList_);
+        row->setObjectName(QStringLiteral("holiday"));
+        row->setProperty("holidayId", toQString(holiday.id()));
+        auto* line = new QHBoxLayout(row);
+        Zoom::setMargins(line, 0, 7, 0, 7);
+        auto* texts = new QWidget(row);
+        auto* column = new QVBoxLayout(texts);
+        column->setContentsMargins(0, 0, 0, 0);
+        Zoom::setSpacing(column, 1);
+        auto* name = bodyLabel(Loc::user(toQString(holiday.name)), texts);
+        name->setObjectName(QStringLiteral("name"));
+        PageParts::alignLeading(name);
+        auto* date = new QLabel(model_->dateLine(holiday), texts);
+        date->setObjectName(QStringLiteral("date"));
+        Zoom::setFont(date, Theme::Font::caption);
+        Theme::useSecondaryText(date);
+        column->addWidget(name);
+        column->addWidget(date);
+        line->addWidget(texts, 1);
+        if (model_->fallsOnWeekend(holiday)) {
+            auto* badge = new QLabel(Loc::t("falls on a weekend"), row);
+            badge->setObjectName(QStringLiteral("badge"));
+            Zoom::setFont(badge, Theme::Font::caption);
+            badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px;"
+                                                " padding: 3px 8px; }")
+                                     .arg(rgba(Theme::withOpacity(orange, 0.16)), orange.name()));
+            line->addWidget(badge);
+        }
+        auto* remove = new QToolButton(row);
+        remove->setObjectName(QStringLiteral("remove"));
+        remove->setAutoRaise(true);
+        remove->setToolTip(Loc::t("Remove this holiday"));
+        remove->setIcon(
+            Symbols::icon(QStringLiteral("trash"), Theme::secondaryText(Theme::isDark(this)), 15));
+        const std::string key = holiday.key;
+        // The row goes away with the list it rebuilds, so the removal runs after the click.
+        connect(
+            remove, &QToolButton::clicked, model_, [this, key] { model_->removeHoliday(key); },
+            Qt::QueuedConnection);
+        line->addWidget(remove);
+        holidayLayout_->addWidget(row);
+        if (i + 1 < shownHolidays_.size()) {
+            holidayLayout_->addWidget(PageParts::divider(0.35, holidayList_));
+        }
+    }
+    Zoom::refresh(holidayList_);
+}

@@ -1,0 +1,235 @@
+// The automation switches in the program itself, with the real web engine and pages on the offscreen
+// platform. Each case has its own config, data and runtime folders and database. The screenshot files
+// have fixed names under /tmp, so each case photographs a value no other case uses, and checks that
+// the file was written by its own run rather than removing it first.
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoCore/Store/Store.h"
+
+#include "Support/AppEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+[[maybe_unused]] const bool environment = AppTest::useEnvironment();
+
+// Generous: the web engine's first start on a loaded machine; only a hang reaches it.
+constexpr int runLimitMs = 180'000;
+
+class ProgramRun : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* sub : {"home", "config", "data", "cache", "runtime"}) {
+            ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromLatin1(sub)));
+        }
+        QFile::setPermissions(dir_.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (::geteuid() == 0) {
+            environment_.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        }
+        environment_.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        environment_.insert(QStringLiteral("HOME"), dir_.filePath(QStringLiteral("home")));
+        environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        environment_.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
+        environment_.insert(QStringLiteral("XDG_CACHE_HOME"), dir_.filePath(QStringLiteral("cache")));
+        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("runtime")));
+        environment_.insert(QStringLiteral("MIRVO_TRACE"), trace_);
+    }
+    void TearDown() override {
+        if (running_.state() != QProcess::NotRunning) {
+            running_.kill();
+            running_.waitForFinished(10'000);
+        }
+    }
+
+    void start(QStringList arguments) {
+        arguments.prepend(database_);
+        arguments.prepend(QStringLiteral("-MirvoDatabase"));
+        running_.setProcessEnvironment(environment_);
+        running_.setProcessChannelMode(QProcess::ForwardedChannels);
+        running_.start(QStringLiteral(MIRVO_APP_BINARY), arguments);
+        ASSERT_TRUE(running_.waitForStarted(30'000)) << running_.errorString().toStdString();
+    }
+    /// The exit status of a run that ended on its own; -1 when it crashed or did not end.
+    int finish() {
+        if (!running_.waitForFinished(runLimitMs) || running_.exitStatus() != QProcess::NormalExit) {
+            return -1;
+        }
+        return running_.exitCode();
+    }
+
+    QString traced() const {
+        QFile file(trace_);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir_;
+    QString database_ = dir_.filePath(QStringLiteral("x.sqlite"));
+    QString trace_ = dir_.filePath(QStringLiteral("trace.log"));
+    QProcessEnvironment environment_;
+    QProcess running_;
+};
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+/// Whether the picture shows anything: more than one colour.
+bool drawn(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != picture.pixel(0, 0)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// ---- The test-run switch ----
+
+TEST_F(ProgramRun, TestRunWritesThePageAnswerAndPictureBesideTheFileAndQuits) {
+    static const QRegularExpression layout(
+        QStringLiteral("\\ASECONDS (\\d+\\.\\d)\\nMESSAGE\\n(.*)\\nRESULT\\n(.*)\\n\\z"),
+        QRegularExpression::DotMatchesEverythingOption);
+    // The Arabic page writes its answers with the same digits, and the seconds keep their point.
+    for (const char* language : {"en", "ar"}) {
+        const QString input = dir_.filePath(QStringLiteral("case-%1.txt").arg(QLatin1String(language)));
+        put(input, "12 + 30");
+        // The program last ran on another page: the calculator is brought up for the run.
+        AppModel(std::make_shared<Store>(database_.toStdString())).setSelection(Module::percent);
+        QFile::remove(trace_);
+        start({QStringLiteral("-AppleLanguages"), QString::fromLatin1(language),
+               QStringLiteral("-MirvoOskelTest"), input});
+        ASSERT_EQ(finish(), 0) << language << traced().toStdString();
+
+        QFile answer(input + QStringLiteral(".out.txt"));
+        ASSERT_TRUE(answer.open(QIODevice::ReadOnly)) << language;
+        const QString text = QString::fromUtf8(answer.readAll());
+        const auto match = layout.match(text);
+        ASSERT_TRUE(match.hasMatch()) << language << text.toStdString();
+        // The answer is never taken before the page has had 1.5 s to replace what it showed.
+        EXPECT_GE(match.captured(1).toDouble(), 1.5) << language;
+        EXPECT_EQ(match.captured(3), QStringLiteral("42")) << language << text.toStdString();
+
+        QImage picture;
+        ASSERT_TRUE(picture.load(input + QStringLiteral(".out.png"))) << language;
+        EXPECT_GT(picture.width(), 100) << language;
+        EXPECT_GT(picture.height(), 100) << language;
+        EXPECT_TRUE(drawn(picture)) << language << ": the page's picture is blank";
+        EXPECT_TRUE(traced().contains(QStringLiteral("calculator view"))) << language;
+    }
+}
+
+TEST_F(ProgramRun, TestRunOfAFileThatCannotBeReadQuitsAtOnceWithAFailureStatus) {
+    put(path("latin1.txt"), "12 \xd7 3\n");
+    struct Case {
+        const char* name;
+        QString input;
+    };
+    const Case cases[] = {
+        {"missing file", path("missing.txt")},
+        {"a folder", dir_.path()},
+        {"not UTF-8", path("latin1.txt")},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(trace_);
+        start({QStringLiteral("-MirvoOskelTest"), c.input});
+        EXPECT_EQ(finish(), 2) << c.name;
+        // It did not wait for the page: the web engine was never started.
+        EXPECT_FALSE(traced().contains(QStringLiteral("web view made"))) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(c.input + QStringLiteral(".out.txt"))) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(c.input + QStringLiteral(".out.png"))) << c.name;
+    }
+}
+
+// ---- The screenshot switch ----
+
+struct Shot {
+    QString picture;
+    QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+
+    /// The picture this run wrote; a null one when the file is older than the run.
+    QImage written() const {
+        QImage image;
+        if (QFileInfo(picture).lastModified() < before || !image.load(picture)) {
+            return {};
+        }
+        return image;
+    }
+};
+
+TEST_F(ProgramRun, ShotOfAPageAtTheSizeAskedIsAtScaleOne) {
+    struct Case {
+        const char* module;
+        const char* scale; // QT_SCALE_FACTOR: the picture has the window's size in pixels of scale 1
+    };
+    for (const Case c : {Case{"settings", "1"}, Case{"percent", "2"}}) {
+        environment_.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(c.scale));
+        const Shot shot{QStringLiteral("/tmp/mirvo-shot-%1.png").arg(QLatin1String(c.module))};
+        start({QStringLiteral("-MirvoOskelShot"), QString::fromLatin1(c.module),
+               QStringLiteral("-MirvoOskelSize"), QStringLiteral("1200x800")});
+        ASSERT_EQ(finish(), 0) << c.module;
+        const QImage picture = shot.written();
+        EXPECT_EQ(picture.size(), QSize(1200, 800)) << c.module;
+        EXPECT_TRUE(drawn(picture)) << c.module;
+    }
+}
+
+TEST_F(ProgramRun, ShotOfTheCalculatorWritesTheWindowAndThePageAlone) {
+    const Shot window{QStringLiteral("/tmp/mirvo-shot-calculator.png")};
+    const Shot page{QStringLiteral("/tmp/mirvo-shot-calculator-web.png")};
+    start({QStringLiteral("-MirvoOskelShot"), QStringLiteral("calculator"), QStringLiteral("-MirvoOskelSize"),
+           QStringLiteral("1000x700")});
+    ASSERT_EQ(finish(), 0);
+    EXPECT_EQ(window.written().size(), QSize(1000, 700));
+    const QImage alone = page.written();
+    ASSERT_FALSE(alone.isNull());
+    EXPECT_LT(alone.width(), 1000);
+    EXPECT_LE(alone.height(), 700);
+}
+
+TEST_F(ProgramRun, ShotOfTheMonthGridPhotographsItAlone) {
+    const Shot shot{QStringLiteral("/tmp/mirvo-shot-monthpicker.png")};
+    // The size switch is for the main window only.
+    start({QStringLiteral("-MirvoOskelShot"), QStringLiteral("monthpicker"),
+           QStringLiteral("-MirvoOskelSize"), QStringLiteral("1200x800")});
+    ASSERT_EQ(finish(), 0);
+    const QImage picture = shot.written();
+    EXPECT_EQ(picture.width(), 330);
+    EXPECT_GT(picture.height(), 200);
+    EXPECT_LT(picture.height(), 800);
+    EXPECT_TRUE(drawn(picture));
+}
+
+TEST_F(ProgramRun, ShotOfAnUnknownValueLeavesTheProgramRunning) {
+    start({QStringLiteral("-MirvoOskelShot"), QStringLiteral("no-such-page"),
+           QStringLiteral("-MirvoOskelSize"), QStringLiteral("1200x800")});
+    // Well past the moment a picture would have been taken and the program would have quit.
+    EXPECT_FALSE(running_.waitForFinished(8'000));
+    EXPECT_EQ(running_.state(), QProcess::Running);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/mirvo-shot-no-such-page.png")));
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "ShellTestSupport.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/RunServices.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Host/PendraHost.h"
+#include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoCore/Store/Store.h"
+#include "Support/AppEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+[[maybe_unused]] const bool environment = AppTest::useEnvironment({.webEngine = true});
+
+} // namespace
+
+namespace ShellTest {
+
+bool arabicRun() {
+    return AppTest::arabicRun();
+}
+
+QString scratch() {
+    return AppTest::scratch();
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+ModelOnFile::ModelOnFile(const QString& path)
+    : store(std::make_shared<Store>(std::filesystem::path(QFile::encodeName(path).toStdString()))),
+      model(std::make_unique<AppModel>(store, std::make_shared<ManualScheduler>())),
+      services(std::make_unique<RunServices>(store)), calculator(std::make_unique<PendraHost>()) {}
+
+ModelOnFile::~ModelOnFile() = default;
+
+PageContext ModelOnFile::context() const {
+    PageContext made{*model, model->scheduler(), *services};
+    made.calculator = calculator.get();
+    return made;
+}
+
+} // namespace ShellTest

@@ -1,0 +1,37 @@
+#pragma once
+
+// The window, menus and launch paths, in the shared Qt test environment (Support/AppEnvironment).
+
+#include <QString>
+
+#include <memory>
+
+#include "MirvoApp/Base/PageContext.h"
+
+class AppModel;
+class PendraHost;
+class RunServices;
+class Store;
+
+namespace ShellTest {
+
+bool arabicRun();
+/// A folder of its own for this test process (removed at the end).
+QString scratch();
+/// Runs posted events, deferred deletes included.
+void settle();
+
+/// A store on a fresh file and a model over it whose delayed work waits for a manual clock.
+struct ModelOnFile {
+    explicit ModelOnFile(const QString& path);
+    ~ModelOnFile();
+    std::shared_ptr<Store> store;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<RunServices> services;
+    std::unique_ptr<PendraHost> calculator;
+
+    /// What the program hands its pages, with this model and its own calculator host.
+    PageContext context() const;
+};
+
+} // namespace ShellTest

@@ -1,0 +1,262 @@
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/ModuleGlyph.h"
+#include "MirvoApp/Views/History/HistoryView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+[[maybe_unused]] const bool environment = AppTest::useEnvironment();
+
+MIRVO_ARABIC_RUN()
+
+using PageTest::click;
+using PageTest::settle;
+
+class HistoryPage : public PageTest::PageFixture {
+protected:
+    std::unique_ptr<HistoryView> view;
+
+    HistoryView& open() {
+        view = std::make_unique<HistoryView>(*model, nullptr, clock);
+        view->resize(900, 700);
+        view->show();
+        settle();
+        return *view;
+    }
+
+    std::int64_t add(const std::string& module, const std::string& title, double createdAt,
+                     bool pinned = false) {
+        HistoryEntry entry;
+        entry.createdAt = createdAt;
+        entry.module = module;
+        entry.title = title;
+        entry.summary = "Result: " + title;
+        entry.detail = "Result: " + title + "\nMore: 1";
+        entry.pinned = pinned;
+        EXPECT_TRUE(store->addHistory(entry));
+        const auto all = store->history(std::nullopt, title, 10);
+        return all.empty() ? 0 : all.front().id;
+    }
+
+    /// The titles on show, top to bottom, read from the cards.
+    std::vector<std::string> shownTitles() const {
+        std::vector<std::string> titles;
+        for (const HistoryEntry& entry : view->model().entries()) {
+            QWidget* card = view->entryCard(entry.id);
+            EXPECT_NE(card, nullptr);
+            if (card) {
+                titles.push_back(card->findChild<QLabel*>(QStringLiteral("title"))->text().toStdString());
+            }
+        }
+        return titles;
+    }
+
+    QString emptyHeading() const {
+        auto* heading = view->listArea()->findChild<QLabel*>(QStringLiteral("heading"));
+        return heading && heading->isVisible() ? heading->text() : QString();
+    }
+
+    QToolButton* button(std::int64_t id, const char* name) const {
+        return view->entryCard(id)->findChild<QToolButton*>(QString::fromLatin1(name));
+    }
+
+    void TearDown() override {
+        view.reset();
+        PageFixture::TearDown();
+    }
+};
+
+TEST_F(HistoryPage, TheEmptyStateSaysWhetherASearchFoundNothingOrNothingIsSaved) {
+    struct Case {
+        const char* search;
+        const char* module;
+        bool withEntry;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"", "", false, "Nothing saved yet"},
+        {"   ", "", false, "No matches"}, // spaces list everything, yet count as a search
+        {"zzz", "", true, "No matches"},
+        {"", "loan", true, "Nothing saved yet"}, // a filter without matches is not a search
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search + std::string("/") + c.module);
+        store->clearHistory(false);
+        if (c.withEntry) {
+            add("percent", "Percent of", 1'700'000'000);
+        }
+        HistoryView& page = open();
+        page.searchField()->setText(QString::fromUtf8(c.search));
+        page.moduleFilter()->setCurrentIndex(page.moduleFilter()->findData(QString::fromUtf8(c.module)));
+        settle();
+        EXPECT_EQ(emptyHeading(), Loc::t(c.heading));
+        EXPECT_TRUE(page.model().entries().empty());
+        EXPECT_FALSE(page.clearButton()->isEnabled());
+    }
+}
+
+TEST_F(HistoryPage, ASearchOfSpacesListsEveryEntry) {
+    add("percent", "One", 1'700'000'000);
+    add("loan", "Two", 1'700'000'100);
+    HistoryView& page = open();
+    page.searchField()->setText(QStringLiteral("  "));
+    settle();
+    EXPECT_EQ(page.model().entries().size(), 2U);
+    EXPECT_TRUE(page.clearSearchButton()->isVisible());
+    click(page.clearSearchButton());
+    EXPECT_EQ(page.searchField()->text(), QString());
+    EXPECT_FALSE(page.clearSearchButton()->isVisible());
+}
+
+TEST_F(HistoryPage, TheFilterOffersEveryCalculatingModuleByItsEnglishTitle) {
+    HistoryView& page = open();
+    QComboBox* filter = page.moduleFilter();
+    ASSERT_EQ(filter->count(), 19);
+    EXPECT_EQ(filter->itemData(0).toString(), QString());
+    EXPECT_EQ(filter->itemData(1).toString(), QStringLiteral("calculator"));
+    EXPECT_EQ(filter->itemData(18).toString(), QStringLiteral("qr"));
+    EXPECT_EQ(filter->findData(QStringLiteral("history")), -1);
+    EXPECT_EQ(filter->findData(QStringLiteral("settings")), -1);
+    EXPECT_EQ(filter->itemText(1), QString::fromUtf8(Module(Module::calculator).title().data(),
+                                                     qsizetype(Module(Module::calculator).title().size())));
+}
+
+TEST_F(HistoryPage, PinningMovesAnEntryToTheTopAndUnpinningPutsItBackByItsTime) {
+    const auto oldest = add("percent", "Oldest", 1'700'000'000);
+    add("percent", "Middle", 1'700'000'100);
+    add("loan", "Newest", 1'700'000'200);
+    open();
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Newest", "Middle", "Oldest"}));
+    EXPECT_EQ(button(oldest, "pin")->property("symbol").toString(), QStringLiteral("pin"));
+
+    click(button(oldest, "pin"));
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Oldest", "Newest", "Middle"}));
+    EXPECT_EQ(button(oldest, "pin")->property("symbol").toString(), QStringLiteral("pin.fill"));
+    EXPECT_EQ(button(oldest, "pin")->toolTip(), Loc::t("Unpin"));
+
+    click(button(oldest, "pin"));
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Newest", "Middle", "Oldest"}));
+}
+
+TEST_F(HistoryPage, ClearingRemovesTheUnpinnedEntriesOfEveryModuleOnlyWhenConfirmed) {
+    add("percent", "Percent one", 1'700'000'000);
+    add("loan", "Loan one", 1'700'000'100);
+    add("loan", "Loan kept", 1'700'000'200, true);
+    HistoryView& page = open();
+    page.moduleFilter()->setCurrentIndex(page.moduleFilter()->findData(QStringLiteral("loan")));
+    settle();
+    EXPECT_EQ(page.countLabel()->text(), Loc::t("2 shown · 3 saved in total"));
+
+    click(page.clearButton());
+    ASSERT_NE(page.confirmation(), nullptr);
+    click(page.confirmation()->findChild<QPushButton*>(QStringLiteral("cancel")));
+    EXPECT_EQ(page.confirmation(), nullptr);
+    EXPECT_FALSE(page.model().confirmingClear());
+    EXPECT_EQ(store->historyCount(), 3);
+
+    click(page.clearButton());
+    ASSERT_NE(page.confirmation(), nullptr);
+    EXPECT_EQ(page.confirmation()->text(), Loc::t("Clear unpinned history?"));
+    click(page.confirmation()->findChild<QPushButton*>(QStringLiteral("confirm")));
+    settle();
+    EXPECT_EQ(store->historyCount(), 1); // the percent entry went too, though it was not on show
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Loan kept"}));
+    EXPECT_TRUE(page.clearButton()->isEnabled()); // only pinned entries on show still allow it
+}
+
+TEST_F(HistoryPage, AResultRecordedOnAnotherPageAppearsWithoutAnyAction) {
+    HistoryView& page = open();
+    EXPECT_EQ(emptyHeading(), Loc::t("Nothing saved yet"));
+    model->record(Module::percent, QStringLiteral("Percent of"),
+                  {ResultRow("Result", "25", std::nullopt, ResultRow::Weight::headline)});
+    settle();
+    ASSERT_EQ(page.model().entries().size(), 1U);
+    QWidget* card = page.entryCard(page.model().entries().front().id);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("summary"))->text(), Loc::t("Result: 25"));
+    EXPECT_EQ(page.countLabel()->text(), Loc::t("1 shown · 1 saved in total"));
+}
+
+TEST_F(HistoryPage, DeletingAnEntryRemovesItFromTheStoreAtOnce) {
+    const auto gone = add("percent", "Gone", 1'700'000'000);
+    add("percent", "Stays", 1'700'000'100);
+    open();
+    click(button(gone, "delete"));
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Stays"}));
+    EXPECT_EQ(store->historyCount(), 1);
+}
+
+TEST_F(HistoryPage, CopyingPutsTheStoredDetailOnTheClipboardAndMarksOnlyTheLatestCopy) {
+    const auto first = add("percent", "First", 1'700'000'000);
+    const auto second = add("percent", "Second", 1'700'000'100);
+    open();
+    click(button(first, "copy"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Result: First\nMore: 1"));
+    EXPECT_EQ(button(first, "copy")->property("symbol").toString(), QStringLiteral("checkmark"));
+
+    clock->advance(0.3);
+    click(button(second, "copy"));
+    settle();
+    EXPECT_EQ(button(first, "copy")->property("symbol").toString(), QStringLiteral("doc.on.doc"));
+    EXPECT_EQ(button(second, "copy")->property("symbol").toString(), QStringLiteral("checkmark"));
+    clock->advance(0.3); // the first copy's reset falls due here and must not clear the second
+    settle();
+    EXPECT_EQ(button(second, "copy")->property("symbol").toString(), QStringLiteral("checkmark"));
+    clock->advance(0.25);
+    settle();
+    EXPECT_EQ(button(second, "copy")->property("symbol").toString(), QStringLiteral("doc.on.doc"));
+}
+
+TEST_F(HistoryPage, OpenedDetailsStayOpenAcrossFilterChanges) {
+    const auto entry = add("percent", "Percent", 1'700'000'000);
+    HistoryView& page = open();
+    EXPECT_EQ(page.entryCard(entry)->findChild<QLabel*>(QStringLiteral("detail")), nullptr);
+    click(button(entry, "details"));
+    EXPECT_EQ(button(entry, "details")->toolTip(), Loc::t("Hide details"));
+    page.moduleFilter()->setCurrentIndex(page.moduleFilter()->findData(QStringLiteral("loan")));
+    settle();
+    EXPECT_EQ(page.entryCard(entry), nullptr);
+    page.moduleFilter()->setCurrentIndex(0);
+    settle();
+    auto* detail = page.entryCard(entry)->findChild<QLabel*>(QStringLiteral("detail"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->text(), Loc::user(QStringLiteral("Result: Percent\nMore: 1")));
+}
+
+TEST_F(HistoryPage, AnEntryOfAnUnknownModuleShowsTheNumberSymbolInTheHistoryTint) {
+    const auto entry = add("abacus", "Old", 1'700'000'000);
+    const auto known = add("loan", "Loan", 1'700'000'100);
+    HistoryView& page = open();
+    auto* glyph = page.entryCard(entry)->findChild<ModuleGlyph*>();
+    EXPECT_EQ(glyph->systemImage(), QStringLiteral("number"));
+    EXPECT_EQ(glyph->tint(), Module(Module::history).tint().color());
+    auto* loanGlyph = page.entryCard(known)->findChild<ModuleGlyph*>();
+    EXPECT_EQ(loanGlyph->tint(), Module(Module::loan).tint().color());
+}
+
+TEST_F(HistoryPage, Pictures) {
+    add("percent", "What is 15% of 240", 1'772'700'000);
+    model->record(Module::loan, QStringLiteral("Loan"),
+                  {ResultRow("Monthly payment", "1,250.50", std::nullopt, ResultRow::Weight::headline),
+                   ResultRow("Total interest", "15,030.00")});
+    const auto pinned = add("converter", "5 km in mi", 1'772'600'000, true);
+    HistoryView& page = open();
+    click(button(pinned, "details"));
+    const QImage image = PageTest::shoot(&page, 900, QStringLiteral("history"));
+    EXPECT_FALSE(image.isNull());
+}
+
+} // namespace

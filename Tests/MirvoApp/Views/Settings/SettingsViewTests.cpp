@@ -1,0 +1,264 @@
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/DateInput.h"
+#include "MirvoApp/Views/Settings/SettingsView.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[maybe_unused]] const bool environment = AppTest::useEnvironment();
+
+MIRVO_ARABIC_RUN()
+
+using PageTest::click;
+using PageTest::settle;
+
+class SettingsPage : public PageTest::PageFixture {
+protected:
+    std::unique_ptr<SettingsView> view;
+    std::vector<bool> switches;
+
+    SettingsView& open() {
+        view = std::make_unique<SettingsView>(*model, nullptr, clock);
+        view->model().languageSwitch = [this](bool arabic) { switches.push_back(arabic); };
+        view->resize(900, 700);
+        view->show();
+        settle();
+        return *view;
+    }
+
+    void addNamed(const QString& name, Instant day) {
+        view->holidayDate()->setDate(day);
+        view->model().setNewHolidayDate(day);
+        view->holidayName()->setText(name);
+        view->model().setNewHolidayName(name);
+        settle();
+        click(view->addButton());
+    }
+
+    std::vector<QWidget*> rows() const {
+        const QList<QWidget*> found = view->holidayList()->findChildren<QWidget*>(QStringLiteral("holiday"),
+                                                                                  Qt::FindDirectChildrenOnly);
+        return std::vector<QWidget*>(found.begin(), found.end());
+    }
+
+    static QLabel* part(QWidget* row, const char* name) {
+        return row->findChild<QLabel*>(QString::fromLatin1(name));
+    }
+
+    Instant day(int year, int month, int dayOfMonth) const {
+        return *model->calendar().date(year, month, dayOfMonth);
+    }
+
+    void TearDown() override {
+        view.reset();
+        PageFixture::TearDown();
+    }
+};
+
+TEST_F(SettingsPage, AHolidayIsStoredTrimmedAndASecondOnTheSameDayReplacesItsName) {
+    SettingsView& page = open();
+    EXPECT_NE(page.holidayList()->findChild<QLabel*>(QStringLiteral("none")), nullptr);
+
+    page.holidayName()->setText(QStringLiteral(" \t "));
+    page.model().setNewHolidayName(QStringLiteral(" \t "));
+    settle();
+    EXPECT_FALSE(page.addButton()->isEnabled());
+    page.model().addHoliday();
+    EXPECT_TRUE(store->holidays().empty());
+
+    addNamed(QStringLiteral(" Eid "), day(2026, 3, 20));
+    ASSERT_EQ(store->holidays().size(), 1U);
+    EXPECT_EQ(store->holidays().front().key, "2026-03-20");
+    EXPECT_EQ(store->holidays().front().name, "Eid");
+    EXPECT_EQ(page.holidayName()->text(), QString());
+    EXPECT_EQ(model->holidays(), store->holidays());
+
+    addNamed(QStringLiteral("Eid Al Fitr"), day(2026, 3, 20));
+    ASSERT_EQ(store->holidays().size(), 1U);
+    EXPECT_EQ(store->holidays().front().name, "Eid Al Fitr");
+    const auto shown = rows();
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(part(shown[0], "name")->text(), Loc::user(QStringLiteral("Eid Al Fitr")));
+    EXPECT_EQ(part(shown[0], "date")->text(),
+              QString::fromStdString(CalendarKit::longDate(day(2026, 3, 20), model->calendar())));
+}
+
+TEST_F(SettingsPage, TheWeekendBadgeFollowsTheChosenPreset) {
+    SettingsView& page = open();
+    addNamed(QStringLiteral("Founding day"), day(2026, 2, 21)); // a Saturday
+    addNamed(QStringLiteral("Spring"), day(2026, 3, 25));       // a Wednesday
+    ASSERT_EQ(rows().size(), 2U);
+    EXPECT_NE(part(rows()[0], "badge"), nullptr);
+    EXPECT_EQ(part(rows()[1], "badge"), nullptr);
+    EXPECT_TRUE(page.dayChips()[6]->property("weekend").toBool());
+
+    page.weekendGroup()->button(3)->click(); // Friday only
+    settle();
+    EXPECT_EQ(model->weekendPresetID(), "fri");
+    EXPECT_EQ(store->setting("weekend"), std::optional<std::string>("fri"));
+    EXPECT_EQ(part(rows()[0], "badge"), nullptr);
+    EXPECT_FALSE(page.dayChips()[6]->property("weekend").toBool());
+    EXPECT_TRUE(page.dayChips()[5]->property("weekend").toBool());
+}
+
+TEST_F(SettingsPage, AStoredKeyThatNamesNoDayShowsTheKeyAndNoBadge) {
+    store->addHoliday(Holiday("2026-02-xx", "Broken"));
+    model->setHolidays(store->holidays());
+    open();
+    ASSERT_EQ(rows().size(), 1U);
+    EXPECT_EQ(part(rows()[0], "date")->text(), QStringLiteral("2026-02-xx"));
+    EXPECT_EQ(part(rows()[0], "badge"), nullptr);
+    click(rows()[0]->findChild<QToolButton*>(QStringLiteral("remove")));
+    settle();
+    EXPECT_TRUE(store->holidays().empty());
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(SettingsPage, AnUnknownStoredZoneIsTheFirstChoiceAndStaysSelected) {
+    store->setSetting("timezone", "Mars/Olympus_Mons");
+    model = std::make_unique<AppModel>(store, clock);
+    SettingsView& page = open();
+    ASSERT_GT(page.zonePicker()->count(), 100);
+    EXPECT_EQ(page.zonePicker()->itemText(0), QStringLiteral("Mars/Olympus_Mons"));
+    EXPECT_EQ(page.zonePicker()->currentIndex(), 0);
+
+    const int tokyo = page.zonePicker()->findText(QStringLiteral("Asia/Tokyo"));
+    ASSERT_GE(tokyo, 0);
+    page.zonePicker()->activated(tokyo);
+    settle();
+    EXPECT_EQ(model->timeZoneIdentifier(), "Asia/Tokyo");
+    EXPECT_EQ(page.zonePicker()->currentText(), QStringLiteral("Asia/Tokyo"));
+}
+
+// The date field keeps showing the day it showed when the zone changes: the holiday added next is
+// stored under that day, not under the day its old midnight falls on in the new zone (a day early
+// after a westward change).
+TEST_F(SettingsPage, AfterAZoneChangeTheHolidayIsStoredUnderTheDayTheFieldShows) {
+    model->setTimeZoneIdentifier("Asia/Dubai");
+    SettingsView& page = open();
+    DateInput* date = page.holidayDate();
+    auto shownKey = [date] {
+        const auto text = [date](const char* name) {
+            return date->findChild<QLineEdit*>(QString::fromLatin1(name))->text().toStdString();
+        };
+        return text("yearField") + "-" + text("monthField") + "-" + text("dayField");
+    };
+    auto addAfterMovingTo = [&](const char* zone, const QString& name) {
+        page.zonePicker()->activated(page.zonePicker()->findText(QString::fromLatin1(zone)));
+        settle();
+        ASSERT_EQ(model->timeZoneIdentifier(), zone);
+        page.holidayName()->setText(name);
+        page.model().setNewHolidayName(name);
+        settle();
+        click(page.addButton());
+    };
+
+    // Today as the page opened it: 15 June 2025 in Dubai, still 14 June in Los Angeles at that moment.
+    ASSERT_EQ(shownKey(), "2025-06-15");
+    addAfterMovingTo("America/Los_Angeles", QStringLiteral("Opened"));
+    ASSERT_EQ(store->holidays().size(), 1U);
+    EXPECT_EQ(store->holidays().back().key, shownKey());
+    EXPECT_EQ(store->holidays().back().key, "2025-06-15");
+
+    // A typed day, then a move further west.
+    for (const auto& [field, text] :
+         {std::pair{"dayField", "01"}, {"monthField", "03"}, {"yearField", "2026"}}) {
+        date->findChild<QLineEdit*>(QString::fromLatin1(field))->setText(QString::fromLatin1(text));
+    }
+    settle();
+    addAfterMovingTo("Pacific/Honolulu", QStringLiteral("Typed"));
+    ASSERT_EQ(store->holidays().size(), 2U);
+    EXPECT_EQ(store->holidays().back().key, shownKey());
+    EXPECT_EQ(store->holidays().back().key, "2026-03-01");
+    // The chip under the fields names the same day.
+    EXPECT_EQ(date->findChild<QLabel*>(QStringLiteral("longDate"))->text(),
+              QString::fromStdString(CalendarKit::longDate(day(2026, 3, 1), model->calendar())));
+}
+
+TEST_F(SettingsPage, ZoneChoicesAreSortedByCodePointWithTheCurrentOneKept) {
+    const std::vector<std::string> known{"Europe/Paris", "America/Sao_Paulo", "UTC", "Etc/GMT+1"};
+    EXPECT_EQ(SettingsModel::zoneChoices(known, "UTC"),
+              (QStringList{"America/Sao_Paulo", "Etc/GMT+1", "Europe/Paris", "UTC"}));
+    EXPECT_EQ(SettingsModel::zoneChoices(known, "utc"),
+              (QStringList{"utc", "America/Sao_Paulo", "Etc/GMT+1", "Europe/Paris", "UTC"}));
+}
+
+TEST_F(SettingsPage, TheFlagsWriteTheirSettings) {
+    SettingsView& page = open();
+    EXPECT_FALSE(page.clockBox()->isChecked());
+    page.clockBox()->click();
+    EXPECT_TRUE(model->use24Hour());
+    EXPECT_EQ(store->setting("clock24"), std::optional<std::string>("1"));
+    EXPECT_TRUE(page.autoSaveBox()->isChecked());
+    page.autoSaveBox()->click();
+    EXPECT_FALSE(model->autoSaveHistory());
+    EXPECT_EQ(store->setting("autosave"), std::optional<std::string>("0"));
+}
+
+TEST_F(SettingsPage, TheDatabaseCardShowsTheFileItsSchemaAndASoundCheck) {
+    SettingsView& page = open();
+    EXPECT_EQ(page.databaseValue(QStringLiteral("Location"))->text(),
+              Loc::user(QString::fromStdString(path.string())));
+    EXPECT_EQ(page.databaseValue(QStringLiteral("Entries saved"))->text(), Loc::t("0"));
+    EXPECT_EQ(page.databaseValue(QStringLiteral("Integrity check"))->text(), Loc::t("ok"));
+    EXPECT_EQ(page.databaseValue(QStringLiteral("Schema version"))->text(), Loc::t("2"));
+    EXPECT_FALSE(page.memoryWarning()->isVisible());
+    click(page.compactButton());
+    EXPECT_EQ(page.databaseValue(QStringLiteral("Integrity check"))->text(), Loc::t("ok"));
+}
+
+TEST_F(SettingsPage, AStoreRunningInMemoryShowsTheWarning) {
+    // A regular file where the database's folder should be: the file cannot be made.
+    QFile blocker(folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const std::filesystem::path unusable =
+        std::filesystem::path(QFile::encodeName(blocker.fileName()).toStdString()) / "mirvo.sqlite";
+    store = std::make_shared<Store>(unusable);
+    ASSERT_FALSE(store->isPersistent());
+    model = std::make_unique<AppModel>(store, clock);
+    SettingsView& page = open();
+    EXPECT_TRUE(page.memoryWarning()->isVisible());
+    EXPECT_EQ(page.memoryWarning()->findChild<QLabel*>(QStringLiteral("text"))->text(),
+              Loc::t("Running in memory only — history will not survive a restart."));
+    EXPECT_EQ(page.databaseValue(QStringLiteral("Location"))->text(),
+              Loc::user(QString::fromStdString(unusable.string())));
+}
+
+TEST_F(SettingsPage, OnlyTheOtherLanguageButtonSwitches) {
+    SettingsView& page = open();
+    QPushButton* current = Loc::arabic() ? page.arabicButton() : page.englishButton();
+    QPushButton* other = Loc::arabic() ? page.englishButton() : page.arabicButton();
+    click(current);
+    EXPECT_TRUE(switches.empty());
+    click(other);
+    EXPECT_EQ(switches, std::vector<bool>{!Loc::arabic()});
+}
+
+TEST_F(SettingsPage, Pictures) {
+    store->addHoliday(Holiday("2026-03-20", "Eid Al Fitr"));
+    store->addHoliday(Holiday("2026-02-21", "Founding Day"));
+    store->addHoliday(Holiday("2026-09-23", "National Day"));
+    model->setHolidays(store->holidays());
+    SettingsView& page = open();
+    const QImage image = PageTest::shoot(&page, 900, QStringLiteral("settings"));
+    EXPECT_FALSE(image.isNull());
+}
+
+} // namespace

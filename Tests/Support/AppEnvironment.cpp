@@ -1,0 +1,113 @@
+#include "Support/AppEnvironment.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Host/PendraHost.h"
+#include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoCore/Store/Store.h"
+#include "Support/ArabicChildRun.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace AppTest {
+
+namespace {
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+class Environment final : public testing::Environment {
+public:
+    explicit Environment(Options options) : options_(options) {}
+
+    void SetUp() override {
+        const QString root = folder().path();
+        for (const char* sub : {"config", "data", "runtime"}) {
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        }
+        QFile::setPermissions(root + QStringLiteral("/runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // Settings, data and the language must not come from the machine the tests run on.
+        qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toUtf8());
+        qputenv("LANGUAGE", arabicRun() ? "ar" : "en");
+        qunsetenv("MIRVO_TRACE");
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        // The programs these tests start inherit the switch too.
+        if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        }
+        if (options_.webEngine) {
+            PendraHost::prepareApplication();
+        }
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        // As the program's start-up does: the language decides the core's names, the translator and
+        // the direction.
+        CalendarKit::arabicNames = Loc::arabic();
+        Loc::installTranslator(*app_);
+        QApplication::setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
+        if (options_.afterStart) {
+            options_.afterStart();
+        }
+    }
+
+    void TearDown() override { app_.reset(); }
+
+private:
+    Options options_;
+    int argc_ = 1;
+    char name_[16] = "mirvo-tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+} // namespace
+
+bool useEnvironment(Options options) {
+    testing::AddGlobalTestEnvironment(new Environment(options));
+    return true;
+}
+
+bool arabicRun() {
+    return qEnvironmentVariable("MIRVO_TEST_ARABIC") == QLatin1String("1");
+}
+
+QString scratch() {
+    return folder().path();
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+void expectArabicRunPasses(const QString& filter, int timeoutMs) {
+    ASSERT_FALSE(Loc::arabic());
+    // The child must not start children of its own.
+    const QString self = QStringLiteral("ArabicRun.TheSuitePassesWithTheArabicInterface");
+    QString cases = filter.isEmpty() ? QStringLiteral("*") : filter;
+    cases += cases.contains(u'-') ? u':' + self : u'-' + self;
+    const MirvoTest::ChildRun run = MirvoTest::runInArabic(cases, timeoutMs);
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+} // namespace AppTest

@@ -1,0 +1,50 @@
+#pragma once
+
+// The one Qt set-up of the application's test programs. Each program runs with one QApplication on the
+// offscreen platform (unless the caller chose another), the Fusion style, a private scratch folder for
+// its settings, data and runtime files, and the interface language, names switch, translator and
+// direction set as the program's start-up sets them. The process is English unless MIRVO_TEST_ARABIC=1,
+// which the Arabic run sets for a child process of the same program (the interface language is fixed
+// per process).
+//
+//     namespace { [[maybe_unused]] const bool environment = AppTest::useEnvironment(); }
+//     MIRVO_ARABIC_RUN()   // once per program: every case again with the Arabic interface
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace AppTest {
+
+struct Options {
+    /// The program starts the web engine: its scheme and shared context must be set up before the
+    /// application object, and its sandbox refuses to start as root.
+    bool webEngine = false;
+    /// Runs once the application object exists (a suite's own palette, say).
+    void (*afterStart)() = nullptr;
+};
+
+/// Registers the environment with GoogleTest. Call once per test program, from a global initialiser.
+bool useEnvironment(Options options = {});
+
+bool arabicRun();
+/// The program's scratch folder; "config", "data" and "runtime" under it are the XDG folders.
+QString scratch();
+/// Runs posted events (queued calls, deferred deletes, layout requests).
+void settle();
+
+/// Runs the cases the GoogleTest `filter` selects (empty for all) again, but the Arabic run itself, in
+/// a child process with the Arabic interface and expects them to pass.
+void expectArabicRunPasses(const QString& filter = {}, int timeoutMs = 180'000);
+
+} // namespace AppTest
+
+/// The suite again with the Arabic interface, in a child of this program: every case, or those the
+/// GoogleTest filter given selects (and, after it, the time the child may take).
+#define MIRVO_ARABIC_RUN(...)                                                                                \
+    TEST(ArabicRun, TheSuitePassesWithTheArabicInterface) {                                                  \
+        if (AppTest::arabicRun()) {                                                                          \
+            GTEST_SKIP() << "this is the Arabic run";                                                        \
+        }                                                                                                    \
+        AppTest::expectArabicRunPasses(__VA_ARGS__);                                                         \
+    }

@@ -1,0 +1,71 @@
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/PageChrome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace PageTest {
+
+void click(QWidget* widget) {
+    const QPointF local(widget->rect().center());
+    const QPointF global(widget->mapToGlobal(widget->rect().center()));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+    settle();
+}
+
+QImage shoot(QWidget* widget, int width, const QString& name) {
+    widget->resize(width, 800);
+    widget->show();
+    settle();
+    int height = 800;
+    if (auto* chrome = widget->findChild<PageChrome*>()) {
+        height = std::max(chrome->page()->heightForWidth(chrome->page()->width()),
+                          chrome->page()->sizeHint().height()) +
+                 24;
+    }
+    widget->resize(width, height);
+    settle();
+    const QImage image = widget->grab().toImage();
+    const QString shots = qEnvironmentVariable("MIRVO_SHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        image.save(QDir(shots).filePath(
+            QStringLiteral("%1-%2.png")
+                .arg(name, Loc::arabic() ? QStringLiteral("ar") : QStringLiteral("en"))));
+    }
+    return image;
+}
+
+PageFixture::PageFixture()
+    : path(QFile::encodeName(folder.filePath(QStringLiteral("mirvo.sqlite"))).toStdString()),
+      store(std::make_shared<Store>(path)) {
+    model = std::make_unique<AppModel>(store, clock);
+}
+
+void PageFixture::TearDown() {
+    settle();
+}
+
+RunServices& PageFixture::services() {
+    if (!services_) {
+        services_ = std::make_unique<RunServices>(store, endpoints);
+    }
+    return *services_;
+}
+
+PageContext PageFixture::context() {
+    return PageContext{*model, clock, services()};
+}
+
+} // namespace PageTest

@@ -1,0 +1,57 @@
+#pragma once
+
+// The fixture of the page tests: a model over a fresh database file in a temporary folder, on a clock
+// that moves only when told, the run's services over that store, and the page context made of them.
+// Pictures go to the folder MIRVO_SHOTS names, as <name>-<language>.png.
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/PageContext.h"
+#include "MirvoApp/Base/RunServices.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoCore/Store/Store.h"
+#include "Support/AppEnvironment.h"
+
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace PageTest {
+
+using AppTest::arabicRun;
+using AppTest::settle;
+
+/// A left click at the widget's centre.
+void click(QWidget* widget);
+/// The widget shown whole at `width` (tall enough for its page), as a picture; written to MIRVO_SHOTS
+/// as <name>-<language>.png when that folder is set.
+QImage shoot(QWidget* widget, int width, const QString& name);
+
+class PageFixture : public testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::filesystem::path path;
+    std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
+    std::shared_ptr<Store> store;
+    std::unique_ptr<AppModel> model;
+    /// Tests of pages that reach the network point these at the loopback server first.
+    RunServices::Endpoints endpoints;
+
+    PageFixture();
+    void TearDown() override;
+
+    /// The services over `store` and `endpoints`, made on first use.
+    RunServices& services();
+    /// What the program hands a page: this model, this clock, these services, no calculator.
+    PageContext context();
+
+private:
+    std::unique_ptr<RunServices> services_;
+};
+
+} // namespace PageTest
