@@ -6,6 +6,7 @@
 #include "MirvoApp/Host/Automation.h"
 #include "MirvoApp/Host/PendraHost.h"
 #include "MirvoApp/Host/PendraPage.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QTimer>
 #include <QWebEngineScript>
