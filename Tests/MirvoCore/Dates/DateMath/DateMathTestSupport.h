@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../Dates/DateTestSupport.h"
+#include "../DateTestSupport.h"
 
 #include "MirvoCore/Dates/DateMath.h"
 
