@@ -64,8 +64,17 @@ RunServices& PageFixture::services() {
     return *services_;
 }
 
+ClockState& PageFixture::stopwatch() {
+    if (!stopwatch_) {
+        stopwatch_ = std::make_unique<ClockState>(clock);
+    }
+    return *stopwatch_;
+}
+
 PageContext PageFixture::context() {
-    return PageContext{*model, clock, services()};
+    PageContext made{*model, clock, services()};
+    made.clock = &stopwatch();
+    return made;
 }
 
 } // namespace PageTest

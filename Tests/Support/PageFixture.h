@@ -5,6 +5,7 @@
 // Pictures go to the folder MIRVO_SHOTS names, as <name>-<language>.png.
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/ClockState.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Base/Scheduler.h"
@@ -47,11 +48,15 @@ protected:
 
     /// The services over `store` and `endpoints`, made on first use.
     RunServices& services();
-    /// What the program hands a page: this model, this clock, these services, no calculator.
+    /// The run's stopwatch and timer, on this clock.
+    ClockState& stopwatch();
+    /// What the program hands a page: this model, this clock, these services, the stopwatch, no
+    /// calculator.
     PageContext context();
 
 private:
     std::unique_ptr<RunServices> services_;
+    std::unique_ptr<ClockState> stopwatch_;
 };
 
 } // namespace PageTest

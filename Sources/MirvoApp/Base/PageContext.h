@@ -1,14 +1,15 @@
 #pragma once
 
 // What every module page is given when it is made: the application model, the scheduler its delayed work
-// runs on, the services that live for the whole run, the calculator page's host and the switches this
-// run was launched with. The application object fills it in once; tests fill in their own. Nothing in it
-// belongs to the page: a page keeps references only while it lives.
+// runs on, the services that live for the whole run (the stopwatch and timer among them), the calculator
+// page's host and the switches this run was launched with. The application object fills it in once; tests
+// fill in their own. Nothing in it belongs to the page: a page keeps references only while it lives.
 
 #include <functional>
 #include <memory>
 
 class AppModel;
+class ClockState;
 class PendraHost;
 class RunServices;
 class Scheduler;
@@ -24,6 +25,8 @@ struct PageContext {
     /// The model's scheduler: real timers in the program, a hand-moved clock in tests.
     std::shared_ptr<Scheduler> scheduler;
     RunServices& services;
+    /// The stopwatch and timer of the run; none in tests of pages that do not use it.
+    ClockState* clock = nullptr;
     /// The one host of the calculator page; none where no web engine runs (most page tests).
     PendraHost* calculator = nullptr;
     LaunchSwitches launch;

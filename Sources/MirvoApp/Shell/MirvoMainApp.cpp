@@ -1,8 +1,10 @@
 #include "MirvoApp/Shell/MirvoMainApp.h"
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/ClockState.h"
 #include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Controls/Bell.h"
 #include "MirvoApp/Host/Automation.h"
 #include "MirvoApp/Host/PendraHost.h"
 #include "MirvoApp/Shell/LanguageSwitch.h"
@@ -77,8 +79,17 @@ RunServices& MirvoMainApp::services() {
     return *services_;
 }
 
+ClockState& MirvoMainApp::clock() {
+    if (!clock_) {
+        clock_ = std::make_unique<ClockState>(model().scheduler());
+        clock_->bell = [this] { Bell::ring(window_.get()); };
+    }
+    return *clock_;
+}
+
 PageContext MirvoMainApp::pageContext() {
     PageContext context{model(), model().scheduler(), services()};
+    context.clock = &clock();
     context.calculator = calculator_.get();
     context.launch.demo = OskelShot::demo();
     context.switchLanguage = [](bool arabic) { Loc::switchTo(arabic); };

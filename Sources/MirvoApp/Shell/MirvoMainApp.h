@@ -16,6 +16,7 @@
 #include <memory>
 
 class AppModel;
+class ClockState;
 class MainWindow;
 class PendraHost;
 class RunServices;
@@ -41,6 +42,8 @@ public:
     PendraHost& calculator() { return *calculator_; }
     /// The services of the run, made with the model.
     RunServices& services();
+    /// The stopwatch and timer of the run; it rings on whichever page is shown.
+    ClockState& clock();
     /// What every page is made from (makes the model when needed).
     PageContext pageContext();
 
@@ -61,6 +64,7 @@ private:
     SingleInstance* channel_;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<RunServices> services_;
+    std::unique_ptr<ClockState> clock_;
     // Ends before the application object does, as a web view must.
     std::unique_ptr<PendraHost> calculator_;
     // Owned here, not by Qt: the window may be closed and deleted while the model lives on.

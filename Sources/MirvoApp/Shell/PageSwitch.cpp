@@ -3,8 +3,10 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Host/PendraView.h"
+#include "MirvoApp/Views/Countdowns/CountdownsView.h"
 #include "MirvoApp/Views/History/HistoryView.h"
 #include "MirvoApp/Views/Settings/SettingsView.h"
+#include "MirvoApp/Views/Stopwatch/StopwatchTimerView.h"
 
 #include <QVBoxLayout>
 
@@ -25,6 +27,17 @@ QWidget* calculatorPage(const PageContext& context, QWidget* parent) {
         return new PageChrome(Module::calculator, parent);
     }
     return new PendraView(*context.calculator, parent);
+}
+
+QWidget* countdownPage(const PageContext& context, QWidget* parent) {
+    return new CountdownsView(context.model, context.scheduler, parent);
+}
+
+QWidget* stopwatchPage(const PageContext& context, QWidget* parent) {
+    if (!context.clock) {
+        return new PageChrome(Module::stopwatch, parent);
+    }
+    return new StopwatchTimerView(context.model, *context.clock, parent);
 }
 
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
@@ -55,9 +68,9 @@ const std::array<Entry, Module::count>& table() {
         {Module::duration, nullptr},
         {Module::shift, nullptr},
         {Module::facts, nullptr},
-        {Module::countdown, nullptr},
+        {Module::countdown, countdownPage},
         {Module::time, nullptr},
-        {Module::stopwatch, nullptr},
+        {Module::stopwatch, stopwatchPage},
         {Module::qr, nullptr},
         {Module::history, historyPage},
         {Module::settings, settingsPage},

@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/ClockState.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Base/Scheduler.h"
@@ -44,12 +45,15 @@ void settle() {
 ModelOnFile::ModelOnFile(const QString& path)
     : store(std::make_shared<Store>(std::filesystem::path(QFile::encodeName(path).toStdString()))),
       model(std::make_unique<AppModel>(store, std::make_shared<ManualScheduler>())),
-      services(std::make_unique<RunServices>(store)), calculator(std::make_unique<PendraHost>()) {}
+      services(std::make_unique<RunServices>(store)),
+      stopwatch(std::make_unique<ClockState>(model->scheduler())),
+      calculator(std::make_unique<PendraHost>()) {}
 
 ModelOnFile::~ModelOnFile() = default;
 
 PageContext ModelOnFile::context() const {
     PageContext made{*model, model->scheduler(), *services};
+    made.clock = stopwatch.get();
     made.calculator = calculator.get();
     return made;
 }

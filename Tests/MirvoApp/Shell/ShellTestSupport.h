@@ -9,6 +9,7 @@
 #include "MirvoApp/Base/PageContext.h"
 
 class AppModel;
+class ClockState;
 class PendraHost;
 class RunServices;
 class Store;
@@ -28,6 +29,7 @@ struct ModelOnFile {
     std::shared_ptr<Store> store;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<RunServices> services;
+    std::unique_ptr<ClockState> stopwatch;
     std::unique_ptr<PendraHost> calculator;
 
     /// What the program hands its pages, with this model and its own calculator host.

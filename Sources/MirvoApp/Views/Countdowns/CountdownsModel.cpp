@@ -1,0 +1,172 @@
+#include "MirvoApp/Views/Countdowns/CountdownsModel.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoCore/Dates/DateMath.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view listKey = "countdowns";
+constexpr std::string_view unreadableKey = "countdowns.unreadable";
+
+/// Spaces and tabs off both ends; line breaks stay.
+QString trimmed(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t')) {
+        ++start;
+    }
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) {
+        --end;
+    }
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+std::optional<std::vector<CountdownsModel::Item>> CountdownsModel::decode(const std::string& stored) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(stored), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+        return std::nullopt;
+    }
+    std::vector<Item> items;
+    for (const QJsonValue& element : document.array()) {
+        const QJsonObject object = element.toObject();
+        const QJsonValue id = object.value(QStringLiteral("id"));
+        const QJsonValue title = object.value(QStringLiteral("title"));
+        const QJsonValue day = object.value(QStringLiteral("day"));
+        if (!id.isString() || !title.isString() || !day.isString()) {
+            continue;
+        }
+        const auto uuid = Uuid::parse(toStdString(id.toString()));
+        if (!uuid || title.toString().isEmpty()) {
+            continue;
+        }
+        items.push_back({*uuid, toStdString(title.toString()), toStdString(day.toString())});
+    }
+    return items;
+}
+
+std::string CountdownsModel::encode(const std::vector<Item>& items) {
+    QJsonArray array;
+    for (const Item& item : items) {
+        array.append(QJsonObject{{QStringLiteral("id"), toQString(item.id.string())},
+                                 {QStringLiteral("title"), toQString(item.title)},
+                                 {QStringLiteral("day"), toQString(item.day)}});
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
+}
+
+CountdownsModel::CountdownsModel(AppModel& model, Instant now, QObject* parent)
+    : QObject(parent), model_(model), now_(now), newDate_(now) {}
+
+void CountdownsModel::load() {
+    if (loaded_) {
+        return;
+    }
+    loaded_ = true;
+    const Calendar calendar = model_.calendar();
+    const Instant today = CalendarKit::startOfDay(now_, calendar);
+    newDate_ = calendar.adding(Calendar::Unit::month, 1, today).value_or(today);
+    if (const auto stored = model_.store().setting(listKey)) {
+        if (auto items = decode(*stored)) {
+            items_ = std::move(*items);
+        } else {
+            unreadable_ = *stored;
+        }
+    }
+    emit changed();
+}
+
+std::vector<CountdownsModel::Item> CountdownsModel::shown() const {
+    std::vector<Item> sorted = items_;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Item& a, const Item& b) { return a.day < b.day; });
+    return sorted;
+}
+
+CountdownsModel::Row CountdownsModel::row(const Item& item) const {
+    const Calendar calendar = model_.calendar();
+    const Instant today = CalendarKit::startOfDay(now_, calendar);
+    const Instant target = CalendarKit::date(item.day, calendar).value_or(today);
+    const std::int64_t days = CalendarKit::dayCount(today, target, calendar);
+
+    Row row;
+    row.title = toQString(item.title);
+    row.longDate = toQString(CalendarKit::longDate(target, calendar));
+    row.past = days < 0;
+    if (days < 0) {
+        row.days = Loc::t(QStringLiteral("%1 days ago").arg(-days));
+    } else if (days == 0) {
+        row.days = Loc::t("Today");
+    } else {
+        row.days = Loc::t(QStringLiteral("in %1 days").arg(days));
+    }
+    if (days >= 8) {
+        DateOptions options;
+        options.weekendRule = model_.weekendRule();
+        options.holidays = model_.holidays();
+        options.timeZoneIdentifier = model_.timeZoneIdentifier();
+        const std::int64_t workdays = DateMath::duration(today, target, options).workdays;
+        QString detail = Loc::t(QStringLiteral("%1 weeks").arg(days / 7));
+        if (const std::int64_t rest = days % 7; rest != 0) {
+            detail += (Loc::arabic() ? QStringLiteral(" و") : QStringLiteral(" ")) +
+                      Loc::t(QStringLiteral("%1 days").arg(rest));
+        }
+        detail += QStringLiteral(" · ") + Loc::t(QStringLiteral("%1 workdays").arg(workdays));
+        row.detail = detail;
+    }
+    return row;
+}
+
+void CountdownsModel::setNewTitle(const QString& title) {
+    newTitle_ = title;
+    emit changed();
+}
+
+void CountdownsModel::setNewDate(Instant date) {
+    newDate_ = date;
+    emit changed();
+}
+
+bool CountdownsModel::canAdd() const {
+    return !trimmed(newTitle_).isEmpty();
+}
+
+void CountdownsModel::add() {
+    const QString title = trimmed(newTitle_);
+    if (title.isEmpty()) {
+        return;
+    }
+    items_.push_back({Uuid::random(), toStdString(title), CalendarKit::dayKey(newDate_, model_.calendar())});
+    newTitle_.clear();
+    save();
+    emit changed();
+}
+
+void CountdownsModel::remove(const Uuid& id) {
+    std::erase_if(items_, [&id](const Item& item) { return item.id == id; });
+    save();
+    emit changed();
+}
+
+void CountdownsModel::save() {
+    if (unreadable_) {
+        // The old text goes aside before the list replaces it; if that fails, the list waits too.
+        if (!model_.store().setSetting(unreadableKey, *unreadable_)) {
+            return;
+        }
+        unreadable_.reset();
+    }
+    model_.store().setSetting(listKey, encode(items_));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// The countdowns page's list: named days, kept in the setting "countdowns" as a JSON array of
+// {"id", "title", "day"} objects in the order they were added, and shown by day with the days left
+// (or gone), and from eight days on the weeks and workdays under the chosen working week.
+//
+// The stored list is read element by element: an unreadable element is skipped and the rest stay.
+// A setting that is not a JSON array at all is left as it is until the user adds or removes a
+// countdown; its old text is then first kept under "countdowns.unreadable", so nothing is lost.
+
+#include "MirvoCore/Dates/Instant.h"
+#include "MirvoCore/Text/Uuid.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class AppModel;
+
+class CountdownsModel final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Item {
+        Uuid id;
+        std::string title; // trimmed, never empty
+        std::string day;   // "yyyy-MM-dd" in the application calendar
+        friend bool operator==(const Item&, const Item&) = default;
+    };
+
+    struct Row {
+        QString title;
+        QString longDate;
+        QString days;                  // "in 12 days", "Today", "3 days ago" (translated)
+        bool past = false;             // drawn in the secondary colour
+        std::optional<QString> detail; // "2 weeks · 10 workdays", from 8 days on
+    };
+
+    /// The items of a stored list; none when the text is not a JSON array. Unreadable elements are left out.
+    static std::optional<std::vector<Item>> decode(const std::string& stored);
+    static std::string encode(const std::vector<Item>& items);
+
+    /// `now` is the moment the page was opened ("today" for the rows and the new date).
+    CountdownsModel(AppModel& model, Instant now, QObject* parent = nullptr);
+
+    /// Reads the setting, once per page.
+    void load();
+
+    const std::vector<Item>& items() const { return items_; }
+    /// The items by day, earliest first; items of one day in the order they were added.
+    std::vector<Item> shown() const;
+    Row row(const Item& item) const;
+
+    const QString& newTitle() const { return newTitle_; }
+    void setNewTitle(const QString& title);
+    Instant newDate() const { return newDate_; }
+    void setNewDate(Instant date);
+    bool canAdd() const;
+    /// Adds the typed title on the chosen day; the title field empties, the date stays.
+    void add();
+    void remove(const Uuid& id);
+
+signals:
+    void changed();
+
+private:
+    void save();
+
+    AppModel& model_;
+    Instant now_;
+    std::vector<Item> items_;
+    QString newTitle_;
+    Instant newDate_;
+    bool loaded_ = false;
+    // The stored text when it was not a list, until it is replaced.
+    std::optional<std::string> unreadable_;
+};

@@ -1,0 +1,161 @@
+#include "MirvoApp/Views/Countdowns/CountdownsView.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/DateInput.h"
+#include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/PageParts.h"
+#include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+CountdownsView::CountdownsView(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent)
+    : ModulePage(Module::countdown, parent),
+      model_(new CountdownsModel(model, (clock ? clock : std::make_shared<QtScheduler>())->now(), this)),
+      app_(model), tint_(Module(Module::countdown).tint().color()) {
+    auto* adding = new Card(QStringLiteral("New countdown"), QStringLiteral("plus.circle.fill"), tint_);
+    QVBoxLayout* addRows = adding->contentLayout();
+    auto* form = new WrappingRow(16);
+    title_ = new QLineEdit;
+    title_->setObjectName(QStringLiteral("title"));
+    title_->setPlaceholderText(Loc::t("Visa renewal, trip, contract end…"));
+    Zoom::setFont(title_, Theme::Font::field);
+    Zoom::setFixedWidth(title_, 260);
+    QWidget* what = PageParts::captioned(QStringLiteral("What"), title_);
+    if (auto* caption = what->findChild<QLabel*>(QStringLiteral("caption"))) {
+        caption->setText(caption->text().toUpper());
+    }
+    form->addWidget(what);
+    date_ = new DateInput(QStringLiteral("When"), model_->newDate(), model.calendar(), tint_, nullptr, clock);
+    form->addWidget(date_);
+    addRows->addWidget(form);
+    add_ = new SymbolButton(QStringLiteral("plus"), Loc::t("Add countdown"));
+    add_->setObjectName(QStringLiteral("add"));
+    Zoom::setFont(add_, Theme::Font::body);
+    PageParts::fill(add_, tint_);
+    addRows->addWidget(add_, 0, Qt::AlignLeading);
+    content()->addWidget(adding);
+
+    auto* countdowns = new Card(QStringLiteral("Countdowns"), QStringLiteral("hourglass"), tint_);
+    list_ = new QWidget;
+    listLayout_ = new QVBoxLayout(list_);
+    listLayout_->setContentsMargins(0, 0, 0, 0);
+    listLayout_->setSpacing(0);
+    countdowns->contentLayout()->addWidget(list_);
+    content()->addWidget(countdowns);
+    content()->addStretch(1);
+
+    // Pressing Return adds nothing: only the button does.
+    connect(title_, &QLineEdit::textEdited, model_, &CountdownsModel::setNewTitle);
+    connect(date_, &DateInput::dateChanged, model_, &CountdownsModel::setNewDate);
+    connect(add_, &QPushButton::clicked, model_, &CountdownsModel::add);
+    // The days are counted in the application calendar, which a zone change replaces.
+    connect(&model, &AppModel::timeZoneIdentifierChanged, this, [this] {
+        date_->setCalendar(app_.calendar());
+        shownItems_.reset();
+        refresh();
+    });
+    for (auto changed : {&AppModel::weekendPresetIDChanged, &AppModel::holidaysChanged}) {
+        connect(&model, changed, this, [this] {
+            shownItems_.reset();
+            refresh();
+        });
+    }
+    follow(model_);
+}
+
+void CountdownsView::appear() {
+    model_->load();
+    date_->setDate(model_->newDate());
+}
+
+void CountdownsView::refresh() {
+    if (title_->text() != model_->newTitle()) {
+        title_->setText(model_->newTitle());
+    }
+    add_->setEnabled(model_->canAdd());
+    rebuildList();
+}
+
+void CountdownsView::rebuildList() {
+    std::vector<CountdownsModel::Item> items = model_->shown();
+    if (shownItems_ && *shownItems_ == items) {
+        return;
+    }
+    while (QLayoutItem* item = listLayout_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (items.empty()) {
+        auto* empty = PageParts::bodyLabel(
+            Loc::t("Nothing yet. Add a date above: it stays here, with the days left, until you remove it."),
+            list_, true);
+        empty->setObjectName(QStringLiteral("empty"));
+        listLayout_->addWidget(empty);
+    }
+    const QColor secondary = Theme::secondaryText(Theme::isDark(this));
+    for (const CountdownsModel::Item& item : items) {
+        const CountdownsModel::Row values = model_->row(item);
+        auto* row = new QWidget(list_);
+        row->setObjectName(QStringLiteral("countdown"));
+        auto* line = new QHBoxLayout(row);
+        Zoom::setMargins(line, 0, 6, 0, 6);
+        Zoom::setSpacing(line, 12);
+
+        auto* texts = new QVBoxLayout;
+        Zoom::setSpacing(texts, 3);
+        auto* title = new QLabel(Loc::user(values.title), row);
+        title->setObjectName(QStringLiteral("title"));
+        title->setTextFormat(Qt::PlainText);
+        Zoom::setFont(title, Theme::Font::bodyBold);
+        PageParts::alignLeading(title);
+        auto* date = new QLabel(values.longDate, row);
+        date->setObjectName(QStringLiteral("date"));
+        Zoom::setFont(date, Theme::Font::caption);
+        Theme::useSecondaryText(date);
+        PageParts::alignLeading(date);
+        texts->addWidget(title);
+        texts->addWidget(date);
+
+        auto* counts = new QVBoxLayout;
+        Zoom::setSpacing(counts, 3);
+        auto* days = new QLabel(values.days, row);
+        days->setObjectName(QStringLiteral("days"));
+        Zoom::setFont(days, Theme::Font::value);
+        Theme::useTextColor(days, values.past ? secondary : tint_);
+        PageParts::alignTrailing(days);
+        counts->addWidget(days);
+        if (values.detail) {
+            auto* detail = new QLabel(*values.detail, row);
+            detail->setObjectName(QStringLiteral("detail"));
+            Zoom::setFont(detail, Theme::Font::caption);
+            Theme::useSecondaryText(detail);
+            PageParts::alignTrailing(detail);
+            counts->addWidget(detail);
+        }
+
+        auto* remove = PageParts::plainSymbolButton(QStringLiteral("remove"), QStringLiteral("trash"),
+                                                    secondary, Loc::t("Remove this countdown"), row);
+        const Uuid id = item.id;
+        connect(remove, &QToolButton::clicked, model_, [this, id] { model_->remove(id); });
+
+        line->addLayout(texts, 1);
+        line->addLayout(counts);
+        line->addWidget(remove, 0, Qt::AlignTop);
+        listLayout_->addWidget(row);
+    }
+    shownItems_ = std::move(items);
+    Zoom::refresh(list_);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// The countdowns page: a card to add a named day, and the list of countdowns with the days left.
+
+#include "MirvoApp/Controls/ModulePage.h"
+#include "MirvoApp/Views/Countdowns/CountdownsModel.h"
+
+#include <memory>
+
+class AppModel;
+class DateInput;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class Scheduler;
+
+class CountdownsView final : public ModulePage {
+    Q_OBJECT
+
+public:
+    CountdownsView(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent = nullptr);
+
+    CountdownsModel& model() const { return *model_; }
+    QLineEdit* titleField() const { return title_; }
+    DateInput* dateInput() const { return date_; }
+    QPushButton* addButton() const { return add_; }
+    /// The rows ("countdown" objects with "title", "date", "days", "detail" and "remove" children), or
+    /// the "empty" text.
+    QWidget* list() const { return list_; }
+
+private:
+    void refresh() override;
+    void appear() override;
+    void rebuildList();
+
+    CountdownsModel* model_;
+    AppModel& app_;
+    QColor tint_;
+    QLineEdit* title_;
+    DateInput* date_;
+    QPushButton* add_;
+    QWidget* list_;
+    QVBoxLayout* listLayout_;
+    std::optional<std::vector<CountdownsModel::Item>> shownItems_;
+};

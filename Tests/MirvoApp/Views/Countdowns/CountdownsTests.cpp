@@ -1,0 +1,186 @@
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/DateInput.h"
+#include "MirvoApp/Views/Countdowns/CountdownsView.h"
+#include "MirvoCore/Dates/CalendarKit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+[[maybe_unused]] const bool environment = AppTest::useEnvironment();
+
+MIRVO_ARABIC_RUN()
+
+using PageTest::settle;
+
+class CountdownsPage : public PageTest::PageFixture {
+protected:
+    std::unique_ptr<CountdownsView> view;
+
+    void SetUp() override { model->setTimeZoneIdentifier("Asia/Dubai"); }
+    void TearDown() override {
+        view.reset();
+        PageFixture::TearDown();
+    }
+
+    CountdownsView& open() {
+        view = std::make_unique<CountdownsView>(*model, clock);
+        view->resize(900, 700);
+        view->show();
+        settle();
+        return *view;
+    }
+    /// The day `days` from the fixture's today, as a day key.
+    std::string dayFromToday(int days) {
+        const Calendar calendar = model->calendar();
+        const Instant today = CalendarKit::startOfDay(clock->now(), calendar);
+        return CalendarKit::dayKey(*calendar.adding(Calendar::Unit::day, days, today), calendar);
+    }
+    CountdownsModel::Item item(int days, const char* title = "Trip") {
+        return {Uuid::random(), title, dayFromToday(days)};
+    }
+};
+
+TEST_F(CountdownsPage, DaysLeftAndTheWeeksAndWorkdaysFromEightDaysOn) {
+    model->setWeekendPresetID("fri-sat");
+    CountdownsModel list(*model, clock->now());
+    struct Case {
+        int days;
+        const char* text;
+        bool past;
+        std::optional<const char*> detail;
+    };
+    const std::vector<Case> cases = {
+        {0, "Today", false, std::nullopt},
+        {-1, "1 days ago", true, std::nullopt},
+        {1, "in 1 days", false, std::nullopt},
+        {7, "in 7 days", false, std::nullopt},
+        {14, "in 14 days", false, "2 weeks · 10 workdays"},
+        {21, "in 21 days", false, "3 weeks · 15 workdays"},
+    };
+    for (const Case& c : cases) {
+        const CountdownsModel::Row row = list.row(item(c.days));
+        EXPECT_EQ(row.days, Loc::t(c.text)) << c.days;
+        EXPECT_EQ(row.past, c.past) << c.days;
+        ASSERT_EQ(row.detail.has_value(), c.detail.has_value()) << c.days;
+        if (c.detail) {
+            const QStringList parts = QString::fromUtf8(*c.detail).split(QStringLiteral(" · "));
+            EXPECT_EQ(*row.detail, Loc::t(parts[0]) + QStringLiteral(" · ") + Loc::t(parts[1])) << c.days;
+        }
+    }
+    // Eight days: weeks and the rest, joined by " و" in Arabic.
+    const QString eight = *list.row(item(8)).detail;
+    const QString joiner = Loc::arabic() ? QStringLiteral(" و") : QStringLiteral(" ");
+    EXPECT_TRUE(eight.startsWith(Loc::t("1 weeks") + joiner + Loc::t("1 days") + QStringLiteral(" · ")))
+        << eight.toStdString();
+
+    // A day that cannot be read shows as today.
+    const CountdownsModel::Row broken = list.row({Uuid::random(), "Odd", "not a day"});
+    EXPECT_EQ(broken.days, Loc::t("Today"));
+    EXPECT_FALSE(broken.detail);
+}
+
+TEST_F(CountdownsPage, TheStoredListRoundTripsAndAnUnreadableElementIsSkipped) {
+    const std::vector<CountdownsModel::Item> items = {item(3, "Visa"), item(-2, "Trip “Oman”")};
+    const std::string stored = CountdownsModel::encode(items);
+    EXPECT_EQ(CountdownsModel::decode(stored), items);
+    EXPECT_NE(stored.find(items[0].id.string()), std::string::npos); // upper-case UUID text
+
+    const std::string mixed =
+        R"([{"id":")" + items[0].id.string() +
+        R"(","title":"Visa","day":"2025-07-01"},)"
+        R"({"id":"not-a-uuid","title":"x","day":"2025-07-02"},{"title":"no id","day":"2025-07-03"},7,)"
+        R"({"day":"2025-07-04","title":"Later","id":")" +
+        items[1].id.string().substr(0, 0) + "AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE" + R"("}])";
+    const auto decoded = CountdownsModel::decode(mixed);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->size(), 2U);
+    EXPECT_EQ((*decoded)[0].title, "Visa");
+    EXPECT_EQ((*decoded)[1].title, "Later");
+
+    for (const char* notAList : {"", "{}", "\"x\"", "[1,", "null"}) {
+        EXPECT_FALSE(CountdownsModel::decode(notAList)) << notAList;
+    }
+    EXPECT_EQ(CountdownsModel::decode("[]"), std::vector<CountdownsModel::Item>{});
+}
+
+TEST_F(CountdownsPage, ASettingThatIsNotAListSurvivesOpeningAndIsKeptAsideByTheNextAdd) {
+    store->setSetting("countdowns", "{\"old\": true}");
+    CountdownsView& page = open();
+    EXPECT_TRUE(page.model().items().empty());
+    EXPECT_EQ(store->setting("countdowns"), "{\"old\": true}");
+    EXPECT_TRUE(page.list()->findChild<QLabel*>(QStringLiteral("empty")));
+
+    page.titleField()->setText(QStringLiteral("Contract"));
+    emit page.titleField()->textEdited(page.titleField()->text());
+    page.addButton()->click();
+    settle();
+    EXPECT_EQ(store->setting("countdowns.unreadable"), "{\"old\": true}");
+    ASSERT_EQ(CountdownsModel::decode(*store->setting("countdowns"))->size(), 1U);
+}
+
+TEST_F(CountdownsPage, AddingTrimsTheTitleKeepsTheDateAndRowsAreShownByDay) {
+    CountdownsView& page = open();
+    EXPECT_FALSE(page.addButton()->isEnabled());
+    page.titleField()->setText(QStringLiteral("   \t "));
+    emit page.titleField()->textEdited(page.titleField()->text());
+    settle();
+    EXPECT_FALSE(page.addButton()->isEnabled());
+
+    // The new date starts one month after today.
+    const Calendar calendar = model->calendar();
+    const Instant today = CalendarKit::startOfDay(clock->now(), calendar);
+    EXPECT_EQ(CalendarKit::dayKey(page.model().newDate(), calendar),
+              CalendarKit::dayKey(*calendar.adding(Calendar::Unit::month, 1, today), calendar));
+
+    for (const char* title : {"  Later  ", "Same day"}) {
+        page.titleField()->setText(QString::fromUtf8(title));
+        emit page.titleField()->textEdited(page.titleField()->text());
+        page.addButton()->click();
+        settle();
+    }
+    EXPECT_TRUE(page.titleField()->text().isEmpty());
+    page.model().setNewDate(*calendar.adding(Calendar::Unit::day, 2, today));
+    page.titleField()->setText(QStringLiteral("Soon"));
+    emit page.titleField()->textEdited(page.titleField()->text());
+    page.addButton()->click();
+    settle();
+
+    const auto stored = CountdownsModel::decode(*store->setting("countdowns"));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 3U);
+    EXPECT_EQ((*stored)[0].title, "Later"); // order of adding
+    EXPECT_EQ((*stored)[0].day, (*stored)[1].day);
+
+    QList<QWidget*> rows = page.list()->findChildren<QWidget*>(QStringLiteral("countdown"));
+    ASSERT_EQ(rows.size(), 3);
+    std::vector<QString> titles;
+    for (QWidget* row : rows) {
+        titles.push_back(row->findChild<QLabel*>(QStringLiteral("title"))->text());
+    }
+    EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("Soon"), QStringLiteral("Later"),
+                                            QStringLiteral("Same day")}));
+
+    rows[0]->findChild<QToolButton*>(QStringLiteral("remove"))->click();
+    settle();
+    EXPECT_EQ(CountdownsModel::decode(*store->setting("countdowns"))->size(), 2U);
+    EXPECT_EQ(page.list()->findChildren<QWidget*>(QStringLiteral("countdown")).size(), 2);
+}
+
+TEST_F(CountdownsPage, Pictures) {
+    store->setSetting("countdowns",
+                      CountdownsModel::encode({item(-3, "Passport photos"), item(0, "Rent"),
+                                               item(12, "Visa renewal"), item(45, "Trip to Muscat")}));
+    CountdownsView& page = open();
+    PageTest::shoot(&page, 900, QStringLiteral("countdowns"));
+}
+
+} // namespace
