@@ -10,7 +10,10 @@
 //     namespace { [[maybe_unused]] const bool environment = AppTest::useEnvironment(); }
 //     MIRVO_ARABIC_RUN()   // once per program: every case again with the Arabic interface
 
+#include <QPoint>
 #include <QString>
+
+class QWidget;
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,8 @@ bool arabicRun();
 QString scratch();
 /// Runs posted events (queued calls, deferred deletes, layout requests).
 void settle();
+/// A left click (press and release) at `pos`, or at the centre of the widget.
+void click(QWidget* widget, QPoint pos = QPoint(-1, -1));
 
 /// Runs the cases the GoogleTest `filter` selects (empty for all) again, but the Arabic run itself, in
 /// a child process with the Arabic interface and expects them to pass.

@@ -13,14 +13,7 @@
 namespace PageTest {
 
 void click(QWidget* widget) {
-    const QPointF local(widget->rect().center());
-    const QPointF global(widget->mapToGlobal(widget->rect().center()));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
+    AppTest::click(widget);
     settle();
 }
 

@@ -68,17 +68,7 @@ bool near(const QColor& a, const QColor& b, int tolerance) {
 }
 
 void click(QWidget* widget, QPoint pos) {
-    if (pos == QPoint(-1, -1)) {
-        pos = widget->rect().center();
-    }
-    const QPointF local(pos);
-    const QPointF global(widget->mapToGlobal(pos));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
+    AppTest::click(widget, pos);
 }
 
 QString clipboardText() {

@@ -35,17 +35,7 @@ std::string key(Instant instant) {
 }
 
 void click(QWidget* widget, QPoint pos) {
-    if (pos == QPoint(-1, -1)) {
-        pos = widget->rect().center();
-    }
-    const QPointF local(pos);
-    const QPointF global(widget->mapToGlobal(pos));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
+    AppTest::click(widget, pos);
 }
 
 } // namespace InputsTest
