@@ -5,6 +5,7 @@
 #include "MirvoApp/Host/PendraView.h"
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
 #include "MirvoApp/Views/History/HistoryView.h"
+#include "MirvoApp/Views/QR/QRView.h"
 #include "MirvoApp/Views/Settings/SettingsView.h"
 #include "MirvoApp/Views/Stopwatch/StopwatchTimerView.h"
 
@@ -40,6 +41,10 @@ QWidget* stopwatchPage(const PageContext& context, QWidget* parent) {
     return new StopwatchTimerView(context.model, *context.clock, parent);
 }
 
+QWidget* qrPage(const PageContext& context, QWidget* parent) {
+    return new QRView(context.launch.demo, parent);
+}
+
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
     return new HistoryView(context.model, parent, context.scheduler);
 }
@@ -71,7 +76,7 @@ const std::array<Entry, Module::count>& table() {
         {Module::countdown, countdownPage},
         {Module::time, nullptr},
         {Module::stopwatch, stopwatchPage},
-        {Module::qr, nullptr},
+        {Module::qr, qrPage},
         {Module::history, historyPage},
         {Module::settings, settingsPage},
     }};

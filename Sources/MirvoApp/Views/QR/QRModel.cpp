@@ -1,0 +1,356 @@
+#include "MirvoApp/Views/QR/QRModel.h"
+
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Base/UserDefaults.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QSaveFile>
+
+namespace {
+
+bool isSpaceOrTab(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QString trimmedOf(const QString& text, bool lineBreaks) {
+    auto blank = [lineBreaks](QChar c) {
+        return isSpaceOrTab(c) || (lineBreaks && (c == u'\n' || c == u'\r'));
+    };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && blank(text[start])) {
+        ++start;
+    }
+    while (end > start && blank(text[end - 1])) {
+        --end;
+    }
+    return text.mid(start, end - start);
+}
+
+bool filled(const QString& field) {
+    return !trimmedOf(field, false).isEmpty();
+}
+
+/// Trimmed of blanks and line breaks, then escaped for a vCard value.
+QString written(const QString& field) {
+    QString text = trimmedOf(field, true);
+    text.replace(u'\\', QStringLiteral("\\\\"));
+    text.replace(u',', QStringLiteral("\\,"));
+    text.replace(u';', QStringLiteral("\\;"));
+    text.replace(u'\n', QStringLiteral("\\n"));
+    return text;
+}
+
+QImage imageOf(const std::optional<QRArt::Bytes>& png) {
+    if (!png) {
+        return {};
+    }
+    QImage image;
+    image.loadFromData(png->data(), qsizetype(png->size()), "PNG");
+    return image;
+}
+
+QByteArray bytesOf(const QRArt::Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+QHash<QString, QImage>& thumbnails() {
+    static QHash<QString, QImage> store;
+    return store;
+}
+
+} // namespace
+
+QString ContactCard::vCard() const {
+    QStringList names;
+    for (const QString& name : {first, last}) {
+        if (const QString trimmed = trimmedOf(name, false); !trimmed.isEmpty()) {
+            names.append(trimmed);
+        }
+    }
+    QString display = names.join(u' ');
+    if (display.isEmpty()) {
+        display = trimmedOf(company, false);
+    }
+    const QString cell = QRModel::dialling(mobile);
+    if (display.isEmpty() && cell.isEmpty() && !filled(email)) {
+        return {};
+    }
+    QStringList lines = {QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:3.0"),
+                         QStringLiteral("N:") + written(last) + u';' + written(first) +
+                             QStringLiteral(";;;")};
+    lines.append(QStringLiteral("FN:") + written(!display.isEmpty() ? display
+                                                 : !cell.isEmpty()  ? cell
+                                                                    : email));
+    if (filled(company)) {
+        lines.append(QStringLiteral("ORG:") + written(company));
+    }
+    if (filled(title)) {
+        lines.append(QStringLiteral("TITLE:") + written(title));
+    }
+    if (!cell.isEmpty()) {
+        lines.append(QStringLiteral("TEL;TYPE=CELL:") + cell);
+    }
+    if (const QString office = QRModel::dialling(work); !office.isEmpty()) {
+        lines.append(QStringLiteral("TEL;TYPE=WORK,VOICE:") + office);
+    }
+    if (filled(email)) {
+        lines.append(QStringLiteral("EMAIL;TYPE=INTERNET:") + written(email));
+    }
+    if (filled(website)) {
+        lines.append(QStringLiteral("URL:") + written(website));
+    }
+    if (filled(street + city + country)) {
+        lines.append(QStringLiteral("ADR;TYPE=WORK:;;") + written(street) + u';' + written(city) +
+                     QStringLiteral(";;;") + written(country));
+    }
+    lines.append(QStringLiteral("END:VCARD"));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+std::string_view QRModel::rawValue(Kind kind) {
+    switch (kind) {
+    case Kind::text:
+        return "text";
+    case Kind::link:
+        return "link";
+    case Kind::wifi:
+        return "wifi";
+    case Kind::phone:
+        return "phone";
+    case Kind::contact:
+        return "contact";
+    }
+    return "link";
+}
+
+std::optional<QRModel::Kind> QRModel::kindFromRaw(std::string_view raw) {
+    for (const Kind kind : {Kind::text, Kind::link, Kind::wifi, Kind::phone, Kind::contact}) {
+        if (rawValue(kind) == raw) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+const std::array<QRModel::Kind, 5>& QRModel::tabOrder() {
+    static const std::array<Kind, 5> order{Kind::link, Kind::text, Kind::wifi, Kind::phone, Kind::contact};
+    return order;
+}
+
+QString QRModel::wifiEscaped(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        if (c == u'\\') {
+            escaped += QStringLiteral("\\\\");
+        } else if (c == u';' || c == u',' || c == u':' || c == u'"') {
+            escaped += u'\\';
+            escaped += c;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString QRModel::dialling(const QString& text) {
+    QString digits;
+    for (const char32_t c : text.toUcs4()) {
+        if (c == U'+' || QChar::isNumber(c)) {
+            digits += QString::fromUcs4(&c, 1);
+        }
+    }
+    return digits;
+}
+
+QRModel::QRModel(QObject* parent) : QObject(parent), text_(toQString(sampleLink)) {
+    update();
+}
+
+void QRModel::setKind(Kind kind) {
+    if (kind == kind_) {
+        return;
+    }
+    kind_ = kind;
+    if (appeared_) {
+        if (kind == Kind::phone || kind == Kind::text) {
+            text_.clear();
+        } else if (kind == Kind::link && text_.isEmpty()) {
+            text_ = QStringLiteral("https://");
+        }
+    }
+    update();
+}
+
+void QRModel::appear(bool demo) {
+    appeared_ = true;
+    if (demo) {
+        kind_ = Kind::contact;
+        card_ = ContactCard{QStringLiteral("Layla"),
+                            QStringLiteral("Haddad"),
+                            QStringLiteral("Mirvo Trading"),
+                            QStringLiteral("Finance Manager"),
+                            QStringLiteral("+971 50 123 4567"),
+                            {},
+                            QStringLiteral("layla@example.com"),
+                            QStringLiteral("https://example.com"),
+                            {},
+                            QStringLiteral("Dubai"),
+                            QStringLiteral("United Arab Emirates")};
+    }
+    update();
+}
+
+void QRModel::setText(const QString& text) {
+    text_ = text;
+    update();
+}
+
+void QRModel::setSsid(const QString& ssid) {
+    ssid_ = ssid;
+    update();
+}
+
+void QRModel::setPassword(const QString& password) {
+    password_ = password;
+    update();
+}
+
+void QRModel::setSecurity(const QString& security) {
+    security_ = security;
+    update();
+}
+
+void QRModel::setCard(const ContactCard& card) {
+    card_ = card;
+    update();
+}
+
+QString QRModel::designID() const {
+    const QVariant stored = UserDefaults::value(toQString(designKey));
+    return stored.isValid() ? stored.toString() : QStringLiteral("classic");
+}
+
+void QRModel::setDesignID(const QString& id) {
+    UserDefaults::setValue(toQString(designKey), id);
+    saved_.clear();
+    update();
+}
+
+const QRDesign& QRModel::design() const {
+    return QRDesign::named(toStdString(designID()));
+}
+
+QString QRModel::payload() const {
+    switch (kind_) {
+    case Kind::text:
+    case Kind::link:
+        return text_;
+    case Kind::wifi:
+        if (ssid_.isEmpty()) {
+            return {};
+        }
+        return QStringLiteral("WIFI:T:") +
+               (security_ == QLatin1String("None") ? QStringLiteral("nopass") : security_) +
+               QStringLiteral(";S:") + wifiEscaped(ssid_) + QStringLiteral(";P:") + wifiEscaped(password_) +
+               QStringLiteral(";;");
+    case Kind::phone:
+        return text_.isEmpty() ? QString() : QStringLiteral("tel:") + dialling(text_);
+    case Kind::contact:
+        return card_.vCard();
+    }
+    return {};
+}
+
+void QRModel::update() {
+    const QString text = payload();
+    art_ = text.isEmpty() ? std::nullopt : QRArt::make(toStdString(text), design());
+    preview_ = art_ ? imageOf(art_->png(600)) : QImage();
+    if (preview_.isNull()) {
+        art_.reset();
+    }
+    emit changed();
+}
+
+std::optional<QByteArray> QRModel::fileData(const QString& extension) const {
+    if (!art_) {
+        return std::nullopt;
+    }
+    if (extension == QLatin1String("svg")) {
+        return QByteArray::fromStdString(art_->svg());
+    }
+    if (extension == QLatin1String("pdf")) {
+        const auto pdf = art_->pdf(200);
+        return pdf ? std::optional(bytesOf(*pdf)) : std::nullopt;
+    }
+    const auto png = art_->png(1024);
+    return png ? std::optional(bytesOf(*png)) : std::nullopt;
+}
+
+bool QRModel::save(QString path, const QString& extension) {
+    saved_.clear();
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += u'.' + extension;
+    }
+    const auto data = fileData(extension);
+    bool written = false;
+    if (data) {
+        QSaveFile file(path);
+        written = file.open(QIODevice::WriteOnly) && file.write(*data) == data->size() && file.commit();
+    }
+    if (written) {
+        saved_ = extension;
+    }
+    emit changed();
+    return written;
+}
+
+QMimeData* QRModel::copyData() const {
+    if (!art_) {
+        return nullptr;
+    }
+    auto* mime = new QMimeData;
+    if (const auto png = fileData(QStringLiteral("png"))) {
+        mime->setData(QStringLiteral("image/png"), *png);
+        if (QImageWriter::supportedImageFormats().contains("tiff")) {
+            QImage image;
+            image.loadFromData(*png, "PNG");
+            QByteArray tiff;
+            QBuffer buffer(&tiff);
+            if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "TIFF")) {
+                mime->setData(QStringLiteral("image/tiff"), tiff);
+            }
+        }
+    }
+    if (const auto pdf = fileData(QStringLiteral("pdf"))) {
+        mime->setData(QStringLiteral("application/pdf"), *pdf);
+    }
+    return mime;
+}
+
+QImage QRModel::thumbnail(const QRDesign& design, const QString& text) {
+    const QString key = toQString(design.id) + QChar(0x0001) + text;
+    QHash<QString, QImage>& store = thumbnails();
+    if (const auto found = store.constFind(key); found != store.constEnd()) {
+        return *found;
+    }
+    const auto art = QRArt::make(toStdString(text), design);
+    QImage image = art ? imageOf(art->png(220)) : QImage();
+    if (image.isNull()) {
+        return {};
+    }
+    if (store.size() > thumbnailLimit) {
+        store.clear();
+    }
+    store.insert(key, image);
+    return image;
+}
+
+int QRModel::thumbnailCount() {
+    return int(thumbnails().size());
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+// The QR page's state and rules: what the code carries (a link, text, a Wi-Fi network, a telephone
+// number or a contact card), the one text it encodes (the payload), the chosen design (kept in the user
+// defaults under "qr.design"), and the picture's files and copies. Everything is made on this machine.
+// The Wi-Fi password stays in this object only: it is never stored, traced or logged.
+
+#include "MirvoCore/QR/QRArt.h"
+#include "MirvoCore/QR/QRDesign.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+class QMimeData;
+
+struct ContactCard {
+    QString first, last, company, title, mobile, work, email, website, street, city, country;
+
+    /// The vCard 3.0 text (CRLF between lines, none after the last), or empty when nothing
+    /// identifies the contact (no name, company, mobile number or e-mail address).
+    QString vCard() const;
+    friend bool operator==(const ContactCard&, const ContactCard&) = default;
+};
+
+class QRModel final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Kind { text, link, wifi, phone, contact };
+    static std::string_view rawValue(Kind kind);
+    static std::optional<Kind> kindFromRaw(std::string_view raw);
+    /// The order of the tab strip: Link, Text, Wi-Fi, Phone, Contact.
+    static const std::array<Kind, 5>& tabOrder();
+
+    /// The text a new page starts with, also drawn by the thumbnails while there is no payload.
+    static constexpr std::string_view sampleLink = "https://example.com";
+    static constexpr std::string_view designKey = "qr.design";
+    /// The thumbnail cache is emptied whole above this many entries.
+    static constexpr int thumbnailLimit = 400;
+
+    /// Doubles backslashes, then puts one before ; , : and ".
+    static QString wifiEscaped(const QString& text);
+    /// The numeric characters (of any script) and "+" of `text`, in order.
+    static QString dialling(const QString& text);
+
+    explicit QRModel(QObject* parent = nullptr);
+
+    Kind kind() const { return kind_; }
+    /// Changing the kind after the page appeared empties the text for Phone and Text and puts
+    /// "https://" into an empty text for Link; every other field stays.
+    void setKind(Kind kind);
+    /// The page came on screen; with `demo`, it shows the sample contact card.
+    void appear(bool demo);
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+    const QString& ssid() const { return ssid_; }
+    void setSsid(const QString& ssid);
+    const QString& password() const { return password_; }
+    void setPassword(const QString& password);
+    /// "WPA", "WEP" or "None".
+    const QString& security() const { return security_; }
+    void setSecurity(const QString& security);
+    const ContactCard& card() const { return card_; }
+    void setCard(const ContactCard& card);
+
+    /// The stored design id (which may name no design).
+    QString designID() const;
+    /// Stores the id and hides the "Saved" note.
+    void setDesignID(const QString& id);
+    /// The design drawn: the stored one, else the first ("classic").
+    const QRDesign& design() const;
+
+    /// What the code encodes; empty for no code.
+    QString payload() const;
+    /// The picture of the payload in the design; none without a payload or for one too long to encode.
+    const std::optional<QRArt>& art() const { return art_; }
+    /// The preview: the picture at 600 pixels; null without a picture.
+    const QImage& preview() const { return preview_; }
+
+    /// The extension of the last file saved; empty hides the "Saved" note.
+    const QString& saved() const { return saved_; }
+    /// The file's bytes for "png" (1024 px), "svg" or "pdf" (200 pt); none without a picture.
+    std::optional<QByteArray> fileData(const QString& extension) const;
+    /// Writes the picture to `path` as a whole or not at all (an existing file stays when writing
+    /// fails), adding the extension when the name has none. Whether it was written.
+    bool save(QString path, const QString& extension);
+    /// PNG, TIFF (where the image plugins write it) and PDF of the picture, together; null without one.
+    QMimeData* copyData() const;
+
+    /// The thumbnail of `design` drawing `text` at 220 pixels, from a cache shared by every page.
+    static QImage thumbnail(const QRDesign& design, const QString& text);
+    static int thumbnailCount();
+
+signals:
+    void changed();
+
+private:
+    void update();
+
+    Kind kind_ = Kind::link;
+    QString text_;
+    QString ssid_;
+    QString password_;
+    QString security_ = QStringLiteral("WPA");
+    ContactCard card_;
+    QString saved_;
+    bool appeared_ = false;
+    std::optional<QRArt> art_;
+    QImage preview_;
+};

@@ -1,0 +1,467 @@
+#include "MirvoApp/Views/QR/QRView.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/PageParts.h"
+#include "MirvoApp/Controls/PillTabs.h"
+#include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tabLabel(QRModel::Kind kind) {
+    switch (kind) {
+    case QRModel::Kind::text:
+        return QStringLiteral("Text");
+    case QRModel::Kind::link:
+        return QStringLiteral("Link");
+    case QRModel::Kind::wifi:
+        return QStringLiteral("Wi-Fi");
+    case QRModel::Kind::phone:
+        return QStringLiteral("Phone");
+    case QRModel::Kind::contact:
+        return QStringLiteral("Contact");
+    }
+    return {};
+}
+
+QString tabIcon(QRModel::Kind kind) {
+    switch (kind) {
+    case QRModel::Kind::text:
+        return QStringLiteral("text.alignleft");
+    case QRModel::Kind::link:
+        return QStringLiteral("link");
+    case QRModel::Kind::wifi:
+        return QStringLiteral("wifi");
+    case QRModel::Kind::phone:
+        return QStringLiteral("phone.fill");
+    case QRModel::Kind::contact:
+        return QStringLiteral("person.crop.rectangle");
+    }
+    return {};
+}
+
+QWidget* rowOf(std::initializer_list<QWidget*> widgets) {
+    auto* row = new WrappingRow(16);
+    for (QWidget* widget : widgets) {
+        row->addWidget(widget);
+    }
+    return row;
+}
+
+} // namespace
+
+QRView::QRView(bool demo, QWidget* parent)
+    : ModulePage(Module::qr, parent), model_(new QRModel(this)), demo_(demo),
+      tint_(Module(Module::qr).tint().color()) {
+    std::vector<PillOption> options;
+    for (const QRModel::Kind kind : QRModel::tabOrder()) {
+        options.push_back({QString::fromLatin1(QRModel::rawValue(kind)), tabLabel(kind), tabIcon(kind)});
+    }
+    tabs_ = new PillTabs(std::move(options), tint_);
+    content()->addWidget(tabs_);
+    connect(tabs_, &PillTabs::activated, model_, [this](const QVariant& value) {
+        if (const auto kind = QRModel::kindFromRaw(toStdString(value.toString()))) {
+            model_->setKind(*kind);
+        }
+    });
+
+    auto* says = new Card(QStringLiteral("What the code says"), QStringLiteral("qrcode"), tint_);
+    // Only the form of the kind shown is visible, so the card is as tall as that form.
+    QVBoxLayout* formColumn = says->contentLayout();
+    for (QWidget* form : {textForm(), phoneForm(), wifiForm(), contactForm()}) {
+        formColumn->addWidget(form);
+        forms_.push_back(form);
+        form->setVisible(forms_.size() == 1);
+    }
+    content()->addWidget(says);
+
+    auto* codeCard = new Card(QStringLiteral("Code"), QStringLiteral("qrcode.viewfinder"), tint_);
+    QVBoxLayout* codeColumn = codeCard->contentLayout();
+    code_ = new QWidget;
+    auto* codeRow = new QHBoxLayout(code_);
+    codeRow->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(codeRow, 18);
+    preview_ = new QRPreview(code_);
+    codeRow->addWidget(preview_, 0, Qt::AlignTop);
+    auto* buttons = new QVBoxLayout;
+    Zoom::setSpacing(buttons, 10);
+    copy_ = new SymbolButton(QStringLiteral("doc.on.doc"), Loc::t("Copy the picture"), code_);
+    copy_->setObjectName(QStringLiteral("copy"));
+    buttons->addWidget(copy_, 0, Qt::AlignLeading);
+    connect(copy_, &QPushButton::clicked, model_, [this] {
+        if (QMimeData* data = model_->copyData()) {
+            QGuiApplication::clipboard()->setMimeData(data);
+        }
+    });
+    for (const auto& [extension, title, symbol] :
+         {std::tuple{"png", "Save as PNG…", "photo"}, std::tuple{"svg", "Save as SVG…", "square.on.circle"},
+          std::tuple{"pdf", "Save as PDF…", "doc.richtext"}}) {
+        auto* save = new SymbolButton(QString::fromLatin1(symbol), Loc::t(title), code_);
+        save->setObjectName(QStringLiteral("save-") + QString::fromLatin1(extension));
+        buttons->addWidget(save, 0, Qt::AlignLeading);
+        const QString ext = QString::fromLatin1(extension);
+        connect(save, &QPushButton::clicked, this, [this, ext] { saveAs(ext); });
+        saves_.emplace_back(ext, save);
+    }
+    for (QPushButton* button : {copy_, saves_[0].second, saves_[1].second, saves_[2].second}) {
+        Zoom::setFont(button, Theme::Font::body);
+    }
+    savedNote_ = new QLabel(Loc::t("Saved"), code_);
+    savedNote_->setObjectName(QStringLiteral("saved"));
+    Zoom::setFont(savedNote_, Theme::Font::caption);
+    Theme::useTextColor(savedNote_, tint_);
+    buttons->addWidget(savedNote_);
+    auto* local = new QLabel(Loc::t("Made on this computer: nothing is sent anywhere."), code_);
+    Zoom::setFont(local, Theme::Font::caption);
+    Theme::useSecondaryText(local);
+    buttons->addWidget(local);
+    buttons->addStretch(1);
+    codeRow->addLayout(buttons, 1);
+    codeColumn->addWidget(code_);
+    emptyNote_ = PageParts::bodyLabel(Loc::t("Type what the code should say."), nullptr, true);
+    emptyNote_->setObjectName(QStringLiteral("empty"));
+    codeColumn->addWidget(emptyNote_);
+    content()->addWidget(codeCard);
+
+    auto* designs = new Card(QStringLiteral("Design"), QStringLiteral("paintpalette"), tint_);
+    auto* grid = new WrappingRow(14);
+    for (const QRDesign& design : QRDesign::all()) {
+        auto* tile = new QRTile(toQString(design.id), Loc::t(design.name));
+        connect(tile, &QRTile::clicked, model_, [this, id = tile->id()] { model_->setDesignID(id); });
+        grid->addWidget(tile);
+        tiles_.push_back(tile);
+    }
+    designs->contentLayout()->addWidget(grid);
+    content()->addWidget(designs);
+    content()->addStretch(1);
+
+    askPath = [this](const QString& proposed, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, QString(), proposed, filter);
+    };
+    thumbTimer_.setInterval(0);
+    connect(&thumbTimer_, &QTimer::timeout, this, &QRView::drawNextThumbnail);
+    follow(model_);
+}
+
+QWidget* QRView::labelled(const QString& label, double width, std::function<void(const QString&)> onEdit) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName(label);
+    Zoom::setFont(edit, Theme::Font::field);
+    Zoom::setFixedWidth(edit, width);
+    connect(edit, &QLineEdit::textEdited, model_, std::move(onEdit));
+    fields_.emplace_back(label, edit);
+    QWidget* column = PageParts::captioned(label, edit);
+    if (auto* caption = column->findChild<QLabel*>(QStringLiteral("caption"))) {
+        caption->setText(caption->text().toUpper());
+    }
+    return column;
+}
+
+QWidget* QRView::textForm() {
+    text_ = new QPlainTextEdit;
+    text_->setObjectName(QStringLiteral("text"));
+    Zoom::setFont(text_, Theme::Font::field);
+    Zoom::setFixedHeight(text_, 70);
+    text_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px; }")
+                             .arg(PageParts::rgba(Theme::withOpacity(Theme::secondaryText(false), 0.3))));
+    connect(text_, &QPlainTextEdit::textChanged, model_, [this] {
+        if (text_->toPlainText() != model_->text()) {
+            model_->setText(text_->toPlainText());
+        }
+    });
+    return text_;
+}
+
+QWidget* QRView::phoneForm() {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(
+        labelled(QStringLiteral("Phone number"), 260, [this](const QString& t) { model_->setText(t); }));
+    return box;
+}
+
+QWidget* QRView::wifiForm() {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(column, 14);
+    security_ = new QComboBox;
+    security_->setObjectName(QStringLiteral("security"));
+    security_->addItem(QStringLiteral("WPA / WPA2 / WPA3"), QStringLiteral("WPA"));
+    security_->addItem(QStringLiteral("WEP"), QStringLiteral("WEP"));
+    security_->addItem(Loc::t("None"), QStringLiteral("None"));
+    Zoom::setFont(security_, Theme::Font::body);
+    Zoom::setFixedWidth(security_, 180);
+    connect(security_, &QComboBox::activated, model_,
+            [this](int index) { model_->setSecurity(security_->itemData(index).toString()); });
+    QWidget* securityColumn = PageParts::captioned(QStringLiteral("Security"), security_);
+    if (auto* caption = securityColumn->findChild<QLabel*>(QStringLiteral("caption"))) {
+        caption->setText(caption->text().toUpper());
+    }
+    column->addWidget(rowOf(
+        {labelled(QStringLiteral("Network name"), 220, [this](const QString& t) { model_->setSsid(t); }),
+         labelled(QStringLiteral("Password"), 220, [this](const QString& t) { model_->setPassword(t); }),
+         securityColumn}));
+    column->addWidget(new InfoNote(QStringLiteral(
+        "Guests point their phone's camera at the code and join the Wi-Fi without typing the password.")));
+    return box;
+}
+
+QWidget* QRView::contactForm() {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(column, 14);
+    auto edit = [this](QString ContactCard::*member) {
+        return [this, member](const QString& text) {
+            ContactCard card = model_->card();
+            card.*member = text;
+            model_->setCard(card);
+        };
+    };
+    column->addWidget(rowOf({labelled(QStringLiteral("First name"), 200, edit(&ContactCard::first)),
+                             labelled(QStringLiteral("Last name"), 200, edit(&ContactCard::last)),
+                             labelled(QStringLiteral("Company"), 200, edit(&ContactCard::company)),
+                             labelled(QStringLiteral("Job title"), 200, edit(&ContactCard::title))}));
+    column->addWidget(rowOf({labelled(QStringLiteral("Mobile"), 200, edit(&ContactCard::mobile)),
+                             labelled(QStringLiteral("Work phone"), 200, edit(&ContactCard::work)),
+                             labelled(QStringLiteral("Email"), 200, edit(&ContactCard::email)),
+                             labelled(QStringLiteral("Website"), 200, edit(&ContactCard::website))}));
+    column->addWidget(rowOf({labelled(QStringLiteral("Street"), 200, edit(&ContactCard::street)),
+                             labelled(QStringLiteral("City"), 200, edit(&ContactCard::city)),
+                             labelled(QStringLiteral("Country"), 200, edit(&ContactCard::country))}));
+    column->addWidget(new InfoNote(QStringLiteral("Phones offer to save the contact as soon as the camera "
+                                                  "sees the code. Fill in only what you want to share.")));
+    return box;
+}
+
+QLineEdit* QRView::field(const QString& label) const {
+    for (const auto& [name, edit] : fields_) {
+        if (name == label) {
+            return edit;
+        }
+    }
+    return nullptr;
+}
+
+QPushButton* QRView::saveButton(const QString& extension) const {
+    for (const auto& [ext, button] : saves_) {
+        if (ext == extension) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void QRView::appear() {
+    model_->appear(demo_);
+}
+
+void QRView::refresh() {
+    const QRModel::Kind kind = model_->kind();
+    tabs_->setSelection(QString::fromLatin1(QRModel::rawValue(kind)));
+    int form = 0;
+    switch (kind) {
+    case QRModel::Kind::text:
+    case QRModel::Kind::link:
+        form = 0;
+        break;
+    case QRModel::Kind::phone:
+        form = 1;
+        break;
+    case QRModel::Kind::wifi:
+        form = 2;
+        break;
+    case QRModel::Kind::contact:
+        form = 3;
+        break;
+    }
+    for (std::size_t i = 0; i < forms_.size(); ++i) {
+        forms_[i]->setVisible(int(i) == form);
+    }
+    // Only text set by the model (a kind change, the demo card) is written back into the fields.
+    if (text_->toPlainText() != model_->text()) {
+        text_->setPlainText(model_->text());
+    }
+    const ContactCard& card = model_->card();
+    const std::vector<std::pair<QString, QString>> values = {{QStringLiteral("Phone number"), model_->text()},
+                                                             {QStringLiteral("Network name"), model_->ssid()},
+                                                             {QStringLiteral("Password"), model_->password()},
+                                                             {QStringLiteral("First name"), card.first},
+                                                             {QStringLiteral("Last name"), card.last},
+                                                             {QStringLiteral("Company"), card.company},
+                                                             {QStringLiteral("Job title"), card.title},
+                                                             {QStringLiteral("Mobile"), card.mobile},
+                                                             {QStringLiteral("Work phone"), card.work},
+                                                             {QStringLiteral("Email"), card.email},
+                                                             {QStringLiteral("Website"), card.website},
+                                                             {QStringLiteral("Street"), card.street},
+                                                             {QStringLiteral("City"), card.city},
+                                                             {QStringLiteral("Country"), card.country}};
+    for (const auto& [label, value] : values) {
+        if (QLineEdit* edit = field(label); edit && edit->text() != value) {
+            edit->setText(value);
+        }
+    }
+    security_->setCurrentIndex(std::max(0, security_->findData(model_->security())));
+
+    const bool hasCode = model_->art().has_value();
+    code_->setVisible(hasCode);
+    emptyNote_->setVisible(!hasCode);
+    preview_->setImage(model_->preview());
+    savedNote_->setVisible(!model_->saved().isEmpty());
+
+    const QString chosen = model_->designID();
+    for (QRTile* tile : tiles_) {
+        tile->setChosen(tile->id() == chosen);
+    }
+    const QString payload = model_->payload();
+    const QString thumbText = payload.isEmpty() ? toQString(QRModel::sampleLink) : payload;
+    if (thumbText != thumbText_) {
+        thumbText_ = thumbText;
+        restartThumbnails();
+    }
+}
+
+void QRView::restartThumbnails() {
+    nextThumb_ = 0;
+    thumbTimer_.start();
+}
+
+void QRView::drawNextThumbnail() {
+    if (nextThumb_ >= tiles_.size()) {
+        thumbTimer_.stop();
+        return;
+    }
+    QRTile* tile = tiles_[nextThumb_++];
+    tile->setThumbnail(QRModel::thumbnail(QRDesign::named(toStdString(tile->id())), thumbText_));
+}
+
+void QRView::saveAs(const QString& extension) {
+    const QString filter = extension.toUpper() + QStringLiteral(" (*.") + extension + u')';
+    const QString path = askPath(QStringLiteral("QR code.") + extension, filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    model_->save(path, extension);
+}
+
+QRPreview::QRPreview(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("preview"));
+    Zoom::setFixedSize(this, 240, 240);
+}
+
+void QRPreview::setImage(const QImage& image) {
+    image_ = image;
+    update();
+}
+
+QSize QRPreview::sizeHint() const {
+    return size();
+}
+
+void QRPreview::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = Zoom::scaled(10, this);
+    QPainterPath clip;
+    clip.addRoundedRect(box, radius, radius);
+    painter.setClipPath(clip);
+    if (!image_.isNull()) {
+        painter.drawImage(box, image_);
+    }
+    painter.setClipping(false);
+    painter.setPen(QPen(Theme::withOpacity(Theme::secondaryText(Theme::isDark(this)), 0.25), 1));
+    painter.drawPath(clip);
+}
+
+QRTile::QRTile(QString id, QString name, QWidget* parent)
+    : QWidget(parent), id_(std::move(id)), name_(std::move(name)) {
+    setObjectName(QStringLiteral("tile-") + id_);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(name_);
+}
+
+void QRTile::setThumbnail(const QImage& image) {
+    thumbnail_ = image;
+    update();
+}
+
+void QRTile::setChosen(bool chosen) {
+    if (chosen_ != chosen) {
+        chosen_ = chosen;
+        update();
+    }
+}
+
+QSize QRTile::sizeHint() const {
+    const double zoom = Zoom::of(this);
+    // The name's line is as tall as its script needs (Arabic runs deeper than Latin).
+    const int line = QFontMetrics(Theme::font(Theme::Font::caption, zoom)).height();
+    return {Zoom::scaled(114, zoom), Zoom::scaled(6 + 92 + 6, zoom) + line + Zoom::scaled(10, zoom)};
+}
+
+void QRTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const bool dark = Theme::isDark(this);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const double radius = Zoom::scaled(12, this);
+    if (chosen_) {
+        painter.setBrush(Theme::withOpacity(Theme::accent(), 0.18));
+        painter.setPen(QPen(Theme::accent(), 2));
+    } else {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Theme::withOpacity(Theme::secondaryText(dark), 0.2), 1));
+    }
+    painter.drawRoundedRect(box, radius, radius);
+
+    const double inset = Zoom::scaled(6, this);
+    const double side = Zoom::scaled(92, this);
+    const QRectF picture((width() - side) / 2, inset, side, side);
+    if (!thumbnail_.isNull()) {
+        QPainterPath clip;
+        clip.addRoundedRect(picture, Zoom::scaled(8, this), Zoom::scaled(8, this));
+        painter.save();
+        painter.setClipPath(clip);
+        painter.drawImage(picture, thumbnail_);
+        painter.restore();
+    }
+    QFont font = Theme::font(Theme::Font::caption, Zoom::of(this));
+    font.setWeight(chosen_ ? QFont::DemiBold : QFont::Normal);
+    painter.setFont(font);
+    painter.setPen(chosen_ ? palette().color(QPalette::WindowText) : Theme::secondaryText(dark));
+    const QRectF label(inset, picture.bottom() + inset, width() - 2 * inset,
+                       height() - picture.bottom() - 2 * inset);
+    // Arabic marks run below the Latin line: they may reach into the inset rather than be cut off.
+    painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                     painter.fontMetrics().elidedText(name_, Qt::ElideRight, int(label.width())));
+}
+
+void QRTile::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+}

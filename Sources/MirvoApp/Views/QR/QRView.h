@@ -1,0 +1,124 @@
+#pragma once
+
+// The QR page: the kind tabs, the fields of the chosen kind, the code with its copy and save buttons,
+// and the design grid. The thumbnails are drawn one per turn of the event loop, so the page shows at
+// once and the grid fills in without holding the window.
+
+#include "MirvoApp/Controls/ModulePage.h"
+#include "MirvoApp/Views/QR/QRModel.h"
+
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class PillTabs;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRPreview;
+class QRTile;
+
+class QRView final : public ModulePage {
+    Q_OBJECT
+
+public:
+    /// With `demo`, the page opens on the sample contact card each time it comes on screen.
+    explicit QRView(bool demo, QWidget* parent = nullptr);
+
+    QRModel& model() const { return *model_; }
+    PillTabs* tabs() const { return tabs_; }
+    QPlainTextEdit* textEditor() const { return text_; }
+    /// The single-line fields by their English label ("Phone number", "Network name", "First name", ...).
+    QLineEdit* field(const QString& label) const;
+    QComboBox* securityPicker() const { return security_; }
+    QRPreview* preview() const { return preview_; }
+    QPushButton* copyButton() const { return copy_; }
+    /// "png", "svg" or "pdf".
+    QPushButton* saveButton(const QString& extension) const;
+    QLabel* savedNote() const { return savedNote_; }
+    QLabel* emptyNote() const { return emptyNote_; }
+    const std::vector<QRTile*>& tiles() const { return tiles_; }
+    /// Whether every tile has been given its picture (or found it has none).
+    bool thumbnailsDone() const { return nextThumb_ >= tiles_.size(); }
+
+    /// Asks where to save (the file dialog); tests answer it themselves. An empty answer cancels.
+    std::function<QString(const QString& proposed, const QString& filter)> askPath;
+
+private:
+    void refresh() override;
+    void appear() override;
+    QWidget* textForm();
+    QWidget* phoneForm();
+    QWidget* wifiForm();
+    QWidget* contactForm();
+    QWidget* labelled(const QString& label, double width, std::function<void(const QString&)> onEdit);
+    void saveAs(const QString& extension);
+    void restartThumbnails();
+    void drawNextThumbnail();
+
+    QRModel* model_;
+    bool demo_;
+    QColor tint_;
+    PillTabs* tabs_;
+    std::vector<QWidget*> forms_;
+    QPlainTextEdit* text_ = nullptr;
+    QComboBox* security_ = nullptr;
+    std::vector<std::pair<QString, QLineEdit*>> fields_;
+    QWidget* code_ = nullptr;
+    QRPreview* preview_ = nullptr;
+    QPushButton* copy_ = nullptr;
+    std::vector<std::pair<QString, QPushButton*>> saves_;
+    QLabel* savedNote_ = nullptr;
+    QLabel* emptyNote_ = nullptr;
+    std::vector<QRTile*> tiles_;
+    QString thumbText_;
+    std::size_t nextThumb_ = 0;
+    QTimer thumbTimer_;
+};
+
+/// The picture shown 240 points wide, rounded and outlined.
+class QRPreview final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit QRPreview(QWidget* parent = nullptr);
+    void setImage(const QImage& image);
+    const QImage& image() const { return image_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage image_;
+};
+
+/// A design tile: its thumbnail (when there is one) over its name, marked when chosen.
+class QRTile final : public QWidget {
+    Q_OBJECT
+
+public:
+    QRTile(QString id, QString name, QWidget* parent = nullptr);
+    const QString& id() const { return id_; }
+    void setThumbnail(const QImage& image);
+    const QImage& thumbnail() const { return thumbnail_; }
+    void setChosen(bool chosen);
+    bool chosen() const { return chosen_; }
+    QSize sizeHint() const override;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString id_;
+    QString name_;
+    QImage thumbnail_;
+    bool chosen_ = false;
+};

@@ -1,0 +1,281 @@
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Controls/PillTabs.h"
+#include "MirvoApp/Views/QR/QRView.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[maybe_unused]] const bool environment = AppTest::useEnvironment();
+
+MIRVO_ARABIC_RUN()
+
+using PageTest::settle;
+
+/// The text of the one QR symbol in the picture, read without guessing a character set.
+std::optional<std::string> readBack(QImage image) {
+    image = image.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    const ZXing::Result result =
+        ZXing::ReadBarcode(ZXing::ImageView(image.constBits(), image.width(), image.height(),
+                                            ZXing::ImageFormat::Lum, int(image.bytesPerLine())),
+                           hints);
+    if (!result.isValid()) {
+        return std::nullopt;
+    }
+    const auto& bytes = result.bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(QRPayload, WiFiPhoneAndContactAreWrittenAsTheirReadersExpect) {
+    QRModel model;
+    model.setKind(QRModel::Kind::wifi);
+    EXPECT_TRUE(model.payload().isEmpty()); // no network name, no code
+    model.setSsid(QStringLiteral(R"(Home;Net,1:"x"\)"));
+    model.setPassword(QStringLiteral(R"(p\;w)"));
+    EXPECT_EQ(model.payload(), QStringLiteral(R"(WIFI:T:WPA;S:Home\;Net\,1\:\"x\"\\;P:p\\\;w;;)"));
+    model.setPassword({});
+    model.setSecurity(QStringLiteral("None"));
+    EXPECT_EQ(model.payload(), QStringLiteral(R"(WIFI:T:nopass;S:Home\;Net\,1\:\"x\"\\;P:;;)"));
+
+    model.setKind(QRModel::Kind::phone);
+    const std::vector<std::pair<QString, QString>> phones = {
+        {QStringLiteral("+971 (50) 123-4567"), QStringLiteral("tel:+971501234567")},
+        {QStringLiteral("call me"), QStringLiteral("tel:")},
+        {QStringLiteral("٠٥٠ ١٢٣"), QStringLiteral("tel:٠٥٠١٢٣")},
+        {QString(), QString()},
+    };
+    for (const auto& [typed, payload] : phones) {
+        model.setText(typed);
+        EXPECT_EQ(model.payload(), payload) << typed.toStdString();
+    }
+}
+
+TEST(QRPayload, TheContactCardIsAVCardWithEscapedValuesAndNoTrailingBreak) {
+    ContactCard card;
+    card.work = QStringLiteral("+1 555");
+    card.website = QStringLiteral("https://a.example");
+    card.street = QStringLiteral("Main St");
+    EXPECT_TRUE(card.vCard().isEmpty()); // nothing identifies the contact
+
+    ContactCard mailOnly;
+    mailOnly.email = QStringLiteral(" a@b.example ");
+    EXPECT_EQ(mailOnly.vCard(), QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:a@b.example\r\n"
+                                               "EMAIL;TYPE=INTERNET:a@b.example\r\nEND:VCARD"));
+
+    ContactCard full;
+    full.first = QStringLiteral(" Layla ");
+    full.last = QStringLiteral("Haddad, Jr.");
+    full.company = QStringLiteral("A;B\\C");
+    full.title = QStringLiteral("Line1\nLine2");
+    full.mobile = QStringLiteral("+971 50 1");
+    full.work = QStringLiteral("04-2");
+    full.street = QStringLiteral("1 Road");
+    full.country = QStringLiteral("UAE");
+    EXPECT_EQ(full.vCard(),
+              QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Haddad\\, Jr.;Layla;;;\r\n"
+                             "FN:Layla Haddad\\, Jr.\r\nORG:A\\;B\\\\C\r\nTITLE:Line1\\nLine2\r\n"
+                             "TEL;TYPE=CELL:+971501\r\nTEL;TYPE=WORK,VOICE:042\r\n"
+                             "ADR;TYPE=WORK:;;1 Road;;;;UAE\r\nEND:VCARD"));
+}
+
+TEST(QRPayload, ChangingTheKindClearsOrFillsTheTextOnlyAfterThePageAppeared) {
+    QRModel model;
+    EXPECT_EQ(model.kind(), QRModel::Kind::link);
+    model.setKind(QRModel::Kind::text); // before the page appeared: nothing changes
+    EXPECT_EQ(model.text().toStdString(), std::string(QRModel::sampleLink));
+    model.setKind(QRModel::Kind::link);
+    model.appear(false);
+    model.setKind(QRModel::Kind::text);
+    EXPECT_TRUE(model.text().isEmpty());
+    model.setKind(QRModel::Kind::link);
+    EXPECT_EQ(model.text(), QStringLiteral("https://"));
+    model.setText(QStringLiteral("https://kept.example"));
+    model.setKind(QRModel::Kind::wifi);
+    model.setKind(QRModel::Kind::link);
+    EXPECT_EQ(model.text(), QStringLiteral("https://kept.example"));
+    model.setKind(QRModel::Kind::phone);
+    EXPECT_TRUE(model.text().isEmpty());
+}
+
+TEST(QRPayload, TheDesignIsKeptAndAnUnknownOneDrawsTheFirst) {
+    UserDefaults::remove(QStringLiteral("qr.design"));
+    QRModel model;
+    EXPECT_EQ(model.designID(), QStringLiteral("classic"));
+    model.setDesignID(QStringLiteral("ocean"));
+    EXPECT_EQ(QRModel().design().id, "ocean");
+    model.setDesignID(QStringLiteral("no-such-design"));
+    EXPECT_EQ(model.design().id, "classic");
+    UserDefaults::remove(QStringLiteral("qr.design"));
+}
+
+TEST(QRPayload, ATextTooLongForACodeGivesNoPicture) {
+    QRModel model;
+    model.setText(QString(8000, u'x'));
+    EXPECT_FALSE(model.art());
+    EXPECT_TRUE(model.preview().isNull());
+    EXPECT_TRUE(QRModel::thumbnail(QRDesign::named("classic"), model.text()).isNull());
+}
+
+TEST(QRThumbnails, TheCacheIsEmptiedWholeAboveItsLimit) {
+    const QRDesign& design = QRDesign::named("classic");
+    for (int i = 0; QRModel::thumbnailCount() <= QRModel::thumbnailLimit; ++i) {
+        ASSERT_FALSE(QRModel::thumbnail(design, QString::number(i)).isNull());
+    }
+    EXPECT_EQ(QRModel::thumbnailCount(), QRModel::thumbnailLimit + 1);
+    QRModel::thumbnail(design, QStringLiteral("one more"));
+    EXPECT_EQ(QRModel::thumbnailCount(), 1);
+}
+
+class QRPage : public PageTest::PageFixture {
+protected:
+    std::unique_ptr<QRView> view;
+    QTemporaryDir files;
+
+    void SetUp() override { UserDefaults::remove(QStringLiteral("qr.design")); }
+    void TearDown() override {
+        view.reset();
+        UserDefaults::remove(QStringLiteral("qr.design"));
+        PageFixture::TearDown();
+    }
+    QRView& open(bool demo = false) {
+        view = std::make_unique<QRView>(demo);
+        view->resize(1000, 900);
+        view->show();
+        settle();
+        return *view;
+    }
+};
+
+TEST_F(QRPage, EachSavedFileReadsBackToThePayloadAndPickingADesignHidesSaved) {
+    QRView& page = open();
+    page.textEditor()->setPlainText(QStringLiteral("https://mirvo.example/saved"));
+    settle();
+    QString asked;
+    page.askPath = [&](const QString& proposed, const QString&) {
+        asked = proposed;
+        return files.filePath(QStringLiteral("QR code")); // no extension typed
+    };
+    for (const char* extension : {"png", "svg", "pdf"}) {
+        page.saveButton(QString::fromLatin1(extension))->click();
+        settle();
+        EXPECT_EQ(asked, QStringLiteral("QR code.") + QString::fromLatin1(extension));
+        EXPECT_TRUE(page.savedNote()->isVisibleTo(&page)) << extension;
+        QFile file(files.filePath(QStringLiteral("QR code.") + QString::fromLatin1(extension)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << extension;
+        const QByteArray bytes = file.readAll();
+        QImage picture;
+        if (QLatin1String(extension) == QLatin1String("svg")) {
+            QSvgRenderer svg(bytes);
+            picture = QImage(800, 800, QImage::Format_ARGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            svg.render(&painter);
+        } else if (QLatin1String(extension) == QLatin1String("png")) {
+            picture.loadFromData(bytes, "PNG");
+            EXPECT_EQ(picture.width(), 1024);
+        } else {
+            EXPECT_TRUE(bytes.startsWith("%PDF")); // drawn by the same code as the others
+            continue;
+        }
+        EXPECT_EQ(readBack(picture), "https://mirvo.example/saved") << extension;
+    }
+
+    page.askPath = [](const QString&, const QString&) { return QString(); }; // cancelled
+    page.saveButton(QStringLiteral("png"))->click();
+    EXPECT_TRUE(page.savedNote()->isVisibleTo(&page));
+    AppTest::click(page.tiles()[3]);
+    settle();
+    EXPECT_FALSE(page.savedNote()->isVisibleTo(&page));
+    EXPECT_EQ(page.model().designID(), page.tiles()[3]->id());
+    EXPECT_TRUE(page.tiles()[3]->chosen());
+    EXPECT_FALSE(page.tiles()[0]->chosen());
+}
+
+TEST_F(QRPage, AFailedSaveLeavesTheOldFileAndNoSavedNote) {
+    QRView& page = open();
+    const QString target = files.filePath(QStringLiteral("locked/QR code.png"));
+    page.askPath = [&](const QString&, const QString&) { return target; }; // its folder does not exist
+    page.saveButton(QStringLiteral("png"))->click();
+    settle();
+    EXPECT_FALSE(page.savedNote()->isVisibleTo(&page));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(QRPage, CopyPutsThePictureInOneItemAsPngPdfAndTiffWhereWritten) {
+    QRView& page = open();
+    page.copyButton()->click();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("image/png")));
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("application/pdf")));
+    EXPECT_EQ(data->hasFormat(QStringLiteral("image/tiff")),
+              QImageWriter::supportedImageFormats().contains("tiff"));
+    QImage copied;
+    copied.loadFromData(data->data(QStringLiteral("image/png")), "PNG");
+    EXPECT_EQ(readBack(copied), std::string(QRModel::sampleLink));
+}
+
+TEST_F(QRPage, TheDemoOpensOnTheSampleContactAndTheThumbnailsFillIn) {
+    QRView& page = open(true);
+    EXPECT_EQ(page.model().kind(), QRModel::Kind::contact);
+    EXPECT_EQ(page.field(QStringLiteral("First name"))->text(), page.model().card().first);
+    EXPECT_TRUE(page.model().payload().startsWith(QStringLiteral("BEGIN:VCARD")));
+    EXPECT_EQ(readBack(page.model().preview()), page.model().payload().toStdString());
+    for (int i = 0; i < 200 && !page.thumbnailsDone(); ++i) {
+        settle();
+    }
+    ASSERT_TRUE(page.thumbnailsDone());
+    for (QRTile* tile : page.tiles()) {
+        EXPECT_FALSE(tile->thumbnail().isNull()) << tile->id().toStdString();
+    }
+    // An unknown stored design marks no tile.
+    UserDefaults::setValue(QStringLiteral("qr.design"), QStringLiteral("gone"));
+    page.model().setText(page.model().text());
+    settle();
+    for (QRTile* tile : page.tiles()) {
+        EXPECT_FALSE(tile->chosen());
+    }
+}
+
+TEST_F(QRPage, Pictures) {
+    QRView& page = open();
+    PageTest::shoot(&page, 1000, QStringLiteral("qr-link"));
+    page.tabs()->pills()[2]->click();
+    page.field(QStringLiteral("Network name"))->setText(QStringLiteral("Mirvo Guests"));
+    emit page.field(QStringLiteral("Network name"))->textEdited(QStringLiteral("Mirvo Guests"));
+    for (int i = 0; i < 200 && !page.thumbnailsDone(); ++i) {
+        settle();
+    }
+    PageTest::shoot(&page, 1000, QStringLiteral("qr-wifi"));
+    view.reset();
+    QRView& demo = open(true);
+    for (int i = 0; i < 200 && !demo.thumbnailsDone(); ++i) {
+        settle();
+    }
+    PageTest::shoot(&demo, 1000, QStringLiteral("qr-contact"));
+}
+
+} // namespace
