@@ -1,6 +1,7 @@
 #include "MirvoApp/Shell/PageSwitch.h"
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Host/PendraView.h"
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
@@ -8,6 +9,7 @@
 #include "MirvoApp/Views/QR/QRView.h"
 #include "MirvoApp/Views/Settings/SettingsView.h"
 #include "MirvoApp/Views/Stopwatch/StopwatchTimerView.h"
+#include "MirvoApp/Views/Translate/TranslateView.h"
 
 #include <QVBoxLayout>
 
@@ -45,6 +47,11 @@ QWidget* qrPage(const PageContext& context, QWidget* parent) {
     return new QRView(context.launch.demo, parent);
 }
 
+QWidget* translatePage(const PageContext& context, QWidget* parent) {
+    return new TranslateView(context.model, TranslateModel::onWorker(context.services.translation()),
+                             context.scheduler, parent);
+}
+
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
     return new HistoryView(context.model, parent, context.scheduler);
 }
@@ -67,7 +74,7 @@ const std::array<Entry, Module::count>& table() {
         {Module::bestbuy, nullptr},
         {Module::charity, nullptr},
         {Module::converter, nullptr},
-        {Module::translate, nullptr},
+        {Module::translate, translatePage},
         {Module::calendar, nullptr},
         {Module::notes, nullptr},
         {Module::duration, nullptr},

@@ -1,0 +1,38 @@
+#pragma once
+
+// Reads a text aloud in a language with the voices installed on this computer (Qt's text to speech:
+// speech-dispatcher, or flite). Speaking needs no connection. When no voice fits the language nothing is
+// spoken and a message comes back for the page to show.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTextToSpeech;
+
+class Speaker {
+public:
+    Speaker();
+    ~Speaker();
+    Speaker(const Speaker&) = delete;
+    Speaker& operator=(const Speaker&) = delete;
+
+    /// Nothing when the text was handed over or there was nothing to read; else the message to show, in
+    /// the interface language.
+    /// A new text stops the one being read.
+    std::optional<QString> say(const QString& text, const QString& code);
+
+    /// Of the installed voices' languages (BCP 47 names such as "zh-TW"), the one for `code`: the exact
+    /// language first, then the first whose name begins with the base language ("zh" of "zh-CN").
+    static std::optional<QString> voiceFor(const QString& code, const QStringList& installed);
+
+    /// The languages of the installed voices; tests put their own here.
+    std::function<QStringList()> installed;
+
+private:
+    QTextToSpeech* engine();
+    std::unique_ptr<QTextToSpeech> engine_;
+};

@@ -1,0 +1,231 @@
+#include "MirvoApp/Views/Translate/TranslateModel.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Module.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Controls/Clipboard.h"
+#include "MirvoApp/Views/Translate/Speaker.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QMetaObject>
+#include <QThreadPool>
+
+namespace {
+
+const QString fromKey = QStringLiteral("mirvo.translateFrom");
+const QString toKey = QStringLiteral("mirvo.translateTo");
+
+QString stored(const QString& key, const QString& fallback) {
+    const QVariant value = UserDefaults::value(key);
+    return value.isValid() ? value.toString() : fallback;
+}
+
+} // namespace
+
+TranslateModel::Translator TranslateModel::onWorker(const TranslationService& service) {
+    return [&service](const QString& text, const QString& from, const QString& to, QObject* context,
+                      std::function<void(TranslationResult)> done) {
+        QPointer<QObject> guard(context);
+        QThreadPool::globalInstance()->start([&service, guard, done = std::move(done),
+                                              text = toStdString(text), from = toStdString(from),
+                                              to = toStdString(to)] {
+            TranslationResult result = service.translate(text, from, to);
+            if (!guard) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                guard.data(),
+                [guard, done, result = std::move(result)] {
+                    if (guard) {
+                        done(result);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+    };
+}
+
+TranslateModel::TranslateModel(AppModel& model, Translator translator, std::shared_ptr<Scheduler> scheduler,
+                               QObject* parent)
+    : QObject(parent), model_(model), translator_(std::move(translator)),
+      scheduler_(scheduler ? std::move(scheduler) : std::make_shared<QtScheduler>()),
+      speaker_(std::make_unique<Speaker>()) {}
+
+TranslateModel::~TranslateModel() = default;
+
+TranslationLanguage TranslateModel::source() const {
+    return Translate::language(toStdString(stored(fromKey, QStringLiteral("auto"))))
+        .value_or(Translate::detect());
+}
+
+TranslationLanguage TranslateModel::target() const {
+    const auto language = Translate::language(toStdString(stored(toKey, QStringLiteral("ar"))));
+    // Detection is not a target.
+    if (!language || language->code == Translate::detect().code) {
+        return Translate::languages()[1];
+    }
+    return *language;
+}
+
+void TranslateModel::setFromCode(const QString& code) {
+    UserDefaults::setValue(fromKey, code);
+    emit changed();
+}
+
+void TranslateModel::setToCode(const QString& code) {
+    UserDefaults::setValue(toKey, code);
+    emit changed();
+}
+
+void TranslateModel::setInput(const QString& input) {
+    input_ = input;
+    emit changed();
+}
+
+bool TranslateModel::canTranslate() const {
+    return !working_ && !input_.trimmed().isEmpty();
+}
+
+bool TranslateModel::canSpeakInput() const {
+    return !input_.isEmpty() && !detecting();
+}
+
+bool TranslateModel::canSwap() const {
+    return !(detecting() && !result_);
+}
+
+QString TranslateModel::speakHelp() const {
+    return Loc::t(detecting() ? "Choose the language you are typing in first" : "Read the typed text aloud");
+}
+
+QString TranslateModel::caption() const {
+    if (!result_) {
+        return {};
+    }
+    const auto* translated = std::get_if<TranslationResult::Translated>(&result_->value);
+    if (!translated) {
+        return {};
+    }
+    QString text = Loc::t("via ") + toQString(translated->provider);
+    if (translated->detected && detecting()) {
+        text += Loc::t(" · detected ") + Loc::t(Translate::name(*translated->detected));
+    }
+    return text;
+}
+
+void TranslateModel::translate() {
+    if (input_.trimmed().isEmpty()) {
+        return;
+    }
+    const QString text = input_;
+    const std::uint64_t request = ++request_;
+    working_ = true;
+    emit changed();
+    translator_(text, toQString(source().code), toQString(target().code), this,
+                [this, request, text](TranslationResult result) {
+                    // A newer request, or a cleared box, has made this answer stale.
+                    if (request != request_) {
+                        return;
+                    }
+                    result_ = std::move(result);
+                    translatedSource_ = text;
+                    working_ = false;
+                    emit changed();
+                });
+}
+
+void TranslateModel::swap() {
+    std::optional<QString> translation;
+    std::optional<TranslationLanguage> detected;
+    if (result_) {
+        if (const auto* translated = std::get_if<TranslationResult::Translated>(&result_->value)) {
+            translation = toQString(translated->text);
+            if (translated->detected) {
+                detected = Translate::language(*translated->detected);
+            }
+        }
+    }
+    const TranslationLanguage from = source();
+    const QString newSource = toQString(target().code);
+    QString newTarget;
+    if (from.code != Translate::detect().code) {
+        newTarget = toQString(from.code);
+    } else {
+        newTarget = toQString(detected && detected->code != Translate::detect().code
+                                  ? detected->code
+                                  : Translate::languages()[0].code);
+    }
+    UserDefaults::setValue(fromKey, newSource);
+    UserDefaults::setValue(toKey, newTarget);
+    if (translation && !translation->isEmpty()) {
+        input_ = *translation;
+        result_.reset();
+    }
+    emit changed();
+}
+
+void TranslateModel::clear() {
+    input_.clear();
+    result_.reset();
+    // A translation still on its way belongs to the text just cleared.
+    ++request_;
+    working_ = false;
+    emit changed();
+}
+
+void TranslateModel::speak(const QString& text, const QString& code) {
+    if (const auto message = speaker_->say(text, code)) {
+        show(*message);
+    }
+}
+
+void TranslateModel::speakInput() {
+    speak(input_, toQString(source().code));
+}
+
+void TranslateModel::speakTranslation() {
+    if (result_) {
+        if (const auto text = result_->text()) {
+            speak(toQString(*text), toQString(target().code));
+        }
+    }
+}
+
+void TranslateModel::copy() {
+    if (result_) {
+        if (const auto text = result_->text()) {
+            Clipboard::copyText(toQString(*text));
+            show(Loc::t("Copied"));
+        }
+    }
+}
+
+void TranslateModel::saveToHistory() {
+    const auto text = result_ ? result_->text() : std::nullopt;
+    if (!text) {
+        return;
+    }
+    HistoryEntry entry;
+    entry.createdAt = scheduler_->now();
+    entry.module = std::string(Module(Module::translate).rawValue());
+    entry.title = source().name + " → " + target().name;
+    entry.summary = *text;
+    entry.detail = toStdString(translatedSource_);
+    model_.store().addHistory(entry);
+    show(Loc::t("Saved to history"));
+}
+
+void TranslateModel::show(const QString& message) {
+    flash_ = message;
+    if (flashTask_) {
+        flashTask_->cancel();
+    }
+    flashTask_ = scheduler_->after(flashDuration, this, [this] {
+        flash_.reset();
+        emit changed();
+    });
+    emit changed();
+}

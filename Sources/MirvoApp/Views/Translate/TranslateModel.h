@@ -1,0 +1,98 @@
+#pragma once
+
+// The translate page's state: the two languages (kept in the user defaults as "mirvo.translateFrom",
+// default "auto", and "mirvo.translateTo", default "ar"), the typed text, the last outcome and the short
+// messages. One translation runs at a time; a newer one, or clearing the box, makes the reply of the
+// older one arrive to nothing. The outcome keeps the text it translates, so "Save to history" never
+// pairs a translation with text it does not translate.
+
+#include "MirvoCore/Exchange/Translate.h"
+#include "MirvoCore/Exchange/TranslationService.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppModel;
+class ScheduledCall;
+class Scheduler;
+class Speaker;
+
+class TranslateModel final : public QObject {
+    Q_OBJECT
+
+public:
+    /// Translates `text` from `from` ("auto" to detect) into `to` somewhere else, and hands the
+    /// result to `done` on the main thread (never after `context` is gone).
+    using Translator = std::function<void(const QString& text, const QString& from, const QString& to,
+                                          QObject* context, std::function<void(TranslationResult)> done)>;
+    /// The service's work on a thread of the pool, its answer queued back to the main thread.
+    static Translator onWorker(const TranslationService& service);
+
+    static constexpr double flashDuration = 1.6;
+
+    TranslateModel(AppModel& model, Translator translator, std::shared_ptr<Scheduler> scheduler,
+                   QObject* parent = nullptr);
+    ~TranslateModel() override;
+
+    /// The source language: the stored one, or detection when the code names none.
+    TranslationLanguage source() const;
+    /// The target language: the stored one, or Arabic when the code names none.
+    TranslationLanguage target() const;
+    bool detecting() const { return source().code == Translate::detect().code; }
+    void setFromCode(const QString& code);
+    void setToCode(const QString& code);
+
+    const QString& input() const { return input_; }
+    void setInput(const QString& input);
+    bool working() const { return working_; }
+    bool canTranslate() const;
+    bool canSpeakInput() const;
+    bool canClear() const { return !input_.isEmpty(); }
+    bool canSwap() const;
+    /// "Choose the language you are typing in first" under detection, else "Read the typed text aloud".
+    QString speakHelp() const;
+
+    const std::optional<TranslationResult>& result() const { return result_; }
+    /// The text the shown result translates.
+    const QString& translatedSource() const { return translatedSource_; }
+    /// "via Google Translate", with " · detected English" under detection.
+    QString caption() const;
+
+    /// The message shown beside the buttons, already in the interface language.
+    const std::optional<QString>& flash() const { return flash_; }
+
+    void translate();
+    void swap();
+    void clear();
+    void speakInput();
+    void speakTranslation();
+    void copy();
+    void saveToHistory();
+
+    /// Reads aloud; tests replace it.
+    std::unique_ptr<Speaker>& speaker() { return speaker_; }
+
+signals:
+    void changed();
+
+private:
+    void show(const QString& message);
+    void speak(const QString& text, const QString& code);
+
+    AppModel& model_;
+    Translator translator_;
+    std::shared_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Speaker> speaker_;
+    QString input_;
+    bool working_ = false;
+    std::uint64_t request_ = 0;
+    std::optional<TranslationResult> result_;
+    QString translatedSource_;
+    std::optional<QString> flash_;
+    std::shared_ptr<ScheduledCall> flashTask_;
+};

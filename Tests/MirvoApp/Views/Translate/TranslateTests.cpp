@@ -1,0 +1,242 @@
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Views/Translate/Speaker.h"
+#include "MirvoApp/Views/Translate/TranslateView.h"
+#include "MirvoCore/Network/NetworkSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+[[maybe_unused]] const bool environment = AppTest::useEnvironment();
+
+MIRVO_ARABIC_RUN()
+
+using PageTest::settle;
+
+TEST(Speech, TheExactLanguageFirstThenTheBaseLanguage) {
+    const QStringList installed = {QStringLiteral("en-US"), QStringLiteral("zh-TW"), QStringLiteral("ar")};
+    EXPECT_EQ(Speaker::voiceFor(QStringLiteral("zh-CN"), installed), QStringLiteral("zh-TW"));
+    EXPECT_EQ(Speaker::voiceFor(QStringLiteral("en"), installed), QStringLiteral("en-US"));
+    EXPECT_EQ(Speaker::voiceFor(QStringLiteral("ar"), installed), QStringLiteral("ar"));
+    EXPECT_EQ(Speaker::voiceFor(QStringLiteral("en-us"), {QStringLiteral("en-GB"), QStringLiteral("en_US")}),
+              QStringLiteral("en_US"));
+    EXPECT_FALSE(Speaker::voiceFor(QStringLiteral("ko"), installed));
+
+    Speaker speaker;
+    int lookups = 0;
+    speaker.installed = [&lookups, installed] {
+        ++lookups;
+        return installed;
+    };
+    EXPECT_FALSE(speaker.say(QStringLiteral(" \n\t "), QStringLiteral("ko"))); // nothing to read, no lookup
+    EXPECT_EQ(lookups, 0);
+    const auto message = speaker.say(QStringLiteral("안녕"), QStringLiteral("ko"));
+    ASSERT_TRUE(message);
+    if (!Loc::arabic()) {
+        EXPECT_EQ(*message, QStringLiteral("This computer has no Korean voice installed"));
+    }
+}
+
+/// Translations that wait until the test answers them.
+struct PendingTranslations {
+    struct Call {
+        QString text, from, to;
+        std::function<void(TranslationResult)> done;
+    };
+    std::vector<Call> calls;
+    TranslateModel::Translator translator() {
+        return [this](const QString& text, const QString& from, const QString& to, QObject*,
+                      std::function<void(TranslationResult)> done) {
+            calls.push_back({text, from, to, std::move(done)});
+        };
+    }
+};
+
+TranslationResult translated(const char* text, std::optional<std::string> detected = std::nullopt) {
+    return {TranslationResult::Translated{text, std::move(detected), "Google Translate"}};
+}
+
+class TranslatePage : public PageTest::PageFixture {
+protected:
+    PendingTranslations pending;
+    std::unique_ptr<TranslateView> view;
+
+    void SetUp() override {
+        UserDefaults::remove(QStringLiteral("mirvo.translateFrom"));
+        UserDefaults::remove(QStringLiteral("mirvo.translateTo"));
+    }
+    void TearDown() override {
+        view.reset();
+        PageFixture::TearDown();
+    }
+    TranslateView& open(TranslateModel::Translator translator = {}) {
+        view = std::make_unique<TranslateView>(*model, translator ? translator : pending.translator(), clock);
+        view->resize(900, 800);
+        view->show();
+        settle();
+        return *view;
+    }
+    void type(const QString& text) {
+        view->inputBox()->setPlainText(text);
+        settle();
+    }
+};
+
+TEST_F(TranslatePage, TheFirstRunDetectsIntoArabicAndWaitsForAResultBeforeSwapping) {
+    TranslateView& page = open();
+    EXPECT_EQ(page.model().source().code, "auto");
+    EXPECT_EQ(page.model().target().code, "ar");
+    EXPECT_FALSE(page.swapButton()->isEnabled());
+    type(QStringLiteral("hello"));
+    EXPECT_FALSE(page.speakButton()->isEnabled());
+    EXPECT_EQ(page.speakButton()->toolTip(), Loc::t("Choose the language you are typing in first"));
+
+    type(QStringLiteral("   "));
+    EXPECT_FALSE(page.translateButton()->isEnabled());
+    EXPECT_TRUE(page.clearButton()->isEnabled());
+
+    // A stored target that names no language gives Arabic.
+    UserDefaults::setValue(QStringLiteral("mirvo.translateTo"), QStringLiteral("xx"));
+    EXPECT_EQ(page.model().target().code, "ar");
+}
+
+TEST_F(TranslatePage, SwapFollowsTheDetectedLanguageOrEnglishOrTheNamedSource) {
+    TranslateView& page = open();
+    type(QStringLiteral("hello"));
+    page.translateButton()->click();
+    ASSERT_EQ(pending.calls.size(), 1U);
+    EXPECT_EQ(pending.calls[0].from, QStringLiteral("auto"));
+    pending.calls[0].done(translated("مرحبا", "en"));
+    settle();
+    EXPECT_TRUE(page.translationCard()->isVisible());
+    EXPECT_EQ(page.captionLabel()->text(), Loc::t("via ") + QStringLiteral("Google Translate") +
+                                               Loc::t(" · detected ") + Loc::t("English"));
+    page.swapButton()->click();
+    settle();
+    EXPECT_EQ(page.model().source().code, "ar");
+    EXPECT_EQ(page.model().target().code, "en");
+    EXPECT_EQ(page.inputBox()->toPlainText(), QStringLiteral("مرحبا"));
+    EXPECT_FALSE(page.translationCard()->isVisible());
+
+    // Nothing detected: the target becomes English.
+    page.model().setFromCode(QStringLiteral("auto"));
+    page.model().setToCode(QStringLiteral("fr"));
+    page.translateButton()->click();
+    pending.calls.back().done(translated("Bonjour"));
+    page.swapButton()->click();
+    EXPECT_EQ(page.model().source().code, "fr");
+    EXPECT_EQ(page.model().target().code, "en");
+
+    // French ⇄ German without a translation changes only the languages.
+    page.model().setFromCode(QStringLiteral("fr"));
+    page.model().setToCode(QStringLiteral("de"));
+    page.model().clear();
+    page.swapButton()->click();
+    EXPECT_EQ(page.model().source().code, "de");
+    EXPECT_EQ(page.model().target().code, "fr");
+    EXPECT_TRUE(page.model().input().isEmpty());
+}
+
+TEST_F(TranslatePage, AReplyForAnOlderOrClearedTextIsDropped) {
+    TranslateModel& model = open().model();
+    model.setInput(QStringLiteral("first"));
+    model.translate();
+    model.setInput(QStringLiteral("second"));
+    model.translate();
+    ASSERT_EQ(pending.calls.size(), 2U);
+    pending.calls[0].done(translated("one"));
+    EXPECT_FALSE(model.result());
+    EXPECT_TRUE(model.working());
+    pending.calls[1].done(translated("two"));
+    EXPECT_EQ(model.result()->text(), "two");
+    EXPECT_FALSE(model.working());
+
+    model.translate();
+    model.clear();
+    pending.calls.back().done(translated("late"));
+    EXPECT_FALSE(model.result());
+}
+
+TEST_F(TranslatePage, SavingStoresTheTranslatedTextAndItsFlashGetsAFullTurn) {
+    TranslateView& page = open();
+    type(QStringLiteral("good morning"));
+    page.translateButton()->click();
+    pending.calls.back().done(translated("صباح الخير"));
+    settle();
+    type(QStringLiteral("good morning, edited after"));
+
+    page.copyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("صباح الخير"));
+    EXPECT_EQ(page.model().flash(), Loc::t("Copied"));
+    clock->advance(1.0);
+    page.saveButton()->click();
+    EXPECT_EQ(page.model().flash(), Loc::t("Saved to history"));
+    clock->advance(1.0); // the copy's time is over, the save's is not
+    EXPECT_EQ(page.model().flash(), Loc::t("Saved to history"));
+    clock->advance(0.6);
+    EXPECT_FALSE(page.model().flash());
+
+    const auto entries = store->history(std::nullopt, "", 10);
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_EQ(entries[0].module, "translate");
+    EXPECT_EQ(entries[0].title, "Detect language → Arabic");
+    EXPECT_EQ(entries[0].summary, "صباح الخير");
+    EXPECT_EQ(entries[0].detail, "good morning");
+}
+
+TEST_F(TranslatePage, ATranslationComesOverTheRealHttpsPathAndAServerErrorKeepsTheInput) {
+    int status = 200;
+    TestHttpsServer web([&status](const TestRequest&) {
+        return TestHttpsServer::Reply{status, R"([[["Bonjour",null,null]],null,"en"])"};
+    });
+    TestHttpsServer memory([](const TestRequest&) { return TestHttpsServer::Reply{500, "down"}; });
+    TranslationService service(testClient(), TranslationHosts{web.host(), memory.host()});
+    TranslateView& page = open(TranslateModel::onWorker(service));
+    page.model().setToCode(QStringLiteral("fr"));
+    type(QStringLiteral("Hello"));
+    page.translateButton()->click();
+    QElapsedTimer waited;
+    waited.start();
+    while (page.model().working() && waited.elapsed() < 20'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(page.translationCard()->isVisible());
+    EXPECT_EQ(page.translationText()->text(), QStringLiteral("Bonjour"));
+
+    status = 500;
+    page.translateButton()->click();
+    waited.restart();
+    while (page.model().working() && waited.elapsed() < 20'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(page.failureCard()->isVisible());
+    EXPECT_EQ(
+        page.failureText()->text(),
+        Loc::t("No translator answered. Check the connection, or choose the language you are translating "
+               "from and try again."));
+    EXPECT_EQ(page.inputBox()->toPlainText(), QStringLiteral("Hello"));
+}
+
+TEST_F(TranslatePage, Pictures) {
+    TranslateView& page = open();
+    page.model().setFromCode(QStringLiteral("en"));
+    type(QStringLiteral("Where is the nearest pharmacy?"));
+    page.translateButton()->click();
+    pending.calls.back().done(translated("أين أقرب صيدلية؟"));
+    settle();
+    PageTest::shoot(&page, 900, QStringLiteral("translate"));
+}
+
+} // namespace
