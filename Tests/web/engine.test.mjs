@@ -1,119 +1,210 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { evaluateSheet, formatValue } from "../../Resources/web/js/engine.js";
+import { evaluateSheet } from "../../Resources/web/js/engine.js";
+import { formatValue } from "../../Resources/web/js/format.js";
+import { dayNumber } from "../../Resources/web/js/dates.js";
 
-const PLACES = 10;
+const PLACES = 2;
+// Every table runs on the same day, so that "today" lines have one answer.
+const TODAY = dayNumber(2024, 3, 12);
+const evaluate = (text) => evaluateSheet(text, { today: TODAY });
 
-// What the answer column shows for each line: the value, "!code" for an error, "" for none.
+// What the answer column shows for each line: the value, "!code" for an error, "" for none; a
+// written answer or total that disagrees adds " ≠ written", a line left out of the sheet's answer
+// " (not added)".
 function column(text, places = PLACES) {
-    return evaluateSheet(text).lines.map((l) =>
-        l.kind === "value" ? formatValue(l.value, l.pct, places, l.dp) : l.kind === "error" ? "!" + l.error : "",
-    );
+    return evaluate(text).lines.map((l) => {
+        if (l.kind === "error") return "!" + l.error;
+        if (l.kind !== "value") return "";
+        let shown = formatValue(l.value, places);
+        if (l.stated) shown += " ≠ " + formatValue(l.stated, places);
+        if (l.notAdded) shown += " (not added)";
+        return shown;
+    });
 }
 
-const last = (text) => column(text).at(-1);
+const last = (text, places) => column(text, places).at(-1);
 
 function sheetAnswer(text, places = PLACES) {
-    const s = evaluateSheet(text);
-    return s.answer ? formatValue(s.answer.value, s.answer.pct, places, s.answer.dp) : "";
+    return evaluate(text).answer.map((v) => formatValue(v, places)).join(" · ");
 }
 
-function table(cases) {
-    for (const [text, want] of cases) assert.equal(last(text), want, JSON.stringify(text));
+function table(cases, places) {
+    for (const [text, want] of cases) assert.equal(last(text, places), want, JSON.stringify(text));
 }
 
 test("numbers are read in every written form", () => {
     table([
-        ["1.234,5", "1,234.5"],
-        ["1,234.5", "1,234.5"],
-        ["1,5", "1.5"],
-        ["1,234", "1,234"],
-        ["1,2345", "1.2345"],
-        ["1.234", "1.234"],
-        ["1.234.567", "1,234,567"],
-        ["12.345,678", "12,345.678"],
-        ["12'345.6", "12,345.6"],
-        ["12\u2019345", "12,345"],
+        ["1.234,5", "1,234.50"],
+        ["1,234.5", "1,234.50"],
+        ["1,5", "1.50"],
+        ["1,234", "1,234.00"],
+        ["1,2345", "1.23"],
+        ["1.234", "1.23"],
+        ["1.234.567", "1,234,567.00"],
+        ["12.345,678", "12,345.68"],
+        ["12'345.6", "12,345.60"],
+        ["12\u2019345", "12,345.00"],
         ["12\u2009345,67", "12,345.67"],
-        ["1\u00A0234", "1,234"],
-        ["1 234", "1,234"],
-        ["1 234 567,5", "1,234,567.5"],
-        ["(12)", "-12"],
-        ["($1,234.50)", "-1,234.50"],
-        ["٣٤٥", "345"],
-        ["۱۲۳", "123"],
-        ["١٢٫٥", "12.5"],
-        ["١٬٢٣٤", "1,234"],
-        ["\uFF11\uFF12\uFF13", "123"],
-        ["\u22125", "-5"],
-        ["\u2013 5 + 2", "7"],
-        ["$1,234.50", "1,234.50"],
-        ["€ 12", "12"],
-        ["12 kg", "12"],
-        ["SAR 100", "100"],
-        ["100 ر.س", "100"],
-        [".5", "0.5"],
+        ["1\u00A0234", "1,234.00"],
+        ["(12)", "-12.00"],
+        ["($1,234.50)", "-$1,234.50"],
+        ["٣٤٥", "345.00"],
+        ["۱۲۳", "123.00"],
+        ["١٢٫٥", "12.50"],
+        ["١٬٢٣٤", "1,234.00"],
+        ["\uFF11\uFF12\uFF13", "123.00"],
+        ["\u22125", "-5.00"],
+        ["12 kg", "12.00 kg"],
+        [".5", "0.50"],
         ["abc", ""],
         ["", ""],
     ]);
 });
 
+test("scientific notation, and numbers beyond the decimal's range", () => {
+    table([
+        ["1e3", "1,000.00"],
+        ["1e3 + 1", "1,001.00"],
+        ["2.5E-4", "0.00025"],
+        ["6.02e23", "602,000,000,000,000,000,000,000.00"],
+        ["1E+2", "100.00"],
+        ["1e400", "!tooLarge"],
+        ["10^400", "!tooLarge"],
+        ["1e-400", "!tooSmall"],
+        ["1e999999999999", "!tooLarge"],
+        ["0e999999999", "0.00"],
+        ["Model 3E5 12.50", "12.50"],
+        ["2eggs 4", "4.00"],
+    ]);
+});
+
+test("a plain space joins digit groups only where that is the evident reading", () => {
+    table([
+        // The line holds nothing but the number, with a sign or a currency.
+        ["1 234", "1,234.00"],
+        ["1 234 567", "1,234,567.00"],
+        ["-1 234", "-1,234.00"],
+        ["€ 1 234", "€1,234.00"],
+        ["1 234 567,5", "1,234,567.50"],
+        // Groups ending in a decimal comma.
+        ["Price 1 234,56", "1,234.56"],
+        ["Rent 1 200,00 + 300", "1,500.00"],
+        // Otherwise a space parts two numbers, and the last one is the line's.
+        ["Item 3 250.00", "250.00"],
+        ["Room 12 450", "450.00"],
+        ["12 30", "30.00"],
+        ["Flat 4 1 200", "200.00"],
+        // No-break, narrow no-break and thin spaces always group.
+        ["Room 12 1\u00A0450", "1,450.00"],
+        ["Total due 1\u202F234", "1,234.00"],
+    ]);
+    // A price list of item numbers and prices adds up the prices.
+    const list = Array.from({ length: 2000 }, (_, i) => `Item ${i + 1} ${500 + (i % 10)}.25`).join("\n");
+    assert.equal(sheetAnswer(list), "1,009,500.00");
+    assert.equal(sheetAnswer("١ ٢٣٤"), "1,234.00");
+    assert.equal(last("غرفة ١٢ ٤٥٠"), "450.00");
+});
+
 test("operators and precedence", () => {
     table([
-        ["12 + 30", "42"],
-        ["2 + 3 × 4", "14"],
-        ["2 + 3 * 4", "14"],
-        ["(2 + 3) × 4", "20"],
-        ["10 − 4 − 3", "3"],
-        ["100 / 4 / 5", "5"],
-        ["100 ÷ 8", "12.5"],
-        ["2 ^ 3 ^ 2", "512"],
-        ["-2^2", "-4"],
-        ["(-2)^2", "4"],
+        ["12 + 30", "42.00"],
+        ["2 + 3 × 4", "14.00"],
+        ["2 + 3 * 4", "14.00"],
+        ["(2 + 3) × 4", "20.00"],
+        ["10 − 4 − 3", "3.00"],
+        ["100 / 4 / 5", "5.00"],
+        ["100 ÷ 8", "12.50"],
+        ["2 ^ 3 ^ 2", "512.00"],
+        ["-2^2", "-4.00"],
+        ["(-2)^2", "4.00"],
         ["2^-2", "0.25"],
-        ["2 x 3", "6"],
-        ["2x3", "6"],
-        ["2(3 + 4)", "14"],
-        ["5²", "25"],
-        ["10⁻³", "0.001"],
-        ["√16", "4"],
-        ["√(9 + 16)", "5"],
-        ["sqrt 2", "1.4142135624"],
-        ["2√9", "6"],
-        ["2^0.5", "1.4142135624"],
-        ["0.1 + 0.2", "0.3"],
-        ["1 ÷ 3 × 3", "1"],
-        ["5 × (−3)", "-15"],
-        ["100 − (20)", "80"],
-        ["(2 + 3", "5"],
-        ["5 +", "5"],
-        ["12 + 30 = 42", "42"],
-        ["12 + 30 = 40", "42"],
-        ["Coffee 2 @ 3.50 = 7.00", "7.00"],
-        ["1200 / month", "1,200"],
-        ["Rent 1200 + Food 300", "1,500"],
+        ["2 x 3", "6.00"],
+        ["2x3", "6.00"],
+        ["2(3 + 4)", "14.00"],
+        ["5²", "25.00"],
+        ["√16", "4.00"],
+        ["√(9 + 16)", "5.00"],
+        ["2√9", "6.00"],
+        ["0.1 + 0.2", "0.30"],
+        ["5 × (−3)", "-15.00"],
+        ["100 − (20)", "80.00"],
+        ["5 +", "5.00"],
+        ["1200 / month", "1,200.00"],
+        ["Rent 1200 + Food 300", "1,500.00"],
+        ["5 × / 3", "!notUnderstood"],
+        ["5 + × 3", "!notUnderstood"],
     ]);
+    table(
+        [
+            ["sqrt 2", "1.4142135624"],
+            ["2^0.5", "1.4142135624"],
+            ["1 ÷ 3 × 3", "1.0000000000"],
+        ],
+        10,
+    );
+});
+
+test("a leading dash is a list bullet only inside a list", () => {
+    table([
+        ["- 5 + 2", "-3.00"],
+        ["\u2013 5 + 2", "-3.00"],
+        ["- Rent 1200", "1,200.00"],
+        ["• Food 300", "300.00"],
+        ["* 7", "7.00"],
+        ["1. 500", "500.00"],
+        ["a) 12", "12.00"],
+    ]);
+    assert.deepEqual(column("- 5\n- 3"), ["5.00", "3.00"]);
+    assert.equal(sheetAnswer("- 5\n- 3\n- 2"), "10.00");
+    assert.deepEqual(column("10\n- 5 + 2"), ["10.00", "-3.00"], "no list without a neighbour's dash");
+    assert.deepEqual(column("– 4\n- 3"), ["-4.00", "-3.00"], "a different dash makes no list");
+});
+
+test("parentheses that do not match are marked", () => {
+    // An open bracket is closed at the end of the line, and the line says so.
+    const open = evaluate("(12 + 3").lines[0];
+    assert.equal(formatValue(open.value, 2), "15.00");
+    assert.equal(open.added, 1);
+    assert.equal(evaluate("((1 + 2) × (3").lines[0].added, 2);
+    assert.equal(evaluate("(1 + 2)").lines[0].added, undefined);
+    table([
+        ["12 + 3)", "!extraClose"],
+        ["(1))", "!extraClose"],
+        ["Great job :) 5", "5.00"],
+        ["Coffee 3.50 (1.00)", "-1.00"],
+    ]);
+    assert.equal(sheetAnswer("10\n12 + 3)"), "10.00", "a marked line is not counted");
 });
 
 test("percentages", () => {
     table([
-        ["20% of 150", "30"],
-        ["20 % of 150", "30"],
-        ["150 + 20%", "180"],
-        ["150 − 20%", "120"],
+        ["20% of 150", "30.00"],
+        ["20 % of 150", "30.00"],
+        ["150 + 20%", "180.00"],
+        ["150 − 20%", "120.00"],
         ["150 - 12.5%", "131.25"],
-        ["150 × 20%", "30"],
-        ["20%", "20%"],
-        ["12.5%", "12.5%"],
-        ["5% + 5%", "10%"],
-        ["٢٠٪ من ١٥٠", "30"],
-        ["vat = 5%\n100 + vat", "105"],
+        ["150 × 20%", "30.00"],
+        ["20% × 150", "30.00"],
+        ["20%", "20.00%"],
+        ["12.5%", "12.50%"],
+        ["5% + 5%", "10.00%"],
+        ["15% off 80", "68.00"],
+        ["15% on 80", "92.00"],
+        ["15 % off 80", "68.00"],
+        ["15% off $80", "$68.00"],
+        ["25% of 2 km", "0.50 km"],
+        ["٢٠٪ من ١٥٠", "30.00"],
+        ["vat = 5%\n100 + vat", "105.00"],
+        ["20% + 150", "!pctFirst"],
+        ["80 off 15", "15.00"],
+        ["Sale: 30% off", "30.00%"],
     ]);
     // A percentage on its own is a rate, not an amount: it is not added into the sheet.
-    const s = evaluateSheet("100\n20%\n50");
+    const s = evaluate("100\n20%\n50");
     assert.equal(s.count, 2);
-    assert.equal(sheetAnswer("100\n20%\n50"), "150");
+    assert.equal(sheetAnswer("100\n20%\n50"), "150.00");
 });
 
 test("division by zero and other impossible answers say so", () => {
@@ -125,10 +216,12 @@ test("division by zero and other impossible answers say so", () => {
         ["(-8)^0.5", "!noRealResult"],
         ["10^200", "!tooLarge"],
         ["9".repeat(200), "!tooLarge"],
+        ["0.5^99999999", "!tooSmall"],
+        ["0.5^1000.5", "!tooSmall"],
     ]);
-    const s = evaluateSheet("10\n1/0\n20");
-    assert.deepEqual(s.firstError, { line: 1, code: "divZero" });
-    assert.equal(sheetAnswer("10\n1/0\n20"), "30", "an error line is left out of the sum");
+    const s = evaluate("10\n1/0\n20");
+    assert.deepEqual(s.firstProblem, { line: 1, code: "divZero", args: [] });
+    assert.equal(sheetAnswer("10\n1/0\n20"), "30.00", "an error line is left out of the sum");
     assert.equal(sheetAnswer("1/0"), "");
 });
 
@@ -138,16 +231,19 @@ test("no input throws or shows NaN or Infinity", () => {
         "0.5^-99999999", "0.5^99999999", "1^99999999999999", "(-1)^0.333", "sum/0", "ans", "prev × 2",
         "= 5", "x = ", "= =", "#", "//", "total =", "total total total", "sqrt", "of of", "% of", "1.2.3,4,5",
         ",,,..", "'''", "−−−5", "+-+-5", "((1)", "(1))", "0/0", "√(2)²", "²", "5⁻", "\u0000\u200F",
+        "today × 2", "2024-02-30", "9999-12-31 + 1 day", "2000-01-01 - 800000 days", "5 km × 3 km", "$5 × $3",
+        "20 °C + 5 °F", "1e5 days", "today + 1e9 years", "5 m² in km", "10 in in in", "off on of",
     ];
     // A fixed-seed stream of random lines over the language's own pieces.
     const pieces = ["1", "0", "2.5", ",", ".", " ", "+", "-", "×", "/", "^", "%", "(", ")", "√", "²", "x",
-        "of", "sum", "ans", "a", "=", "#", "(12)", "1,234", "٣", "ab", "\n", "9".repeat(40)];
+        "of", "off", "sum", "ans", "a", "=", "#", "(12)", "1,234", "٣", "ab", "\n", "9".repeat(40), "e3",
+        "km", "m", "in", "to", "$", "USD", "€", "days", "month", "today", "2024-03-12", "12/03/2024", "°C"];
     let seed = 12345;
     const rand = (n) => {
         seed = (seed * 1103515245 + 12345) % 2147483648;
         return seed % n;
     };
-    for (let k = 0; k < 400; k++) {
+    for (let k = 0; k < 600; k++) {
         let text = "";
         for (let j = rand(14); j >= 0; j--) text += pieces[rand(pieces.length)];
         hostile.push(text);
@@ -157,81 +253,109 @@ test("no input throws or shows NaN or Infinity", () => {
         assert.doesNotThrow(() => {
             shown = column(text).join("|") + "|" + sheetAnswer(text);
         }, JSON.stringify(text));
-        assert.doesNotMatch(shown, /NaN|Infinity|undefined|e[+-]\d/, JSON.stringify(text));
+        assert.doesNotMatch(shown, /NaN|Infinity|undefined|null|\[object|e[+-]\d/, JSON.stringify(text));
     }
 });
 
 test("names", () => {
-    assert.deepEqual(column("rent = 1200\nrent × 12"), ["1,200", "14,400"]);
-    assert.equal(sheetAnswer("rent = 1200\nrent × 12"), "14,400", "a used name is not counted again");
-    assert.deepEqual(column("monthly rent = 1,200\nmonthly rent × 12"), ["1,200", "14,400"]);
-    assert.deepEqual(column("Rent = 5\nRENT + 1"), ["5", "6"]);
-    assert.deepEqual(column("إيجار = 1200\nإيجار × 12"), ["1,200", "14,400"]);
-    assert.deepEqual(column("a = 1\na = a + 1\na × 10"), ["1", "2", "20"]);
-    assert.deepEqual(column("q1 = 100\nq1 + 1"), ["100", "101"]);
-    assert.deepEqual(column("rent × 12"), ["12"], "an unknown name is a word");
-    assert.deepEqual(column("rentals 5\nrent = 2\nrentals 7"), ["5", "2", "7"], "names match whole words");
+    assert.deepEqual(column("rent = 1200\nrent × 12"), ["1,200.00", "14,400.00"]);
+    assert.equal(sheetAnswer("rent = 1200\nrent × 12"), "14,400.00", "a used name is not counted again");
+    assert.deepEqual(column("monthly rent = 1,200\nmonthly rent × 12"), ["1,200.00", "14,400.00"]);
+    assert.deepEqual(column("Rent = 5\nRENT + 1"), ["5.00", "6.00"]);
+    assert.deepEqual(column("إيجار = 1200\nإيجار × 12"), ["1,200.00", "14,400.00"]);
+    assert.deepEqual(column("a = 1\na = a + 1\na × 10"), ["1.00", "2.00", "20.00"]);
+    assert.deepEqual(column("q1 = 100\nq1 + 1"), ["100.00", "101.00"]);
+    assert.deepEqual(column("rent × 12"), ["12.00"], "an unknown name is a word");
+    assert.deepEqual(column("rentals 5\nrent = 2\nrentals 7"), ["5.00", "2.00", "7.00"], "names match whole words");
     assert.deepEqual(column("a = 1/0\na + 1"), ["!divZero", "!divZero"]);
-    assert.deepEqual(column("sum = 5"), ["5"], "total words are no names");
-    assert.equal(evaluateSheet("price = 80\nqty = 3\nprice × qty").answer.value.toPlain(), "240");
+    assert.deepEqual(column("sum = 5"), ["5.00"], "total words are no names");
+    assert.equal(sheetAnswer("price = 80\nqty = 3\nprice × qty"), "240.00");
 });
 
 test("the previous answer", () => {
-    assert.deepEqual(column("100\nans × 2"), ["100", "200"]);
-    assert.deepEqual(column("100\n\n# note\nprev + 1"), ["100", "", "", "101"]);
-    assert.deepEqual(column("100\nans × 1.05\nans − 20"), ["100", "105.00", "85.00"]);
+    assert.deepEqual(column("100\nans × 2"), ["100.00", "200.00"]);
+    assert.deepEqual(column("100\n\n# note\nprev + 1"), ["100.00", "", "", "101.00"]);
+    assert.deepEqual(column("100\nans × 1.05\nans − 20"), ["100.00", "105.00", "85.00"]);
     assert.equal(sheetAnswer("100\nans × 1.05\nans − 20"), "85.00", "each step takes up the one before");
     assert.deepEqual(column("السابق"), [""], "no answer above");
 });
 
 test("sum and total", () => {
-    assert.deepEqual(column("1\n2\n3\nsum"), ["1", "2", "3", "6"]);
-    assert.equal(sheetAnswer("1\n2\n3\nsum"), "6");
-    assert.deepEqual(column("1\n2\n\n3\n4\ntotal"), ["1", "2", "", "3", "4", "7"], "since the last empty line");
-    assert.deepEqual(column("1\n2\nsum\n3\nsum"), ["1", "2", "3", "3", "6"], "a running total");
-    assert.deepEqual(column("10\n20\ntotal × 1.05"), ["10", "20", "31.50"]);
-    assert.deepEqual(column("10\n20\nTotal:"), ["10", "20", "30"]);
-    assert.deepEqual(column("10\n20\nالمجموع"), ["10", "20", "30"]);
-    assert.deepEqual(column("sum"), ["0"]);
-    assert.deepEqual(column("1\n# note\n2\nsum"), ["1", "", "2", "3"], "a comment does not end a section");
-    assert.equal(sheetAnswer("1\n2\nsum\n\n10\n20\nsum"), "33", "the sections' sums add up");
-    assert.deepEqual(column("Running total 50"), ["50"], "a total word inside a label");
+    assert.deepEqual(column("1\n2\n3\nsum"), ["1.00", "2.00", "3.00", "6.00"]);
+    assert.equal(sheetAnswer("1\n2\n3\nsum"), "6.00");
+    assert.deepEqual(column("1\n2\n\n3\n4\ntotal"), ["1.00", "2.00", "", "3.00", "4.00", "7.00"], "since the last empty line");
+    assert.deepEqual(column("1\n2\nsum\n3\nsum"), ["1.00", "2.00", "3.00", "3.00", "6.00"], "a running total");
+    assert.deepEqual(column("10\n20\ntotal × 1.05"), ["10.00", "20.00", "31.50"]);
+    assert.deepEqual(column("10\n20\nTotal:"), ["10.00", "20.00", "30.00"]);
+    assert.deepEqual(column("10\n20\nالمجموع"), ["10.00", "20.00", "30.00"]);
+    assert.deepEqual(column("sum"), ["0.00"]);
+    assert.deepEqual(column("1\n# note\n2\nsum"), ["1.00", "", "2.00", "3.00"], "a comment does not end a section");
+    assert.equal(sheetAnswer("1\n2\nsum\n\n10\n20\nsum"), "33.00", "the sections' sums add up");
+    assert.deepEqual(column("Running total 50"), ["50.00"], "a total word inside a label");
 
-    // A stated total closes the lines above it; one that does not match them is marked.
-    const s = evaluateSheet("1\n2\nTotal 4");
-    assert.equal(s.lines[2].total, true);
-    assert.equal(s.lines[2].mismatch.toPlain(), "3");
-    assert.equal(evaluateSheet("1\n2\nTotal 3").lines[2].mismatch, undefined);
-    assert.equal(sheetAnswer("1\n2\nTotal 4"), "4");
+    // A stated total closes the lines above it. One that does not match them is marked, and the
+    // line's answer is what they do add up to.
+    assert.deepEqual(column("1\n2\nTotal 4"), ["1.00", "2.00", "3.00 ≠ 4.00"]);
+    assert.equal(sheetAnswer("1\n2\nTotal 4"), "3.00");
+    assert.deepEqual(column("1\n2\nTotal 3"), ["1.00", "2.00", "3.00"]);
+    assert.deepEqual(column("0.333\n0.333\n0.334\nTotal 1.00"), ["0.33", "0.33", "0.33", "1.00"]);
+    assert.deepEqual(column("1\n2\nالإجمالي ٤"), ["1.00", "2.00", "3.00 ≠ 4.00"]);
+});
+
+test("a written answer after '=' is checked like a stated total", () => {
+    table([
+        ["12 + 30 = 42", "42.00"],
+        ["12 + 30 = 40", "42.00 ≠ 40.00"],
+        ["10 / 3 = 3.33", "3.33"],
+        ["10 / 3 = 3.3", "3.33"],
+        ["10 / 4 = 3", "2.50 ≠ 3.00"],
+        ["1/3 + 1/3 + 1/3 = 1", "1.00"],
+        ["$12 + $30 = 42", "$42.00"],
+        ["5 km + 300 m = 5.3 km", "5.30 km"],
+        ["5 km + 300 m = 5.4 km", "5.30 km ≠ 5.40 km"],
+        ["2024-03-12 + 30 days = 2024-04-11", "2024-04-11"],
+        ["Coffee 2 @ 3.50 = 7.00", "7.00"],
+        ["١٢ + ٣٠ = ٤٠", "42.00 ≠ 40.00"],
+    ]);
+    const s = evaluate("5\n12 + 30 = 40");
+    assert.deepEqual(s.firstProblem, { line: 1, code: "stated" });
+    assert.equal(sheetAnswer("5\n12 + 30 = 40"), "47.00", "the line's own figures count");
 });
 
 test("empty and comment lines", () => {
-    const s = evaluateSheet("# heading\n5 // five\n\n   \n7 # seven\n// all comment");
+    const s = evaluate("# heading\n5 // five\n\n   \n7 # seven\n// all comment");
     assert.deepEqual(s.lines.map((l) => l.kind), ["comment", "value", "blank", "blank", "value", "comment"]);
-    assert.equal(sheetAnswer("# heading\n5 // five\n\n   \n7 # seven"), "12");
-    assert.equal(evaluateSheet("").answer, null);
-    assert.equal(evaluateSheet("\n\n").count, 0);
-    assert.deepEqual(column("Order #1234\n5"), ["", "5"]);
-    assert.deepEqual(column("Table #4 12.50\n3 #5 # a comment\n# 2024 budget"), ["12.50", "3", ""]);
+    assert.equal(sheetAnswer("# heading\n5 // five\n\n   \n7 # seven"), "12.00");
+    for (const text of ["", "\n\n", "  ", "Groceries\nfor the week", "# just a note"]) {
+        const sheet = evaluate(text);
+        assert.deepEqual(sheet.answer, [], JSON.stringify(text));
+        assert.equal(sheet.numbers, false, JSON.stringify(text));
+    }
+    assert.equal(evaluate("Milk 3").numbers, true);
+    assert.equal(evaluate("1/0").numbers, true, "a line with a number that fails still holds one");
+    assert.deepEqual(column("Order #1234\n5"), ["", "5.00"]);
+    assert.deepEqual(column("Table #4 12.50\n3 #5 # a comment\n# 2024 budget"), ["12.50", "3.00", ""]);
 });
 
 test("several numbers without an operator mean the last one", () => {
     const cases = [
         ["Milk 2L 3.19", "3.19", 2],
-        ["12 30", "30", 2],
-        ["1) Rent 1200", "1,200", 1],
-        ["No 7 Rent 1200", "1,200", 2],
+        ["12 30", "30.00", 2],
+        ["1) Rent 1200", "1,200.00", 1],
+        ["No 7 Rent 1200", "1,200.00", 2],
         ["VAT 5% 1.12", "1.12", 2],
         ["2 × 4.80 9.60", "9.60", 2],
-        ["5, 6", "6", 2],
+        ["5, 6", "6.00", 2],
         ["Eggs x12 4.80", "4.80", 2],
         ["Coffee 3.50 (1.00)", "-1.00", 2],
-        ["1 234", "1,234", 1],
+        ["1 234", "1,234.00", 1],
         ["Apples 1.2 kg @ 2.50 3.00", "3.00", 3],
+        ["Coffee beans 250g 8.95", "8.95", 2],
+        ["حليب ٢ لتر ٣٫١٩", "3.19", 2],
     ];
     for (const [text, want, numbers] of cases) {
-        const line = evaluateSheet(text).lines[0];
-        assert.equal(formatValue(line.value, line.pct, PLACES, line.dp), want, text);
+        const line = evaluate(text).lines[0];
+        assert.equal(formatValue(line.value, PLACES), want, text);
         assert.equal(line.numbers, numbers, text);
     }
 });
@@ -239,46 +363,170 @@ test("several numbers without an operator mean the last one", () => {
 test("labels, lists, dates and dashes", () => {
     table([
         ["12/03/2024 14:35", ""],
-        ["2024-03-12", ""],
-        ["12.03.2024 50", "50"],
+        ["12.03.2024 50", "50.00"],
         ["Paid 14:35 7.50", "7.50"],
-        ["2:30 pm 4", "4"],
-        ["2024-03-12 + 1", "1"],
-        ["5-3-10", "-8"],
-        ["1000-10-5", "985"],
+        ["2:30 pm 4", "4.00"],
+        ["5-3-10", "-8.00"],
+        ["1000-10-5", "985.00"],
         ["1. Coffee", ""],
-        ["1. 500", "500"],
-        ["- Rent 1200", "1,200"],
-        ["• Food 300", "300"],
         ["Bread - 2.49", "2.49"],
         ["Discount -5.00", "-5.00"],
         ["Refund (12.50)", "-12.50"],
         ["Root beer 3.50", "3.50"],
-        ["Prev balance 100", "100"],
+        ["Prev balance 100", "100.00"],
     ]);
 });
 
 test("a pasted receipt adds up, in English and in Arabic", () => {
     for (const name of ["receipt.txt", "receipt-ar.txt"]) {
         const receipt = readFileSync(new URL(`./harness/${name}`, import.meta.url), "utf8");
-        const s = evaluateSheet(receipt.trimEnd());
+        const s = evaluate(receipt.trimEnd());
         assert.equal(s.lines.length, 10, name);
-        const shown = (v) => formatValue(v, false, 2, s.dp);
-        assert.equal(shown(s.answer.value), "21.98", name);
+        const shown = (v) => formatValue(v, 2);
+        assert.equal(shown(s.answer[0]), "21.98", name);
         assert.equal(s.count, 7, name);
         assert.equal(shown(s.average), "3.14", name);
         assert.equal(shown(s.min), "-1.50", name);
         assert.equal(shown(s.max), "8.95", name);
         assert.equal(s.lines[0].kind, "text", `${name}: the shop's name, date and time`);
-        assert.ok(s.lines.every((l) => !l.mismatch), name);
+        assert.ok(s.lines.every((l) => !l.stated && !l.notAdded), name);
         const totals = s.lines.map((l) => l.total);
         assert.deepEqual(totals, [false, false, false, false, false, false, false, true, false, true], name);
     }
 });
 
-test("answers keep the decimals their numbers were written with, within the places asked for", () => {
-    assert.deepEqual(column("2.50 × 3\n10 / 4\n1 / 3", 2), ["7.50", "2.5", "0.33"]);
-    assert.deepEqual(column("1.2345\n2", 2), ["1.23", "2"]);
-    assert.equal(sheetAnswer("4.80\n1", 2), "5.80");
-    assert.equal(sheetAnswer("1 / 3", 0), "0");
+test("every number follows the places asked for, and small values keep their digits", () => {
+    assert.deepEqual(column("1,200\n43.2\n2.0"), ["1,200.00", "43.20", "2.00"]);
+    assert.deepEqual(column("2.50 × 3\n10 / 4\n1 / 3", 0), ["8", "3", "0.333"]);
+    assert.deepEqual(column("1.2345\n2", 3), ["1.235", "2.000"]);
+    table([
+        ["10⁻³", "0.001"],
+        ["0.004", "0.004"],
+        ["0.005", "0.01"],
+        ["1 / 30000", "0.0000333"],
+        ["-1 / 3000", "-0.000333"],
+        ["1e-12", "1 × 10⁻¹²"],
+        ["2.5e-20 × 3", "7.5 × 10⁻²⁰"],
+        ["0", "0.00"],
+        ["-0.001 + 0.001", "0.00"],
+    ]);
+    const s = evaluate("1,200\n43.2\n2.0");
+    assert.deepEqual([s.average, s.min, s.max].map((v) => formatValue(v, 2)), ["415.07", "2.00", "1,200.00"]);
+});
+
+test("units: the converter's units add, convert and show their unit", () => {
+    table([
+        ["5 km + 300 m", "5.30 km"],
+        ["300 m + 5 km", "5,300.00 m"],
+        ["3 ft in cm", "91.44 cm"],
+        ["70 kg to lb", "154.32 lb"],
+        ["20 °C in °F", "68.00 °F"],
+        ["20°C to K", "293.15 K"],
+        ["-40 °F in °C", "-40.00 °C"],
+        ["2 kg × 3", "6.00 kg"],
+        ["10 km / 4", "2.50 km"],
+        ["10 km / 500 m", "20.00"],
+        ["1 GiB in MB", "1,073.74 MB"],
+        ["90° in rad", "1.57 rad"],
+        ["1 mi + 1 km", "1.62 mi"],
+        ["5 m²", "5.00 m²"],
+        ["2 Kg + 500 g", "2.50 kg"],
+        ["٥ كم + ٣٠٠ م", "5.30 km"],
+        ["١٠ كغ إلى lb", "22.05 lb"],
+        // Units that do not go together, or a number without its unit, are marked.
+        ["5 km + 3 kg", "!mix"],
+        ["5 km + 300", "!unitMissing"],
+        ["5 km in kg", "!mix"],
+        ["5 in cm", "!noUnit"],
+        ["20 °C + 5 °F", "!tempScales"],
+        ["5 km × 3 km", "!unitProduct"],
+        // "in" is an inch only where no word follows it.
+        ["5 in + 3 in", "8.00 in"],
+        ["12 in total", "12.00"],
+        ["Won 12 in a row", "12.00"],
+    ]);
+    // The sheet adds lines of the first line's kind in its unit, and marks lines of other kinds.
+    assert.deepEqual(column("5 km\n300 m\n2 kg"), ["5.00 km", "300.00 m", "2.00 kg (not added)"]);
+    assert.equal(sheetAnswer("5 km\n300 m\n2 kg"), "5.30 km");
+    assert.equal(sheetAnswer("12\n5 km"), "12.00");
+    assert.deepEqual(column("12\n5 km"), ["12.00", "5.00 km (not added)"]);
+    const s = evaluate("1 km\n500 m\n2 km");
+    assert.equal(s.count, 3);
+    assert.deepEqual([s.average, s.min, s.max].map((v) => formatValue(v, 2)), ["1.17 km", "0.50 km", "2.00 km"]);
+});
+
+test("money keeps its currency and never mixes currencies", () => {
+    table([
+        ["$3.50", "$3.50"],
+        ["Coffee $3.50", "$3.50"],
+        ["€ 12", "€12.00"],
+        ["SAR 100", "SAR 100.00"],
+        ["100 ر.س", "100.00 ر.س"],
+        ["10 USD", "10.00 USD"],
+        ["$10 + $5", "$15.00"],
+        ["$10 × 3", "$30.00"],
+        ["$10 / $4", "2.50"],
+        ["$150 + 20%", "$180.00"],
+        ["-$5", "-$5.00"],
+        ["$3.50 + 1.20", "$4.70"],
+        ["10 USD to EUR", "!currencyConversion"],
+        ["10 USD in SAR", "!currencyConversion"],
+        ["$10 + €5", "!currencies"],
+        ["$10 × $2", "!mix"],
+        ["$5 + 2 km", "!mix"],
+    ]);
+    assert.equal(sheetAnswer("$10\n$5.25"), "$15.25");
+    assert.equal(sheetAnswer("Coffee $3.50\nTip 1"), "$4.50", "plain amounts join a lone currency");
+    // Several currencies: a subtotal for each instead of one mixed sum.
+    assert.equal(sheetAnswer("$10\n€5\n$2.50\n£3"), "$12.50 · €5.00 · £3.00");
+    assert.deepEqual(column("$10\n€5\n7"), ["$10.00", "€5.00", "7.00 (not added)"]);
+    assert.equal(evaluate("$10\n€5").count, 0, "no figures across currencies");
+    assert.equal(sheetAnswer("١٠٠ ر.س\n٥٠ ر.س"), "100.00 ر.س".replace("100", "150"));
+    const s = evaluate("$10\n\n5 USD");
+    assert.equal(sheetAnswer("$10\n\n5 USD"), "$15.00", "one currency however written");
+    assert.equal(s.answer.length, 1);
+});
+
+test("dates move by days, weeks, months and years, and never count as numbers", () => {
+    table([
+        ["2024-03-12 + 30 days", "2024-04-11"],
+        ["today + 2 weeks", "2024-03-26"],
+        ["2024-12-25 − today", "288 days"],
+        ["today - 2024-12-25", "-288 days"],
+        ["2024-01-31 + 1 month", "2024-02-29"],
+        ["2023-01-31 + 1 month", "2023-02-28"],
+        ["2024-02-29 + 1 year", "2025-02-28"],
+        ["2024-03-31 - 1 month", "2024-02-29"],
+        ["2024-03-12 + 1 year 2 months", "2025-05-12"],
+        ["today + 1 month + 3 days", "2024-04-15"],
+        ["30 days", "30 days"],
+        ["2 weeks + 1 day", "15 days"],
+        ["1 year + 6 months", "18 months"],
+        ["2 years", "2 years"],
+        ["1 month + 2 days", "1 month, 2 days"],
+        ["اليوم + ٣ أيام", "2024-03-15"],
+        ["٢٠٢٤-١٢-٢٥ - اليوم", "288 days"],
+        ["2024-02-30", "!noSuchDate"],
+        ["2024-03-12 + 1", "!dateNeedsUnit"],
+        ["2024-03-12 + 2024-03-13", "!dateOp"],
+        ["today × 2", "!dateOp"],
+        ["2024-03-12 + 1.5 days", "!wholeSpans"],
+        ["2024-03-12 + 8000 years", "!dateRange"],
+        ["2024-03-12 - 3000000 days", "!dateRange"],
+        ["12/03/2024 + 30 days", "!vagueDate"],
+    ]);
+    // A date is shown, not added: the sheet's answer is the amounts'.
+    assert.equal(sheetAnswer("100\n2024-03-12 + 30 days\n50"), "150.00");
+    assert.equal(sheetAnswer("2024-03-12 + 30 days"), "2024-04-11");
+    assert.equal(evaluate("2024-03-12\n2024-04-12").count, 0);
+});
+
+test("amounts of one kind written side by side add up", () => {
+    table([
+        ["5 ft 3 in", "5.25 ft"],
+        ["1 kg 200 g", "1.20 kg"],
+        ["2 weeks 3 days", "17 days"],
+        ["Milk 2L 3.19", "3.19"],
+        ["5 km 3 kg", "3.00 kg"],
+    ]);
 });

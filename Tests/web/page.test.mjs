@@ -5,25 +5,9 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
-import { accessSync, constants } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { startServer } from "./harness/server.mjs";
-
-function findBrowser() {
-    for (const dir of (process.env.PATH ?? "").split(path.delimiter)) {
-        for (const name of ["chromium", "chromium-browser"]) {
-            const candidate = path.join(dir, name);
-            try {
-                accessSync(candidate, constants.X_OK);
-                return candidate;
-            } catch {
-                // not here
-            }
-        }
-    }
-    return null;
-}
+import { startServer, findBrowser } from "./harness/server.mjs";
 
 const browser = findBrowser();
 
@@ -47,6 +31,7 @@ const scenarios = [
     ["basic", "checks=basic"],
     ["pictures", "checks=pictures&ocr=1&holdocr=1"],
     ["arabic", "checks=arabic&lang=ar&ocr=1&holdocr=1"],
+    ["marks", "checks=marks"],
 ];
 
 test("the page under a stand-in host", { skip: browser ? false : "chromium is not installed" }, async (t) => {

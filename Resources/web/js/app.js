@@ -1,7 +1,8 @@
 // The calculator page: a notepad whose lines are worked out as they are typed, each answer level
 // with its line, and a bar with the sheet's answer below.
 
-import { evaluateSheet, formatValue } from "./engine.js";
+import { evaluateSheet, splitLines } from "./engine.js";
+import { formatValue } from "./format.js";
 import {
     hostInfo,
     connect,
@@ -29,6 +30,8 @@ const state = {
     places: DEFAULT_PLACES,
     sheet: null, // the last evaluation
     text: null, // the text it was made from
+    lines: [], // that text's lines
+    cache: null, // what the evaluation keeps of unchanged lines
     notice: "", // a passing word to the user, cleared by the next edit
     working: 0, // the id of the picture reading we wait for, 0 when none
     offered: [], // pictures waiting for the user's yes
@@ -72,72 +75,224 @@ function restoreSettings() {
 }
 
 // ---- drawing --------------------------------------------------------------------------------------
+//
+// Each line of the text area has a row beside it: its text again (invisible, only to take the line's
+// height, so that answers stay level with wrapped lines) and its answer. Only the rows whose text or
+// answer changed are touched, and rows too short to wrap are skipped by the browser while off screen,
+// so a long sheet costs little more to edit than a short one.
 
-function answerText(line) {
-    if (line.kind === "value") return formatValue(line.value, line.pct, state.places, line.dp);
-    if (line.kind === "error") return errorText(line.error);
-    return "";
-}
+const rows = []; // the row elements, one per line
+const drawn = []; // what each row shows: { text, answer, cls, title, short, v }
 
-function answerHint(line) {
+const fmt = (v) => formatValue(v, state.places, t);
+
+// The answer text of a line, reusing the last one when the line's value has not changed.
+function answerText(line, old) {
+    if (line.kind === "error") return errorText(line.error, line.args);
     if (line.kind !== "value") return "";
-    if (line.mismatch) return t("The lines above add up to {0}", formatValue(line.mismatch, false, state.places, line.dp));
-    if (line.pct) return t("Not counted: a percentage");
-    if (line.used) return t("Used by a line below");
-    if (line.numbers > 1) return t("Last of {0} numbers on this line", line.numbers);
-    return t("Copy this line's answer") + " (Ctrl+Shift+C)";
+    const v = line.value;
+    if (old && old.v && old.v.d === v.d && old.v.t === v.t && old.v.unit === v.unit && old.v.cur?.sign === v.cur?.sign &&
+        old.v.day === v.day && old.v.days === v.days && old.v.months === v.months && old.places === state.places) {
+        return old.answer;
+    }
+    return fmt(v);
 }
 
-function drawRows(texts, lines) {
-    while (rowsBox.children.length > lines.length) rowsBox.lastChild.remove();
-    while (rowsBox.children.length < lines.length) {
-        const row = document.createElement("div");
-        row.className = "row";
-        const src = document.createElement("div");
-        src.className = "src";
-        src.setAttribute("aria-hidden", "true");
-        const ans = document.createElement("div");
-        ans.className = "ans";
-        ans.setAttribute("role", "button");
-        ans.tabIndex = -1;
-        row.append(src, ans);
-        rowsBox.append(row);
+function answerHint(line, answer) {
+    if (line.kind === "error") return answer;
+    if (line.kind !== "value") return "";
+    if (line.stated) {
+        const key = line.total ? "Written {0}; the lines above add up to {1}" : "Written {0}; the line works out to {1}";
+        return t(key, fmt(line.stated), answer);
     }
-    lines.forEach((line, i) => {
-        const row = rowsBox.children[i];
-        const [src, ans] = row.children;
-        // An empty line still needs its height.
-        const text = texts[i] === "" ? "\u200B" : texts[i];
-        if (src.textContent !== text) src.textContent = text;
-        const value = answerText(line);
-        if (ans.textContent !== value) ans.textContent = value;
-        const classes = ["ans"];
-        if (line.kind === "error") classes.push("error");
-        if (line.kind === "value") {
-            if (line.pct) classes.push("pct");
-            else if (line.total) classes.push("total");
-            else if (line.used) classes.push("used");
-            if (line.mismatch) classes.push("mismatch");
+    if (line.notAdded) return `${answer} · ${errorText(line.notAdded)}`;
+    const parts = [answer];
+    if (line.added) parts.push(t("A “)” was added to close the line"));
+    if (line.value.t === "pct") parts.push(t("Not counted: a percentage"));
+    else if (line.used) parts.push(t("Used by a line below"));
+    else if (line.numbers > 1) parts.push(t("Last of {0} numbers on this line", line.numbers));
+    parts.push(t("Copy this line's answer") + " (Ctrl+Shift+C)");
+    return parts.join(" · ");
+}
+
+function answerClass(line) {
+    if (line.kind === "error") return "ans error";
+    if (line.kind !== "value") return "ans";
+    let cls = "ans";
+    if (line.value.t === "pct") cls += " pct";
+    else if (line.total) cls += " total";
+    else if (line.used) cls += " used";
+    if (line.stated) cls += " mismatch";
+    if (line.notAdded) cls += " notadded";
+    return cls;
+}
+
+// How many characters a line may hold and still surely fit on one line of the sheet: the text's
+// width over the widest a character of its fonts can be. Recomputed when the sheet's width changes.
+let shortLimit = 0;
+const CHAR_BOUND = 1.3; // em
+
+function measureShortLimit() {
+    const probe = rows[0]?.firstChild;
+    if (!probe) return false;
+    const style = getComputedStyle(probe);
+    const width = probe.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const limit = Math.max(0, Math.floor(width / (parseFloat(style.fontSize) * CHAR_BOUND)));
+    const changed = limit !== shortLimit;
+    shortLimit = limit;
+    return changed;
+}
+
+function isShort(text) {
+    if (text.length > shortLimit) return false;
+    // Tabs stretch to four spaces; a few signs draw far wider than a letter.
+    const tabs = text.split("\t").length - 1;
+    return text.length + 3 * tabs <= shortLimit && !/[\uFDFA-\uFDFD\u2E3A\u2E3B\uA9C1-\uA9C5\u102A]/u.test(text);
+}
+
+function makeRow() {
+    const row = document.createElement("div");
+    row.className = "row";
+    const src = document.createElement("div");
+    src.className = "src";
+    src.setAttribute("aria-hidden", "true");
+    const ans = document.createElement("div");
+    ans.className = "ans";
+    ans.setAttribute("role", "button");
+    ans.tabIndex = -1;
+    row.append(src, ans);
+    return row;
+}
+
+function setRowText(k, text) {
+    const d = drawn[k];
+    d.text = text;
+    // An empty line still needs its height.
+    rows[k].firstChild.textContent = text === "" ? "\u200B" : text;
+    d.added = 0;
+    const short = isShort(text);
+    if (short !== d.short) {
+        d.short = short;
+        rows[k].classList.toggle("short", short);
+    }
+}
+
+// Brings the rows in line with the sheet's lines: the unchanged lines at the start and at the end
+// keep their rows; only those between are rewritten, inserted or removed.
+function syncRows(texts) {
+    const oldCount = drawn.length;
+    let head = 0;
+    while (head < oldCount && head < texts.length && drawn[head].text === texts[head]) head += 1;
+    let tail = 0;
+    while (tail < oldCount - head && tail < texts.length - head && drawn[oldCount - 1 - tail].text === texts[texts.length - 1 - tail]) tail += 1;
+    const removed = oldCount - head - tail;
+    const added = texts.length - head - tail;
+    const kept = Math.min(removed, added);
+    for (let k = head; k < head + kept; k++) setRowText(k, texts[k]);
+    if (removed > kept) {
+        for (let k = head + kept; k < head + removed; k++) rows[k].remove();
+        rows.splice(head + kept, removed - kept);
+        drawn.splice(head + kept, removed - kept);
+    } else if (added > kept) {
+        insertRows(head + kept, texts.slice(head + kept, head + added));
+    }
+}
+
+const ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;" };
+const escapeHtml = (text) => text.replace(/[&<>]/g, (c) => ESCAPES[c]);
+
+// New rows for `texts` before row `at`: many at once are written as one piece of markup, which the
+// browser builds far faster than element by element.
+function insertRows(at, texts) {
+    let html = "";
+    for (const text of texts) {
+        const short = isShort(text);
+        html +=
+            `<div class="row${short ? " short" : ""}"><div class="src" aria-hidden="true">` +
+            `${text === "" ? "\u200B" : escapeHtml(text)}</div><div class="ans" role="button" tabindex="-1"></div></div>`;
+    }
+    const before = rows[at - 1] ?? null;
+    if (before) before.insertAdjacentHTML("afterend", html);
+    else rowsBox.insertAdjacentHTML("afterbegin", html);
+    const fresh = [];
+    const freshDrawn = [];
+    let row = before ? before.nextElementSibling : rowsBox.firstElementChild;
+    for (const text of texts) {
+        fresh.push(row);
+        freshDrawn.push({ text, answer: "", cls: "ans", short: isShort(text), v: null, added: 0 });
+        row = row.nextElementSibling;
+    }
+    rows.splice(at, 0, ...fresh);
+    drawn.splice(at, 0, ...freshDrawn);
+}
+
+function drawAnswers(lines) {
+    for (let k = 0; k < lines.length; k++) {
+        const line = lines[k];
+        const d = drawn[k];
+        const answer = answerText(line, d);
+        const cls = answerClass(line);
+        const ans = rows[k].lastChild;
+        if (answer !== d.answer) {
+            d.answer = answer;
+            ans.textContent = answer;
+            ans.setAttribute("aria-label", answer ? lineLabel(k + 1, answer) : "");
         }
-        const className = classes.join(" ");
-        if (ans.className !== className && !ans.classList.contains("copied")) ans.className = className;
-        const hint = answerHint(line);
-        if (ans.title !== hint) ans.title = hint;
-        ans.setAttribute("aria-label", value ? t("Line {0}: {1}", i + 1, value) : "");
-    });
+        if (cls !== d.cls && !ans.classList.contains("copied")) {
+            d.cls = cls;
+            ans.className = cls;
+        }
+        d.v = line.kind === "value" ? line.value : null;
+        d.places = state.places;
+        const closes = line.added ?? 0;
+        if (closes !== d.added) {
+            d.added = closes;
+            const src = rows[k].firstChild;
+            src.textContent = d.text === "" ? "\u200B" : d.text;
+            if (closes) {
+                // The brackets the line was closed with, drawn where they would be typed.
+                const mark = document.createElement("span");
+                mark.className = "added";
+                mark.textContent = ")".repeat(closes);
+                src.append(mark);
+            }
+        }
+    }
+}
+
+// "Line 3: 12.00" in the page's language, without a text look-up for each of thousands of rows.
+let lineLabelParts = null;
+function lineLabel(n, answer) {
+    lineLabelParts ??= t("Line {0}: {1}", "\u0000", "\u0001").split(/\u0000|\u0001/);
+    const [a, b, c] = lineLabelParts;
+    return a + n + b + answer + c;
+}
+
+// A line's hint is made when the pointer comes to its answer: it names the whole answer, so one too
+// long for its column can still be read, and why a line is marked.
+function hintRow(ans) {
+    const k = rows.indexOf(ans.parentElement);
+    const line = state.sheet?.lines[k];
+    if (line) ans.title = answerHint(line, drawn[k].answer);
+}
+
+function sheetAnswerText(sheet) {
+    return sheet.answer.map(fmt).join(" · ");
 }
 
 function drawSummary(sheet) {
-    const answer = sheet.answer;
-    $("result").textContent = answer ? formatValue(answer.value, answer.pct, state.places, answer.dp) : "";
-    $("answer-label").textContent = sheet.count >= 2 ? t("Total") : t("Answer");
+    const result = $("result");
+    const text = sheetAnswerText(sheet);
+    result.textContent = text;
+    $("answer").title = text ? `${text} · ${t("Copy the sheet's answer")} (Ctrl+Enter)` : t("Copy the sheet's answer");
+    $("answer-label").textContent = sheet.answer.length > 1 ? t("Subtotals") : sheet.count >= 2 ? t("Total") : t("Answer");
     const stats = $("stats");
     stats.hidden = sheet.count < 2;
     if (sheet.count >= 2) {
         $("stat-count").textContent = String(sheet.count);
-        $("stat-average").textContent = formatValue(sheet.average, false, state.places, sheet.dp);
-        $("stat-min").textContent = formatValue(sheet.min, false, state.places, sheet.dp);
-        $("stat-max").textContent = formatValue(sheet.max, false, state.places, sheet.dp);
+        $("stat-average").textContent = fmt(sheet.average);
+        $("stat-min").textContent = fmt(sheet.min);
+        $("stat-max").textContent = fmt(sheet.max);
     }
     drawMessage();
 }
@@ -145,13 +300,17 @@ function drawSummary(sheet) {
 // An empty sheet tells how to bring numbers in from elsewhere.
 function drawTip() {
     const tip = $("tip");
-    const show = input.value === "" && hostInfo.shortcut !== "" && message.textContent === "";
+    const show = isBlankSheet() && hostInfo.shortcut !== "" && !state.working && !state.notice;
     tip.hidden = !show;
     if (!show) return;
     const [before, after] = t("{0} adds up what you have copied, from any application.", "\u0000").split("\u0000");
     const key = document.createElement("kbd");
     key.textContent = hostInfo.shortcut;
     tip.replaceChildren(before, key, after);
+}
+
+function isBlankSheet() {
+    return !/\S/.test(input.value);
 }
 
 function drawMessage() {
@@ -177,9 +336,25 @@ function drawStatus() {
         message.textContent = state.notice;
         return;
     }
-    const problem = state.sheet && state.sheet.firstError;
+    const sheet = state.sheet;
+    if (!sheet) return;
+    // A sheet with nothing to add up says so at once, so that nobody waits for an answer.
+    if (!sheet.numbers) {
+        message.textContent = isBlankSheet()
+            ? t("Nothing to add up yet: type or paste numbers, one per line.")
+            : t("No line holds a number to add up.");
+        return;
+    }
+    const problem = sheet.firstProblem;
     if (problem) {
-        message.textContent = t("Line {0}: {1}", problem.line + 1, errorText(problem.code));
+        const line = sheet.lines[problem.line];
+        const reason =
+            problem.code === "stated"
+                ? answerHint(line, fmt(line.value))
+                : errorText(problem.code, problem.args ?? []);
+        let text = t("Line {0}: {1}", problem.line + 1, reason);
+        if (sheet.problems > 1) text = t("{0} (and {1} more marked lines)", text, sheet.problems - 1);
+        message.textContent = text;
         message.classList.add("problem");
     }
 }
@@ -188,26 +363,28 @@ function render() {
     const text = input.value;
     if (text !== state.text) {
         state.text = text;
-        state.sheet = evaluateSheet(text);
+        state.sheet = evaluateSheet(text, { cache: state.cache });
+        state.cache = state.sheet.cache;
+        state.lines = splitLines(text);
+        syncRows(state.lines);
         keepSheet(text);
     }
-    drawRows(text.split(/\r\n|\r|\n|\u2028|\u2029/), state.sheet.lines);
+    drawAnswers(state.sheet.lines);
     drawSummary(state.sheet);
 }
 
 // Keeps the caret's line in view: the text area itself never scrolls, the page around it does.
 function followCaret() {
     const before = input.value.slice(0, input.selectionEnd);
-    const index = before.split(/\r\n|\r|\n|\u2028|\u2029/).length - 1;
-    const row = rowsBox.children[index];
+    let index = 0;
+    for (let k = before.indexOf("\n"); k >= 0; k = before.indexOf("\n", k + 1)) index += 1;
+    const row = rows[Math.min(index, rows.length - 1)];
     if (!row) return;
-    const src = row.children[0];
-    const top = src.offsetTop;
-    const bottom = top + src.offsetHeight;
+    const top = row.offsetTop;
+    const height = row.offsetHeight;
     const view = scroller.clientHeight;
-    const margin = src.offsetHeight;
-    if (top - margin < scroller.scrollTop) scroller.scrollTop = Math.max(0, top - margin);
-    else if (bottom + margin > scroller.scrollTop + view) scroller.scrollTop = bottom + margin - view;
+    if (top - height < scroller.scrollTop) scroller.scrollTop = Math.max(0, top - height);
+    else if (top + 2 * height > scroller.scrollTop + view) scroller.scrollTop = top + 2 * height - view;
 }
 
 // ---- keeping the sheet ----------------------------------------------------------------------------
@@ -216,11 +393,6 @@ let saveTimer = 0;
 let savedText = null;
 
 function keepSheet(text) {
-    try {
-        window.sessionStorage.setItem(SESSION_KEY, text);
-    } catch {
-        // Without session storage a reload falls back on the host's copy.
-    }
     if (savedText === null) {
         savedText = text; // what we started from is already saved
         return;
@@ -231,26 +403,85 @@ function keepSheet(text) {
 
 function flushSheet() {
     clearTimeout(saveTimer);
-    if (state.text !== null && state.text !== savedText) {
+    if (state.text === null) return;
+    try {
+        window.sessionStorage.setItem(SESSION_KEY, state.text);
+    } catch {
+        // Without session storage a reload falls back on the host's copy.
+    }
+    if (state.text !== savedText) {
         savedText = state.text;
         saveSetting("sheet", state.text);
     }
 }
 
 // ---- changing the sheet ---------------------------------------------------------------------------
+//
+// The browser's own editing is slow with many lines (it inserts a long text line by line, taking
+// seconds for a few hundred), so text of more than one line goes in directly, and the page keeps its
+// own undo step for it: Ctrl+Z right after brings the old text back, Ctrl+Shift+Z or Ctrl+Y the new.
+
+const undo = { done: [], undone: [] };
+const UNDO_STEPS = 20;
+
+function setText(text, selectionStart, selectionEnd, replaceStart = 0, replaceEnd = input.value.length) {
+    const before = input.value;
+    const beforeSelection = [input.selectionStart, input.selectionEnd];
+    const piece = text.slice(replaceStart, text.length - (before.length - replaceEnd));
+    let done = false;
+    if (!/[\r\n\u2028\u2029]/.test(piece) && !/[\r\n\u2028\u2029]/.test(before.slice(replaceStart, replaceEnd))) {
+        // One line or less changes: the browser's editing is quick and keeps its own undo.
+        input.setSelectionRange(replaceStart, replaceEnd);
+        try {
+            done = document.execCommand("insertText", false, piece);
+        } catch {
+            done = false;
+        }
+        done = done && input.value === text;
+    }
+    if (!done) {
+        input.value = text;
+        undo.done.push({ before, after: text, beforeSelection, afterSelection: [selectionStart, selectionEnd] });
+        if (undo.done.length > UNDO_STEPS) undo.done.shift();
+        undo.undone = [];
+    }
+    input.setSelectionRange(selectionStart, selectionEnd);
+}
+
+// Ctrl+Z and Ctrl+Shift+Z for the page's own steps; false when the browser's own undo applies.
+function stepBack(redo) {
+    const from = redo ? undo.undone : undo.done;
+    const step = from.at(-1);
+    if (!step || input.value !== (redo ? step.before : step.after)) {
+        if (step) from.length = 0; // the text moved on: the step no longer fits
+        return false;
+    }
+    from.pop();
+    (redo ? undo.done : undo.undone).push(step);
+    input.value = redo ? step.after : step.before;
+    const [start, end] = redo ? step.afterSelection : step.beforeSelection;
+    input.setSelectionRange(start, end);
+    state.notice = "";
+    render();
+    followCaret();
+    return true;
+}
 
 // Replaces the whole sheet as an edit, so that Undo brings the old sheet back.
 function replaceSheet(text) {
     input.focus();
-    input.select();
-    let done = false;
-    try {
-        done = document.execCommand("insertText", false, text);
-    } catch {
-        done = false;
-    }
-    if (!done || input.value !== text) input.value = text;
-    input.setSelectionRange(text.length, text.length);
+    setText(text, text.length, text.length);
+    state.notice = "";
+    render();
+    followCaret();
+}
+
+function insertAtCaret(text) {
+    const current = input.value;
+    const start = input.selectionStart;
+    const end = input.selectionEnd;
+    const next = current.slice(0, start) + text + current.slice(end);
+    setText(next, start + text.length, start + text.length, start, end);
     state.notice = "";
     render();
     followCaret();
@@ -264,15 +495,8 @@ function appendText(text) {
     const current = input.value;
     const joiner = current === "" || current.endsWith("\n") ? "" : "\n";
     input.focus();
-    input.setSelectionRange(current.length, current.length);
-    const addition = joiner + text;
-    let done = false;
-    try {
-        done = document.execCommand("insertText", false, addition);
-    } catch {
-        done = false;
-    }
-    if (!done || input.value !== current + addition) input.value = current + addition;
+    const next = current + joiner + text;
+    setText(next, next.length, next.length, current.length, current.length);
     state.notice = "";
     render();
     followCaret();
@@ -302,20 +526,22 @@ function copy(text, el) {
 
 function lineAnswer(index) {
     const line = state.sheet.lines[index];
-    return line && line.kind === "value" ? formatValue(line.value, line.pct, state.places, line.dp) : "";
+    return line && line.kind === "value" ? fmt(line.value) : "";
 }
 
 function caretLine() {
-    return input.value.slice(0, input.selectionStart).split(/\r\n|\r|\n|\u2028|\u2029/).length - 1;
+    return splitLines(input.value.slice(0, input.selectionStart)).length - 1;
 }
 
 function copyAll() {
-    const texts = input.value.split(/\r\n|\r|\n|\u2028|\u2029/);
-    const out = texts.map((text, i) => {
+    const out = state.lines.map((text, i) => {
         const answer = lineAnswer(i);
         return answer ? `${text}\t${answer}` : text;
     });
-    if (state.sheet.count >= 2) out.push(`${t("Total")}\t${formatValue(state.sheet.total, false, state.places, state.sheet.dp)}`);
+    const sheet = state.sheet;
+    if (sheet.count >= 2 || sheet.answer.length > 1) {
+        out.push(`${sheet.answer.length > 1 ? t("Subtotals") : t("Total")}\t${sheetAnswerText(sheet)}`);
+    }
     copy(out.join("\n").replace(/\s+$/, ""), null);
 }
 
@@ -416,10 +642,13 @@ function wire() {
     });
     input.addEventListener("keydown", (e) => {
         const mod = e.ctrlKey || e.metaKey;
-        if (mod && e.shiftKey && (e.key === "C" || e.key === "c")) {
+        const key = e.key.toLowerCase();
+        if (mod && e.shiftKey && key === "c") {
             e.preventDefault();
             const index = caretLine();
-            copy(lineAnswer(index), rowsBox.children[index]?.children[1]);
+            copy(lineAnswer(index), rows[index]?.lastChild);
+        } else if (mod && !e.altKey && (key === "z" || key === "y")) {
+            if (stepBack(key === "y" || e.shiftKey)) e.preventDefault();
         }
     });
     document.addEventListener("keydown", (e) => {
@@ -438,17 +667,29 @@ function wire() {
     });
     input.addEventListener("paste", (e) => {
         const data = e.clipboardData;
-        if (!data || data.getData("text/plain")) return;
+        if (!data) return;
+        const text = data.getData("text/plain");
+        if (text) {
+            // Several lines go in at once instead of through the browser's slow line-by-line editing.
+            if (/[\r\n\u2028\u2029]/.test(text)) {
+                e.preventDefault();
+                insertAtCaret(text);
+            }
+            return;
+        }
         if ([...data.files].some((f) => f.type.startsWith("image/"))) {
             e.preventDefault();
             readFiles(data.files);
         }
     });
+    rowsBox.addEventListener("mouseover", (e) => {
+        const ans = e.target.closest && e.target.closest(".ans");
+        if (ans) hintRow(ans);
+    });
     rowsBox.addEventListener("click", (e) => {
         const ans = e.target.closest(".ans");
         if (!ans) return;
-        const index = [...rowsBox.children].indexOf(ans.parentElement);
-        copy(lineAnswer(index), ans);
+        copy(lineAnswer(rows.indexOf(ans.parentElement)), ans);
     });
     $("answer").addEventListener("click", () => copy($("result").textContent, $("answer")));
     $("paste").addEventListener("click", pasteFromHost);
@@ -490,7 +731,16 @@ function wire() {
     document.addEventListener("visibilitychange", () => {
         if (document.visibilityState === "hidden") flushSheet();
     });
-    new ResizeObserver(() => followCaret()).observe(scroller);
+    new ResizeObserver(() => {
+        // A new width changes which lines can wrap.
+        if (measureShortLimit()) {
+            for (let k = 0; k < rows.length; k++) {
+                drawn[k].short = isShort(drawn[k].text);
+                rows[k].classList.toggle("short", drawn[k].short);
+            }
+        }
+        followCaret();
+    }).observe(scroller);
 }
 
 async function pasteFromHost() {
@@ -510,6 +760,10 @@ async function pasteFromHost() {
 applyLanguage();
 restoreSettings();
 wire();
+rowsBox.append(makeRow());
+rows.push(rowsBox.firstChild);
+drawn.push({ text: null, answer: "", cls: "ans", short: false, v: null, added: 0 });
+measureShortLimit();
 render();
 connect(receive);
 input.focus();

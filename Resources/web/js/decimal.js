@@ -6,7 +6,7 @@
 
 export const PRECISION = 38;
 
-// Past these adjusted exponents a value is too large to show or rounds to nothing.
+// Past these adjusted exponents a value is too large or too small to show.
 const MAX_ADJUSTED = 160;
 const MIN_ADJUSTED = -160;
 
@@ -29,8 +29,19 @@ function absBig(c) {
     return c < 0n ? -c : c;
 }
 
+const SAFE = BigInt(Number.MAX_SAFE_INTEGER);
+const POWERS = Array.from({ length: 16 }, (_, k) => 10 ** k);
+
 function digitCount(c) {
-    return c === 0n ? 1 : absBig(c).toString().length;
+    if (c === 0n) return 1;
+    if (c < SAFE && c > -SAFE) {
+        // Counted on a double: no string is made for the common small coefficients.
+        const n = Math.abs(Number(c));
+        let digits = 1;
+        while (digits < 16 && n >= POWERS[digits]) digits += 1;
+        return digits;
+    }
+    return absBig(c).toString().length;
 }
 
 // Drops `drop` trailing digits from c, rounding half away from zero.
@@ -58,16 +69,24 @@ export class Decimal {
         if (c === 0n) {
             e = 0;
         } else {
+            if (c < SAFE && c > -SAFE) {
+                let n = Number(c);
+                if (n % 10 === 0) {
+                    while (n % 10 === 0) {
+                        n /= 10;
+                        e += 1;
+                    }
+                    c = BigInt(n);
+                }
+            }
             while (c % TEN === 0n) {
                 c /= TEN;
                 e += 1;
             }
             const adjusted = e + digitCount(c) - 1;
             if (adjusted > MAX_ADJUSTED) throw new CalcError("tooLarge");
-            if (adjusted < MIN_ADJUSTED) {
-                c = 0n;
-                e = 0;
-            }
+            // Nothing is quietly rounded to zero: a value this small has no place on the page.
+            if (adjusted < MIN_ADJUSTED) throw new CalcError("tooSmall");
         }
         this.c = c;
         this.e = e;
@@ -137,6 +156,7 @@ export class Decimal {
     }
 
     add(other) {
+        if (this.e === other.e) return new Decimal(this.c + other.c, this.e);
         const e = Math.min(this.e, other.e);
         const a = this.c * pow10(this.e - e);
         const b = other.c * pow10(other.e - e);

@@ -1,154 +1,78 @@
 // The sheet's line language: every line of the notepad is read on its own, top to bottom.
 //
 //   12 + 30              + − × ÷ * / ^ and parentheses; × and ÷ before + and −; ^ before both
-//   20% of 150           a percentage of an amount; 150 + 20% and 150 − 20% add or take it off
+//   1e3, 2.5E-4          scientific notation
+//   20% of 150           a percentage of an amount; 150 + 20% and 150 − 20% add or take it off;
+//   15% off 80, 5% on 80 80 less 15 % of it, 80 and 5 % more
 //   √16, sqrt(2)         square roots; 5² and 10⁻³ are powers
+//   5 km + 300 m         the converter's units: they add up in the first one's unit;
+//   3 ft in cm           "in", "to" or "as" converts
+//   $3.50, 100 SAR       money keeps its currency; currencies are never mixed
+//   2024-03-12 + 30 days dates (written year first) move by days, weeks, months and years;
+//   2024-12-25 − today   one date less another is a number of days
 //   rent = 1,200         names a value; later lines use the name (rent × 12)
 //   ans × 2, prev + 1    the answer of the nearest line above that has one
 //   sum, total           the lines above, up to the last empty line; "total × 1.05" works too
-//   Milk 2L  3.19        words, units and currency signs are ignored
+//   Milk 2L  3.19        words are labels; several numbers with no operator between mean the last
 //   # note, // note      the rest of the line is a comment ("#1234" is a reference number)
-//   12 + 30 = 42         after a calculation, "=" and what follows are the writer's own answer
+//   12 + 30 = 42         after a calculation, "=" and what follows are the writer's own answer,
+//                        checked against the line's
+//
+// Every line either works out to the answer a careful reader would give, or is marked with a short
+// reason and left out of the sheet's answer; nothing is computed from part of a line.
 //
 // Several numbers with no operator between them ("Milk 2L 3.19", "Eggs x12 4.80", "VAT 5% 1.12")
-// mean the last one: on receipts and lists the amount is written last. Dates (12/03/2024,
-// 2024-03-12) and clock times (14:35) are words, and so are list markers ("- ", "• ", "1. ").
-// A minus written against its number is a sign ("Discount -1.50"); a spaced dash after a word is
-// punctuation ("Bread - 2.49"). A number alone in parentheses is an accountant's negative ("(12)").
-// A plain space groups digits only in the shape "1 234" or "12 345 678", so "12 30" stays two
-// numbers. A line beginning with a total word and a number ("Subtotal 22.43", "TOTAL: 23.55")
-// states a total: it closes the lines above it as "sum" does.
+// mean the last one: on receipts and lists the amount is written last. A plain space joins groups of
+// three digits only on a line that holds nothing but the number ("1 234 567") or before a decimal
+// comma ("1 234,56"); elsewhere it parts two numbers ("Room 12 450" is 450). Dates in other orders
+// (12/03/2024) and clock times (14:35) are labels, and so are list markers ("• ", "1. ", and "- " in a
+// list). A minus written against its number is a sign ("Discount -1.50"); a spaced dash after a word
+// is punctuation ("Bread - 2.49"). A number alone in parentheses is an accountant's negative ("(12)").
+// A line beginning with a total word and a number ("Subtotal 22.43", "TOTAL: 23.55") states a total:
+// it closes the lines above it as "sum" does, and is marked when they add up to something else.
 //
 // The sheet's answer adds up the open answers: a line stops being open once a later line uses it
 // by name or as the previous answer, or a total closes it, so nothing is counted twice.
 
-import { Decimal, CalcError, ZERO, HUNDRED, ONE } from "./decimal.js";
-import { normalise, scanNumber, dateTimeLength, isDigit, superscriptValue, THIN } from "./numbers.js";
+import { CalcError, Decimal, ZERO, ONE } from "./decimal.js";
+import { normalise } from "./numbers.js";
+import { lex, TOTAL_WORDS, RESERVED } from "./lexer.js";
+import { termAt } from "./units.js";
+import { localToday } from "./dates.js";
+import * as V from "./values.js";
 
-const LETTER = /[\p{L}_]/u;
-const WORD_CHAR = /[\p{L}\p{M}\p{N}_]/u;
-
-// Total words: "sum" and "total" anywhere; the others only open a line that states a total.
-const TOTAL_WORDS = ["sum", "total", "المجموع", "مجموع", "الإجمالي", "الاجمالي", "إجمالي", "اجمالي"];
 const STATED_TOTAL = new RegExp(
     "^(?:grand\\s+total|sub[\\s-]?total|total|sum|المجموع(?:\\s+الفرعي)?|المجموع الكلي|مجموع|" +
         "الإجمالي|الاجمالي|إجمالي|اجمالي)(?![\\p{L}\\p{M}\\p{N}_])",
     "iu",
 );
-const KEYWORDS = new Map([
-    ...TOTAL_WORDS.map((w) => [w, "sum"]),
-    ["ans", "prev"],
-    ["prev", "prev"],
-    ["السابق", "prev"],
-    ["sqrt", "sqrt"],
-    ["جذر", "sqrt"],
-    ["of", "of"],
-    ["من", "of"],
-    ["x", "x"],
-]);
-const RESERVED = new Set([...KEYWORDS.keys(), "subtotal", "grand total"]);
+void TOTAL_WORDS;
 
 const NAME_PATTERN = /^([\p{L}_][\p{L}\p{M}\p{N}_]*(?:[ \t]+[\p{L}_][\p{L}\p{M}\p{N}_]*){0,3})[ \t]*=(?!=)(.*)$/u;
-const BULLET = /^[ \t]*(?:[-*•·‣◦▪–—]|\d{1,3}[.)](?=[ \t]+\D))[ \t]+/u;
+// Markers that always open a list item; a dash ("- ") only does so within a list (see dashBullets).
+const BULLET = /^[ \t]*(?:[*•·‣◦▪]|\d{1,3}[.)](?=[ \t]+\D)|[a-zA-Z]\)(?=[ \t]))[ \t]+/u;
+const DASH = /^[ \t]*([-–—−])[ \t]+/u;
+// Quick tests that rule out most lines before the full patterns run.
+const MAYBE_BULLET = /^[ \t]*(?:[*•·‣◦▪]|\d{1,3}[.)]|[a-zA-Z]\))/u;
+const MAYBE_TOTAL = /^\s*(?:[gstGST]|[ام])/u;
+const LINE_BREAK = /\r\n|\r|\n|\u2028|\u2029/;
 
-// ---- lexing -------------------------------------------------------------------------------------
-
-// Token kinds: num, op (+ - × / ^), pct, sup, lp, rp, sqrt, name, sum, prev, of, x, eq, word.
-// `space` tells whether white space came right before the token.
-function lex(s, names) {
-    const tokens = [];
-    let i = 0;
-    let space = false;
-    const push = (t) => {
-        t.space = space;
-        tokens.push(t);
-        space = false;
-    };
-    while (i < s.length) {
-        const ch = s[i];
-        if (ch === " " || ch === "\t" || ch === THIN) {
-            space = true;
-            i += 1;
-            continue;
-        }
-        const prevCh = s[i - 1];
-        if (isDigit(ch) || (ch === "." && isDigit(s[i + 1]) && !isDigit(prevCh))) {
-            const dt = isDigit(prevCh) ? 0 : dateTimeLength(s, i);
-            if (dt > 0) {
-                push({ k: "word" });
-                i += dt;
-                continue;
-            }
-            const n = scanNumber(s, i);
-            push(n.error ? { k: "num", error: n.error } : { k: "num", value: n.value, places: n.places });
-            i = n.end;
-            continue;
-        }
-        if (ch === "#" && isDigit(s[i + 1])) {
-            // A reference number such as "#1234" is a word.
-            let j = i + 1;
-            while (j < s.length && WORD_CHAR.test(s[j])) j += 1;
-            push({ k: "word" });
-            i = j;
-            continue;
-        }
-        if (LETTER.test(ch)) {
-            const name = matchName(s, i, names);
-            if (name) {
-                push({ k: "name", name, line: names.get(name) });
-                i += name.length;
-                continue;
-            }
-            let j = i + 1;
-            while (j < s.length && WORD_CHAR.test(s[j]) && !isDigit(s[j])) j += 1;
-            const word = s.slice(i, j).toLowerCase();
-            const key = KEYWORDS.get(word);
-            push(key ? { k: key } : { k: "word" });
-            i = j;
-            continue;
-        }
-        const sup = superscriptValue(ch);
-        if (sup !== undefined) {
-            let j = i;
-            let text = "";
-            while (j < s.length && superscriptValue(s[j]) !== undefined) text += superscriptValue(s[j++]);
-            const value = Decimal.parse(text);
-            push(value ? { k: "sup", value } : { k: "word" });
-            i = j;
-            continue;
-        }
-        if ("+-×/^".includes(ch)) push({ k: "op", op: ch });
-        else if (ch === "%") push({ k: "pct" });
-        else if (ch === "(") push({ k: "lp" });
-        else if (ch === ")") push({ k: "rp" });
-        else if (ch === "√") push({ k: "sqrt" });
-        else if (ch === "=") push({ k: "eq" });
-        else push({ k: "word" });
-        i += 1;
-    }
-    return tokens;
-}
-
-// The longest defined name at s[i], matched without regard to case and ending at a word boundary.
-function matchName(s, i, names) {
-    if (!names.size) return null;
-    for (const name of names.sorted) {
-        const candidate = s.slice(i, i + name.length);
-        if (candidate.toLowerCase() === name && !WORD_CHAR.test(s[i + name.length] ?? "")) return name;
-    }
-    return null;
+export function splitLines(text) {
+    return String(text ?? "").split(LINE_BREAK);
 }
 
 // ---- from tokens to expressions -----------------------------------------------------------------
 
-const STARTS = new Set(["num", "name", "sum", "prev", "lp", "sqrt"]);
-const ENDS = new Set(["num", "name", "sum", "prev", "rp", "pct", "sup"]);
+const STARTS = new Set(["num", "name", "sum", "prev", "lp", "sqrt", "today", "date"]);
+const ENDS = new Set(["num", "name", "sum", "prev", "rp", "pct", "sup", "today", "date"]);
 
 // Drops words and punctuation and decides what each sign means: an operator between two operands
 // (words between them do not matter), a sign before a number, or a dash in a label ("Bread - 2.49").
+// Also notes what makes the line unreadable: an operator straight after another, a ")" that closes
+// nothing after an amount; and how many "(" were left open.
 function clean(tokens) {
     const out = [];
-    let depth = 0;
+    const flags = { depth: 0, extraClose: false, badOperator: false, vague: false };
     let wordBefore = false; // a word or stray mark came since the last kept token
     const last = () => out[out.length - 1];
     const endsOperand = () => out.length > 0 && ENDS.has(last().k);
@@ -156,17 +80,32 @@ function clean(tokens) {
         const t = tokens[i];
         const next = tokens[i + 1];
         switch (t.k) {
-            case "word":
-            case "eq":
+            case "vague":
+                if (!t.clock) flags.vague = true;
                 wordBefore = true;
                 continue;
+            case "word":
+            case "eq":
+            case "term":
+                wordBefore = true;
+                continue;
+            case "conv":
+                if (next && next.k === "term" && endsOperand()) {
+                    out.push({ k: "conv", target: next, space: t.space });
+                    i += 1;
+                } else {
+                    wordBefore = true;
+                }
+                continue;
             case "x":
-            case "of": {
+            case "of":
+            case "off":
+            case "on": {
                 const ok =
                     t.k === "x"
                         ? endsOperand() && !wordBefore && next && STARTS.has(next.k)
                         : out.length > 0 && last().k === "pct";
-                if (ok) out.push({ k: "op", op: "×", space: t.space });
+                if (ok) out.push({ k: "op", op: t.k === "x" || t.k === "of" ? "×" : t.k, space: t.space });
                 else wordBefore = true;
                 continue;
             }
@@ -179,6 +118,7 @@ function clean(tokens) {
                     if (attached || afterOperator) out.push({ k: "sign", op: t.op, space: t.space });
                     else wordBefore = true;
                 } else {
+                    if (out.length > 0 && (last().k === "op" || last().k === "sign") && !wordBefore) flags.badOperator = true;
                     wordBefore = true;
                 }
                 continue;
@@ -191,18 +131,32 @@ function clean(tokens) {
                 else wordBefore = true;
                 continue;
             case "rp":
-                if (depth > 0) {
-                    depth -= 1;
+                if (flags.depth > 0) {
+                    flags.depth -= 1;
                     out.push(t);
                 } else {
+                    // "12 + 3)": a bracket closing nothing after an amount leaves the line unclear;
+                    // after a word (":)", "a) ") it is punctuation.
+                    if (endsOperand() && !wordBefore) flags.extraClose = true;
                     wordBefore = true;
                 }
                 continue;
             case "lp":
-                depth += 1;
+                flags.depth += 1;
+                break;
+            case "sum":
+                // "total" after an amount and a word is part of a label ("12 in total").
+                if (out.length > 0 && !["op", "sign", "lp"].includes(last().k)) {
+                    wordBefore = true;
+                    continue;
+                }
                 break;
             default:
                 break;
+        }
+        // "1 year 2 months", "5 ft 3 in": amounts of one kind written side by side add up.
+        if (t.k === "num" && !wordBefore && out.length > 0 && sameKind(last(), t)) {
+            out.push({ k: "op", op: "+", implicit: true });
         }
         // An operand, "(" or "√": a number written straight against "(" or "√" multiplies it.
         if ((t.k === "lp" || t.k === "sqrt") && !t.space && endsOperand() && !wordBefore) {
@@ -211,7 +165,13 @@ function clean(tokens) {
         out.push(t);
         wordBefore = false;
     }
-    return out;
+    return { tokens: out, flags };
+}
+
+function sameKind(a, b) {
+    if (a.k !== "num" || a.error || b.error) return false;
+    if (a.span && b.span) return true;
+    return Boolean(a.unit && b.unit && a.unit.kind === b.unit.kind && a.unit !== b.unit);
 }
 
 // Splits where one operand follows another with no operator between ("Milk 2 3.19").
@@ -221,7 +181,7 @@ function segments(tokens) {
     let prev = null;
     for (const t of tokens) {
         const starts = STARTS.has(t.k) || t.k === "sign";
-        if (depth === 0 && starts && prev && ENDS.has(prev.k)) parts.push([]);
+        if (depth === 0 && starts && prev && (ENDS.has(prev.k) || prev.k === "conv")) parts.push([]);
         if (t.k === "lp") depth += 1;
         if (t.k === "rp") depth -= 1;
         parts[parts.length - 1].push(t);
@@ -230,28 +190,22 @@ function segments(tokens) {
     return parts.filter((p) => p.length > 0);
 }
 
-// ---- evaluation ---------------------------------------------------------------------------------
-
-// A value: an exact decimal, whether it is a percentage (20% holds 0.2 with pct set), and the most
-// decimals its numbers were written with, so that amounts written 4.80 are shown 4.80.
-function val(d, pct = false, dp = 0) {
-    return { d, pct, dp };
+function read(text, names, lone) {
+    const { tokens, flags } = clean(lex(text, names, lone));
+    return { parts: segments(tokens), flags };
 }
+
+// ---- evaluation ---------------------------------------------------------------------------------
 
 class SyntaxFault extends Error {}
 
-// Recursive descent over one segment. `ctx` resolves names, the previous answer and the sum, and
-// collects what the segment used.
+const MULTIPLYING = new Set(["×", "/", "off", "on"]);
+
+// Recursive descent over one segment. `ctx` resolves names, the previous answer, the sum and today.
 function parseSegment(tokens, ctx) {
     // "(12)" on its own is an accountant's negative twelve.
-    if (
-        tokens.length === 3 &&
-        tokens[0].k === "lp" &&
-        tokens[1].k === "num" &&
-        tokens[2].k === "rp" &&
-        !tokens[1].error
-    ) {
-        return val(tokens[1].value.neg(), false, tokens[1].places);
+    if (tokens.length === 3 && tokens[0].k === "lp" && tokens[1].k === "num" && tokens[2].k === "rp") {
+        return V.negate(operand(tokens[1]));
     }
     let i = 0;
     // Operators left dangling at the end ("1200 / month", "5 +" while typing) are dropped.
@@ -263,26 +217,19 @@ function parseSegment(tokens, ctx) {
         let left = multiplicative();
         for (let t = peek(); t && t.k === "op" && (t.op === "+" || t.op === "-"); t = peek()) {
             i += 1;
-            const right = multiplicative();
-            if (right.pct && !left.pct) {
-                // 150 + 20% is 150 and 20% of it.
-                const share = left.d.mul(right.d);
-                left = val(t.op === "+" ? left.d.add(share) : left.d.sub(share), false, left.dp);
-            } else {
-                const d = t.op === "+" ? left.d.add(right.d) : left.d.sub(right.d);
-                left = val(d, left.pct && right.pct, Math.max(left.dp, right.dp));
-            }
+            left = V.add(left, multiplicative(), t.op === "-");
         }
         return left;
     }
 
     function multiplicative() {
         let left = unary();
-        for (let t = peek(); t && t.k === "op" && (t.op === "×" || t.op === "/"); t = peek()) {
+        for (let t = peek(); t && t.k === "op" && MULTIPLYING.has(t.op); t = peek()) {
             i += 1;
             const right = unary();
-            const d = t.op === "×" ? left.d.mul(right.d) : left.d.div(right.d);
-            left = val(d, false, Math.max(left.pct ? 0 : left.dp, right.pct ? 0 : right.dp));
+            if (t.op === "×") left = V.multiply(left, right);
+            else if (t.op === "/") left = V.divide(left, right);
+            else left = V.offOn(left, right, t.op === "off");
         }
         return left;
     }
@@ -292,7 +239,7 @@ function parseSegment(tokens, ctx) {
         if (t && t.k === "sign") {
             i += 1;
             const v = unary();
-            return t.op === "-" ? val(v.d.neg(), v.pct, v.dp) : v;
+            return t.op === "-" ? V.negate(v) : v;
         }
         return power();
     }
@@ -303,7 +250,7 @@ function parseSegment(tokens, ctx) {
         if (t && t.k === "op" && t.op === "^") {
             i += 1;
             const exponent = unary();
-            return val(raise(base.d, exponent.d), false, base.dp);
+            return V.num(raise(V.plain(base), V.plain(exponent)));
         }
         return base;
     }
@@ -312,7 +259,7 @@ function parseSegment(tokens, ctx) {
         let v = primary();
         for (let t = peek(); t && (t.k === "pct" || t.k === "sup"); t = peek()) {
             i += 1;
-            v = t.k === "pct" ? val(v.d.div(HUNDRED), true, v.dp) : val(raise(v.d, t.value), false, v.dp);
+            v = t.k === "pct" ? V.percentOf(v) : V.num(raise(V.plain(v), t.value));
         }
         return v;
     }
@@ -323,10 +270,12 @@ function parseSegment(tokens, ctx) {
         i += 1;
         switch (t.k) {
             case "num":
-                if (t.error) throw new CalcError(t.error);
-                return val(t.value, false, t.places);
+            case "date":
+                return operand(t);
+            case "today":
+                return { t: "date", day: ctx.today };
             case "name":
-                return ctx.name(t.line);
+                return ctx.name(t.name);
             case "prev":
                 return ctx.prev();
             case "sum":
@@ -334,7 +283,7 @@ function parseSegment(tokens, ctx) {
             case "sqrt": {
                 const next = peek();
                 const v = next && next.k === "sign" ? unary() : postfix();
-                return val(v.d.sqrt(), false, v.dp);
+                return V.num(V.plain(v).sqrt());
             }
             case "lp": {
                 const v = additive();
@@ -348,20 +297,35 @@ function parseSegment(tokens, ctx) {
         }
     }
 
-    const v = additive();
+    let v = additive();
+    const conv = peek();
+    if (conv && conv.k === "conv") {
+        i += 1;
+        v = V.convert(v, conv.target);
+    }
     if (i < end) throw new SyntaxFault();
     return v;
 }
 
-// Whole exponents stay exact; others go through floating point and keep 12 places, like the
-// application's real powers.
+// The value a number or date token stands for, with what was written against it.
+function operand(t) {
+    if (t.error) throw new CalcError(t.error);
+    if (t.k === "date") return { t: "date", day: t.day };
+    if (t.unit) return { t: "unit", d: t.value, unit: t.unit };
+    if (t.cur) return { t: "money", d: t.value, cur: t.cur };
+    if (t.span) return V.spanOf(t.value, t.span);
+    return V.num(t.value);
+}
+
+const POWER_LIMIT = Decimal.fromInt(100000);
+
+// Whole exponents stay exact; others go through floating point and keep 15 significant digits.
 function raise(base, exponent) {
     if (exponent.isInteger()) {
-        if (exponent.abs().cmp(Decimal.fromInt(100000)) > 0 && base.abs().cmp(ONE) !== 0) {
+        if (exponent.abs().cmp(POWER_LIMIT) > 0 && base.abs().cmp(ONE) !== 0) {
             if (base.isZero()) return exponent.isNegative() ? base.powInt(-1) : base;
             const grows = base.abs().cmp(ONE) > 0 !== exponent.isNegative();
-            if (grows) throw new CalcError("tooLarge");
-            return ZERO;
+            throw new CalcError(grows ? "tooLarge" : "tooSmall");
         }
         return base.powInt(BigInt(exponent.toPlain()));
     }
@@ -373,7 +337,9 @@ function raise(base, exponent) {
     }
     const r = Math.pow(b, exponent.toNumber());
     if (!Number.isFinite(r)) throw new CalcError("tooLarge");
-    return Decimal.fromNumber(r).roundTo(12);
+    const d = Decimal.parse(r.toPrecision(15));
+    if (!d || (d.isZero() && r !== 0)) throw new CalcError("tooSmall");
+    return d;
 }
 
 // ---- lines and the sheet ------------------------------------------------------------------------
@@ -381,6 +347,7 @@ function raise(base, exponent) {
 // Cuts the comment: "#" or "//" and the rest of the line. A "#" before a digit is a reference
 // ("Order #1234", "Table #4"), not a comment.
 function stripComment(s) {
+    if (!s.includes("#") && !s.includes("//")) return s;
     const hash = s.search(/#(?![0-9\p{Nd}])/u);
     const slashes = s.indexOf("//");
     const cut = [hash, slashes].filter((x) => x >= 0);
@@ -388,28 +355,224 @@ function stripComment(s) {
 }
 
 function isBlank(s) {
+    const c = s.charCodeAt(0);
+    // A line starting with a letter or digit is not blank, whatever follows.
+    if ((c >= 48 && c <= 57) || (c >= 65 && c <= 90) || (c >= 97 && c <= 122)) return false;
     return /^[\s\u200B\u200E\u200F\uFEFF]*$/u.test(s);
 }
 
-// Evaluates the whole sheet. Returns one entry per line and the sheet's figures.
+// Which lines start with a dash that is a list marker: one whose neighbour above or below starts
+// with the same dash, or one followed by a word ("- Rent 1200"). "- 5 + 2" alone is minus five plus two.
+function dashBullets(rows) {
+    const marks = rows.map((r) => (/^[ \t]*[-–—−]/.test(r) ? (DASH.exec(r)?.[1] ?? null) : null));
+    return marks.map((m, k) => {
+        if (!m) return false;
+        if (marks[k - 1] === m || marks[k + 1] === m) return true;
+        const rest = rows[k].replace(DASH, "");
+        return /^[\p{L}_]/u.test(rest);
+    });
+}
+
+// The line holds nothing but one number, with a sign or a currency: "1 234 567", "-€ 1 234".
+function isLoneNumber(body) {
+    if (!/\d \d/.test(body)) return false;
+    let s = body.trim().replace(/^[-+]\s*/, "");
+    const lead = termAt(s, 0);
+    if (lead && lead.cur) s = s.slice(lead.length).trim().replace(/^[-+]\s*/, "");
+    const m = /^\d{1,3}(?: \d{3})+(?:[.,]\d+)?/.exec(s);
+    if (!m) return false;
+    const rest = s.slice(m[0].length).trim();
+    if (rest === "") return true;
+    const tail = termAt(rest, 0);
+    return Boolean(tail && tail.cur && tail.length === rest.length);
+}
+
+// Everything about a line that does not depend on the lines above it: its comment and markers cut,
+// the name it defines, whether it opens with a total word, the expression parts and the "= answer".
+// Kept between evaluations, keyed by the line's text and the names then defined.
+function analyse(raw, dashBullet, names) {
+    let text = MAYBE_BULLET.test(raw) ? raw.replace(BULLET, "") : raw;
+    if (dashBullet) text = text.replace(DASH, "");
+    const uncommented = stripComment(text);
+    if (isBlank(uncommented)) return { comment: true };
+    let body = normalise(uncommented);
+    const a = { comment: false, defines: null, mode: "plain", parts: [], flags: null, stated: null };
+
+    // "name = …" defines a name from here on, even when its value fails, so that lines using it
+    // show the failure rather than quietly reading the name as a word.
+    const assignment = body.includes("=") ? NAME_PATTERN.exec(body.trim()) : null;
+    if (assignment) {
+        const name = assignment[1].toLowerCase().replace(/[ \t]+/g, " ");
+        if (!RESERVED.has(name) && !STATED_TOTAL.test(name)) {
+            a.defines = name;
+            body = assignment[2];
+        }
+    }
+
+    // A line opening with a total word: alone it is "sum"; followed by an operator it is an
+    // expression on the sum; followed by an amount it states a total.
+    const totalWord = a.defines || !MAYBE_TOTAL.test(body) ? null : STATED_TOTAL.exec(body.trim());
+    if (totalWord) {
+        const rest = normalise(body.trim().slice(totalWord[0].length));
+        const operands = read(rest, names, false).parts.length > 0;
+        if (!operands) body = "sum";
+        else if (/^[\s:=]*(?:[×/^%]|[-+](?=\s))/u.test(rest)) body = "sum " + rest;
+        else {
+            body = rest;
+            a.mode = "stated";
+        }
+    } else {
+        // "12 + 30 = 42": after a calculation, what follows "=" is the writer's own answer.
+        // "2 @ 3.50 = 7.00" holds no calculation before "=", so its last number counts.
+        const eq = body.indexOf("=");
+        if (eq > 0) {
+            const before = read(body.slice(0, eq), names, false);
+            if (before.parts.length === 1 && before.parts[0].some((t) => t.k === "op" || t.k === "conv")) {
+                const after = read(body.slice(eq + 1), names, false);
+                if (after.parts.length > 0) a.stated = after.parts[after.parts.length - 1];
+                body = body.slice(0, eq);
+            }
+        }
+    }
+    const lone = isLoneNumber(body);
+    const r = read(body, names, lone);
+    a.parts = r.parts;
+    a.flags = r.flags;
+    a.hasNumber = r.parts.some((p) => p.some((t) => t.k === "num" || t.k === "date"));
+    a.hasSpan = r.parts.some((p) => p.some((t) => t.span || t.k === "today"));
+    const refers = (tokens) => tokens.some((t) => REFERRING.has(t.k));
+    a.independent = a.mode === "plain" && !r.parts.some(refers) && !(a.stated && refers(a.stated));
+    return a;
+}
+
+// Whether `stated` is what a careful writer would put for `value`: equal once `value` is rounded to
+// the decimals `stated` was written with.
+function agrees(value, stated, places) {
+    if (value.t !== stated.t) {
+        // "$12 + $30 = 42": the written answer may leave out the sign.
+        if (!(stated.t === "num" && (value.t === "money" || value.t === "unit"))) return false;
+    } else if (value.t === "unit" && value.unit !== stated.unit) {
+        return false;
+    }
+    if (value.t === "date") return value.day === stated.day;
+    if (value.t === "span") return value.days === stated.days && value.months === stated.months;
+    // A whole number written as the answer is taken as exact, up to what the arithmetic's last digits
+    // leave over (a third times three), so that "10 / 4 = 3" is marked.
+    return value.d.roundTo(places === 0 ? 10 : places).cmp(stated.d) === 0;
+}
+
+function writtenPlaces(tokens) {
+    let places = 0;
+    for (const t of tokens) if (t.k === "num" && !t.error) places = Math.max(places, t.places);
+    return places;
+}
+
+function fail(entry, e) {
+    if (e instanceof CalcError) {
+        entry.kind = "error";
+        entry.error = e.code;
+        entry.args = e.args ?? [];
+        return true;
+    }
+    if (e instanceof SyntaxFault) return false;
+    throw e;
+}
+
+// The answer of one line on its own: { kind, value | error and args, numbers, added, stated }.
+function lineResult(a, ctx) {
+    const { parts, flags } = a;
+    const result = { kind: "text", numbers: parts.length };
+    if (parts.length === 0 && !flags.extraClose) return result;
+    try {
+        if (flags.extraClose) throw new CalcError("extraClose");
+        if (flags.badOperator) throw new CalcError("notUnderstood");
+        if (flags.vague && a.hasSpan) throw new CalcError("vagueDate");
+        result.value = parseSegment(parts[parts.length - 1], ctx);
+        result.kind = "value";
+        if (flags.depth > 0) result.added = flags.depth;
+    } catch (e) {
+        if (!fail(result, e) && a.hasNumber) {
+            result.kind = "error";
+            result.error = "notUnderstood";
+            result.args = [];
+        }
+        return result;
+    }
+    if (a.stated) {
+        try {
+            const stated = parseSegment(a.stated, ctx);
+            if (!agrees(result.value, stated, writtenPlaces(a.stated))) result.stated = stated;
+        } catch (e) {
+            if (!(e instanceof CalcError || e instanceof SyntaxFault)) throw e;
+        }
+    }
+    return result;
+}
+
+const REFERRING = new Set(["name", "prev", "sum", "today"]);
+
+// Evaluates the whole sheet. Returns one entry per line and the sheet's figures. `options.today` is
+// the day number of today (dates.js); `options.cache` is the cache of an earlier call, which makes
+// re-evaluating an edited sheet cheap; the result's `cache` is the one to pass next time.
 //
-// Each line entry: kind ("blank", "comment", "text", "value", "error"), value (Decimal) and pct for
-// a value, error (a code) for an error, numbers (how many separate numbers the line held when the
-// last one was taken), total (the line is a sum or a stated total), name (a name it defines),
-// mismatch (a stated total that differs from the lines it closes: their sum), open (the answer
-// still counts towards the sheet's answer), used (a later line took the answer by name or as the
-// previous answer).
-export function evaluateSheet(text) {
-    const rows = String(text ?? "").split(/\r\n|\r|\n|\u2028|\u2029/);
+// Each line entry: kind ("blank", "comment", "text", "value", "error"), value (values.js) for a
+// value, error (a code) and args for an error, numbers (how many separate numbers the line held when
+// the last one was taken), total (the line is a sum or a stated total), name (a name it defines),
+// stated (a written answer or total the line's own figures disagree with), added (how many ")" were
+// supplied to close the line), open (the answer still counts towards the sheet's answer), used (a
+// later line took the answer by name or as the previous answer), notAdded (why an open line of
+// another kind is not part of the sheet's answer).
+export function evaluateSheet(text, options = {}) {
+    const today = options.today ?? localToday();
+    const oldCache = options.cache ?? new Map();
+    const cache = new Map();
+    const rows = splitLines(text);
+    const dashes = dashBullets(rows);
     const lines = [];
     const names = new Map(); // lower-case name -> index of its line
     names.sorted = [];
+    let namesKey = "";
     let section = 0; // index of the first line of the current section
 
     const openAbove = (upto) => {
         const found = [];
         for (let k = section; k < upto; k++) if (lines[k].open) found.push(k);
         return found;
+    };
+    const addUp = (indices) => indices.reduce((acc, k) => (acc ? V.add(acc, lines[k].value, false) : lines[k].value), null);
+
+    // What a line's expression may ask of the sheet; one object for every line.
+    const ctx = {
+        today,
+        index: 0,
+        defines: null,
+        redefined: undefined,
+        used: [], // lines whose answers the current line takes
+        usesSum: false,
+        name(name) {
+            // "a = a + 1" reads the a defined above.
+            const k = name === this.defines ? this.redefined : names.get(name);
+            if (k === undefined) throw new SyntaxFault();
+            const line = lines[k];
+            this.used.push(k);
+            if (line.kind === "error") throw new CalcError(line.error);
+            if (line.kind !== "value") throw new SyntaxFault();
+            return line.value;
+        },
+        prev() {
+            for (let k = this.index - 1; k >= 0; k--) {
+                const line = lines[k];
+                if (line.kind === "value") {
+                    this.used.push(k);
+                    return line.value;
+                }
+            }
+            throw new SyntaxFault();
+        },
+        sum() {
+            this.usesSum = true;
+            return addUp(openAbove(this.index)) ?? V.num(ZERO);
+        },
     };
 
     for (let index = 0; index < rows.length; index++) {
@@ -421,165 +584,157 @@ export function evaluateSheet(text) {
             section = index + 1;
             continue;
         }
-        const uncommented = stripComment(raw.replace(BULLET, ""));
-        if (isBlank(uncommented)) {
+        const key = (dashes[index] ? "-" : "") + namesKey + "\u0000" + raw;
+        let a = cache.get(key) ?? oldCache.get(key);
+        if (!a) a = analyse(raw, dashes[index], names);
+        cache.set(key, a);
+        if (a.comment) {
             entry.kind = "comment";
             continue;
         }
-        let body = normalise(uncommented);
-
-        const used = new Set(); // lines whose answers this line takes
-        let usesSum = false;
-        const ctx = {
-            name(k) {
-                const line = lines[k];
-                used.add(k);
-                if (line.kind === "error") throw new CalcError(line.error);
-                if (line.kind !== "value") throw new SyntaxFault();
-                return val(line.value, line.pct, line.dp);
-            },
-            prev() {
-                for (let k = index - 1; k >= 0; k--) {
-                    const line = lines[k];
-                    if (line.kind === "value") {
-                        used.add(k);
-                        return val(line.value, line.pct, line.dp);
-                    }
-                }
-                throw new SyntaxFault();
-            },
-            sum() {
-                usesSum = true;
-                let d = ZERO;
-                let dp = 0;
-                for (const k of openAbove(index)) {
-                    d = d.add(lines[k].value);
-                    dp = Math.max(dp, lines[k].dp);
-                }
-                return val(d, false, dp);
-            },
-        };
-
-        // "name = …" defines a name from here on, even when its value fails, so that lines using
-        // it show the failure rather than quietly reading the name as a word.
-        let defines = null;
-        const assignment = NAME_PATTERN.exec(body.trim());
-        if (assignment) {
-            const name = assignment[1].toLowerCase().replace(/[ \t]+/g, " ");
-            if (!RESERVED.has(name) && !STATED_TOTAL.test(name)) {
-                defines = name;
-                body = assignment[2];
-            }
+        ctx.index = index;
+        ctx.defines = a.defines;
+        ctx.redefined = a.defines ? names.get(a.defines) : undefined;
+        ctx.used.length = 0;
+        ctx.usesSum = false;
+        if (a.defines) {
+            names.set(a.defines, index);
+            names.sorted = [...names.keys()].sort((x, y) => y.length - x.length);
+            namesKey = names.sorted.join("\u0001");
+            entry.name = a.defines;
         }
-
-        // A line opening with a total word: alone it is "sum"; followed by an operator it is an
-        // expression on the sum; followed by an amount it states a total.
-        let stated = false;
-        const totalWord = defines ? null : STATED_TOTAL.exec(body.trim());
-        if (totalWord) {
-            const rest = normalise(body.trim().slice(totalWord[0].length));
-            const operands = clean(lex(rest, names)).some((t) => STARTS.has(t.k));
-            if (!operands) body = "sum";
-            else if (/^[\s:=]*(?:[×/^%]|[-+](?=\s))/u.test(rest)) body = "sum " + rest;
-            else {
-                body = rest;
-                stated = true;
-            }
-        } else {
-            // "12 + 30 = 42": after a calculation, what follows "=" is the writer's own answer.
-            // "2 @ 3.50 = 7.00" holds no calculation before "=", so its last number counts.
-            const eq = body.indexOf("=");
-            if (eq > 0 && segments(clean(lex(body.slice(0, eq), names))).length === 1) body = body.slice(0, eq);
-        }
-
-        const parts = segments(clean(lex(body, names)));
-        if (defines) {
-            names.set(defines, index);
-            names.sorted = [...names.keys()].sort((a, b) => b.length - a.length);
-            entry.name = defines;
-        }
-        if (parts.length === 0) continue;
-        entry.numbers = parts.length;
-        try {
-            const v = parseSegment(parts[parts.length - 1], ctx);
-            entry.kind = "value";
-            entry.value = v.d;
-            entry.pct = v.pct;
-            entry.dp = v.dp;
-        } catch (e) {
-            if (e instanceof CalcError) {
-                entry.kind = "error";
-                entry.error = e.code;
-            } else if (!(e instanceof SyntaxFault)) {
-                throw e;
-            }
+        // A line that refers to nothing above it keeps its answer between evaluations.
+        const result = a.result ?? lineResult(a, ctx);
+        if (a.independent) a.result = result;
+        entry.numbers = result.numbers;
+        if (result.kind === "text") continue;
+        entry.kind = result.kind;
+        if (result.kind === "error") {
+            entry.error = result.error;
+            entry.args = result.args;
             continue;
         }
+        entry.value = result.value;
+        if (result.added) entry.added = result.added;
+        if (result.stated) entry.stated = result.stated;
 
-        for (const k of used) {
+        for (const k of ctx.used) {
             lines[k].open = false;
             lines[k].used = true;
         }
-        if (usesSum || stated) {
+        if (ctx.usesSum || a.mode === "stated") {
             entry.total = true;
             const closed = openAbove(index);
-            if (stated && closed.length > 0) {
-                let d = ZERO;
-                for (const k of closed) d = d.add(lines[k].value);
-                if (!entry.pct && d.cmp(entry.value) !== 0) entry.mismatch = d;
+            if (a.mode === "stated" && closed.length > 0) {
+                // A written total that the lines above do not add up to is marked, and what they
+                // do add up to is the line's answer.
+                try {
+                    const sum = addUp(closed);
+                    if (!agrees(sum, entry.value, writtenPlaces(a.parts[a.parts.length - 1]))) {
+                        entry.stated = entry.value;
+                        entry.value = sum;
+                    }
+                } catch (e) {
+                    if (!(e instanceof CalcError)) throw e;
+                }
             }
-            if (stated || usesSum) for (const k of closed) lines[k].open = false;
+            for (const k of closed) lines[k].open = false;
         }
-        entry.open = !entry.pct;
+        entry.open = entry.value.t !== "pct" && entry.value.t !== "date";
     }
 
-    return summarise(lines);
+    return { ...summarise(lines), cache };
 }
 
-// The sheet's answer is the sum of the open lines. Count, average, minimum and maximum are over
-// the items: amounts that are neither totals nor taken up by a later line through a name or the
-// previous answer. On a receipt whose totals are right, the items add up to the answer.
+// The kind of sum a value joins: plain numbers, one unit kind, one currency, or spans.
+function groupOf(v) {
+    if (v.t === "unit") return "unit:" + v.unit.kind;
+    if (v.t === "money") return "money:" + v.cur.code;
+    return v.t;
+}
+
+// The sheet's answer: the open lines added up. Money adds per currency (plain numbers join a lone
+// currency); otherwise the first open line's kind decides, and the open lines of other kinds are
+// marked as not added. Count, average, minimum and maximum are over the items of that one sum:
+// amounts that are neither totals nor taken up by a later line.
 function summarise(lines) {
     const open = lines.filter((l) => l.open);
-    const items = lines.filter((l) => l.kind === "value" && !l.pct && !l.total && !l.used);
-    let total = ZERO;
-    let dp = 0;
+    const currencies = [...new Set(open.filter((l) => l.value.t === "money").map((l) => l.value.cur.code))];
+    const sums = new Map(); // group -> value
+    const joins = (l) => {
+        const g = groupOf(l.value);
+        if (currencies.length === 0) return sums.size === 0 || sums.has(g) ? g : null;
+        if (g.startsWith("money:")) return g;
+        if (g === "num" && currencies.length === 1) return "money:" + currencies[0];
+        return null;
+    };
     for (const l of open) {
-        total = total.add(l.value);
-        dp = Math.max(dp, l.dp);
+        const g = joins(l);
+        if (!g) {
+            l.notAdded = currencies.length > 1 && l.value.t === "num" ? "noCurrency" : "otherKind";
+            continue;
+        }
+        try {
+            sums.set(g, sums.has(g) ? V.add(sums.get(g), l.value, false) : l.value);
+            l.group = g;
+        } catch (e) {
+            if (!(e instanceof CalcError)) throw e;
+            l.notAdded = "otherKind";
+        }
     }
-    let sum = ZERO;
+    let answer = [...sums.values()];
+    if (answer.length === 0) {
+        const last = [...lines].reverse().find((l) => l.kind === "value");
+        if (last) answer = [last.value];
+    }
+
+    let count = 0;
+    let total = null;
     let min = null;
     let max = null;
-    for (const l of items) {
-        sum = sum.add(l.value);
-        dp = Math.max(dp, l.dp);
-        if (!min || l.value.cmp(min) < 0) min = l.value;
-        if (!max || l.value.cmp(max) > 0) max = l.value;
+    const [group] = sums.keys();
+    if (sums.size === 1 && group !== "span") {
+        for (const l of lines) {
+            if (l.kind !== "value" || l.total || l.used || l.value.t === "pct" || l.value.t === "date") continue;
+            if (l.group !== undefined ? l.group !== group : !joinsClosed(l, group, currencies)) continue;
+            let v;
+            try {
+                // In the unit of the first item: nothing of it plus this one.
+                v = total ? V.add({ ...total, d: ZERO }, l.value, false) : l.value;
+            } catch (e) {
+                if (!(e instanceof CalcError)) throw e;
+                continue;
+            }
+            total = total ? V.add(total, v, false) : v;
+            if (!min || v.d.cmp(min.d) < 0) min = v;
+            if (!max || v.d.cmp(max.d) > 0) max = v;
+            count += 1;
+        }
     }
-    const count = items.length;
-    let answer = null;
-    if (open.length > 0) answer = { value: total, pct: false, dp };
-    else {
-        const last = [...lines].reverse().find((l) => l.kind === "value");
-        if (last) answer = { value: last.value, pct: last.pct, dp: last.dp };
+    let firstProblem = null;
+    for (let k = 0; k < lines.length && !firstProblem; k++) {
+        const l = lines[k];
+        if (l.kind === "error") firstProblem = { line: k, code: l.error, args: l.args };
+        else if (l.stated) firstProblem = { line: k, code: "stated" };
+        else if (l.notAdded) firstProblem = { line: k, code: l.notAdded };
     }
-    const firstError = lines.findIndex((l) => l.kind === "error");
+    const problems = lines.filter((l) => l.kind === "error" || l.stated || l.notAdded).length;
+    const numbers = lines.some((l) => l.kind === "value" || l.kind === "error");
     return {
         lines,
+        answer,
         count,
-        total,
-        average: count ? sum.div(Decimal.fromInt(count)) : null,
+        average: count ? { ...total, d: total.d.div(Decimal.fromInt(count)) } : null,
         min,
         max,
-        answer,
-        dp,
-        firstError: firstError >= 0 ? { line: firstError, code: lines[firstError].error } : null,
+        firstProblem,
+        problems,
+        numbers,
     };
 }
 
-// The display text of a value: "," grouping, "." decimals, at most `places` places and at least
-// `least` of them (within `places`); percentages keep their "%".
-export function formatValue(value, pct, places, least = 0) {
-    return pct ? value.mul(HUNDRED).format(places, true, least) + "%" : value.format(places, true, least);
+// Whether a line closed by a total belongs to the group of the sheet's answer, for the figures.
+function joinsClosed(l, group, currencies) {
+    const g = groupOf(l.value);
+    return g === group || (g === "num" && currencies.length === 1 && group === "money:" + currencies[0]);
 }

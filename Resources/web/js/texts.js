@@ -30,6 +30,43 @@ const AR = {
     "No real root": "لا جذر حقيقي",
     "No real result": "لا ناتج حقيقي",
     "Too large": "عدد كبير جدًا",
+    "Too small": "عدد صغير جدًا",
+    "Not understood": "غير مفهوم",
+    "A “)” without its “(”": "قوس «)» بلا «(»",
+    "Write the date year first: 2024-03-12": "اكتب التاريخ بالسنة أولًا: 2024-03-12",
+    "Put the amount first: 150 + 20%": "ضع المبلغ أولًا: 150 + 20%",
+    "“off” and “on” follow a percentage: 15% off 80": "«off» و«on» تأتيان بعد نسبة مئوية: 15% off 80",
+    "{0} and {1} do not go together": "لا يجتمع {0} و{1}",
+    "a number": "عدد",
+    "a percentage": "نسبة مئوية",
+    "a date": "تاريخ",
+    "a span of time": "مدة",
+    "Give every amount its unit": "اكتب وحدة كل كمية",
+    "Temperatures add up only in one scale": "تُجمع درجات الحرارة في مقياس واحد فقط",
+    "Units do not multiply here": "لا تُضرب الوحدات هنا",
+    "{0} and {1} are different currencies": "{0} و{1} عملتان مختلفتان",
+    "Currency conversion is on the Converter page": "تحويل العملات في صفحة المحوّل",
+    "Give the unit to convert from": "اكتب الوحدة المحوَّل منها",
+    "Say days, weeks, months or years": "حدّد أيامًا أو أسابيع أو أشهرًا أو سنوات",
+    "Dates do not work that way": "لا تُحسب التواريخ بهذه الطريقة",
+    "Outside the calendar": "خارج التقويم",
+    "Whole days, weeks, months or years only": "أيام أو أسابيع أو أشهر أو سنوات كاملة فقط",
+    "No such date": "لا يوجد هذا التاريخ",
+    "Written {0}; the line works out to {1}": "مكتوب {0}، وناتج السطر {1}",
+    "Written {0}; the lines above add up to {1}": "مكتوب {0}، ومجموع الأسطر السابقة {1}",
+    "Not added: another kind of amount": "لم يُجمع: كمية من نوع آخر",
+    "Not added: no currency among several": "لم يُجمع: بلا عملة بين عملات عدة",
+    "A “)” was added to close the line": "أُضيف «)» لإغلاق السطر",
+    "{0} (and {1} more marked lines)": "{0} (و{1} أسطر أخرى معلَّمة)",
+    "Nothing to add up yet: type or paste numbers, one per line.": "لا شيء للجمع بعد: اكتب الأرقام أو الصقها، رقمًا في كل سطر.",
+    "No line holds a number to add up.": "لا يحوي أي سطر رقمًا للجمع.",
+    "Subtotals": "المجاميع الفرعية",
+    "{0} day": "{0} يوم",
+    "{0} days": "{0} يوم",
+    "{0} month": "{0} شهر",
+    "{0} months": "{0} شهر",
+    "{0} year": "{0} سنة",
+    "{0} years": "{0} سنة",
     "Line {0}: {1}": "السطر {0}: {1}",
     "The clipboard is empty.": "الحافظة فارغة.",
     "The clipboard holds no text.": "لا نص في الحافظة.",
@@ -41,7 +78,6 @@ const AR = {
     "Reading the picture…": "جارٍ قراءة المسألة…",
     "No text was found in the picture.": "لم يُعثر على نص في الصورة.",
     "Last of {0} numbers on this line": "آخر الأرقام ({0}) في هذا السطر",
-    "The lines above add up to {0}": "مجموع الأسطر السابقة {0}",
     "Used by a line below": "يستعمله سطر لاحق",
     "Not counted: a percentage": "لا يُحسب: نسبة مئوية",
     "Sheet answer": "ناتج الورقة",
@@ -54,16 +90,37 @@ const AR = {
 const EXAMPLES_EN = "Type or paste numbers, one per line\n12 + 30\nrent = 1,200\nrent × 12\n20% of 150\nsum";
 const EXAMPLES_AR = "اكتب الأرقام أو الصقها، رقمًا في كل سطر\n12 + 30\nإيجار = 1,200\nإيجار × 12\n20% من 150\nالمجموع";
 
-const ERRORS = {
+// The short reason for each code the engine gives a line it cannot answer or does not add.
+const REASONS = {
     divZero: "Division by zero",
     noRealRoot: "No real root",
     noRealResult: "No real result",
     tooLarge: "Too large",
+    tooSmall: "Too small",
+    notUnderstood: "Not understood",
+    extraClose: "A “)” without its “(”",
+    vagueDate: "Write the date year first: 2024-03-12",
+    pctFirst: "Put the amount first: 150 + 20%",
+    offOn: "“off” and “on” follow a percentage: 15% off 80",
+    mix: "{0} and {1} do not go together",
+    unitMissing: "Give every amount its unit",
+    tempScales: "Temperatures add up only in one scale",
+    unitProduct: "Units do not multiply here",
+    currencies: "{0} and {1} are different currencies",
+    currencyConversion: "Currency conversion is on the Converter page",
+    noUnit: "Give the unit to convert from",
+    dateNeedsUnit: "Say days, weeks, months or years",
+    dateOp: "Dates do not work that way",
+    dateRange: "Outside the calendar",
+    wholeSpans: "Whole days, weeks, months or years only",
+    noSuchDate: "No such date",
+    otherKind: "Not added: another kind of amount",
+    noCurrency: "Not added: no currency among several",
 };
 
-// The words for an error code of the engine.
-export function errorText(code) {
-    return t(ERRORS[code] ?? String(code));
+// The words for a code of the engine, with the names it gives (unit symbols, currency codes).
+export function errorText(code, args = []) {
+    return t(REASONS[code] ?? "Not understood", ...args.map((a) => t(a)));
 }
 
 let arabic = false;

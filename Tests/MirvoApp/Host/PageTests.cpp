@@ -30,7 +30,7 @@ TEST(CalculatorPage, TextHandedOverIsWorkedOutAndTheSheetOutlivesAReload) {
     PendraHost host;
     ASSERT_TRUE(loadPage(host));
     host.send({{QStringLiteral("text"), QStringLiteral("12 + 30")}});
-    ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("42"); }))
+    ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("42.00"); }))
         << resultText(host).toStdString();
 
     int readies = 0;
@@ -39,12 +39,12 @@ TEST(CalculatorPage, TextHandedOverIsWorkedOutAndTheSheetOutlivesAReload) {
     ASSERT_TRUE(waitUntil([&] { return readies == 1; }));
     EXPECT_EQ(evaluate(host, QStringLiteral("document.querySelector('#input').value")).toString(),
               QStringLiteral("12 + 30"));
-    EXPECT_EQ(resultText(host), QStringLiteral("42"));
+    EXPECT_EQ(resultText(host), QStringLiteral("42.00"));
 
     // Clicking the answer copies it, through the host, to the system clipboard.
     QGuiApplication::clipboard()->clear();
     evaluate(host, QStringLiteral("document.getElementById('answer').click(); true"));
-    ASSERT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text() == QLatin1String("42"); }));
+    ASSERT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text() == QLatin1String("42.00"); }));
 
     // The page saves its sheet through "set" a moment after the last change.
     ASSERT_TRUE(waitUntil([] {

@@ -33,7 +33,7 @@ async function basic() {
     if (sessionStorage.getItem("harness.phase") === "reloaded") {
         sessionStorage.removeItem("harness.phase");
         check("a reload keeps the sheet", input().value === "7 + 8", input().value);
-        check("a reload shows its answer", shown("#result") === "15", shown("#result"));
+        check("a reload shows its answer", shown("#result") === "15.00", shown("#result"));
         return;
     }
     check("ready is posted once", h.readies === 1 && posts("ready").length === 1, h.readies);
@@ -43,17 +43,17 @@ async function basic() {
     check("a content security policy is in force", /default-src 'none'/.test($('meta[http-equiv="Content-Security-Policy"]')?.content ?? ""));
 
     h.send({ text: "12 + 30" });
-    await until(() => shown("#result") === "42");
-    check("text is computed into #result", shown("#result") === "42", shown("#result"));
+    await until(() => shown("#result") === "42.00");
+    check("text is computed into #result", shown("#result") === "42.00", shown("#result"));
     check("#aimsg is empty with nothing to say", shown("#aimsg") === "", shown("#aimsg"));
     check("the text replaces the sheet", input().value === "12 + 30", input().value);
     await until(() => lastSet("sheet") === "12 + 30");
     check("the sheet is saved through set", lastSet("sheet") === "12 + 30", lastSet("sheet"));
 
     $("#answer").click();
-    check("the sheet's answer is copied", posts("copy").at(-1)?.text === "42", JSON.stringify(posts("copy")));
+    check("the sheet's answer is copied", posts("copy").at(-1)?.text === "42.00", JSON.stringify(posts("copy")));
     document.querySelector(".ans").click();
-    check("a line's answer is copied", posts("copy").length === 2 && posts("copy")[1].text === "42");
+    check("a line's answer is copied", posts("copy").length === 2 && posts("copy")[1].text === "42.00", JSON.stringify(posts("copy")));
 
     const places = $("#places");
     places.value = "4";
@@ -66,12 +66,12 @@ async function basic() {
     h.clipboard = "5\n6";
     h.send({ text: "12 + 30" });
     $("#append").click();
-    await until(() => shown("#result") === "53");
+    await until(() => shown("#result") === "53.0000");
     check("Add asks for the clipboard's text", posts("readText").length === 1 && Number.isInteger(posts("readText")[0].id));
     check("Add puts it at the end", input().value === "12 + 30\n5\n6", JSON.stringify(input().value));
-    check("several answers are totalled", shown("#result") === "53" && $("#answer-label").textContent === "Total", shown("#result"));
-    check("the bar shows count, average, minimum and maximum",
-        shown("#stat-count") === "3" && shown("#stat-average") === "17.6667" && shown("#stat-min") === "5" && shown("#stat-max") === "42",
+    check("several answers are totalled", shown("#result") === "53.0000" && $("#answer-label").textContent === "Total", shown("#result"));
+    check("the bar shows count, average, minimum and maximum in the same places",
+        shown("#stat-count") === "3" && shown("#stat-average") === "17.6667" && shown("#stat-min") === "5.0000" && shown("#stat-max") === "42.0000",
         [shown("#stat-count"), shown("#stat-average"), shown("#stat-min"), shown("#stat-max")]);
 
     h.clipboard = " \n ";
@@ -94,7 +94,9 @@ async function basic() {
     check("no working mark", !shown("#aimsg").includes(MARK));
 
     h.send({ text: "7 + 8" });
-    await until(() => shown("#result") === "15");
+    await until(() => shown("#result") === "15.0000");
+    places.value = "2";
+    places.dispatchEvent(new Event("change"));
     sessionStorage.setItem("harness.phase", "reloaded");
     sessionStorage.setItem(STORE, JSON.stringify(report));
     location.reload();
@@ -148,8 +150,8 @@ async function pictures() {
 async function arabic() {
     check("the page runs right to left", document.documentElement.dir === "rtl" && document.documentElement.lang === "ar");
     h.send({ text: "١٢ + ٣٠" });
-    await until(() => shown("#result") === "42");
-    check("answers use Western digits", shown("#result") === "42", shown("#result"));
+    await until(() => shown("#result") === "42.00");
+    check("answers use Western digits", shown("#result") === "42.00", shown("#result"));
     h.send({ text: "1/0" });
     await until(() => shown("#aimsg") !== "");
     check("messages are in Arabic", shown("#aimsg") === "السطر 1: قسمة على صفر", shown("#aimsg"));
@@ -160,9 +162,86 @@ async function arabic() {
     check("the Arabic working message shows its mark", shown("#aimsg") === "جارٍ قراءة المسألة…", shown("#aimsg"));
 }
 
+async function marks() {
+    const rowsShown = () => [...document.querySelectorAll(".ans")].map((a) => a.textContent);
+    h.send({ text: "" });
+    await until(() => shown("#aimsg") !== "");
+    check("an empty sheet answers at once with a message", shown("#aimsg").startsWith("Nothing to add up yet") && shown("#result") === "",
+        [shown("#aimsg"), shown("#result")]);
+    h.send({ text: "Groceries\nfor the week" });
+    await until(() => shown("#aimsg") === "No line holds a number to add up.");
+    check("a sheet of words says it holds no number", shown("#aimsg") === "No line holds a number to add up.", shown("#aimsg"));
+
+    h.send({ text: "10\n12 + 3)\n(2 + 3\n12 + 30 = 40" });
+    await until(() => shown("#result") === "57.00");
+    check("a line not understood is marked and not counted", shown("#result") === "57.00", shown("#result"));
+    check("the marks are in the answer column", rowsShown()[1] === "A “)” without its “(”" &&
+        document.querySelectorAll(".ans")[1].classList.contains("error"), rowsShown());
+    check("the message names the first marked line and counts the others",
+        shown("#aimsg") === "Line 2: A “)” without its “(” (and 1 more marked lines)", shown("#aimsg"));
+    const added = document.querySelectorAll(".row")[2].querySelector(".added");
+    check("the bracket supplied to close a line is shown", added && added.textContent === ")" && getComputedStyle(added).color !== "rgba(0, 0, 0, 0)");
+    const wrong = document.querySelectorAll(".ans")[3];
+    wrong.dispatchEvent(new MouseEvent("mouseover", { bubbles: true }));
+    check("a wrong written answer is marked", wrong.classList.contains("mismatch") && wrong.title.startsWith("Written 40.00; the line works out to 42.00"), wrong.title);
+
+    h.send({ text: "6.02e23 × 1000" });
+    await until(() => shown("#result").startsWith("602,"));
+    const ans = document.querySelector(".ans");
+    ans.dispatchEvent(new MouseEvent("mouseover", { bubbles: true }));
+    const full = "602,000,000,000,000,000,000,000,000.00";
+    check("a long answer can be read whole in its hint", ans.title.startsWith(full) && $("#answer").title.startsWith(full), ans.title);
+    ans.click();
+    check("and is copied whole", posts("copy").at(-1)?.text === full, posts("copy").at(-1)?.text);
+
+    h.send({ text: "$10\n€5\n$2.50" });
+    await until(() => shown("#result") === "$12.50 · €5.00");
+    check("several currencies get a subtotal each", shown("#result") === "$12.50 · €5.00" && $("#answer-label").textContent === "Subtotals",
+        [shown("#result"), $("#answer-label").textContent]);
+
+    // Long texts go in without the browser's editing; the page's own undo brings the old text back.
+    h.send({ text: "1\n2" });
+    await until(() => shown("#result") === "3.00");
+    h.send({ text: "5\n6\n7" });
+    await until(() => shown("#result") === "18.00");
+    const key = (k, shift) => input().dispatchEvent(new KeyboardEvent("keydown", { key: k, ctrlKey: true, shiftKey: shift, bubbles: true, cancelable: true }));
+    key("z", false);
+    check("Ctrl+Z undoes a replaced sheet", input().value === "1\n2" && shown("#result") === "3.00", JSON.stringify(input().value));
+    key("Z", true);
+    check("Ctrl+Shift+Z redoes it", input().value === "5\n6\n7" && shown("#result") === "18.00", JSON.stringify(input().value));
+
+    input().focus();
+    input().setSelectionRange(1, 1);
+    const data = new DataTransfer();
+    data.setData("text/plain", "0\n100");
+    input().dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+    check("pasted lines go in at the caret", input().value === "50\n100\n6\n7" && shown("#result") === "163.00", JSON.stringify(input().value));
+    key("z", false);
+    check("and Ctrl+Z takes them out again", input().value === "5\n6\n7", JSON.stringify(input().value));
+
+    // Editing a long sheet touches only the rows that change.
+    const long = Array.from({ length: 300 }, (_, i) => `Item ${i + 1} ${i + 1}.00`).join("\n");
+    h.send({ text: long });
+    await until(() => shown("#result") === "45,150.00");
+    const rowsBefore = [...document.querySelectorAll(".row")];
+    const at = long.indexOf("\n", long.length / 2);
+    input().setSelectionRange(at, at);
+    document.execCommand("insertText", false, "0");
+    await until(() => shown("#result") !== "45,150.00");
+    const rowsAfter = [...document.querySelectorAll(".row")];
+    check("an edit keeps the other rows", rowsAfter.length === 300 && rowsAfter.every((r, k) => r === rowsBefore[k]), rowsAfter.length);
+    document.execCommand("insertText", false, "\nItem 0 1000");
+    await until(() => document.querySelectorAll(".row").length === 301);
+    const inserted = [...document.querySelectorAll(".row")];
+    const line = long.slice(0, at).split("\n").length;
+    check("a new line adds one row and keeps the rest", inserted[line - 1] === rowsBefore[line - 1] && inserted[line + 1] === rowsBefore[line],
+        line);
+    check("short rows are skipped while off screen", getComputedStyle(inserted[0]).contentVisibility === "auto");
+}
+
 async function main() {
     await until(() => h.readies > 0, 5000);
-    const scenarios = { basic, pictures, arabic };
+    const scenarios = { basic, pictures, arabic, marks };
     try {
         const outcome = await scenarios[q.get("checks")]();
         if (outcome === "reloading") return;

@@ -7,6 +7,7 @@
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { fileURLToPath } from "node:url";
+import { accessSync, constants } from "node:fs";
 import path from "node:path";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -26,10 +27,39 @@ function inside(root, file) {
     return rel !== "" && !rel.startsWith("..") && !path.isAbsolute(rel);
 }
 
-export function startServer(port = 0) {
+// Debian's chromium on the PATH, or null.
+export function findBrowser() {
+    for (const dir of (process.env.PATH ?? "").split(path.delimiter)) {
+        for (const name of ["chromium", "chromium-browser"]) {
+            const candidate = path.join(dir, name);
+            try {
+                accessSync(candidate, constants.X_OK);
+                return candidate;
+            } catch {
+                // not here
+            }
+        }
+    }
+    return null;
+}
+
+// `report`, when given, receives the parsed JSON a page sends to /__harness/report?data=….
+export function startServer(port = 0, { report } = {}) {
     const server = createServer(async (req, res) => {
         const url = new URL(req.url, "http://127.0.0.1");
         let pathname = decodeURIComponent(url.pathname);
+        if (pathname === "/__harness/report") {
+            res.writeHead(204);
+            res.end();
+            if (report) {
+                try {
+                    report(JSON.parse(url.searchParams.get("data") ?? "null"));
+                } catch (e) {
+                    report({ error: String(e) });
+                }
+            }
+            return;
+        }
         let root = pageRoot;
         if (pathname.startsWith("/__harness/")) {
             root = here;
@@ -41,9 +71,10 @@ export function startServer(port = 0) {
             if (!inside(root, file)) throw new Error("outside");
             let body = await readFile(file);
             if (root === pageRoot && pathname === "/index.html") {
-                const extra = url.searchParams.has("checks")
-                    ? '<script src="/__harness/host.js"></script><script type="module" src="/__harness/checks.js"></script>'
-                    : '<script src="/__harness/host.js"></script>';
+                const driver = url.searchParams.has("checks") ? "checks.js" : url.searchParams.has("bench") ? (url.searchParams.get("driver") ?? "bench") + ".js" : null;
+                const extra =
+                    '<script src="/__harness/host.js"></script>' +
+                    (driver ? `<script type="module" src="/__harness/${driver}"></script>` : "");
                 body = Buffer.from(body.toString("utf8").replace("<meta charset=\"utf-8\">", "<meta charset=\"utf-8\">" + extra));
             }
             res.writeHead(200, {

@@ -131,7 +131,7 @@ TEST_F(ProgramRun, TestRunWritesThePageAnswerAndPictureBesideTheFileAndQuits) {
         ASSERT_TRUE(match.hasMatch()) << language << text.toStdString();
         // The answer is never taken before the page has had 1.5 s to replace what it showed.
         EXPECT_GE(match.captured(1).toDouble(), 1.5) << language;
-        EXPECT_EQ(match.captured(3), QStringLiteral("42")) << language << text.toStdString();
+        EXPECT_EQ(match.captured(3), QStringLiteral("42.00")) << language << text.toStdString();
 
         QImage picture;
         ASSERT_TRUE(picture.load(input + QStringLiteral(".out.png"))) << language;

@@ -1,0 +1,174 @@
+// Units, currencies and calendar spans as the sheet reads them after a number ("5 km", "250g",
+// "$3.50", "100 ر.س", "30 days"). The units are the converter's own (tables.js, generated from the
+// core's definitions); the extra spellings below only point at them.
+
+import { Decimal } from "./decimal.js";
+import { UNITS, CURRENCY_CODES } from "./tables.js";
+
+export const UNIT_LIST = UNITS.map(([id, kind, name, symbol, factor, offset, arabic]) => ({
+    id,
+    kind,
+    name,
+    symbol,
+    factor: Decimal.parse(factor),
+    offset: Decimal.parse(offset),
+    arabic,
+}));
+const BY_ID = new Map(UNIT_LIST.map((u) => [u.id, u]));
+
+// Other ways of writing the converter's units: plurals, American spellings, everyday abbreviations
+// and their Arabic counterparts. Matched without regard to case.
+const ALIASES = {
+    km: ["kilometer", "kilometers", "kilometres", "كم", "كلم"],
+    m: ["meter", "meters", "metres", "مترا", "أمتار", "م"],
+    cm: ["centimeter", "centimeters", "centimetres", "سم"],
+    mm: ["millimeter", "millimeters", "millimetres", "مم"],
+    mi: ["miles", "أميال"],
+    yd: ["yards"],
+    ft: ["feet", "foot", "أقدام"],
+    in: ["inches"],
+    nmi: ["nautical miles"],
+    t: ["tonnes", "طن"],
+    kg: ["kilograms", "kilogrammes", "kgs", "kilo", "kilos", "كغ", "كجم", "كلغ", "كيلو"],
+    g: ["grams", "grammes", "غ", "غم", "جم", "جرام", "غرامات"],
+    mg: ["milligrams"],
+    lb: ["lbs", "pounds"],
+    oz: ["ounces"],
+    st: ["stones"],
+    ct: ["carats"],
+    l: ["l", "liter", "liters", "litres", "لترات"],
+    ml: ["milliliter", "milliliters", "millilitres", "مل"],
+    cu_cm: ["cc"],
+    us_gal: ["gallons"],
+    us_cup: ["cups"],
+    tbsp: ["tablespoons"],
+    tsp: ["teaspoons"],
+    bbl: ["barrels"],
+    celsius: ["°c", "℃", "°م", "degrees celsius"],
+    fahrenheit: ["°f", "℉", "degrees fahrenheit"],
+    kelvin: ["kelvins"],
+    km_h: ["kph", "km/hr", "kmh", "كم/س"],
+    kn: ["knots"],
+    bit: ["bits"],
+    B: ["bytes"],
+    kB: ["kilobytes"],
+    MB: ["megabytes"],
+    GB: ["gigabytes"],
+    TB: ["terabytes"],
+    j: ["joules"],
+    cal: ["calories"],
+    kcal: ["kilocalories"],
+    kwh: ["kwh"],
+    pa: ["pascals"],
+    deg: ["degrees", "deg"],
+    rad: ["radians"],
+};
+
+// Symbols and names that are also everyday words or letters: they are read as a unit only when no
+// word follows them ("5 in" is five inches, "12 in total" is not).
+const SHY = new Set(["in", "t", "m", "g", "st", "ct", "pt", "kn", "bar", "cup", "turn", "rad", "grad", "cal", "K", "B", "J", "l", "L", "mi", "ha", "ac", "gal", "qt", "bit", "°", "deg", "م"]);
+
+// Phrase -> unit, exact phrases first (symbols keep their case), then lower-case names.
+const EXACT = new Map();
+const FOLDED = new Map();
+for (const u of UNIT_LIST) {
+    if (!EXACT.has(u.symbol)) EXACT.set(u.symbol, u);
+    if (!EXACT.has(u.arabic)) EXACT.set(u.arabic, u);
+    const name = u.name.toLowerCase();
+    if (!name.includes("(")) {
+        for (const form of [name, name + "s", name.replace(/re$/, "er"), name.replace(/re$/, "ers")]) {
+            if (!FOLDED.has(form)) FOLDED.set(form, u);
+        }
+    }
+}
+for (const [id, forms] of Object.entries(ALIASES)) {
+    const u = BY_ID.get(id);
+    if (!u) throw new Error(`units.js: an alias names the unknown unit ${id}`);
+    for (const form of forms) if (!FOLDED.has(form)) FOLDED.set(form, u);
+}
+// A symbol of two or more letters may be written in any case when no other symbol folds the same way
+// ("KG", "Km"); "MB" and "mbar", or "B" and "b", keep their case.
+const foldCount = new Map();
+for (const u of UNIT_LIST) foldCount.set(u.symbol.toLowerCase(), (foldCount.get(u.symbol.toLowerCase()) ?? 0) + 1);
+for (const u of UNIT_LIST) {
+    const folded = u.symbol.toLowerCase();
+    // "mb" is as often millibars as megabytes.
+    if (folded.length >= 2 && folded !== "mb" && foldCount.get(folded) === 1 && !FOLDED.has(folded)) FOLDED.set(folded, u);
+}
+
+// ---- currencies ---------------------------------------------------------------------------------
+
+// Signs written before or after an amount, each with the currency it stands for.
+const SIGNS = [
+    ["US$", "USD"], ["$", "USD"], ["€", "EUR"], ["£", "GBP"], ["¥", "JPY"], ["₹", "INR"], ["₩", "KRW"],
+    ["₺", "TRY"], ["₽", "RUB"], ["₪", "ILS"], ["₱", "PHP"], ["₦", "NGN"], ["₫", "VND"], ["฿", "THB"],
+    ["ر.س", "SAR"], ["ر.س.", "SAR"], ["ريال", "SAR"], ["د.إ", "AED"], ["درهم", "AED"], ["ج.م", "EGP"],
+    ["د.ك", "KWD"], ["ر.ق", "QAR"], ["د.ب", "BHD"], ["ر.ع", "OMR"], ["د.أ", "JOD"], ["دينار", "JOD"],
+    ["﷼", "SAR"],
+];
+const CODES = new Set(CURRENCY_CODES);
+
+// ---- calendar spans -----------------------------------------------------------------------------
+
+const SPANS = new Map([
+    ...["day", "days", "d", "يوم", "أيام", "ايام", "يوما", "يومًا"].map((w) => [w, "day"]),
+    ...["week", "weeks", "wk", "wks", "أسبوع", "اسبوع", "أسابيع", "اسابيع", "أسبوعا", "أسبوعًا"].map((w) => [w, "week"]),
+    ...["month", "months", "mo", "شهر", "أشهر", "اشهر", "شهور", "شهرا", "شهرًا"].map((w) => [w, "month"]),
+    ...["year", "years", "yr", "yrs", "سنة", "سنوات", "سنين", "عام", "أعوام", "اعوام", "عاما", "عامًا"].map((w) => [w, "year"]),
+]);
+
+// ---- matching -----------------------------------------------------------------------------------
+
+const WORD_CHAR = /[\p{L}\p{M}\p{N}_]/u;
+const PHRASE_LIMIT = 24;
+
+// Every way a unit, currency or span may be written, longest first, grouped by first character
+// (lower-cased) so that a look-up tries only the few that can match.
+const CANDIDATES = new Map();
+function addCandidate(text, entry) {
+    const key = text[0].toLowerCase();
+    if (!CANDIDATES.has(key)) CANDIDATES.set(key, []);
+    CANDIDATES.get(key).push({ text, folded: text.toLowerCase(), ...entry });
+}
+for (const [text, u] of EXACT) addCandidate(text, { unit: u, exact: true });
+for (const [text, u] of FOLDED) addCandidate(text, { unit: u, exact: false });
+for (const [text, code] of SIGNS) addCandidate(text, { cur: { code, sign: text }, exact: true });
+for (const code of CODES) addCandidate(code, { cur: { code, sign: code }, exact: true });
+for (const [text, span] of SPANS) addCandidate(text, { span, exact: false });
+for (const list of CANDIDATES.values()) list.sort((a, b) => b.text.length - a.text.length);
+
+// The unit, currency or span written at s[i]: { length, unit | cur | span, shy }, or null. A match
+// that ends in a letter must end the word ("m" does not match "min").
+export function termAt(s, i) {
+    const list = CANDIDATES.get((s[i] ?? "").toLowerCase());
+    if (!list) return null;
+    let folded = null;
+    for (const c of list) {
+        let hit;
+        if (c.exact) hit = s.startsWith(c.text, i);
+        else {
+            folded ??= s.slice(i, i + PHRASE_LIMIT).toLowerCase();
+            hit = folded.startsWith(c.folded);
+        }
+        if (!hit) continue;
+        const after = s[i + c.text.length] ?? "";
+        if (WORD_CHAR.test(c.text[c.text.length - 1]) && WORD_CHAR.test(after)) continue;
+        // Currency codes are capitals only when standing on their own: "USD", never "usd" or "Usd".
+        if (c.cur && /^[A-Z]{3}$/.test(c.text) && WORD_CHAR.test(s[i - 1] ?? "")) continue;
+        const shy = c.unit ? SHY.has(c.text) : c.span ? c.text.length === 1 : false;
+        return { length: c.text.length, unit: c.unit, cur: c.cur, span: c.span, shy };
+    }
+    return null;
+}
+
+export function unitById(id) {
+    return BY_ID.get(id);
+}
+
+// `value` in unit `from` expressed in unit `to` of the same kind, through the kind's base unit, as the
+// converter does.
+export function convertUnit(value, from, to) {
+    if (from === to) return value;
+    const base = value.add(from.offset).mul(from.factor);
+    return base.div(to.factor).sub(to.offset);
+}

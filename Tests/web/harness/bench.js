@@ -1,0 +1,83 @@
+// Timings of the page in a real browser engine: pasting long sheets and typing in one. Each time runs
+// from the moment the text reaches the page until the frame that shows it has been drawn. The
+// figures go back to the test through a picture request, the one kind of request the page's content
+// security policy lets through to its own server.
+const h = window.__harness;
+const $ = (s) => document.querySelector(s);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// After the next frame: a task queued from inside the frame callback runs once that frame is drawn.
+const nextFrame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+
+// A price list: an item number, a word and a price, the shape of a pasted inventory.
+function priceList(count) {
+    const lines = [];
+    let cents = 0n;
+    for (let i = 1; i <= count; i++) {
+        const price = (i * 7919) % 100000;
+        cents += BigInt(price);
+        lines.push(`Item ${i} widget ${Math.floor(price / 100)}.${String(price % 100).padStart(2, "0")}`);
+    }
+    return { text: lines.join("\n"), cents };
+}
+
+function money(cents) {
+    const whole = (cents / 100n).toString().replace(/\B(?=(\d{3})+(?!\d))/g, ",");
+    return `${whole}.${String(cents % 100n).padStart(2, "0")}`;
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+async function paste(count) {
+    const { text, cents } = priceList(count);
+    const times = [];
+    let shown = "";
+    for (let round = 0; round < 3; round++) {
+        h.send({ text: "" });
+        await nextFrame();
+        await sleep(50);
+        const start = performance.now();
+        h.send({ text });
+        await nextFrame();
+        times.push(performance.now() - start);
+        shown = $("#result").innerText;
+    }
+    return { ms: median(times), all: times, shown, expected: money(cents), rows: document.querySelectorAll(".ans").length };
+}
+
+async function keystroke(count) {
+    const { text } = priceList(count);
+    h.send({ text });
+    await nextFrame();
+    await sleep(200);
+    const input = $("#input");
+    const times = [];
+    for (let k = 0; k < 9; k++) {
+        // A digit typed into a line in the middle of the sheet, where the caret is.
+        const at = text.indexOf("\n", Math.floor((text.length * (k + 1)) / 10));
+        input.focus();
+        input.setSelectionRange(at, at);
+        const start = performance.now();
+        document.execCommand("insertText", false, "5");
+        await nextFrame();
+        times.push(performance.now() - start);
+        await sleep(30);
+    }
+    return { ms: median(times), all: times };
+}
+
+async function main() {
+    for (let waited = 0; waited < 5000 && h.readies === 0; waited += 25) await sleep(25);
+    const q = new URLSearchParams(location.search);
+    const [small, large] = (q.get("sizes") ?? "2000,10000").split(",").map(Number);
+    const report = { small, large };
+    try {
+        report.pasteSmall = await paste(small);
+        report.pasteLarge = await paste(large);
+        report.keystroke = await keystroke(small);
+    } catch (e) {
+        report.error = String(e && e.stack);
+    }
+    new Image().src = "/__harness/report?data=" + encodeURIComponent(JSON.stringify(report));
+}
+
+main();
