@@ -290,9 +290,11 @@ function drawSummary(sheet) {
     stats.hidden = sheet.count < 2;
     if (sheet.count >= 2) {
         $("stat-count").textContent = String(sheet.count);
-        $("stat-average").textContent = fmt(sheet.average);
-        $("stat-min").textContent = fmt(sheet.min);
-        $("stat-max").textContent = fmt(sheet.max);
+        for (const [id, v] of [["stat-average", sheet.average], ["stat-min", sheet.min], ["stat-max", sheet.max]]) {
+            const el = $(id);
+            el.textContent = fmt(v);
+            el.title = el.textContent;
+        }
     }
     drawMessage();
 }

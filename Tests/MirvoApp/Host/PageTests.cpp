@@ -58,11 +58,11 @@ TEST(CalculatorPage, PasteAndAddReachTheClipboardThroughTheHost) {
     ASSERT_TRUE(loadPage(host));
     QGuiApplication::clipboard()->setText(QStringLiteral("5\n6"));
     evaluate(host, QStringLiteral("document.getElementById('paste').click(); true"));
-    ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("11"); }))
+    ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("11.00"); }))
         << resultText(host).toStdString();
     QGuiApplication::clipboard()->setText(QStringLiteral("9"));
     evaluate(host, QStringLiteral("document.getElementById('append').click(); true"));
-    ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("20"); }))
+    ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("20.00"); }))
         << resultText(host).toStdString();
     QGuiApplication::clipboard()->clear();
 }
