@@ -299,28 +299,11 @@ function drawSummary(sheet) {
     drawMessage();
 }
 
-// An empty sheet tells how to bring numbers in from elsewhere.
-function drawTip() {
-    const tip = $("tip");
-    const show = isBlankSheet() && hostInfo.shortcut !== "" && !state.working && !state.notice;
-    tip.hidden = !show;
-    if (!show) return;
-    const [before, after] = t("{0} adds up what you have copied, from any application.", "\u0000").split("\u0000");
-    const key = document.createElement("kbd");
-    key.textContent = hostInfo.shortcut;
-    tip.replaceChildren(before, key, after);
-}
-
 function isBlankSheet() {
     return !/\S/.test(input.value);
 }
 
 function drawMessage() {
-    drawStatus();
-    drawTip();
-}
-
-function drawStatus() {
     message.classList.remove("problem");
     message.replaceChildren();
     if (state.working) {
@@ -342,9 +325,18 @@ function drawStatus() {
     if (!sheet) return;
     // A sheet with nothing to add up says so at once, so that nobody waits for an answer.
     if (!sheet.numbers) {
-        message.textContent = isBlankSheet()
-            ? t("Nothing to add up yet: type or paste numbers, one per line.")
-            : t("No line holds a number to add up.");
+        if (!isBlankSheet()) {
+            message.textContent = t("No line holds a number to add up.");
+            return;
+        }
+        message.textContent = t("Nothing to add up yet: type or paste numbers, one per line.");
+        // An empty sheet also tells how to bring numbers in from elsewhere.
+        if (hostInfo.shortcut !== "") {
+            const [before, after] = t("{0} adds up what you have copied, from any application.", "\u0000").split("\u0000");
+            const key = document.createElement("kbd");
+            key.textContent = hostInfo.shortcut;
+            message.append(" ", before, key, after);
+        }
         return;
     }
     const problem = sheet.firstProblem;

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -140,6 +142,75 @@ TEST_F(ProgramRun, TestRunWritesThePageAnswerAndPictureBesideTheFileAndQuits) {
         EXPECT_TRUE(drawn(picture)) << language << ": the page's picture is blank";
         EXPECT_TRUE(traced().contains(QStringLiteral("calculator view"))) << language;
     }
+}
+
+/// How many pixels of the picture's region (fractions of its size) are dark: typed text, not the
+/// faint placeholder, the paper or the column behind the answers.
+int inked(const QImage& picture, double left, double top, double right, double bottom) {
+    int count = 0;
+    for (int y = int(picture.height() * top); y < int(picture.height() * bottom); ++y) {
+        for (int x = int(picture.width() * left); x < int(picture.width() * right); ++x) {
+            count += qGray(picture.pixel(x, y)) < 100 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(ProgramRun, TestRunOfAnEmptySheetOrALongOneAnswersAtOnceWithThePageShowingTheSheet) {
+    static const QRegularExpression layout(
+        QStringLiteral("\\ASECONDS (\\d+\\.\\d)\\nMESSAGE\\n(.*)\\nRESULT\\n(.*)\\n\\z"),
+        QRegularExpression::DotMatchesEverythingOption);
+    // A price list of item numbers, words and prices: only the prices add up.
+    QByteArray list;
+    qint64 cents = 0;
+    for (int i = 1; i <= 2000; ++i) {
+        const int price = (i * 7919) % 100000;
+        cents += price;
+        list += QStringLiteral("Item %1 widget %2.%3\n")
+                    .arg(i)
+                    .arg(price / 100)
+                    .arg(price % 100, 2, 10, QLatin1Char('0'))
+                    .toUtf8();
+    }
+    QString total = QString::number(cents / 100);
+    for (qsizetype at = total.size() - 3; at > 0; at -= 3) {
+        total.insert(at, u',');
+    }
+    total += QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool answered; // a result, or only a message
+    };
+    std::map<std::string, QImage> pictures;
+    for (const Case& c : {Case{"empty", "", false}, Case{"words", "Groceries\nfor the week\n", false},
+                          Case{"long", list, true}}) {
+        const QString input = dir_.filePath(QStringLiteral("%1.txt").arg(QLatin1String(c.name)));
+        put(input, c.text);
+        start({QStringLiteral("-MirvoOskelTest"), input});
+        // Status 0: the page showed its answer, rather than leaving the run to give up after two minutes.
+        ASSERT_EQ(finish(), 0) << c.name << traced().toStdString();
+        QFile answer(input + QStringLiteral(".out.txt"));
+        ASSERT_TRUE(answer.open(QIODevice::ReadOnly)) << c.name;
+        const QString text = QString::fromUtf8(answer.readAll());
+        const auto match = layout.match(text);
+        ASSERT_TRUE(match.hasMatch()) << c.name << text.toStdString();
+        std::cout << c.name << ": answered after " << match.captured(1).toStdString() << " s\n";
+        if (c.answered) {
+            EXPECT_EQ(match.captured(3), total) << c.name;
+        } else {
+            EXPECT_FALSE(match.captured(2).isEmpty()) << c.name << ": no word of why there is no answer";
+            EXPECT_TRUE(match.captured(3).isEmpty()) << c.name << text.toStdString();
+        }
+        ASSERT_TRUE(pictures[c.name].load(input + QStringLiteral(".out.png"))) << c.name;
+    }
+    // The picture of the long sheet shows its lines and their answers; the empty sheet's shows no
+    // text but its faint placeholder.
+    const QImage& empty = pictures["empty"];
+    const QImage& long_ = pictures["long"];
+    EXPECT_LT(inked(empty, 0.0, 0.12, 0.55, 0.7), 50);
+    EXPECT_GT(inked(long_, 0.0, 0.12, 0.55, 0.7), 1000) << "the sheet's lines are not in the picture";
+    EXPECT_GT(inked(long_, 0.7, 0.12, 1.0, 0.7), 500) << "the lines' answers are not in the picture";
 }
 
 TEST_F(ProgramRun, TestRunOfAFileThatCannotBeReadQuitsAtOnceWithAFailureStatus) {
