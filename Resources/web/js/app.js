@@ -24,6 +24,7 @@ const message = $("aimsg");
 const DEFAULT_PLACES = 2;
 const SAVE_DELAY_MS = 600;
 const FLASH_MS = 500;
+const PAINT_LIMIT_MS = 1000;
 const SESSION_KEY = "pendra.sheet";
 
 const state = {
@@ -34,6 +35,7 @@ const state = {
     cache: null, // what the evaluation keeps of unchanged lines
     notice: "", // a passing word to the user, cleared by the next edit
     working: 0, // the id of the picture reading we wait for, 0 when none
+    painting: false, // a sheet handed over is not yet on screen
     offered: [], // pictures waiting for the user's yes
 };
 
@@ -304,6 +306,35 @@ function isBlankSheet() {
 }
 
 function drawMessage() {
+    drawStatus();
+    if (state.painting && !state.working) {
+        // Seen by the application (the test run waits while it is there), shown to nobody.
+        const mark = document.createElement("span");
+        mark.className = "mark";
+        mark.setAttribute("aria-hidden", "true");
+        mark.textContent = " " + WORKING_MARK;
+        message.append(mark);
+    }
+}
+
+// A sheet handed over by the application is worked on until the frame that shows it has been drawn:
+// a picture taken as soon as the answer can be read must show the sheet, not the one before it.
+let painting = 0;
+function holdUntilPainted() {
+    const id = ++painting;
+    state.painting = true;
+    drawMessage();
+    const done = () => {
+        if (painting !== id || !state.painting) return;
+        state.painting = false;
+        drawMessage();
+    };
+    requestAnimationFrame(() => setTimeout(() => requestAnimationFrame(() => setTimeout(done, 0)), 0));
+    // A page that is not drawn at all (hidden) gets no frames: it is not held for ever.
+    setTimeout(done, PAINT_LIMIT_MS);
+}
+
+function drawStatus() {
     message.classList.remove("problem");
     message.replaceChildren();
     if (state.working) {
@@ -617,6 +648,7 @@ function receive(msg) {
     if (typeof msg.text === "string") {
         hideOffer();
         replaceSheet(msg.text);
+        holdUntilPainted();
     } else if (typeof msg.image === "string") {
         offerPictures([msg.image]);
     } else if (Array.isArray(msg.pictures)) {

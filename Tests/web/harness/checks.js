@@ -15,6 +15,11 @@ const input = () => $("#input");
 const PNG =
     "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 const MARK = "المسألة…";
+// Hands the page a sheet and waits until it is drawn (the page shows no working mark any more).
+async function sendText(text) {
+    h.send({ text });
+    await until(() => !shown("#aimsg").includes(MARK));
+}
 
 async function until(test, ms = 3000) {
     for (let waited = 0; waited < ms && !test(); waited += 25) await sleep(25);
@@ -43,7 +48,9 @@ async function basic() {
     check("a content security policy is in force", /default-src 'none'/.test($('meta[http-equiv="Content-Security-Policy"]')?.content ?? ""));
 
     h.send({ text: "12 + 30" });
-    await until(() => shown("#result") === "42.00");
+    check("a sheet handed over is worked on until it is drawn", shown("#result") === "42.00" && shown("#aimsg").includes(MARK),
+        shown("#aimsg"));
+    await until(() => !shown("#aimsg").includes(MARK));
     check("text is computed into #result", shown("#result") === "42.00", shown("#result"));
     check("#aimsg is empty with nothing to say", shown("#aimsg") === "", shown("#aimsg"));
     check("the text replaces the sheet", input().value === "12 + 30", input().value);
@@ -59,12 +66,12 @@ async function basic() {
     places.value = "4";
     places.dispatchEvent(new Event("change"));
     check("places are saved through set", lastSet("places") === "4", lastSet("places"));
-    h.send({ text: "10 / 3" });
+    await sendText("10 / 3");
     await until(() => shown("#result") === "3.3333");
     check("answers follow the places", shown("#result") === "3.3333", shown("#result"));
 
     h.clipboard = "5\n6";
-    h.send({ text: "12 + 30" });
+    await sendText("12 + 30");
     $("#append").click();
     await until(() => shown("#result") === "53.0000");
     check("Add asks for the clipboard's text", posts("readText").length === 1 && Number.isInteger(posts("readText")[0].id));
@@ -81,7 +88,7 @@ async function basic() {
     check("an empty clipboard is told", shown("#aimsg") === "The clipboard is empty.", shown("#aimsg"));
     check("an empty clipboard leaves the sheet", input().value === "12 + 30\n5\n6");
 
-    h.send({ text: "10\n1/0" });
+    await sendText("10\n1/0");
     await until(() => shown("#aimsg").includes("zero"));
     check("division by zero says so", shown("#aimsg") === "Line 2: Division by zero", shown("#aimsg"));
     check("the answer column says so too", document.querySelectorAll(".ans")[1].textContent === "Division by zero");
@@ -93,7 +100,7 @@ async function basic() {
     check("and the page says why", shown("#aimsg").includes("not available"), shown("#aimsg"));
     check("no working mark", !shown("#aimsg").includes(MARK));
 
-    h.send({ text: "7 + 8" });
+    await sendText("7 + 8");
     await until(() => shown("#result") === "15.0000");
     places.value = "2";
     places.dispatchEvent(new Event("change"));
@@ -105,7 +112,7 @@ async function basic() {
 
 async function pictures() {
     check("the picture button shows with text recognition", !$("#picture").hidden);
-    h.send({ text: "1 + 1" });
+    await sendText("1 + 1");
     h.send({ image: PNG });
     await until(() => !$("#offer").hidden);
     check("a picture is offered", !$("#offer").hidden);
@@ -149,10 +156,10 @@ async function pictures() {
 
 async function arabic() {
     check("the page runs right to left", document.documentElement.dir === "rtl" && document.documentElement.lang === "ar");
-    h.send({ text: "١٢ + ٣٠" });
+    await sendText("١٢ + ٣٠");
     await until(() => shown("#result") === "42.00");
     check("answers use Western digits", shown("#result") === "42.00", shown("#result"));
-    h.send({ text: "1/0" });
+    await sendText("1/0");
     await until(() => shown("#aimsg") !== "");
     check("messages are in Arabic", shown("#aimsg") === "السطر 1: قسمة على صفر", shown("#aimsg"));
     h.send({ image: PNG });
@@ -164,15 +171,15 @@ async function arabic() {
 
 async function marks() {
     const rowsShown = () => [...document.querySelectorAll(".ans")].map((a) => a.textContent);
-    h.send({ text: "" });
+    await sendText("");
     await until(() => shown("#aimsg") !== "");
     check("an empty sheet answers at once with a message", shown("#aimsg").startsWith("Nothing to add up yet") && shown("#result") === "",
         [shown("#aimsg"), shown("#result")]);
-    h.send({ text: "Groceries\nfor the week" });
+    await sendText("Groceries\nfor the week");
     await until(() => shown("#aimsg") === "No line holds a number to add up.");
     check("a sheet of words says it holds no number", shown("#aimsg") === "No line holds a number to add up.", shown("#aimsg"));
 
-    h.send({ text: "10\n12 + 3)\n(2 + 3\n12 + 30 = 40" });
+    await sendText("10\n12 + 3)\n(2 + 3\n12 + 30 = 40");
     await until(() => shown("#result") === "57.00");
     check("a line not understood is marked and not counted", shown("#result") === "57.00", shown("#result"));
     check("the marks are in the answer column", rowsShown()[1] === "A “)” without its “(”" &&
@@ -185,7 +192,7 @@ async function marks() {
     wrong.dispatchEvent(new MouseEvent("mouseover", { bubbles: true }));
     check("a wrong written answer is marked", wrong.classList.contains("mismatch") && wrong.title.startsWith("Written 40.00; the line works out to 42.00"), wrong.title);
 
-    h.send({ text: "6.02e23 × 1000" });
+    await sendText("6.02e23 × 1000");
     await until(() => shown("#result").startsWith("602,"));
     const ans = document.querySelector(".ans");
     ans.dispatchEvent(new MouseEvent("mouseover", { bubbles: true }));
@@ -194,15 +201,15 @@ async function marks() {
     ans.click();
     check("and is copied whole", posts("copy").at(-1)?.text === full, posts("copy").at(-1)?.text);
 
-    h.send({ text: "$10\n€5\n$2.50" });
+    await sendText("$10\n€5\n$2.50");
     await until(() => shown("#result") === "$12.50 · €5.00");
     check("several currencies get a subtotal each", shown("#result") === "$12.50 · €5.00" && $("#answer-label").textContent === "Subtotals",
         [shown("#result"), $("#answer-label").textContent]);
 
     // Long texts go in without the browser's editing; the page's own undo brings the old text back.
-    h.send({ text: "1\n2" });
+    await sendText("1\n2");
     await until(() => shown("#result") === "3.00");
-    h.send({ text: "5\n6\n7" });
+    await sendText("5\n6\n7");
     await until(() => shown("#result") === "18.00");
     const key = (k, shift) => input().dispatchEvent(new KeyboardEvent("keydown", { key: k, ctrlKey: true, shiftKey: shift, bubbles: true, cancelable: true }));
     key("z", false);
@@ -221,7 +228,7 @@ async function marks() {
 
     // Editing a long sheet touches only the rows that change.
     const long = Array.from({ length: 300 }, (_, i) => `Item ${i + 1} ${i + 1}.00`).join("\n");
-    h.send({ text: long });
+    await sendText(long);
     await until(() => shown("#result") === "45,150.00");
     const rowsBefore = [...document.querySelectorAll(".row")];
     const at = long.indexOf("\n", long.length / 2);
