@@ -2,6 +2,84 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
 <context>
+    <name>CalendarPageModel</name>
+    <message>
+        <source>Open %1 %2</source>
+        <translation>فتح %1 %2</translation>
+    </message>
+    <message>
+        <source>Copy “%1”</source>
+        <translation>نسخ «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarView</name>
+    <message>
+        <source>Today</source>
+        <translation>اليوم</translation>
+    </message>
+    <message>
+        <source>Copy this view as a table — pastes into PowerPoint and Word as a table</source>
+        <translation>انسخ هذا العرض كجدول — يُلصق في PowerPoint وWord جدولًا</translation>
+    </message>
+    <message>
+        <source>Copy as image</source>
+        <translation>نسخ كصورة</translation>
+    </message>
+    <message>
+        <source>Copy as plain text</source>
+        <translation>نسخ كنص عادي</translation>
+    </message>
+    <message>
+        <source>Copy as tab-separated</source>
+        <translation>نسخ مفصولًا بعلامات الجدولة</translation>
+    </message>
+    <message>
+        <source>Copy the month-by-month summary</source>
+        <translation>نسخ الملخّص شهرًا بشهر</translation>
+    </message>
+    <message>
+        <source>Event on these days</source>
+        <translation>حدث في هذه الأيام</translation>
+    </message>
+    <message>
+        <source>Save event</source>
+        <translation>حفظ الحدث</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>مسح</translation>
+    </message>
+    <message>
+        <source>The event could not be saved.</source>
+        <translation>تعذّر حفظ الحدث.</translation>
+    </message>
+    <message>
+        <source>The month grid with these days highlighted and the event underneath</source>
+        <translation>شبكة الشهر مع إبراز هذه الأيام والحدث تحتها</translation>
+    </message>
+    <message>
+        <source>Copy as a list</source>
+        <translation>نسخ كقائمة</translation>
+    </message>
+    <message>
+        <source>Unmark all</source>
+        <translation>إلغاء تحديد الكل</translation>
+    </message>
+    <message>
+        <source>Open in Day view</source>
+        <translation>فتح في عرض اليوم</translation>
+    </message>
+    <message>
+        <source>Copy table</source>
+        <translation>نسخ الجدول</translation>
+    </message>
+    <message>
+        <source>Copy month, marked</source>
+        <translation>نسخ الشهر مع التحديد</translation>
+    </message>
+</context>
+<context>
     <name>DateInput</name>
     <message>
         <source>/</source>
@@ -22,25 +100,6 @@
     <message>
         <source>Not a real date</source>
         <translation>ليس تاريخًا حقيقيًا</translation>
-    </message>
-</context>
-<context>
-    <name>TimeInput</name>
-    <message>
-        <source>:</source>
-        <translation>:</translation>
-    </message>
-    <message>
-        <source>AM</source>
-        <translation>ص</translation>
-    </message>
-    <message>
-        <source>PM</source>
-        <translation>م</translation>
-    </message>
-    <message>
-        <source>Now</source>
-        <translation>الآن</translation>
     </message>
 </context>
 <context>
@@ -106,6 +165,25 @@
     <message>
         <source>Version %1</source>
         <translation>الإصدار %1</translation>
+    </message>
+</context>
+<context>
+    <name>TimeInput</name>
+    <message>
+        <source>:</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>AM</source>
+        <translation>ص</translation>
+    </message>
+    <message>
+        <source>PM</source>
+        <translation>م</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>الآن</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Host/PendraView.h"
+#include "MirvoApp/Views/Calendar/CalendarView.h"
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
 #include "MirvoApp/Views/History/HistoryView.h"
 #include "MirvoApp/Views/QR/QRView.h"
@@ -30,6 +31,10 @@ QWidget* calculatorPage(const PageContext& context, QWidget* parent) {
         return new PageChrome(Module::calculator, parent);
     }
     return new PendraView(*context.calculator, parent);
+}
+
+QWidget* calendarPage(const PageContext& context, QWidget* parent) {
+    return new CalendarView(context.model, parent, context.scheduler);
 }
 
 QWidget* countdownPage(const PageContext& context, QWidget* parent) {
@@ -75,7 +80,7 @@ const std::array<Entry, Module::count>& table() {
         {Module::charity, nullptr},
         {Module::converter, nullptr},
         {Module::translate, translatePage},
-        {Module::calendar, nullptr},
+        {Module::calendar, calendarPage},
         {Module::notes, nullptr},
         {Module::duration, nullptr},
         {Module::shift, nullptr},

@@ -1,0 +1,553 @@
+#include "MirvoApp/Views/Calendar/CalendarGrids.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Module.h"
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/PageParts.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+#include "MirvoApp/Views/Calendar/DayTile.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor tint() {
+    return Module(Module::calendar).tint().color();
+}
+
+/// The tertiary text colour: the secondary one, fainter.
+QColor tertiary(bool dark) {
+    return Theme::withOpacity(Theme::secondaryText(dark), 0.6);
+}
+
+/// A filled circle of a fixed size.
+class Dot final : public QWidget {
+public:
+    Dot(const QColor& color, double side, QWidget* parent) : QWidget(parent), color_(color) {
+        Zoom::setFixedSize(this, side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color_);
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor color_;
+};
+
+QLabel* captionLabel(QWidget* parent, Theme::Font role = Theme::Font::caption) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    Zoom::setFont(label, role);
+    return label;
+}
+
+} // namespace
+
+GridText::GridText(double points, QFont::Weight weight, bool faint, double height, QWidget* parent)
+    : QWidget(parent), points_(points), weight_(weight), faint_(faint), height_(height) {
+    Zoom::setFixedHeight(this, height);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void GridText::setText(const QString& text) {
+    if (text != text_) {
+        text_ = text;
+        update();
+    }
+}
+
+QSize GridText::sizeHint() const {
+    return {Zoom::scaled(20, this), Zoom::scaled(height_, this)};
+}
+
+void GridText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const bool dark = Theme::isDark(this);
+    painter.setPen(faint_ ? tertiary(dark) : Theme::secondaryText(dark));
+    painter.setFont(Theme::systemFont(points_, weight_, Zoom::of(this)));
+    painter.drawText(rect(), Qt::AlignCenter, text_);
+}
+
+bool GridText::event(QEvent* event) {
+    if (event->type() == Zoom::changeEvent()) {
+        update();
+    }
+    return QWidget::event(event);
+}
+
+// MARK: - Week
+
+CountChip::CountChip(const QColor& color, QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(row, 5);
+    row->addWidget(new Dot(color, 7, this), 0, Qt::AlignVCenter);
+    label_ = captionLabel(this);
+    Theme::useSecondaryText(label_);
+    row->addWidget(label_, 0, Qt::AlignVCenter);
+}
+
+void CountChip::setText(const QString& text) {
+    label_->setText(text);
+}
+
+WeekGrid::WeekGrid(CalendarPageModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("weekView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new Card(std::nullopt, std::nullopt, Theme::accent(), this);
+    outer->addWidget(card);
+    QVBoxLayout* column = card->contentLayout();
+
+    auto* gridBox = new QWidget;
+    auto* grid = new QGridLayout(gridBox);
+    grid->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(grid, 8);
+    for (int i = 0; i < 7; ++i) {
+        auto* heading = new GridText(11, QFont::Bold, false, 16, gridBox);
+        headings_.push_back(heading);
+        grid->addWidget(heading, 0, i);
+        auto* tile = new DayTile(model_, true, gridBox);
+        tiles_.push_back(tile);
+        grid->addWidget(tile, 1, i);
+        grid->setColumnStretch(i, 1);
+        grid->setColumnMinimumWidth(i, 0);
+    }
+    column->addWidget(gridBox);
+    column->addWidget(PageParts::divider(0.4, this));
+
+    auto* counts = new QWidget;
+    auto* row = new QHBoxLayout(counts);
+    row->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(row, 14);
+    working_ = new CountChip(Theme::up(), counts);
+    weekend_ = new CountChip(Theme::warning(), counts);
+    holidays_ = new CountChip(tint(), counts);
+    row->addWidget(working_);
+    row->addWidget(weekend_);
+    row->addWidget(holidays_);
+    row->addStretch(1);
+    isoWeek_ = captionLabel(counts);
+    Theme::useSecondaryText(isoWeek_);
+    row->addWidget(isoWeek_);
+    column->addWidget(counts);
+}
+
+void WeekGrid::refresh() {
+    const QStringList headings = model_.weekdayHeadings();
+    for (std::size_t i = 0; i < headings_.size(); ++i) {
+        headings_[i]->setText(headings.value(qsizetype(i)).toUpper());
+    }
+    const WeekRow row = model_.weekRow();
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        tiles_[i]->setVisible(i < row.days.size());
+        if (i < row.days.size()) {
+            tiles_[i]->setTile(model_.tile(row.days[i]));
+        }
+    }
+    const CalendarPageModel::WeekCounts counts = CalendarPageModel::counts(row);
+    working_->setText(CalendarPageModel::countText(counts.working, QStringLiteral("Working")));
+    weekend_->setText(CalendarPageModel::countText(counts.weekend, QStringLiteral("Weekend")));
+    holidays_->setText(CalendarPageModel::countText(counts.holidays, QStringLiteral("Holidays")));
+    isoWeek_->setText(CalendarPageModel::isoWeekText(row.isoWeek));
+}
+
+// MARK: - Month
+
+MonthGrid::MonthGrid(CalendarPageModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("monthView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new Card(std::nullopt, std::nullopt, Theme::accent(), this);
+    outer->addWidget(card);
+    QVBoxLayout* column = card->contentLayout();
+
+    // One grid holds the week-number column and the seven day columns, so their rows line up.
+    auto* gridBox = new QWidget;
+    auto* grid = new QGridLayout(gridBox);
+    grid->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(grid, 8);
+    auto* wk = new GridText(10, QFont::Bold, true, 16, gridBox);
+    wk->setText(Loc::t("WK"));
+    Zoom::setFixedWidth(wk, 28);
+    grid->addWidget(wk, 0, 0);
+    for (int i = 0; i < 7; ++i) {
+        auto* heading = new GridText(11, QFont::Bold, false, 16, gridBox);
+        headings_.push_back(heading);
+        grid->addWidget(heading, 0, i + 1);
+        grid->setColumnStretch(i + 1, 1);
+    }
+    for (int r = 0; r < CalendarGrid::weekRowsPerMonth; ++r) {
+        auto* number = new GridText(11, QFont::DemiBold, true, 60, gridBox);
+        Zoom::setFixedWidth(number, 28);
+        weekLabels_.push_back(number);
+        grid->addWidget(number, r + 1, 0);
+        std::vector<DayTile*> tiles;
+        for (int i = 0; i < 7; ++i) {
+            auto* tile = new DayTile(model_, false, gridBox);
+            tiles.push_back(tile);
+            grid->addWidget(tile, r + 1, i + 1);
+        }
+        rows_.push_back(std::move(tiles));
+    }
+    column->addWidget(gridBox);
+}
+
+void MonthGrid::refresh() {
+    const QStringList headings = model_.weekdayHeadings();
+    for (std::size_t i = 0; i < headings_.size(); ++i) {
+        headings_[i]->setText(headings.value(qsizetype(i)).toUpper());
+    }
+    const std::vector<WeekRow> weeks = model_.monthRows();
+    weeks_ = int(std::min<std::size_t>(weeks.size(), rows_.size()));
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const bool shown = r < weeks.size();
+        GridText* number = weekLabels_[r];
+        number->setVisible(shown);
+        if (shown) {
+            number->setText(QString::number(weeks[r].isoWeek));
+        }
+        for (std::size_t i = 0; i < rows_[r].size(); ++i) {
+            DayTile* tile = rows_[r][i];
+            const bool has = shown && i < weeks[r].days.size();
+            tile->setVisible(has);
+            if (has) {
+                tile->setTile(model_.tile(weeks[r].days[i]));
+            }
+        }
+    }
+}
+
+std::vector<DayTile*> MonthGrid::tiles() const {
+    std::vector<DayTile*> shown;
+    for (int r = 0; r < weeks_; ++r) {
+        for (DayTile* tile : rows_[std::size_t(r)]) {
+            if (!tile->isHidden()) {
+                shown.push_back(tile);
+            }
+        }
+    }
+    return shown;
+}
+
+QStringList MonthGrid::weekNumbers() const {
+    QStringList numbers;
+    for (int r = 0; r < weeks_; ++r) {
+        numbers.append(weekLabels_[std::size_t(r)]->text());
+    }
+    return numbers;
+}
+
+// MARK: - Year
+
+namespace {
+
+constexpr double miniName = 14;
+constexpr double miniLetters = 9;
+constexpr double miniCell = 18;
+constexpr double miniSpacing = 6;
+constexpr double miniColumnGap = 2;
+
+} // namespace
+
+MiniMonthGrid::MiniMonthGrid(CalendarPageModel& model, int month, QWidget* parent)
+    : QWidget(parent), model_(model), month_(month) {
+    setObjectName(QStringLiteral("miniMonth"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+double MiniMonthGrid::nameHeight() const {
+    return QFontMetricsF(Theme::systemFont(miniName, QFont::DemiBold, Zoom::of(this))).height();
+}
+
+double MiniMonthGrid::lettersHeight() const {
+    return QFontMetricsF(Theme::systemFont(miniLetters, QFont::Bold, Zoom::of(this))).height();
+}
+
+double MiniMonthGrid::rowTop(int row) const {
+    const double zoom = Zoom::of(this);
+    return nameHeight() + miniSpacing * zoom + lettersHeight() + miniSpacing * zoom +
+           row * (miniCell + miniSpacing) * zoom;
+}
+
+double MiniMonthGrid::columnWidth() const {
+    return (width() - 6 * miniColumnGap * Zoom::of(this)) / 7.0;
+}
+
+QRect MiniMonthGrid::dayRect(int row, int column) const {
+    const double zoom = Zoom::of(this);
+    const double w = columnWidth();
+    const int visual = layoutDirection() == Qt::RightToLeft ? 6 - column : column;
+    return QRectF(visual * (w + miniColumnGap * zoom), rowTop(row), w, miniCell * zoom).toAlignedRect();
+}
+
+QSize MiniMonthGrid::sizeHint() const {
+    const double zoom = Zoom::of(this);
+    return {int(std::ceil(7 * miniCell * zoom + 6 * miniColumnGap * zoom)),
+            int(std::ceil(rowTop(6) - miniSpacing * zoom))};
+}
+
+QSize MiniMonthGrid::minimumSizeHint() const {
+    return sizeHint();
+}
+
+bool MiniMonthGrid::event(QEvent* event) {
+    if (event->type() == Zoom::changeEvent()) {
+        updateGeometry();
+        update();
+    }
+    return QWidget::event(event);
+}
+
+void MiniMonthGrid::refresh() {
+    name_ = model_.monthName(month_);
+    letters_.clear();
+    for (const QString& heading : model_.weekdayHeadings()) {
+        letters_.append(heading.left(1));
+    }
+    rows_ = model_.miniMonth(month_);
+    update();
+}
+
+void MiniMonthGrid::paintEvent(QPaintEvent*) {
+    const double zoom = Zoom::of(this);
+    const bool dark = Theme::isDark(this);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QColor accent = tint();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    painter.setFont(Theme::systemFont(miniName, QFont::DemiBold, zoom));
+    painter.setPen(accent);
+    painter.drawText(QRectF(0, 0, width(), nameHeight()),
+                     int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, name_);
+
+    const double w = columnWidth();
+    const double gap = miniColumnGap * zoom;
+    const auto columnLeft = [&](int column) { return (rtl ? 6 - column : column) * (w + gap); };
+    painter.setFont(Theme::systemFont(miniLetters, QFont::Bold, zoom));
+    painter.setPen(tertiary(dark));
+    const double lettersTop = nameHeight() + miniSpacing * zoom;
+    for (int c = 0; c < 7 && c < letters_.size(); ++c) {
+        painter.drawText(QRectF(columnLeft(c), lettersTop, w, lettersHeight()), Qt::AlignCenter, letters_[c]);
+    }
+
+    const QFont regular = Theme::systemFont(10, QFont::Normal, zoom);
+    const QFont bold = Theme::systemFont(10, QFont::Bold, zoom);
+    const double circle = 16 * zoom;
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        if (!rows_[std::size_t(r)]) {
+            continue;
+        }
+        const WeekRow& row = *rows_[std::size_t(r)];
+        for (int c = 0; c < int(row.days.size()) && c < 7; ++c) {
+            const DayCell& cell = row.days[std::size_t(c)];
+            if (!cell.inPeriod) {
+                continue;
+            }
+            const QRectF box(columnLeft(c), rowTop(r), w, miniCell * zoom);
+            if (cell.isToday) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(accent);
+                painter.drawEllipse(
+                    QRectF(box.center().x() - circle / 2, box.center().y() - circle / 2, circle, circle));
+            }
+            painter.setFont(cell.isToday ? bold : regular);
+            painter.setPen(cell.isToday       ? QColor(Qt::white)
+                           : cell.holidayName ? Theme::warning()
+                           : cell.isWeekend   ? Theme::secondaryText(dark)
+                                              : Theme::primaryText(dark));
+            painter.drawText(box, Qt::AlignCenter, QString::number(cell.dayNumber));
+        }
+    }
+}
+
+void MiniMonthGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        if (!rows_[std::size_t(r)]) {
+            continue;
+        }
+        const WeekRow& row = *rows_[std::size_t(r)];
+        for (int c = 0; c < int(row.days.size()) && c < 7; ++c) {
+            if (dayRect(r, c).contains(at)) {
+                // A day of a neighbouring month is a blank cell: the click does nothing.
+                if (row.days[std::size_t(c)].inPeriod) {
+                    model_.openDay(row.days[std::size_t(c)].date);
+                }
+                event->accept();
+                return;
+            }
+        }
+    }
+    event->ignore(); // the card opens the month
+}
+
+MiniMonthCard::MiniMonthCard(CalendarPageModel& model, int month, QWidget* parent)
+    : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("miniMonthCard"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    card_ = new Card(std::nullopt, std::nullopt, Theme::accent(), this);
+    outer->addWidget(card_);
+    grid_ = new MiniMonthGrid(model, month);
+    card_->contentLayout()->addWidget(grid_);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void MiniMonthCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        model_.openMonthCard(grid_->month());
+    }
+}
+
+SummaryRow::SummaryRow(CalendarPageModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("summaryRow"));
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    Zoom::setMargins(row, 0, 6, 0, 6);
+    Zoom::setSpacing(row, 8);
+    name_ = captionLabel(this, Theme::Font::body);
+    Zoom::setFixedWidth(name_, 110);
+    PageParts::alignLeading(name_, Qt::AlignVCenter);
+    days_ = captionLabel(this);
+    Theme::useSecondaryText(days_);
+    working_ = captionLabel(this, Theme::Font::value);
+    Theme::useTextColor(working_, tint());
+    weekend_ = captionLabel(this);
+    Theme::useSecondaryText(weekend_);
+    holidays_ = captionLabel(this);
+    Theme::useTextColor(holidays_, Theme::warning());
+    row->addWidget(name_);
+    row->addWidget(days_);
+    row->addStretch(1);
+    row->addWidget(working_);
+    row->addWidget(weekend_);
+    row->addWidget(holidays_);
+}
+
+void SummaryRow::setSummary(const MonthSummary& summary) {
+    month_ = summary.month;
+    name_->setText(Loc::t(QString::fromStdString(summary.name)));
+    days_->setText(CalendarPageModel::summaryDaysText(summary));
+    working_->setText(CalendarPageModel::summaryWorkingText(summary));
+    weekend_->setText(CalendarPageModel::summaryWeekendText(summary));
+    const auto holidays = CalendarPageModel::summaryHolidaysText(summary);
+    holidays_->setVisible(holidays.has_value());
+    holidays_->setText(holidays.value_or(QString()));
+    setToolTip(model_.summaryHelp(summary));
+}
+
+void SummaryRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        model_.openMonthRow(month_);
+    }
+}
+
+YearView::YearView(CalendarPageModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("yearView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(column, 16);
+
+    monthsBox_ = new QWidget(this);
+    monthsGrid_ = new QGridLayout(monthsBox_);
+    monthsGrid_->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(monthsGrid_, 14);
+    for (int m = 1; m <= 12; ++m) {
+        months_[std::size_t(m - 1)] = new MiniMonthCard(model_, m, monthsBox_);
+    }
+    column->addWidget(monthsBox_);
+
+    summaryCard_ =
+        new Card(QStringLiteral("The year at a glance"), QStringLiteral("tablecells"), tint(), this);
+    QVBoxLayout* rows = summaryCard_->contentLayout();
+    rows->setSpacing(0);
+    Zoom::setSpacing(rows, 0);
+    for (std::size_t i = 0; i < 12; ++i) {
+        summaryRows_[i] = new SummaryRow(model_);
+        rows->addWidget(summaryRows_[i]);
+        dividers_[i] = PageParts::divider(0.35, summaryCard_);
+        rows->addWidget(dividers_[i]);
+    }
+    column->addWidget(summaryCard_);
+    arrange();
+}
+
+void YearView::refresh() {
+    for (MiniMonthCard* month : months_) {
+        month->grid()->refresh();
+    }
+    const std::vector<MonthSummary> summaries = model_.yearSummaries();
+    for (std::size_t i = 0; i < summaryRows_.size(); ++i) {
+        const bool shown = i < summaries.size();
+        summaryRows_[i]->setVisible(shown);
+        // A divider after every row but the last.
+        dividers_[i]->setVisible(shown && i + 1 < summaries.size());
+        if (shown) {
+            summaryRows_[i]->setSummary(summaries[i]);
+        }
+    }
+}
+
+std::vector<SummaryRow*> YearView::summaryRows() const {
+    std::vector<SummaryRow*> shown;
+    for (SummaryRow* row : summaryRows_) {
+        if (!row->isHidden()) {
+            shown.push_back(row);
+        }
+    }
+    return shown;
+}
+
+void YearView::arrange() {
+    const double zoom = Zoom::of(this);
+    const double gap = 14 * zoom;
+    const double minimum = 210 * zoom;
+    const int columns = std::clamp(int(std::floor((width() + gap) / (minimum + gap))), 1, 12);
+    if (columns == columns_) {
+        return;
+    }
+    columns_ = columns;
+    for (MiniMonthCard* month : months_) {
+        monthsGrid_->removeWidget(month);
+    }
+    for (int i = 0; i < 12; ++i) {
+        monthsGrid_->addWidget(months_[std::size_t(i)], i / columns, i % columns);
+    }
+    for (int c = 0; c < 12; ++c) {
+        monthsGrid_->setColumnStretch(c, c < columns ? 1 : 0);
+    }
+}
+
+void YearView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+bool YearView::event(QEvent* event) {
+    if (event->type() == Zoom::changeEvent()) {
+        columns_ = 0;
+        arrange();
+    }
+    return QWidget::event(event);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// One day of the calendar's week grid (tall, 96 points) or month grid (60 points), drawn in one piece:
+// the day of the month (on a tinted circle for today), a dot for a holiday, the Hijri day, and under
+// them the Hijri month's name, the holiday, the event and the kind of day as the tile's height allows.
+// Its fill shows holidays, weekends and marks; its border the selected and the marked day; days outside
+// the period shown are faded. Clicks and the context menu go to the page's model.
+
+#include "MirvoApp/Views/Calendar/CalendarPageModel.h"
+
+#include <QColor>
+#include <QWidget>
+
+class DayTile : public QWidget {
+    Q_OBJECT
+
+public:
+    DayTile(CalendarPageModel& model, bool tall, QWidget* parent = nullptr);
+
+    void setTile(CalendarPageModel::Tile tile);
+    const CalendarPageModel::Tile& tile() const { return tile_; }
+    bool tall() const { return tall_; }
+
+    /// The fill of a tile that is not marked: holidays orange, weekends and other days grey.
+    static QColor background(const DayCell& cell, bool dark);
+
+    /// The tile's context menu, built from the model at the moment it opens.
+    void fillMenu(class QMenu& menu);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    CalendarPageModel& model_;
+    bool tall_;
+    bool pressed_ = false;
+    CalendarPageModel::Tile tile_;
+};

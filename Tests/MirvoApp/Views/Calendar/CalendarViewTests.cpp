@@ -1,0 +1,291 @@
+#include "CalendarTestSupport.h"
+
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/PillTabs.h"
+#include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Views/Calendar/CalendarGrids.h"
+#include "MirvoApp/Views/Calendar/CalendarKeys.h"
+#include "MirvoApp/Views/Calendar/CalendarView.h"
+#include "MirvoApp/Views/Calendar/DayTile.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+using PageTest::click;
+using PageTest::settle;
+
+QStringList clipboardFormats() {
+    return QApplication::clipboard()->mimeData()->formats();
+}
+
+QStringList visibleEntries(const QMenu& menu) {
+    QStringList entries;
+    for (const QAction* action : menu.actions()) {
+        if (action->isVisible()) {
+            entries.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+        }
+    }
+    return entries;
+}
+
+class CalendarPage : public CalendarTest::CalendarFixture {
+protected:
+    std::unique_ptr<CalendarView> view;
+
+    CalendarView& open(int year, int month, int dayOfMonth) {
+        view = std::make_unique<CalendarView>(*model, nullptr, clockAt(year, month, dayOfMonth));
+        view->resize(1000, 800);
+        view->show();
+        settle();
+        return *view;
+    }
+
+    DayTile* tile(const std::string& dayKey) const {
+        for (DayTile* each : view->findChildren<DayTile*>()) {
+            if (each->isVisibleTo(view.get()) && each->tile().cell.key == dayKey) {
+                return each;
+            }
+        }
+        return nullptr;
+    }
+
+    static void clickWith(QWidget* widget, Qt::KeyboardModifiers modifiers, QPoint at = {-1, -1}) {
+        const QPointF local = at.x() < 0 ? QPointF(widget->rect().center()) : QPointF(at);
+        const QPointF global = widget->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            modifiers);
+        QCoreApplication::sendEvent(widget, &release);
+        settle();
+    }
+
+    /// A key press as the window system delivers it: to the widget with the focus, else the window.
+    static void press(QWidget* to, int key, const QString& text,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(to, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(to, &up);
+        settle();
+    }
+
+    void TearDown() override {
+        view.reset();
+        CalendarFixture::TearDown();
+    }
+};
+
+TEST_F(CalendarPage, KeysStepTheCalendarButNeverWithControlOrInsideTheEventField) {
+    CalendarView& page = open(2027, 6, 15);
+    CalendarPageModel& calendar = page.model();
+    EXPECT_TRUE(page.keys().installed());
+
+    press(&page, Qt::Key_Right, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(key(calendar.anchor()), "2027-07-15");
+    press(&page, Qt::Key_1, QStringLiteral("1"), Qt::ControlModifier);
+    press(&page, Qt::Key_Left, QString(), Qt::AltModifier);
+    EXPECT_EQ(calendar.scope(), CalendarScope::month);
+    EXPECT_EQ(key(calendar.anchor()), "2027-07-15");
+    press(&page, Qt::Key_2, QStringLiteral("2"));
+    EXPECT_EQ(calendar.scope(), CalendarScope::week);
+    EXPECT_TRUE(page.weekView()->isVisible());
+    EXPECT_EQ(page.tabs()->selection(), QVariant(QStringLiteral("week")));
+
+    // Typing into the event field stays there.
+    clickWith(tile("2027-07-14"), Qt::NoModifier);
+    ASSERT_TRUE(page.markedCard()->isVisible());
+    QApplication::setActiveWindow(&page);
+    page.eventField()->setFocus();
+    settle();
+    const std::string anchorBefore = key(calendar.anchor());
+    for (const auto& [code, text] :
+         {std::pair{int(Qt::Key_T), QStringLiteral("t")}, std::pair{int(Qt::Key_3), QStringLiteral("3")}}) {
+        press(page.eventField(), code, text);
+    }
+    press(page.eventField(), Qt::Key_Left, QString());
+    EXPECT_EQ(page.eventField()->text(), QStringLiteral("t3"));
+    EXPECT_EQ(calendar.eventText(), QStringLiteral("t3"));
+    EXPECT_EQ(calendar.scope(), CalendarScope::week);
+    EXPECT_EQ(key(calendar.anchor()), anchorBefore);
+
+    // Off screen the keys do nothing; back on screen one filter steps once.
+    page.hide();
+    EXPECT_FALSE(page.keys().installed());
+    press(&page, Qt::Key_Right, QString());
+    EXPECT_EQ(key(calendar.anchor()), anchorBefore);
+    page.show();
+    settle();
+    page.eventField()->clearFocus();
+    press(&page, Qt::Key_Right, QString());
+    EXPECT_EQ(key(calendar.anchor()), "2027-07-22");
+}
+
+TEST_F(CalendarPage, EachCopyPutsItsFormatsOnTheClipboardAndShowsCopiedForHalfASecond) {
+    CalendarView& page = open(2027, 3, 10);
+    CalendarPageModel& calendar = page.model();
+    const QStringList entries{CalendarView::tr("Copy as image"), QStringLiteral("—"),
+                              CalendarView::tr("Copy as plain text"),
+                              CalendarView::tr("Copy as tab-separated")};
+    EXPECT_EQ(visibleEntries(*page.copyMenu()), entries);
+
+    click(page.copyButton());
+    EXPECT_EQ(clipboardFormats(),
+              (QStringList{QStringLiteral("text/html"), QStringLiteral("text/tab-separated-values"),
+                           QStringLiteral("text/plain")}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(calendar.table().tsv()));
+    EXPECT_EQ(page.copyButton()->text(), Loc::t("Copied"));
+    now->advance(0.3);
+    page.copyMenu()->actions()[2]->trigger(); // plain text
+    settle();
+    EXPECT_EQ(clipboardFormats(), QStringList{QStringLiteral("text/plain")});
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(calendar.table().plainText()));
+    now->advance(0.4);
+    EXPECT_EQ(page.copyButton()->text(), Loc::t("Copied"));
+    now->advance(0.11);
+    EXPECT_NE(page.copyButton()->text(), Loc::t("Copied"));
+
+    page.copyMenu()->actions()[3]->trigger(); // tab-separated
+    EXPECT_EQ(clipboardFormats(), QStringList{QStringLiteral("text/plain")});
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(calendar.table().tsv()));
+
+    page.copyMenu()->actions()[0]->trigger(); // image
+    QStringList pictures{QStringLiteral("application/pdf"), QStringLiteral("image/png")};
+    if (QImageWriter::supportedMimeTypes().contains("image/tiff")) {
+        pictures.append(QStringLiteral("image/tiff"));
+    }
+    QStringList formats = clipboardFormats();
+    formats.sort();
+    EXPECT_EQ(formats, pictures);
+
+    calendar.setScope(CalendarScope::year);
+    settle();
+    const QStringList yearEntries =
+        entries + QStringList{QStringLiteral("—"), CalendarView::tr("Copy the month-by-month summary")};
+    EXPECT_EQ(visibleEntries(*page.copyMenu()), yearEntries);
+    page.copyMenu()->actions().back()->trigger();
+    EXPECT_EQ(QString::fromUtf8(
+                  QApplication::clipboard()->mimeData()->data(QStringLiteral("text/tab-separated-values"))),
+              QString::fromStdString(calendar.yearSummaryTable().tsv()));
+}
+
+TEST_F(CalendarPage, TilesSelectMarkAndOfferTheirMenu) {
+    store->setEvent("2027-03-09", "Dentist");
+    model->setHolidays({Holiday("2027-03-13", "Spring")});
+    CalendarView& page = open(2027, 3, 10);
+    CalendarPageModel& calendar = page.model();
+    EXPECT_EQ(page.monthView()->tiles().size(), 35U);
+    EXPECT_EQ(page.monthView()->weekNumbers(), (QStringList{"9", "10", "11", "12", "13"}));
+    EXPECT_TRUE(tile("2027-03-09")->tile().event.has_value());
+    EXPECT_FALSE(page.markedCard()->isVisible());
+
+    clickWith(tile("2027-03-02"), Qt::NoModifier);
+    clickWith(tile("2027-03-04"), Qt::ShiftModifier);
+    clickWith(tile("2027-03-03"), Qt::ControlModifier);
+    EXPECT_TRUE(tile("2027-03-02")->tile().marked);
+    EXPECT_FALSE(tile("2027-03-03")->tile().marked);
+    EXPECT_TRUE(tile("2027-03-03")->tile().selected);
+    EXPECT_TRUE(page.markedCard()->isVisible());
+    EXPECT_EQ(page.markedSummaryLabel()->text(), calendar.markedSummary());
+    EXPECT_EQ(page.selectedDateLabel()->text(), calendar.longDate(day(2027, 3, 3)));
+
+    QMenu menu;
+    tile("2027-03-13")->fillMenu(menu);
+    const QString longDate = calendar.longDate(day(2027, 3, 13));
+    const QStringList entries = visibleEntries(menu);
+    ASSERT_EQ(entries.size(), 7);
+    EXPECT_EQ(entries[0], calendar.copyDateTitle(longDate));
+    EXPECT_EQ(entries[4], shown("Copy 2 marked days as a table", "نسخ اليومين المحدّدين كجدول"));
+    menu.actions()[0]->trigger();
+    EXPECT_EQ(clipboardFormats(), QStringList{QStringLiteral("text/plain")});
+    EXPECT_EQ(QApplication::clipboard()->text(), longDate);
+    EXPECT_FALSE(calendar.copied()); // copying a date gives no feedback
+    menu.actions()[4]->trigger();
+    EXPECT_EQ(clipboardFormats().first(), QStringLiteral("text/html"));
+    EXPECT_TRUE(calendar.copied());
+    EXPECT_EQ(page.copyMarkedButton()->text(), Loc::t("Copied"));
+
+    click(page.unmarkAllButton());
+    EXPECT_FALSE(page.markedCard()->isVisible());
+    EXPECT_EQ(store->events().size(), 1U);
+
+    menu.actions().last()->trigger(); // "Show this day"
+    settle();
+    EXPECT_EQ(calendar.scope(), CalendarScope::day);
+    EXPECT_TRUE(page.dayView()->isVisible());
+    EXPECT_FALSE(page.selectedCard()->isVisible());
+    EXPECT_EQ(page.dayView()->title(), calendar.fullDate(day(2027, 3, 13)));
+}
+
+TEST_F(CalendarPage, TheEventFieldSavesWithReturnAndClearDeletes) {
+    CalendarView& page = open(2027, 3, 10);
+    clickWith(tile("2027-03-15"), Qt::NoModifier);
+    clickWith(tile("2027-03-16"), Qt::ShiftModifier);
+    page.eventField()->setText(QStringLiteral(" Workshop "));
+    page.model().setEventText(page.eventField()->text());
+    QApplication::setActiveWindow(&page);
+    page.eventField()->setFocus();
+    press(page.eventField(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(store->events(),
+              (std::map<std::string, std::string>{{"2027-03-15", "Workshop"}, {"2027-03-16", "Workshop"}}));
+    EXPECT_FALSE(page.eventWarning()->isVisible());
+    EXPECT_EQ(page.copyMarkedButton()->text(), Loc::t("Copied"));
+    click(page.clearEventButton());
+    EXPECT_TRUE(store->events().empty());
+    EXPECT_EQ(page.eventField()->text(), QString());
+}
+
+TEST_F(CalendarPage, TheYearViewOpensAMonthFromItsRowsAndADayFromItsMiniMonth) {
+    CalendarView& page = open(2027, 3, 10);
+    page.model().setScope(CalendarScope::year);
+    settle();
+    ASSERT_TRUE(page.yearView()->isVisible());
+    EXPECT_GE(page.yearView()->columnCount(), 2);
+    ASSERT_EQ(page.yearView()->summaryRows().size(), 12U);
+    click(page.yearView()->summaryRows()[6]);
+    EXPECT_EQ(page.model().scope(), CalendarScope::month);
+    EXPECT_EQ(key(page.model().selected()), "2027-07-01");
+
+    page.model().setScope(CalendarScope::year);
+    settle();
+    MiniMonthGrid* august = page.yearView()->months()[7]->grid();
+    // 15 August 2027 is a Sunday in the third row.
+    clickWith(august, Qt::NoModifier, august->dayRect(2, 6).center());
+    EXPECT_EQ(page.model().scope(), CalendarScope::month);
+    EXPECT_EQ(key(page.model().selected()), "2027-08-15");
+    EXPECT_TRUE(page.monthView()->isVisible());
+}
+
+// The four views as a person sees them, with a holiday, a marked range and an event.
+TEST_F(CalendarPage, Pictures) {
+    store->setEvent("2027-03-17", "Team offsite");
+    store->setEvent("2027-03-18", "Team offsite");
+    model->setHolidays({Holiday("2027-03-20", "Spring holiday"), Holiday("2027-03-11", "Founding day")});
+    CalendarView& page = open(2027, 3, 10);
+    clickWith(tile("2027-03-16"), Qt::NoModifier);
+    clickWith(tile("2027-03-18"), Qt::ShiftModifier);
+    PageTest::shoot(&page, 1000, QStringLiteral("calendar-month"));
+    page.model().setScope(CalendarScope::week);
+    page.model().step(1);
+    PageTest::shoot(&page, 1000, QStringLiteral("calendar-week"));
+    page.model().setScope(CalendarScope::year);
+    PageTest::shoot(&page, 1000, QStringLiteral("calendar-year"));
+    page.model().setScope(CalendarScope::day);
+    PageTest::shoot(&page, 1000, QStringLiteral("calendar-day"));
+}
+
+} // namespace
