@@ -269,6 +269,7 @@ MiniMonthGrid::MiniMonthGrid(CalendarPageModel& model, int month, QWidget* paren
     : QWidget(parent), model_(model), month_(month) {
     setObjectName(QStringLiteral("miniMonth"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 double MiniMonthGrid::nameHeight() const {
@@ -377,29 +378,41 @@ void MiniMonthGrid::paintEvent(QPaintEvent*) {
     }
 }
 
-void MiniMonthGrid::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = event->position().toPoint();
+std::optional<std::pair<int, int>> MiniMonthGrid::dayAt(QPoint at) const {
     for (int r = 0; r < int(rows_.size()); ++r) {
         if (!rows_[std::size_t(r)]) {
             continue;
         }
-        const WeekRow& row = *rows_[std::size_t(r)];
-        for (int c = 0; c < int(row.days.size()) && c < 7; ++c) {
+        for (int c = 0; c < int(rows_[std::size_t(r)]->days.size()) && c < 7; ++c) {
             if (dayRect(r, c).contains(at)) {
-                // A day of a neighbouring month is a blank cell: the click does nothing.
-                if (row.days[std::size_t(c)].inPeriod) {
-                    model_.openDay(row.days[std::size_t(c)].date);
-                }
-                event->accept();
-                return;
+                return std::pair{r, c};
             }
         }
     }
-    event->ignore(); // the card opens the month
+    return std::nullopt;
+}
+
+void MiniMonthGrid::mousePressEvent(QMouseEvent* event) {
+    // A press between the days belongs to the card, which then gets the release.
+    if (event->button() == Qt::LeftButton && dayAt(event->position().toPoint())) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MiniMonthGrid::mouseReleaseEvent(QMouseEvent* event) {
+    const auto day = event->button() == Qt::LeftButton ? dayAt(event->position().toPoint()) : std::nullopt;
+    if (!day) {
+        event->ignore(); // the card opens the month
+        return;
+    }
+    // A day of a neighbouring month is a blank cell: the click does nothing.
+    const DayCell& cell = rows_[std::size_t(day->first)]->days[std::size_t(day->second)];
+    if (cell.inPeriod) {
+        model_.openDay(cell.date);
+    }
+    event->accept();
 }
 
 MiniMonthCard::MiniMonthCard(CalendarPageModel& model, int month, QWidget* parent)
@@ -414,6 +427,10 @@ MiniMonthCard::MiniMonthCard(CalendarPageModel& model, int month, QWidget* paren
     setCursor(Qt::PointingHandCursor);
 }
 
+void MiniMonthCard::mousePressEvent(QMouseEvent* event) {
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void MiniMonthCard::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         model_.openMonthCard(grid_->month());
@@ -423,6 +440,7 @@ void MiniMonthCard::mouseReleaseEvent(QMouseEvent* event) {
 SummaryRow::SummaryRow(CalendarPageModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("summaryRow"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::ClickFocus);
     auto* row = new QHBoxLayout(this);
     Zoom::setMargins(row, 0, 6, 0, 6);
     Zoom::setSpacing(row, 8);
@@ -455,6 +473,10 @@ void SummaryRow::setSummary(const MonthSummary& summary) {
     holidays_->setVisible(holidays.has_value());
     holidays_->setText(holidays.value_or(QString()));
     setToolTip(model_.summaryHelp(summary));
+}
+
+void SummaryRow::mousePressEvent(QMouseEvent* event) {
+    event->setAccepted(event->button() == Qt::LeftButton);
 }
 
 void SummaryRow::mouseReleaseEvent(QMouseEvent* event) {

@@ -14,6 +14,8 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class Card;
@@ -120,10 +122,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    /// The row and column of the day drawn at `at`; none between and around the days.
+    std::optional<std::pair<int, int>> dayAt(QPoint at) const;
     double rowTop(int row) const;
     double columnWidth() const;
     double nameHeight() const;
@@ -145,6 +150,7 @@ public:
     MiniMonthGrid* grid() const { return grid_; }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -165,6 +171,7 @@ public:
     QLabel* holidaysLabel() const { return holidays_; }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

@@ -84,6 +84,8 @@ DayTile::DayTile(CalendarPageModel& model, bool tall, QWidget* parent)
     setObjectName(QStringLiteral("dayTile"));
     Zoom::setFixedHeight(this, tall ? 96 : 60);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A click takes the focus from the event field, so that the calendar's keys work again.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void DayTile::setTile(CalendarPageModel::Tile tile) {

@@ -1,0 +1,128 @@
+// The calendar page: making and first painting the month and the year views, and one step forward in
+// each view with the repaint that follows. The goal of each is one frame (16 ms) or less.
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Views/Calendar/CalendarPageModel.h"
+#include "MirvoApp/Views/Calendar/CalendarView.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+/// The run's scratch folder: removed when the program ends.
+QTemporaryDir& scratch() {
+    static QTemporaryDir folder;
+    return folder;
+}
+
+/// One application on the offscreen platform and a model over a database in the scratch folder, made on
+/// first use and never destroyed: a QApplication torn down among the static destructors crashes.
+struct CalendarRun {
+    QTemporaryDir& folder = scratch();
+    int argc = 1;
+    char name[12] = "mirvo-bench";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+    std::shared_ptr<Store> store;
+    std::unique_ptr<AppModel> model;
+
+    CalendarRun() {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        if (!QApplication::instance()) {
+            app = std::make_unique<QApplication>(argc, argv);
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        }
+        store = std::make_shared<Store>(
+            QFile::encodeName(folder.filePath(QStringLiteral("calendar-bench.sqlite"))).toStdString());
+        model = std::make_unique<AppModel>(store);
+        // A month with holidays and events, as a used calendar has them.
+        model->setHolidays({Holiday("2026-12-02", "National Day"), Holiday("2026-12-03", "National Day"),
+                            Holiday("2027-01-01", "New Year")});
+        for (const char* day : {"2026-12-10", "2026-12-11", "2026-12-24"}) {
+            store->setEvent(day, "Team offsite");
+        }
+    }
+};
+
+CalendarRun& run() {
+    static CalendarRun* shared = new CalendarRun;
+    return *shared;
+}
+
+void makeAndPaint(benchmark::State& state, const char* scope) {
+    CalendarRun& made = run();
+    made.store->setSetting(CalendarPageModel::scopeKey, scope);
+    for (auto _ : state) {
+        CalendarView view(*made.model);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(1000, 800);
+        view.show();
+        QImage image = view.grab().toImage();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    QCoreApplication::processEvents();
+}
+
+void stepAndPaint(benchmark::State& state, CalendarScope scope) {
+    CalendarRun& made = run();
+    CalendarView view(*made.model);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1000, 800);
+    view.show();
+    view.model().setScope(scope);
+    view.grab();
+    int direction = 1;
+    for (auto _ : state) {
+        // Back and forth, so every step shows a period already seen as often as a new one.
+        view.model().step(direction);
+        direction = -direction;
+        QImage image = view.grab().toImage();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_CalendarMonthMakeAndPaint(benchmark::State& state) {
+    makeAndPaint(state, "month");
+}
+
+void BM_CalendarYearMakeAndPaint(benchmark::State& state) {
+    makeAndPaint(state, "year");
+}
+
+void BM_CalendarStepDay(benchmark::State& state) {
+    stepAndPaint(state, CalendarScope::day);
+}
+
+void BM_CalendarStepWeek(benchmark::State& state) {
+    stepAndPaint(state, CalendarScope::week);
+}
+
+void BM_CalendarStepMonth(benchmark::State& state) {
+    stepAndPaint(state, CalendarScope::month);
+}
+
+void BM_CalendarStepYear(benchmark::State& state) {
+    stepAndPaint(state, CalendarScope::year);
+}
+
+} // namespace
+
+BENCHMARK(BM_CalendarMonthMakeAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarYearMakeAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarStepDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarStepWeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarStepMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarStepYear)->Unit(benchmark::kMillisecond);
