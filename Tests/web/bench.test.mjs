@@ -6,7 +6,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
-import { tmpdir } from "node:os";
+import { cpus, loadavg, tmpdir } from "node:os";
 import path from "node:path";
 import { startServer, findBrowser } from "./harness/server.mjs";
 
@@ -33,7 +33,10 @@ test("speed of the page on long sheets", { skip: browser ? false : "chromium is 
         for (const name of ["pasteSmall", "pasteLarge"]) {
             assert.equal(figures[name].shown, figures[name].expected, `${name}: the sheet's answer`);
         }
-        const line = (name, what) => `${what}: ${figures[name].ms.toFixed(1)} ms (runs: ${figures[name].all.map((x) => x.toFixed(1)).join(", ")})`;
+        const line = (name, what) =>
+            `${what}: ${figures[name].ms.toFixed(1)} ms until drawn, ${figures[name].script.toFixed(1)} ms of it the page's own ` +
+            `script and layout (runs: ${figures[name].all.map((x) => x.toFixed(1)).join(", ")}; load average ${loadavg()[0].toFixed(1)} ` +
+            `on ${cpus().length} cores)`;
         t.diagnostic(line("pasteSmall", `paste ${figures.small} lines, computed and drawn`));
         t.diagnostic(line("pasteLarge", `paste ${figures.large} lines, computed and drawn`));
         t.diagnostic(line("keystroke", `one keystroke in a ${figures.small}-line sheet`));
@@ -43,6 +46,7 @@ test("speed of the page on long sheets", { skip: browser ? false : "chromium is 
         await ended;
         server.closeAllConnections();
         server.close();
-        await rm(profile, { recursive: true, force: true });
+        // The browser's helper processes may still be writing their last files as it ends.
+        await rm(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     }
 });

@@ -206,22 +206,30 @@ const escapeHtml = (text) => text.replace(/[&<>]/g, (c) => ESCAPES[c]);
 // New rows for `texts` before row `at`: many at once are written as one piece of markup, which the
 // browser builds far faster than element by element.
 function insertRows(at, texts) {
+    const lines = state.sheet.lines;
     let html = "";
-    for (const text of texts) {
+    const freshDrawn = [];
+    for (let k = 0; k < texts.length; k++) {
+        const text = texts[k];
+        const line = lines[at + k];
+        // The answer goes in with the row, so a pasted sheet is built in one piece.
+        const answer = answerText(line, null);
+        const cls = answerClass(line);
         const short = isShort(text);
+        const label = answer ? ` aria-label="${escapeHtml(lineLabel(at + k + 1, answer)).replace(/"/g, "&quot;")}"` : "";
         html +=
             `<div class="row${short ? " short" : ""}"><div class="src" aria-hidden="true">` +
-            `${text === "" ? "\u200B" : escapeHtml(text)}</div><div class="ans" role="button" tabindex="-1"></div></div>`;
+            `${text === "" ? "\u200B" : escapeHtml(text)}</div><div class="${cls}" role="button" tabindex="-1"${label}>` +
+            `${escapeHtml(answer)}</div></div>`;
+        freshDrawn.push({ text, answer, cls, short, v: line.kind === "value" ? line.value : null, places: state.places, added: 0 });
     }
     const before = rows[at - 1] ?? null;
     if (before) before.insertAdjacentHTML("afterend", html);
     else rowsBox.insertAdjacentHTML("afterbegin", html);
     const fresh = [];
-    const freshDrawn = [];
     let row = before ? before.nextElementSibling : rowsBox.firstElementChild;
-    for (const text of texts) {
+    for (let k = 0; k < texts.length; k++) {
         fresh.push(row);
-        freshDrawn.push({ text, answer: "", cls: "ans", short: isShort(text), v: null, added: 0 });
         row = row.nextElementSibling;
     }
     rows.splice(at, 0, ...fresh);
@@ -494,7 +502,7 @@ function stepBack(redo) {
 
 // Replaces the whole sheet as an edit, so that Undo brings the old sheet back.
 function replaceSheet(text) {
-    input.focus();
+    input.focus({ preventScroll: true });
     setText(text, text.length, text.length);
     state.notice = "";
     render();
@@ -519,7 +527,7 @@ function appendText(text) {
     }
     const current = input.value;
     const joiner = current === "" || current.endsWith("\n") ? "" : "\n";
-    input.focus();
+    input.focus({ preventScroll: true });
     const next = current + joiner + text;
     setText(next, next.length, next.length, current.length, current.length);
     state.notice = "";
@@ -792,4 +800,4 @@ drawn.push({ text: null, answer: "", cls: "ans", short: false, v: null, added: 0
 measureShortLimit();
 render();
 connect(receive);
-input.focus();
+input.focus({ preventScroll: true });

@@ -30,6 +30,7 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 async function paste(count) {
     const { text, cents } = priceList(count);
     const times = [];
+    const script = []; // the page's own work, before the browser draws the frame
     let shown = "";
     for (let round = 0; round < 3; round++) {
         h.send({ text: "" });
@@ -37,11 +38,12 @@ async function paste(count) {
         await sleep(50);
         const start = performance.now();
         h.send({ text });
+        script.push(performance.now() - start);
         await nextFrame();
         times.push(performance.now() - start);
         shown = $("#result").innerText;
     }
-    return { ms: median(times), all: times, shown, expected: money(cents), rows: document.querySelectorAll(".ans").length };
+    return { ms: median(times), all: times, script: median(script), shown, expected: money(cents) };
 }
 
 async function keystroke(count) {
@@ -51,6 +53,7 @@ async function keystroke(count) {
     await sleep(200);
     const input = $("#input");
     const times = [];
+    const script = [];
     for (let k = 0; k < 9; k++) {
         // A digit typed into a line in the middle of the sheet, where the caret is.
         const at = text.indexOf("\n", Math.floor((text.length * (k + 1)) / 10));
@@ -58,11 +61,12 @@ async function keystroke(count) {
         input.setSelectionRange(at, at);
         const start = performance.now();
         document.execCommand("insertText", false, "5");
+        script.push(performance.now() - start);
         await nextFrame();
         times.push(performance.now() - start);
         await sleep(30);
     }
-    return { ms: median(times), all: times };
+    return { ms: median(times), all: times, script: median(script) };
 }
 
 async function main() {
