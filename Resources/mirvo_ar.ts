@@ -110,6 +110,13 @@
     </message>
 </context>
 <context>
+    <name>LoanView</name>
+    <message>
+        <source>Rate type</source>
+        <translation>نوع الفائدة</translation>
+    </message>
+</context>
+<context>
     <name>Menus</name>
     <message>
         <source>&amp;File</source>

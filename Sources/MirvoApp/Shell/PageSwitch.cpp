@@ -7,6 +7,7 @@
 #include "MirvoApp/Views/Calendar/CalendarView.h"
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
 #include "MirvoApp/Views/History/HistoryView.h"
+#include "MirvoApp/Views/Loan/LoanView.h"
 #include "MirvoApp/Views/QR/QRView.h"
 #include "MirvoApp/Views/Settings/SettingsView.h"
 #include "MirvoApp/Views/Stopwatch/StopwatchTimerView.h"
@@ -57,6 +58,10 @@ QWidget* translatePage(const PageContext& context, QWidget* parent) {
                              context.scheduler, parent);
 }
 
+QWidget* loanPage(const PageContext& context, QWidget* parent) {
+    return new LoanView(context.model, parent, context.scheduler);
+}
+
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
     return new HistoryView(context.model, parent, context.scheduler);
 }
@@ -73,7 +78,7 @@ const std::array<Entry, Module::count>& table() {
     static const std::array<Entry, Module::count> entries{{
         {Module::calculator, calculatorPage},
         {Module::percent, nullptr},
-        {Module::loan, nullptr},
+        {Module::loan, loanPage},
         {Module::gratuity, nullptr},
         {Module::words, nullptr},
         {Module::bestbuy, nullptr},

@@ -231,8 +231,12 @@ TEST_F(WindowTest, APageIsMadeWhenSelectedAndDiscardedWhenLeft) {
     model().setSelection(Module::loan);
     ShellTest::settle();
     EXPECT_TRUE(first.isNull());
+    // Every page shows its module's header: a built page in its PageChrome, any other the header alone.
     auto* chrome = qobject_cast<PageChrome*>(host->page());
-    ASSERT_NE(chrome, nullptr); // a module without its own page shows its header alone
+    if (!chrome) {
+        chrome = host->page()->findChild<PageChrome*>();
+    }
+    ASSERT_NE(chrome, nullptr);
     EXPECT_EQ(chrome->titleLabel()->text(), Loc::t("Loans"));
     EXPECT_TRUE(chrome->isVisible());
 

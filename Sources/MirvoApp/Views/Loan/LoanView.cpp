@@ -1,0 +1,107 @@
+#include "MirvoApp/Views/Loan/LoanView.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/NumberField.h"
+#include "MirvoApp/Controls/PageParts.h"
+#include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Controls/StepperField.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+LoanView::LoanView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> scheduler)
+    : ModulePage(Module::loan, parent), model_(new LoanModel(this)) {
+    const QColor tint = Module(Module::loan).tint().color();
+    content()->addWidget(loanCard());
+    results_ = new ResultList(model, tint, model_->emptyMessage(), Module::loan, model_->title(), nullptr,
+                              std::move(scheduler));
+    content()->addWidget(results_);
+    content()->addStretch(1);
+    follow(model_);
+}
+
+QWidget* LoanView::loanCard() {
+    const QColor tint = Module(Module::loan).tint().color();
+    auto* card = new Card(QStringLiteral("Loan"), QStringLiteral("banknote.fill"), tint);
+    QVBoxLayout* body = card->contentLayout();
+
+    auto* fields = new WrappingRow(16);
+    amount_ =
+        new NumberField(QStringLiteral("Loan amount"), QStringLiteral("0"), std::nullopt, std::nullopt, 170);
+    amount_->setObjectName(QStringLiteral("amount"));
+    rate_ = new NumberField(QStringLiteral("Yearly rate"), QStringLiteral("0"), QStringLiteral("%"),
+                            QStringLiteral("0 for interest-free instalments"), 110);
+    rate_->setObjectName(QStringLiteral("rate"));
+    years_ = new StepperField(model_->years(), {0, LoanModel::maxYears}, QStringLiteral("0"), 60);
+    years_->setObjectName(QStringLiteral("years"));
+    months_ =
+        new StepperField(model_->extraMonths(), {0, LoanModel::maxExtraMonths}, QStringLiteral("0"), 60);
+    months_->setObjectName(QStringLiteral("extraMonths"));
+    amount_->setText(model_->amountText());
+    rate_->setText(model_->rateText());
+    fields->addWidget(amount_);
+    fields->addWidget(rate_);
+    fields->addWidget(PageParts::captioned(QStringLiteral("YEARS"), years_));
+    fields->addWidget(PageParts::captioned(QStringLiteral("AND MONTHS"), months_));
+    body->addWidget(fields);
+    connect(amount_, &NumberField::textChanged, model_, &LoanModel::setAmountText);
+    connect(rate_, &NumberField::textChanged, model_, &LoanModel::setRateText);
+    connect(years_, &StepperField::valueChanged, model_, &LoanModel::setYears);
+    connect(months_, &StepperField::valueChanged, model_, &LoanModel::setExtraMonths);
+
+    auto* picker = new QWidget;
+    auto* pickerRow = new QHBoxLayout(picker);
+    pickerRow->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(pickerRow, 12);
+    auto* label = PageParts::bodyLabel(tr("Rate type"), picker);
+    label->setWordWrap(false);
+    pickerRow->addWidget(label, 0, Qt::AlignTop);
+    auto* radios = new QWidget(picker);
+    auto* radioColumn = new QVBoxLayout(radios);
+    radioColumn->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(radioColumn, 4);
+    kinds_ = new QButtonGroup(this);
+    for (std::size_t i = 0; i < Loan::allRateKinds.size(); ++i) {
+        const Loan::RateKind kind = Loan::allRateKinds[i];
+        auto* radio = new QRadioButton(Loc::t(Loan::label(kind)), radios);
+        radio->setObjectName(toQString(Loan::rawValue(kind)));
+        Zoom::setFont(radio, Theme::Font::body);
+        kinds_->addButton(radio, int(i));
+        radioColumn->addWidget(radio);
+    }
+    pickerRow->addWidget(radios, 1);
+    connect(kinds_, &QButtonGroup::idClicked, model_,
+            [this](int index) { model_->setKind(Loan::allRateKinds.at(std::size_t(index))); });
+    body->addWidget(picker);
+
+    note_ = new InfoNote(model_->note());
+    body->addWidget(note_);
+    return card;
+}
+
+void LoanView::refresh() {
+    if (amount_->text() != model_->amountText()) {
+        amount_->setText(model_->amountText());
+    }
+    if (rate_->text() != model_->rateText()) {
+        rate_->setText(model_->rateText());
+    }
+    years_->setValue(model_->years());
+    months_->setValue(model_->extraMonths());
+    for (std::size_t i = 0; i < Loan::allRateKinds.size(); ++i) {
+        kinds_->button(int(i))->setChecked(Loan::allRateKinds[i] == model_->kind());
+    }
+    note_->textLabel()->setText(Loc::t(model_->note()));
+    results_->setEmptyMessage(model_->emptyMessage());
+    results_->setTitle(model_->title());
+    results_->setRows(model_->rows());
+}
