@@ -6,6 +6,7 @@
 #include "MirvoApp/Host/PendraView.h"
 #include "MirvoApp/Views/Calendar/CalendarView.h"
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
+#include "MirvoApp/Views/Gratuity/GratuityView.h"
 #include "MirvoApp/Views/History/HistoryView.h"
 #include "MirvoApp/Views/Loan/LoanView.h"
 #include "MirvoApp/Views/QR/QRView.h"
@@ -62,6 +63,10 @@ QWidget* loanPage(const PageContext& context, QWidget* parent) {
     return new LoanView(context.model, parent, context.scheduler);
 }
 
+QWidget* gratuityPage(const PageContext& context, QWidget* parent) {
+    return new GratuityView(context.model, parent, context.scheduler);
+}
+
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
     return new HistoryView(context.model, parent, context.scheduler);
 }
@@ -79,7 +84,7 @@ const std::array<Entry, Module::count>& table() {
         {Module::calculator, calculatorPage},
         {Module::percent, nullptr},
         {Module::loan, loanPage},
-        {Module::gratuity, nullptr},
+        {Module::gratuity, gratuityPage},
         {Module::words, nullptr},
         {Module::bestbuy, nullptr},
         {Module::charity, nullptr},

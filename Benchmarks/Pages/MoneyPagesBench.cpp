@@ -1,0 +1,136 @@
+// The loan and gratuity pages: making and first painting each page, and one keystroke in the amount or
+// salary field with the repaint that follows. The goal is one frame (16 ms) for making and painting,
+// and 2 ms for the keystroke's recomputation (the model alone).
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Views/Gratuity/GratuityView.h"
+#include "MirvoApp/Views/Loan/LoanView.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+/// One application on the offscreen platform and a model over a database in a scratch folder, made on
+/// first use and never destroyed: a QApplication torn down among the static destructors crashes.
+struct MoneyRun {
+    QTemporaryDir folder;
+    int argc = 1;
+    char name[12] = "mirvo-bench";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+    std::shared_ptr<Store> store;
+    std::unique_ptr<AppModel> model;
+
+    MoneyRun() {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        if (!QApplication::instance()) {
+            app = std::make_unique<QApplication>(argc, argv);
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        }
+        store = std::make_shared<Store>(
+            QFile::encodeName(folder.filePath(QStringLiteral("money-bench.sqlite"))).toStdString());
+        model = std::make_unique<AppModel>(store);
+        // Nothing the pages save is wanted here.
+        model->setAutoSaveHistory(false);
+    }
+};
+
+MoneyRun& run() {
+    static MoneyRun* shared = new MoneyRun;
+    return *shared;
+}
+
+template <class View> void makeAndPaint(benchmark::State& state) {
+    MoneyRun& made = run();
+    for (auto _ : state) {
+        View view(*made.model);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(1000, 800);
+        view.show();
+        QImage image = view.grab().toImage();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    QCoreApplication::processEvents();
+}
+
+void BM_LoanMakeAndPaint(benchmark::State& state) {
+    makeAndPaint<LoanView>(state);
+}
+
+void BM_GratuityMakeAndPaint(benchmark::State& state) {
+    makeAndPaint<GratuityView>(state);
+}
+
+/// A keystroke alternately adds and removes a digit, so every step recomputes and redraws the rows.
+template <class View, class Type> void keystrokeAndPaint(benchmark::State& state, Type type) {
+    MoneyRun& made = run();
+    View view(*made.model);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1000, 800);
+    view.show();
+    view.grab();
+    bool longer = true;
+    for (auto _ : state) {
+        type(view, longer);
+        longer = !longer;
+        QImage image = view.grab().toImage();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    QCoreApplication::processEvents();
+}
+
+void BM_LoanKeystrokeAndPaint(benchmark::State& state) {
+    keystrokeAndPaint<LoanView>(state, [](LoanView& view, bool longer) {
+        view.model().setAmountText(longer ? QStringLiteral("1000005") : QStringLiteral("100000"));
+    });
+}
+
+void BM_GratuityKeystrokeAndPaint(benchmark::State& state) {
+    keystrokeAndPaint<GratuityView>(state, [](GratuityView& view, bool longer) {
+        view.model().setBasicText(longer ? QStringLiteral("100005") : QStringLiteral("10000"));
+    });
+}
+
+void BM_LoanKeystrokeRows(benchmark::State& state) {
+    LoanModel loan;
+    bool longer = true;
+    for (auto _ : state) {
+        loan.setAmountText(longer ? QStringLiteral("1000005") : QStringLiteral("100000"));
+        longer = !longer;
+        benchmark::DoNotOptimize(loan.rows().data());
+    }
+}
+
+void BM_GratuityKeystrokeRows(benchmark::State& state) {
+    MoneyRun& made = run();
+    GratuityModel gratuity(*made.model, 1'750'000'000.0);
+    gratuity.appear(1'750'000'000.0);
+    bool longer = true;
+    for (auto _ : state) {
+        gratuity.setBasicText(longer ? QStringLiteral("100005") : QStringLiteral("10000"));
+        longer = !longer;
+        benchmark::DoNotOptimize(gratuity.rows().data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_LoanMakeAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GratuityMakeAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoanKeystrokeAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GratuityKeystrokeAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoanKeystrokeRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GratuityKeystrokeRows)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,98 @@
+#include "MirvoApp/Views/Gratuity/GratuityView.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/DateInput.h"
+#include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/NumberField.h"
+#include "MirvoApp/Controls/PageParts.h"
+#include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Controls/StepperField.h"
+
+#include <QVBoxLayout>
+
+#include <chrono>
+
+GratuityView::GratuityView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock)
+    : ModulePage(Module::gratuity, parent), clock_(std::move(clock)),
+      model_(new GratuityModel(model, now(), this)) {
+    const QColor tint = Module(Module::gratuity).tint().color();
+    content()->addWidget(serviceCard());
+    results_ = new ResultList(model, tint, model_->emptyMessage(), Module::gratuity,
+                              QString::fromLatin1(GratuityModel::title), nullptr, clock_);
+    content()->addWidget(results_);
+    note_ = new InfoNote(GratuityModel::ruleNote());
+    content()->addWidget(note_);
+    content()->addStretch(1);
+    follow(model_);
+}
+
+Instant GratuityView::now() const {
+    if (clock_) {
+        return clock_->now();
+    }
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+QWidget* GratuityView::serviceCard() {
+    AppModel& app = model_->appModel();
+    const QColor tint = Module(Module::gratuity).tint().color();
+    auto* card = new Card(QStringLiteral("Service"), QStringLiteral("briefcase.fill"), tint);
+    QVBoxLayout* body = card->contentLayout();
+
+    auto* days = new WrappingRow(16);
+    start_ = new DateInput(QStringLiteral("First day of work"), model_->start(), app.calendar(), tint,
+                           nullptr, clock_);
+    start_->setObjectName(QStringLiteral("start"));
+    end_ = new DateInput(QStringLiteral("Last day of work"), model_->end(), app.calendar(), tint, nullptr,
+                         clock_);
+    end_->setObjectName(QStringLiteral("end"));
+    days->addWidget(start_);
+    days->addWidget(end_);
+    body->addWidget(days);
+    connect(start_, &DateInput::dateChanged, model_, &GratuityModel::setStart);
+    connect(end_, &DateInput::dateChanged, model_, &GratuityModel::setEnd);
+    // A new zone is a new calendar: the fields keep the days they show and hand them back in it.
+    connect(&app, &AppModel::timeZoneIdentifierChanged, this, [this] {
+        const Calendar calendar = model_->appModel().calendar();
+        start_->setCalendar(calendar);
+        end_->setCalendar(calendar);
+    });
+
+    auto* pay = new WrappingRow(16);
+    basic_ = new NumberField(QStringLiteral("Last basic salary (monthly)"), QStringLiteral("0"),
+                             QStringLiteral("AED"),
+                             QStringLiteral("Basic only: without housing or other allowances"), 170);
+    basic_->setObjectName(QStringLiteral("basic"));
+    basic_->setText(model_->basicText());
+    unpaid_ = new StepperField(model_->unpaid(), {0, GratuityModel::maxUnpaidDays}, QStringLiteral("0"), 70);
+    unpaid_->setObjectName(QStringLiteral("unpaid"));
+    pay->addWidget(basic_);
+    pay->addWidget(PageParts::captioned(QStringLiteral("UNPAID LEAVE DAYS"), unpaid_));
+    body->addWidget(pay);
+    connect(basic_, &NumberField::textChanged, model_, &GratuityModel::setBasicText);
+    connect(unpaid_, &StepperField::valueChanged, model_, &GratuityModel::setUnpaid);
+    return card;
+}
+
+void GratuityView::appear() {
+    model_->appear(now());
+}
+
+void GratuityView::refresh() {
+    // A date the field already holds is not written back, so what the user typed stays as typed.
+    if (start_->date() != model_->start()) {
+        start_->setDate(model_->start());
+    }
+    if (end_->date() != model_->end()) {
+        end_->setDate(model_->end());
+    }
+    if (basic_->text() != model_->basicText()) {
+        basic_->setText(model_->basicText());
+    }
+    unpaid_->setValue(model_->unpaid());
+    results_->setEmptyMessage(model_->emptyMessage());
+    results_->setRows(model_->rows());
+}
