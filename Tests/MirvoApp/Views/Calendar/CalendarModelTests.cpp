@@ -4,6 +4,8 @@
 #include "MirvoCore/Dates/Hijri.h"
 #include "MirvoCore/Store/Store.h"
 
+#include <sqlite3.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -357,6 +359,33 @@ TEST_F(CalendarModel, AnEventIsStoredTrimmedForEveryMarkedDayAndDeletedWhenEmpty
     // Unmarking all keeps the stored events.
     calendar.unmarkAll();
     EXPECT_EQ(store->events().size(), 2U);
+}
+
+TEST_F(CalendarModel, ARefusedEventWriteIsSaidAndNotConfirmed) {
+    CalendarPageModel& calendar = open(2027, 3, 1);
+    calendar.click(day(2027, 3, 3), Qt::NoModifier);
+    calendar.click(day(2027, 3, 4), Qt::ShiftModifier);
+    // Another connection makes the file refuse one of the two days.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON events WHEN NEW.key = '2027-03-04' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    calendar.setEventText(QStringLiteral("Audit"));
+    calendar.applyEvent();
+    EXPECT_TRUE(calendar.eventSaveFailed());
+    EXPECT_FALSE(calendar.copied());
+    EXPECT_EQ(calendar.eventText(), QStringLiteral("Audit"));
+    // The tiles show what the store holds.
+    EXPECT_EQ(calendar.events(), (std::map<std::string, std::string>{{"2027-03-03", "Audit"}}));
+
+    // A new marking starts without the warning.
+    calendar.click(day(2027, 3, 3), Qt::NoModifier);
+    EXPECT_FALSE(calendar.eventSaveFailed());
 }
 
 TEST_F(CalendarModel, TheListTableKeepsDateOrderAcrossYearsWithEnglishWeekdays) {
