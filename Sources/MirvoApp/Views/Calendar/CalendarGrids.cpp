@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -270,35 +271,33 @@ MiniMonthGrid::MiniMonthGrid(CalendarPageModel& model, int month, QWidget* paren
     setObjectName(QStringLiteral("miniMonth"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::ClickFocus);
+    measure();
 }
 
-double MiniMonthGrid::nameHeight() const {
-    return QFontMetricsF(Theme::systemFont(miniName, QFont::DemiBold, Zoom::of(this))).height();
-}
-
-double MiniMonthGrid::lettersHeight() const {
-    return QFontMetricsF(Theme::systemFont(miniLetters, QFont::Bold, Zoom::of(this))).height();
+void MiniMonthGrid::measure() {
+    zoom_ = Zoom::of(this);
+    nameHeight_ = QFontMetricsF(Theme::systemFont(miniName, QFont::DemiBold, zoom_)).height();
+    lettersHeight_ = QFontMetricsF(Theme::systemFont(miniLetters, QFont::Bold, zoom_)).height();
 }
 
 double MiniMonthGrid::rowTop(int row) const {
-    const double zoom = Zoom::of(this);
-    return nameHeight() + miniSpacing * zoom + lettersHeight() + miniSpacing * zoom +
-           row * (miniCell + miniSpacing) * zoom;
+    return nameHeight_ + miniSpacing * zoom_ + lettersHeight_ + miniSpacing * zoom_ +
+           row * (miniCell + miniSpacing) * zoom_;
 }
 
 double MiniMonthGrid::columnWidth() const {
-    return (width() - 6 * miniColumnGap * Zoom::of(this)) / 7.0;
+    return (width() - 6 * miniColumnGap * zoom_) / 7.0;
 }
 
 QRect MiniMonthGrid::dayRect(int row, int column) const {
-    const double zoom = Zoom::of(this);
+    const double zoom = zoom_;
     const double w = columnWidth();
     const int visual = layoutDirection() == Qt::RightToLeft ? 6 - column : column;
     return QRectF(visual * (w + miniColumnGap * zoom), rowTop(row), w, miniCell * zoom).toAlignedRect();
 }
 
 QSize MiniMonthGrid::sizeHint() const {
-    const double zoom = Zoom::of(this);
+    const double zoom = zoom_;
     return {int(std::ceil(7 * miniCell * zoom + 6 * miniColumnGap * zoom)),
             int(std::ceil(rowTop(6) - miniSpacing * zoom))};
 }
@@ -309,6 +308,7 @@ QSize MiniMonthGrid::minimumSizeHint() const {
 
 bool MiniMonthGrid::event(QEvent* event) {
     if (event->type() == Zoom::changeEvent()) {
+        measure();
         updateGeometry();
         update();
     }
@@ -316,6 +316,7 @@ bool MiniMonthGrid::event(QEvent* event) {
 }
 
 void MiniMonthGrid::refresh() {
+    measure();
     name_ = model_.monthName(month_);
     letters_.clear();
     for (const QString& heading : model_.weekdayHeadings()) {
@@ -326,7 +327,7 @@ void MiniMonthGrid::refresh() {
 }
 
 void MiniMonthGrid::paintEvent(QPaintEvent*) {
-    const double zoom = Zoom::of(this);
+    const double zoom = zoom_;
     const bool dark = Theme::isDark(this);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QColor accent = tint();
@@ -335,7 +336,7 @@ void MiniMonthGrid::paintEvent(QPaintEvent*) {
 
     painter.setFont(Theme::systemFont(miniName, QFont::DemiBold, zoom));
     painter.setPen(accent);
-    painter.drawText(QRectF(0, 0, width(), nameHeight()),
+    painter.drawText(QRectF(0, 0, width(), nameHeight_),
                      int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, name_);
 
     const double w = columnWidth();
@@ -343,9 +344,9 @@ void MiniMonthGrid::paintEvent(QPaintEvent*) {
     const auto columnLeft = [&](int column) { return (rtl ? 6 - column : column) * (w + gap); };
     painter.setFont(Theme::systemFont(miniLetters, QFont::Bold, zoom));
     painter.setPen(tertiary(dark));
-    const double lettersTop = nameHeight() + miniSpacing * zoom;
+    const double lettersTop = nameHeight_ + miniSpacing * zoom;
     for (int c = 0; c < 7 && c < letters_.size(); ++c) {
-        painter.drawText(QRectF(columnLeft(c), lettersTop, w, lettersHeight()), Qt::AlignCenter, letters_[c]);
+        painter.drawText(QRectF(columnLeft(c), lettersTop, w, lettersHeight_), Qt::AlignCenter, letters_[c]);
     }
 
     const QFont regular = Theme::systemFont(10, QFont::Normal, zoom);
@@ -418,13 +419,27 @@ void MiniMonthGrid::mouseReleaseEvent(QMouseEvent* event) {
 MiniMonthCard::MiniMonthCard(CalendarPageModel& model, int month, QWidget* parent)
     : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("miniMonthCard"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    card_ = new Card(std::nullopt, std::nullopt, Theme::accent(), this);
-    outer->addWidget(card_);
-    grid_ = new MiniMonthGrid(model, month);
-    card_->contentLayout()->addWidget(grid_);
     setCursor(Qt::PointingHandCursor);
+    auto* inside = new QVBoxLayout(this);
+    Zoom::setMargins(inside, 18); // the shared card's padding
+    grid_ = new MiniMonthGrid(model, month, this);
+    inside->addWidget(grid_);
+}
+
+void MiniMonthCard::paintEvent(QPaintEvent*) {
+    // The look of the shared Card: its fill, a hairline border inside the shape, 14-point corners.
+    const double zoom = Zoom::of(this);
+    const bool dark = Theme::isDark(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double line = zoom;
+    const double radius = 14 * zoom;
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), radius, radius);
+    painter.fillPath(outline, Theme::cardFill(dark));
+    painter.setPen(QPen(Theme::cardBorder(dark), line));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2),
+                            radius - line / 2, radius - line / 2);
 }
 
 void MiniMonthCard::mousePressEvent(QMouseEvent* event) {
@@ -437,42 +452,96 @@ void MiniMonthCard::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+namespace {
+
+constexpr double nameColumn = 110;
+constexpr double rowPadding = 6;
+constexpr double rowGap = 8;
+
+} // namespace
+
 SummaryRow::SummaryRow(CalendarPageModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("summaryRow"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::ClickFocus);
-    auto* row = new QHBoxLayout(this);
-    Zoom::setMargins(row, 0, 6, 0, 6);
-    Zoom::setSpacing(row, 8);
-    name_ = captionLabel(this, Theme::Font::body);
-    Zoom::setFixedWidth(name_, 110);
-    PageParts::alignLeading(name_, Qt::AlignVCenter);
-    days_ = captionLabel(this);
-    Theme::useSecondaryText(days_);
-    working_ = captionLabel(this, Theme::Font::value);
-    Theme::useTextColor(working_, tint());
-    weekend_ = captionLabel(this);
-    Theme::useSecondaryText(weekend_);
-    holidays_ = captionLabel(this);
-    Theme::useTextColor(holidays_, Theme::warning());
-    row->addWidget(name_);
-    row->addWidget(days_);
-    row->addStretch(1);
-    row->addWidget(working_);
-    row->addWidget(weekend_);
-    row->addWidget(holidays_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void SummaryRow::setSummary(const MonthSummary& summary) {
     month_ = summary.month;
-    name_->setText(Loc::t(QString::fromStdString(summary.name)));
-    days_->setText(CalendarPageModel::summaryDaysText(summary));
-    working_->setText(CalendarPageModel::summaryWorkingText(summary));
-    weekend_->setText(CalendarPageModel::summaryWeekendText(summary));
-    const auto holidays = CalendarPageModel::summaryHolidaysText(summary);
-    holidays_->setVisible(holidays.has_value());
-    holidays_->setText(holidays.value_or(QString()));
+    name_ = Loc::t(QString::fromStdString(summary.name));
+    days_ = CalendarPageModel::summaryDaysText(summary);
+    working_ = CalendarPageModel::summaryWorkingText(summary);
+    weekend_ = CalendarPageModel::summaryWeekendText(summary);
+    holidays_ = CalendarPageModel::summaryHolidaysText(summary);
     setToolTip(model_.summaryHelp(summary));
+    update();
+}
+
+QStringList SummaryRow::texts() const {
+    QStringList shown{name_, days_, working_, weekend_};
+    if (holidays_) {
+        shown.append(*holidays_);
+    }
+    return shown;
+}
+
+QSize SummaryRow::sizeHint() const {
+    const double zoom = Zoom::of(this);
+    const double tallest = std::max(QFontMetricsF(Theme::font(Theme::Font::value, zoom)).height(),
+                                    QFontMetricsF(Theme::font(Theme::Font::body, zoom)).height());
+    return {Zoom::scaled(320, this), int(std::ceil(tallest + 2 * rowPadding * zoom))};
+}
+
+QSize SummaryRow::minimumSizeHint() const {
+    return {0, sizeHint().height()};
+}
+
+bool SummaryRow::event(QEvent* event) {
+    if (event->type() == Zoom::changeEvent()) {
+        updateGeometry();
+        update();
+    }
+    return QWidget::event(event);
+}
+
+void SummaryRow::paintEvent(QPaintEvent*) {
+    const double zoom = Zoom::of(this);
+    const bool dark = Theme::isDark(this);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    QPainter painter(this);
+    const QRectF box = QRectF(rect()).adjusted(0, rowPadding * zoom, 0, -rowPadding * zoom);
+    // Places a text of the given width from the leading (or trailing) edge inwards; gives its frame.
+    double leading = 0;
+    double trailing = 0;
+    const auto place = [&](double width, bool fromLeading) {
+        double& used = fromLeading ? leading : trailing;
+        const bool left = fromLeading != rtl;
+        const double x = left ? used : box.width() - used - width;
+        used += width + rowGap * zoom;
+        return QRectF(x, box.top(), width, box.height());
+    };
+    const auto draw = [&](const QString& text, Theme::Font role, const QColor& color, bool fromLeading,
+                          double fixedWidth = 0) {
+        const QFont font = Theme::font(role, zoom);
+        const double width =
+            fixedWidth > 0 ? fixedWidth * zoom : std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+        const QRectF frame = place(width, fromLeading);
+        painter.setFont(font);
+        painter.setPen(color);
+        const Qt::Alignment side = (fromLeading != rtl) ? Qt::AlignLeft : Qt::AlignRight;
+        painter.drawText(frame, int(side | Qt::AlignVCenter),
+                         fixedWidth > 0 ? QFontMetricsF(font).elidedText(text, Qt::ElideRight, frame.width())
+                                        : text);
+    };
+    const QColor secondary = Theme::secondaryText(dark);
+    draw(name_, Theme::Font::body, Theme::primaryText(dark), true, nameColumn);
+    draw(days_, Theme::Font::caption, secondary, true);
+    if (holidays_) {
+        draw(*holidays_, Theme::Font::caption, Theme::warning(), false);
+    }
+    draw(weekend_, Theme::Font::caption, secondary, false);
+    draw(working_, Theme::Font::value, tint(), false);
 }
 
 void SummaryRow::mousePressEvent(QMouseEvent* event) {

@@ -129,19 +129,23 @@ protected:
 private:
     /// The row and column of the day drawn at `at`; none between and around the days.
     std::optional<std::pair<int, int>> dayAt(QPoint at) const;
+    /// Takes the zoom and the font heights again; the drawing and the hit tests read them many times.
+    void measure();
     double rowTop(int row) const;
     double columnWidth() const;
-    double nameHeight() const;
-    double lettersHeight() const;
 
     CalendarPageModel& model_;
     int month_;
+    double zoom_ = 1;
+    double nameHeight_ = 0;
+    double lettersHeight_ = 0;
     QString name_;
     QStringList letters_;
     std::vector<std::optional<WeekRow>> rows_;
 };
 
-/// A small month's card: a click that lands on no day of the month opens the month.
+/// A small month's card, drawn as the shared cards are (twelve of them are made with the year view, so
+/// each is one widget around its grid): a click that lands on no day of the month opens the month.
 class MiniMonthCard : public QWidget {
     Q_OBJECT
 
@@ -150,16 +154,18 @@ public:
     MiniMonthGrid* grid() const { return grid_; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     CalendarPageModel& model_;
-    Card* card_;
     MiniMonthGrid* grid_;
 };
 
-/// One month of "The year at a glance"; a click opens the month with its first day selected.
+/// One month of "The year at a glance", drawn in one piece: the name and the days at the leading edge,
+/// the working days, weekend days and holidays at the trailing edge. A click opens the month with its
+/// first day selected.
 class SummaryRow : public QWidget {
     Q_OBJECT
 
@@ -167,21 +173,26 @@ public:
     explicit SummaryRow(CalendarPageModel& model, QWidget* parent = nullptr);
     void setSummary(const MonthSummary& summary);
     int month() const { return month_; }
-    QLabel* nameLabel() const { return name_; }
-    QLabel* holidaysLabel() const { return holidays_; }
+    /// The texts shown, leading to trailing: name, days, working, weekend and (when any) holidays.
+    QStringList texts() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     CalendarPageModel& model_;
     int month_ = 1;
-    QLabel* name_;
-    QLabel* days_;
-    QLabel* working_;
-    QLabel* weekend_;
-    QLabel* holidays_;
+    QString name_;
+    QString days_;
+    QString working_;
+    QString weekend_;
+    std::optional<QString> holidays_;
 };
 
 class YearView : public QWidget {

@@ -80,15 +80,13 @@ CalendarView::CalendarView(AppModel& model, QWidget* parent, std::shared_ptr<Sch
     page->addWidget(makeControls());
     page->addWidget(makeHeading());
 
-    dayView_ = new ResultList(model, tint_, Loc::t("Enter values above to see results."), Module::calendar,
-                              QString(), nullptr, model_->appModel().scheduler());
-    weekView_ = new WeekGrid(*model_);
-    monthView_ = new MonthGrid(*model_);
-    yearView_ = new YearView(*model_);
-    for (QWidget* view : std::initializer_list<QWidget*>{dayView_, weekView_, monthView_, yearView_}) {
-        view->hide();
-        page->addWidget(view);
-    }
+    // Each view is made the first time it is shown: a page opened on the month view never pays for
+    // the year's twelve small months.
+    views_ = new QWidget;
+    viewsLayout_ = new QVBoxLayout(views_);
+    viewsLayout_->setContentsMargins(0, 0, 0, 0);
+    viewsLayout_->setSpacing(0);
+    page->addWidget(views_);
     page->addWidget(markedCard_ = makeMarkedCard());
     page->addWidget(selectedCard_ = makeSelectedCard());
     page->addWidget(new InfoNote(
@@ -308,15 +306,53 @@ void CalendarView::hideEvent(QHideEvent* event) {
     ModulePage::hideEvent(event);
 }
 
+QWidget* CalendarView::viewOf(CalendarScope scope) {
+    QWidget* made = nullptr;
+    switch (scope) {
+    case CalendarScope::day:
+        if (!dayView_) {
+            made = dayView_ =
+                new ResultList(model_->appModel(), tint_, Loc::t("Enter values above to see results."),
+                               Module::calendar, QString(), nullptr, model_->appModel().scheduler());
+        }
+        return made ? addView(made) : dayView_;
+    case CalendarScope::week:
+        if (!weekView_) {
+            made = weekView_ = new WeekGrid(*model_);
+        }
+        return made ? addView(made) : weekView_;
+    case CalendarScope::month:
+        if (!monthView_) {
+            made = monthView_ = new MonthGrid(*model_);
+        }
+        return made ? addView(made) : monthView_;
+    case CalendarScope::year:
+        if (!yearView_) {
+            made = yearView_ = new YearView(*model_);
+        }
+        return made ? addView(made) : yearView_;
+    }
+    return nullptr;
+}
+
+QWidget* CalendarView::addView(QWidget* view) {
+    view->hide();
+    viewsLayout_->addWidget(view);
+    Zoom::refresh(view);
+    return view;
+}
+
 void CalendarView::refresh() {
     const CalendarScope scope = model_->scope();
     refreshControls();
     refreshHeading();
 
-    dayView_->setVisible(scope == CalendarScope::day);
-    weekView_->setVisible(scope == CalendarScope::week);
-    monthView_->setVisible(scope == CalendarScope::month);
-    yearView_->setVisible(scope == CalendarScope::year);
+    QWidget* shown = viewOf(scope);
+    for (QWidget* view : std::initializer_list<QWidget*>{dayView_, weekView_, monthView_, yearView_}) {
+        if (view && view != shown) {
+            view->hide();
+        }
+    }
     switch (scope) {
     case CalendarScope::day:
         dayView_->setTitle(model_->dayTitle());
@@ -332,6 +368,7 @@ void CalendarView::refresh() {
         yearView_->refresh();
         break;
     }
+    shown->show();
     refreshMarked();
     refreshSelected();
 }

@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QVBoxLayout;
 class ResultList;
 class Scheduler;
 class SymbolButton;
@@ -66,6 +67,7 @@ public:
     QLabel* titleLabel() const { return title_; }
     QLabel* hijriLabel() const { return hijri_; }
     QLabel* weekendLabel() const { return weekend_; }
+    /// The views, each none until it was first shown.
     ResultList* dayView() const { return dayView_; }
     WeekGrid* weekView() const { return weekView_; }
     MonthGrid* monthView() const { return monthView_; }
@@ -99,6 +101,9 @@ private:
     QWidget* makeHeading();
     Card* makeMarkedCard();
     Card* makeSelectedCard();
+    /// The view of a scope, made and put in place the first time it is needed.
+    QWidget* viewOf(CalendarScope scope);
+    QWidget* addView(QWidget* view);
     void refreshControls();
     void refreshHeading();
     void refreshMarked();
@@ -121,6 +126,8 @@ private:
     QLabel* hijri_ = nullptr;
     QLabel* weekend_ = nullptr;
 
+    QWidget* views_ = nullptr;
+    QVBoxLayout* viewsLayout_ = nullptr;
     ResultList* dayView_ = nullptr;
     WeekGrid* weekView_ = nullptr;
     MonthGrid* monthView_ = nullptr;
