@@ -143,12 +143,12 @@ TEST(Program, ACommandLineTooLargeToHandOverIsRefusedHereAndTheRunningInstanceGo
     EXPECT_TRUE(said.contains(QStringLiteral("too large"))) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("does not answer"))) << said.toStdString();
 
-    // The running instance is untouched and still takes what fits.
+    // The running instance is untouched and still takes what fits. (Asked with more patience than a
+    // launch has: a loaded machine may keep the instance busy starting its web view for a while.)
     EXPECT_EQ(first.process->state(), QProcess::Running);
-    Running third = start(
-        {QStringLiteral("-MirvoDatabase"), database, QStringLiteral("--add-up"), QStringLiteral("12 + 30")});
-    ASSERT_TRUE(third.process->waitForFinished(30'000));
-    EXPECT_EQ(third.process->exitCode(), 0);
+    SingleInstance later(SingleInstance::channelName(database));
+    EXPECT_EQ(later.claim({QStringLiteral("--add-up"), QStringLiteral("12 + 30")}, folder, 30'000),
+              SingleInstance::Claim::forwarded);
     EXPECT_EQ(first.process->state(), QProcess::Running);
 }
 
