@@ -30,6 +30,16 @@ int main(int argc, char** argv) {
     switch (channel.claim(arguments, QDir::currentPath())) {
     case SingleInstance::Claim::forwarded:
         return 0;
+    case SingleInstance::Claim::tooLarge:
+        std::fprintf(
+            stderr,
+            "mirvo-oskel: the text is too large to hand to the running Mirvo Oskel (at most %lld bytes); "
+            "nothing was sent.\n",
+            static_cast<long long>(SingleInstance::maximumMessageSize));
+        return 2;
+    case SingleInstance::Claim::refused:
+        std::fprintf(stderr, "mirvo-oskel: the running Mirvo Oskel could not read the command line.\n");
+        return 1;
     case SingleInstance::Claim::unanswered:
         std::fprintf(stderr, "mirvo-oskel: Mirvo Oskel already runs on this database but does not answer.\n");
         return 1;

@@ -5,8 +5,10 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QVBoxLayout>
@@ -17,8 +19,11 @@
 #include <cmath>
 #include <utility>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,10 +53,24 @@ mode_t creationMask() {
 
 } // namespace
 
-bool writeReplacing(const QString& path, const QByteArray& bytes) {
+bool writeReplacing(const QString& path, const QByteArray& bytes, QString* why) {
+    // The first failure is the one worth telling.
+    int failure = 0;
+    const auto failed = [&failure](int code) {
+        if (failure == 0) {
+            failure = code != 0 ? code : EIO;
+        }
+    };
+    const auto tell = [&] {
+        if (why) {
+            *why = QString::fromLocal8Bit(std::strerror(failure));
+        }
+        return false;
+    };
     const QFileInfo info(path);
     if (info.fileName().isEmpty()) {
-        return false;
+        failed(EISDIR);
+        return tell();
     }
     // mkstemp makes the new name with O_EXCL, so it never opens something already there, and rename
     // replaces whatever entry holds the final name instead of writing through it.
@@ -59,27 +78,59 @@ bool writeReplacing(const QString& path, const QByteArray& bytes) {
                                              QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        return false;
+        failed(errno);
+        return tell();
     }
     // mkstemp creates the file for its owner alone; the pictures and answers are ordinary files,
     // made as any other program would make them.
-    bool written = ::fchmod(fd, 0666 & ~creationMask()) == 0;
-    for (qsizetype done = 0; written && done < bytes.size();) {
+    if (::fchmod(fd, 0666 & ~creationMask()) != 0) {
+        failed(errno);
+    }
+    for (qsizetype done = 0; failure == 0 && done < bytes.size();) {
         const ssize_t count =
             ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
         if (count < 0 && errno == EINTR) {
             continue;
         }
-        written = count > 0;
+        if (count <= 0) {
+            failed(count < 0 ? errno : ENOSPC);
+        }
         done += count > 0 ? count : 0;
     }
-    written = ::fsync(fd) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (::fsync(fd) != 0) {
+        failed(errno);
+    }
+    if (::close(fd) != 0) {
+        failed(errno);
+    }
+    if (failure == 0 && ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        failed(errno);
+    }
+    if (failure != 0) {
         ::unlink(temporary.constData());
-        return false;
+        return tell();
     }
     return true;
+}
+
+void quitApplication(int status, const QString& problem) {
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "mirvo-oskel: %s\n", problem.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    QCoreApplication::exit(status);
+}
+
+std::optional<QString> writePicture(const QString& path, const QImage& picture) {
+    const auto data = pngData(picture);
+    if (!data) {
+        return QStringLiteral("there was no picture to write to ") + path;
+    }
+    QString why;
+    if (!writeReplacing(path, *data, &why)) {
+        return QStringLiteral("the picture could not be written to ") + path + QStringLiteral(": ") + why;
+    }
+    return std::nullopt;
 }
 
 std::optional<QByteArray> pngData(const QImage& picture) {
@@ -108,15 +159,6 @@ QImage picture(QWidget* widget) {
 
 } // namespace Automation
 
-namespace {
-
-bool writePicture(const QString& path, const QImage& picture) {
-    const auto data = Automation::pngData(picture);
-    return data && Automation::writeReplacing(path, *data);
-}
-
-} // namespace
-
 namespace OskelTest {
 
 int exitCode(Outcome outcome) {
@@ -127,6 +169,8 @@ int exitCode(Outcome outcome) {
         return 3;
     case Outcome::unreadableInput:
         return 2;
+    case Outcome::outputNotWritten:
+        return 4;
     }
     return 1;
 }
@@ -168,19 +212,62 @@ QByteArray answerText(double seconds, const QString& message, const QString& res
         .toUtf8();
 }
 
-std::optional<QString> readInput(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+std::optional<QString> readInput(const QString& path, QString* why) {
+    const auto refuse = [why](const QString& reason) -> std::optional<QString> {
+        if (why) {
+            *why = reason;
+        }
         return std::nullopt;
+    };
+    const auto systemError = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
+    if (path.isEmpty()) {
+        return refuse(QStringLiteral("no file named"));
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return std::nullopt;
+    // Non-blocking, so that a FIFO nobody writes to (or a device) cannot hold the program here; such
+    // a file is refused below before anything is read from it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return refuse(systemError());
     }
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return refuse(systemError());
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return refuse(QStringLiteral("not a regular file"));
+    }
+    const QString tooLarge = QStringLiteral("larger than %1 bytes").arg(maximumInputSize);
+    if (info.st_size > maximumInputSize) {
+        return refuse(tooLarge);
+    }
+    // The file may grow while it is read: one byte past the limit is enough to know.
+    QByteArray bytes(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (bytes.size() > maximumInputSize) {
+                return refuse(tooLarge);
+            }
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, maximumInputSize + 1));
+        }
+        const ssize_t count = ::read(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return refuse(systemError());
+        }
+        if (count == 0) {
+            break;
+        }
+        done += count;
+    }
+    bytes.truncate(done);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        return std::nullopt;
+        return refuse(QStringLiteral("not UTF-8 text"));
     }
     return text;
 }
@@ -221,31 +308,39 @@ Step decide(const PageText& shown, double elapsed) {
     return Step::wait;
 }
 
-Run::Run(QString input, Page page, std::shared_ptr<Scheduler> scheduler, std::function<void(int)> quit,
+Run::Run(QString input, Page page, std::shared_ptr<Scheduler> scheduler, Automation::Quit quit,
          QObject* parent)
     : QObject(parent), input_(std::move(input)), page_(std::move(page)), scheduler_(std::move(scheduler)),
       quit_(std::move(quit)) {}
 
 void Run::start() {
-    const auto text = readInput(input_);
+    QString why;
+    const auto text = readInput(input_, &why);
     if (!text) {
         // Waiting would never produce an answer; a script is better told at once.
-        quit_(exitCode(Outcome::unreadableInput));
+        finished_ = true;
+        quit_(exitCode(Outcome::unreadableInput),
+              QStringLiteral("the test input ") + input_ + QStringLiteral(" cannot be used: ") + why);
         deleteLater();
         return;
     }
     started_ = scheduler_->now();
+    // The limit has its own timer: a page too busy to answer a poll would otherwise never be asked
+    // again, and the run would never end.
+    limit_ = scheduler_->after(giveUpAfter, this, [this] { finish(lastShown_, Outcome::timedOut); });
     page_.showCalculator();
     page_.send(QJsonObject{{QStringLiteral("text"), *text}});
-    scheduler_->after(pollInterval, this, [this] { poll(); });
+    nextPoll_ = scheduler_->after(pollInterval, this, [this] { poll(); });
 }
 
 void Run::poll() {
+    // One poll at a time: a busy page is not handed a pile of scripts.
     page_.evaluate(pollScript(), [self = QPointer<Run>(this)](const QVariant& reply) {
-        if (!self) {
+        if (!self || self->finished_) {
             return;
         }
         const PageText shown = readReply(reply);
+        self->lastShown_ = shown;
         switch (decide(shown, self->scheduler_->now() - self->started_)) {
         case Step::answer:
             self->finish(shown, Outcome::answered);
@@ -254,17 +349,40 @@ void Run::poll() {
             self->finish(shown, Outcome::timedOut);
             break;
         case Step::wait:
-            self->scheduler_->after(pollInterval, self, [run = self.data()] { run->poll(); });
+            self->nextPoll_ =
+                self->scheduler_->after(pollInterval, self, [run = self.data()] { run->poll(); });
             break;
         }
     });
 }
 
 void Run::finish(const PageText& shown, Outcome outcome) {
-    Automation::writeReplacing(answerPath(input_),
-                               answerText(scheduler_->now() - started_, shown.message, shown.result));
-    writePicture(picturePath(input_), page_.snapshot());
-    quit_(exitCode(outcome));
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    for (const auto& call : {limit_, nextPoll_}) {
+        if (call) {
+            call->cancel();
+        }
+    }
+    QStringList problems;
+    if (outcome == Outcome::timedOut) {
+        problems.append(QStringLiteral("the calculator page gave no answer within %1 s").arg(giveUpAfter));
+    }
+    QString why;
+    if (!Automation::writeReplacing(answerPath(input_),
+                                    answerText(scheduler_->now() - started_, shown.message, shown.result),
+                                    &why)) {
+        problems.append(QStringLiteral("the answer could not be written to ") + answerPath(input_) +
+                        QStringLiteral(": ") + why);
+        outcome = Outcome::outputNotWritten;
+    }
+    if (const auto problem = Automation::writePicture(picturePath(input_), page_.snapshot())) {
+        problems.append(*problem);
+        outcome = Outcome::outputNotWritten;
+    }
+    quit_(exitCode(outcome), problems.join(QStringLiteral("; ")));
     deleteLater();
 }
 
@@ -384,7 +502,7 @@ int scrollToEnd(QWidget* root) {
 }
 
 Run::Run(Target target, std::optional<QSize> size, bool scroll, Windows windows,
-         std::shared_ptr<Scheduler> scheduler, std::function<void(int)> quit, QObject* parent)
+         std::shared_ptr<Scheduler> scheduler, Automation::Quit quit, QObject* parent)
     : QObject(parent), target_(std::move(target)), size_(size), scroll_(scroll), windows_(std::move(windows)),
       scheduler_(std::move(scheduler)), quit_(std::move(quit)) {}
 
@@ -410,7 +528,9 @@ void Run::resize() {
 
 void Run::pictures() {
     if (target_.module == Module::calculator && windows_.webSnapshot) {
-        writePicture(target_.webPicture, windows_.webSnapshot());
+        if (const auto problem = Automation::writePicture(target_.webPicture, windows_.webSnapshot())) {
+            problems_.append(*problem);
+        }
     }
     if (!scroll_) {
         windowPicture();
@@ -422,16 +542,20 @@ void Run::pictures() {
 
 void Run::windowPicture() {
     QWidget* window = windows_.mainWindow();
-    writePicture(target_.picture, Automation::picture(window));
+    if (const auto problem = Automation::writePicture(target_.picture, Automation::picture(window))) {
+        problems_.append(*problem);
+    }
     if (oldFrame_ && window) {
         window->setGeometry(*oldFrame_);
     }
-    quit_(0);
+    // A script must not take an old picture left at the same name for this run's.
+    quit_(problems_.isEmpty() ? 0 : OskelTest::exitCode(OskelTest::Outcome::outputNotWritten),
+          problems_.join(QStringLiteral("; ")));
     deleteLater();
 }
 
 void photographAlone(QWidget* grid, const QString& path, std::shared_ptr<Scheduler> scheduler,
-                     std::function<void(int)> quit) {
+                     Automation::Quit quit) {
     auto* window = new QWidget(nullptr, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(window);
@@ -441,8 +565,9 @@ void photographAlone(QWidget* grid, const QString& path, std::shared_ptr<Schedul
     window->resize(window->sizeHint());
     window->show();
     scheduler->after(monthPickerDelay, window, [window, path, quit = std::move(quit)] {
-        writePicture(path, Automation::picture(window));
-        quit(0);
+        const auto problem = Automation::writePicture(path, Automation::picture(window));
+        quit(problem ? OskelTest::exitCode(OskelTest::Outcome::outputNotWritten) : 0,
+             problem.value_or(QString()));
         window->close();
     });
 }

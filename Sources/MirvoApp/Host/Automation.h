@@ -4,9 +4,12 @@
 //
 //   -MirvoOskelTest PATH        the calculator page computes the file's text; the answer goes to
 //                               PATH.out.txt, a picture of the page to PATH.out.png, then the program
-//                               quits (status 0 for an answer, non-zero for a timeout or an unreadable
-//                               file, so a script can tell them apart)
+//                               quits (status 0 for an answer, 2 for input it cannot use, 3 for no
+//                               answer in time, 4 when the answer or the picture was not written, so a
+//                               script can tell them apart; every non-zero status with one line on
+//                               stderr that says why)
 //   -MirvoOskelShot VALUE       a module's page (or "monthpicker", the month grid alone) is photographed
+//                               (status 0, or 4 with a line on stderr when a picture was not written)
 //   -MirvoOskelSize WxH         ... with the main window at that size first
 //   -MirvoOskelScroll any       ... with every scroll view scrolled to its end first
 //   -MirvoOskelDemo any         sample content on the words, best-buy and QR pages
@@ -27,6 +30,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -39,8 +43,18 @@ namespace Automation {
 
 /// Writes `bytes` to `path` through a new file in the same folder that is renamed over the name, so an
 /// existing link (or anything else) at `path` is replaced, never followed, and a reader never sees half
-/// a file. Whether the file now holds the bytes.
-bool writeReplacing(const QString& path, const QByteArray& bytes);
+/// a file. Whether the file now holds the bytes; when not, `why` (if given) says what failed.
+bool writeReplacing(const QString& path, const QByteArray& bytes, QString* why = nullptr);
+
+/// How an automation run ends: the program's exit status and, for a failure, one line saying why
+/// (empty for success).
+using Quit = std::function<void(int status, const QString& problem)>;
+/// The program's own ending: the problem on stderr as "mirvo-oskel: <problem>", then the event loop
+/// ends with the status.
+void quitApplication(int status, const QString& problem);
+
+/// Writes the picture as PNG to `path` (as writeReplacing does); when it cannot, the one-line reason.
+std::optional<QString> writePicture(const QString& path, const QImage& picture);
 
 /// The picture as PNG data at its own pixel size; none when it is empty or cannot be encoded.
 std::optional<QByteArray> pngData(const QImage& picture);
@@ -55,10 +69,14 @@ namespace OskelTest {
 constexpr double pollInterval = 0.5;
 /// An answer is not taken before this, so the page has time to replace what it showed before.
 constexpr double earliestAnswer = 1.5;
+/// The run ends this long after it started, whatever the page does (also when it never answers a
+/// poll); a page that never says "ready" ends the launch this long after the switch was set up.
 constexpr double giveUpAfter = 120.0;
+/// The largest input taken, in bytes: more is not something a page computes in time.
+constexpr qint64 maximumInputSize = 10 * 1024 * 1024;
 
 /// How a test run ends; the program's exit status tells a script which.
-enum class Outcome { answered, timedOut, unreadableInput };
+enum class Outcome { answered, timedOut, unreadableInput, outputNotWritten };
 int exitCode(Outcome outcome);
 
 /// The "MirvoOskelTest" value of an argument domain, taken literally ("~" stays "~").
@@ -76,8 +94,10 @@ QByteArray answerText(double seconds, const QString& message, const QString& res
 /// The seconds with exactly one decimal, rounded as printf's "%.1f" rounds, with a point.
 QString secondsText(double seconds);
 
-/// The file's whole text when it can be read and is UTF-8; none otherwise.
-std::optional<QString> readInput(const QString& path);
+/// The file's whole text when it is a regular file of at most `maximumInputSize` bytes of UTF-8 text;
+/// none otherwise, with `why` (if given) saying what is wrong. It never waits: the file is opened
+/// without blocking and anything but a regular file (a FIFO, a device) is refused before it is read.
+std::optional<QString> readInput(const QString& path, QString* why = nullptr);
 
 /// What the page shows: the message element's text, then the result element's.
 struct PageText {
@@ -110,8 +130,9 @@ class Run final : public QObject {
     Q_OBJECT
 
 public:
-    /// `quit` receives the exit status; the application passes QCoreApplication::exit.
-    Run(QString input, Page page, std::shared_ptr<Scheduler> scheduler, std::function<void(int)> quit,
+    /// `quit` receives the exit status and the reason of a failure; the application passes
+    /// Automation::quitApplication.
+    Run(QString input, Page page, std::shared_ptr<Scheduler> scheduler, Automation::Quit quit,
         QObject* parent = nullptr);
 
     /// Reads the input and sends it to the page, or quits at once when it cannot be read.
@@ -124,8 +145,13 @@ private:
     QString input_;
     Page page_;
     std::shared_ptr<Scheduler> scheduler_;
-    std::function<void(int)> quit_;
+    Automation::Quit quit_;
     double started_ = 0;
+    bool finished_ = false;
+    /// What the page showed at the last poll it answered.
+    PageText lastShown_;
+    std::shared_ptr<ScheduledCall> limit_;
+    std::shared_ptr<ScheduledCall> nextPoll_;
 };
 
 } // namespace OskelTest
@@ -180,7 +206,7 @@ class Run final : public QObject {
 
 public:
     Run(Target target, std::optional<QSize> size, bool scroll, Windows windows,
-        std::shared_ptr<Scheduler> scheduler, std::function<void(int)> quit, QObject* parent = nullptr);
+        std::shared_ptr<Scheduler> scheduler, Automation::Quit quit, QObject* parent = nullptr);
 
     /// Selects the module and takes the pictures `firstDelay` later.
     void start();
@@ -196,13 +222,15 @@ private:
     bool scroll_;
     Windows windows_;
     std::shared_ptr<Scheduler> scheduler_;
-    std::function<void(int)> quit_;
+    Automation::Quit quit_;
     std::optional<QRect> oldFrame_;
+    /// Why a picture was not written, one reason each.
+    QStringList problems_;
 };
 
 /// The month grid alone: `grid` becomes the content of a window of its own, sized to fit it, and is
 /// photographed to `path` `monthPickerDelay` later; then the program quits. The window lives until then.
 void photographAlone(QWidget* grid, const QString& path, std::shared_ptr<Scheduler> scheduler,
-                     std::function<void(int)> quit);
+                     Automation::Quit quit);
 
 } // namespace OskelShot

@@ -45,10 +45,12 @@ QImage webPicture(const QPointer<PendraHost>& host) {
     return host && host->hasWeb() ? Automation::picture(host->madeWeb()) : QImage();
 }
 
-bool testRun(PendraHost& host, const QString& input, std::function<void(int)> quit) {
-    auto begin = [&host, input, quit] {
-        (new OskelTest::Run(input, calculatorPage(host), std::make_shared<QtScheduler>(), quit, &host))
-            ->start();
+bool testRun(PendraHost& host, const QString& input, Automation::Quit quit,
+             std::shared_ptr<Scheduler> scheduler) {
+    auto started = std::make_shared<bool>(false);
+    auto begin = [&host, input, quit, scheduler, started] {
+        *started = true;
+        (new OskelTest::Run(input, calculatorPage(host), scheduler, quit, &host))->start();
     };
     if (!OskelTest::readInput(input)) {
         // No answer can come of it, so the run ends (with its failure status) as soon as the event loop
@@ -59,6 +61,13 @@ bool testRun(PendraHost& host, const QString& input, std::function<void(int)> qu
     // Every "ready" starts a run: a page reloaded after its process ended has lost the text it was
     // given, so it is handed the text again instead of leaving the first run to wait out its time.
     QObject::connect(&host, &PendraHost::pageReady, &host, begin);
+    // A page that never loads never starts a run, and nothing would end the launch.
+    scheduler->after(OskelTest::giveUpAfter, &host, [started, quit] {
+        if (!*started) {
+            quit(OskelTest::exitCode(OskelTest::Outcome::timedOut),
+                 QStringLiteral("the calculator page did not load within %1 s").arg(OskelTest::giveUpAfter));
+        }
+    });
     return true;
 }
 

@@ -4,6 +4,8 @@
 // picture and the month grid as the screenshot switch shows it. The program ties them to its window in
 // Shell/CalculatorWiring.
 
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Host/Automation.h"
 #include "MirvoCore/Dates/Calendar.h"
 
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class PendraHost;
 class QWidget;
@@ -20,8 +23,10 @@ namespace AutomationEntry {
 /// The test run of "-MirvoOskelTest INPUT" on `host`: each time the page says "ready", a run sends it
 /// the file's text, waits for its answer, writes the answer and a picture beside the file and calls
 /// `quit` with the exit status. A file that cannot be read calls `quit` with a failure status as soon
-/// as the event loop runs. Whether the file could be read.
-bool testRun(PendraHost& host, const QString& input, std::function<void(int)> quit);
+/// as the event loop runs; a page that has not said "ready" within the run's limit ends the launch
+/// with the timeout status. Whether the file could be read.
+bool testRun(PendraHost& host, const QString& input, Automation::Quit quit,
+             std::shared_ptr<Scheduler> scheduler = std::make_shared<QtScheduler>());
 
 /// The calculator page as shown now; a null picture before its web view is made.
 QImage webPicture(const QPointer<PendraHost>& host);

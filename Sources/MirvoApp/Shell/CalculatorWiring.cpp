@@ -33,10 +33,6 @@ void bringForward(QWidget* window) {
     }
 }
 
-void quit(int status) {
-    QCoreApplication::exit(status);
-}
-
 void startShot(MirvoMainApp& app, PendraHost& host) {
     const auto arguments = UserDefaults::launchArguments();
     const auto target = OskelShot::target(arguments);
@@ -52,7 +48,7 @@ void startShot(MirvoMainApp& app, PendraHost& host) {
             auto scheduler = std::make_shared<QtScheduler>();
             if (!target.module) {
                 OskelShot::photographAlone(AutomationEntry::monthGrid(app.model().calendar()), target.picture,
-                                           scheduler, quit);
+                                           scheduler, Automation::quitApplication);
                 return;
             }
             QPointer<PendraHost> weakHost(&host);
@@ -60,7 +56,8 @@ void startShot(MirvoMainApp& app, PendraHost& host) {
             windows.mainWindow = frontWindow;
             windows.select = [&app](Module module) { app.model().setSelection(module); };
             windows.webSnapshot = [weakHost] { return AutomationEntry::webPicture(weakHost); };
-            (new OskelShot::Run(target, size, scroll, windows, scheduler, quit, &host))->start();
+            (new OskelShot::Run(target, size, scroll, windows, scheduler, Automation::quitApplication, &host))
+                ->start();
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
@@ -153,7 +150,7 @@ std::unique_ptr<HotKey> launched(PendraHost& host) {
 
 void automate(MirvoMainApp& app, PendraHost& host) {
     if (const auto input = OskelTest::input()) {
-        if (AutomationEntry::testRun(host, *input, quit)) {
+        if (AutomationEntry::testRun(host, *input, Automation::quitApplication)) {
             // The window opens on the calculator, so the page is laid out at the window's size when it
             // answers.
             app.model().setSelection(Module::calculator);

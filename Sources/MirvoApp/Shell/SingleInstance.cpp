@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr char accepted = 'k';
 // A client that connects and never finishes its message is dropped after this long.
 constexpr int clientPatienceMs = 5000;
 constexpr qint64 headerSize = 4;
@@ -68,13 +67,29 @@ SingleInstance::Claim SingleInstance::claim(const QStringList& arguments, const 
     QLocalSocket socket;
     socket.connectToServer(socketPath(name_));
     if (socket.waitForConnected(timeoutMs)) {
-        socket.write(encode({arguments, workingDirectory}));
-        socket.flush();
+        const QByteArray message = encode({arguments, workingDirectory});
+        if (message.size() - headerSize > maximumMessageSize) {
+            // The running instance would refuse it: better said here than blamed on that instance.
+            socket.abort();
+            return Claim::tooLarge;
+        }
+        socket.write(message);
+        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(timeoutMs)) {
+        }
         while (socket.bytesAvailable() < 1 && socket.waitForReadyRead(timeoutMs)) {
         }
-        const bool took = socket.bytesAvailable() >= 1 && socket.read(1).at(0) == accepted;
+        const char reply = socket.bytesAvailable() >= 1 ? socket.read(1).at(0) : '\0';
         socket.abort();
-        return took ? Claim::forwarded : Claim::unanswered;
+        switch (reply) {
+        case acceptedAnswer:
+            return Claim::forwarded;
+        case tooLargeAnswer:
+            return Claim::tooLarge;
+        case refusedAnswer:
+            return Claim::refused;
+        default:
+            return Claim::unanswered;
+        }
     }
     if (!listen()) {
         qWarning("mirvo-oskel: cannot open the single-instance channel %s: %s", qPrintable(socketPath(name_)),
@@ -159,8 +174,10 @@ void SingleInstance::readFrom(QLocalSocket* socket) {
     }
     const QByteArray header = socket->peek(headerSize);
     const qint64 size = qFromBigEndian<quint32>(header.constData());
+    // Every message read gets its answer, so the launch that sent it can say what happened instead
+    // of taking this instance for one that hangs. A body above the limit is not read at all.
     if (size > maximumMessageSize) {
-        socket->abort();
+        answer(socket, tooLargeAnswer);
         return;
     }
     if (socket->bytesAvailable() < headerSize + size) {
@@ -169,11 +186,17 @@ void SingleInstance::readFrom(QLocalSocket* socket) {
     socket->skip(headerSize);
     const auto message = decode(socket->read(size));
     if (!message) {
-        socket->abort();
+        answer(socket, refusedAnswer);
         return;
     }
-    socket->write(QByteArray(1, accepted));
+    answer(socket, acceptedAnswer);
+    emit received(message->arguments, message->workingDirectory);
+}
+
+void SingleInstance::answer(QLocalSocket* socket, char reply) {
+    // One message per connection: whatever else arrives is not read.
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    socket->write(QByteArray(1, reply));
     socket->flush();
     socket->disconnectFromServer();
-    emit received(message->arguments, message->workingDirectory);
 }

@@ -32,9 +32,11 @@ public:
     ~SingleInstance() override;
 
     enum class Claim {
-        listening, ///< no instance ran: this one is the running instance now
-        forwarded, ///< a running instance took the command line
-        unanswered ///< an instance holds the channel but did not answer
+        listening,  ///< no instance ran: this one is the running instance now
+        forwarded,  ///< a running instance took the command line
+        tooLarge,   ///< an instance runs, but the command line is above maximumMessageSize: nothing was sent
+        unanswered, ///< an instance holds the channel but did not answer
+        refused     ///< the running instance answered that it could not read the message
     };
     /// Hands `arguments` to the running instance, or starts listening when there is none.
     Claim claim(const QStringList& arguments, const QString& workingDirectory, int timeoutMs = 3000);
@@ -54,8 +56,12 @@ public:
     static QByteArray encode(const Message& message);
     /// None for anything that is not a message (wrong shape, wrong types).
     static std::optional<Message> decode(const QByteArray& bytes);
-    /// The largest message accepted, in bytes.
+    /// The largest message body, in bytes, that a launch sends and the running instance accepts.
     static constexpr qint64 maximumMessageSize = 1 << 20;
+    /// The running instance's one-byte answer to each message it reads.
+    static constexpr char acceptedAnswer = 'k';
+    static constexpr char tooLargeAnswer = 'L';
+    static constexpr char refusedAnswer = 'r';
 
 signals:
     /// Another launch handed over its command line (without the program's name).
@@ -64,6 +70,7 @@ signals:
 private:
     void accept();
     void readFrom(QLocalSocket* socket);
+    void answer(QLocalSocket* socket, char reply);
 
     QString name_;
     QLocalServer* server_;

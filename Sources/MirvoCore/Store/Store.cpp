@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -110,10 +111,18 @@ StoreError::StoreError(Kind kind, std::string message)
 Store::Store(std::optional<std::filesystem::path> url) : url_(url ? std::move(*url) : defaultURL()) {
     try {
         open(url_, false);
+        madeFiles_.clear();
     } catch (const std::exception& error) {
         lastError_ = error.what();
         isPersistent_ = false;
         close();
+        // A file this run made and could not set up (a full disk, say) would only look like a database
+        // the next time; a file that was there before is never removed.
+        for (const auto& made : madeFiles_) {
+            std::error_code ignored;
+            std::filesystem::remove(made, ignored);
+        }
+        madeFiles_.clear();
         try {
             open(url_, true);
         } catch (const std::exception&) {
@@ -154,6 +163,15 @@ void Store::open(const std::filesystem::path& path, bool memory) {
             }
         }
         name = path.string();
+        std::error_code ignored;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) {
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+                const std::filesystem::path file = path.string() + suffix;
+                if (!std::filesystem::exists(std::filesystem::symlink_status(file, ignored))) {
+                    madeFiles_.push_back(file);
+                }
+            }
+        }
     }
 
     sqlite3* handle = nullptr;
@@ -172,6 +190,7 @@ void Store::open(const std::filesystem::path& path, bool memory) {
     }
     exec("PRAGMA synchronous = NORMAL;");
     exec("PRAGMA foreign_keys = ON;");
+    refuseNewerSchema();
     migrate();
     // Switching to WAL rewrites the file's header, so it waits until the file has proved to be ours.
     exec("PRAGMA journal_mode = WAL;");
@@ -183,6 +202,34 @@ void Store::close() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+}
+
+void Store::refuseNewerSchema() {
+    // A later version may have changed the layout in ways this one cannot see; bringing such a file
+    // "up to date" would stamp it with an older version than its data has. Only a clear whole number
+    // counts: anything else was not written by any version of this program and is migrated as before.
+    bool hasMeta = false;
+    if (!read("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'meta';", {},
+              [&](const Sql::Row&) { hasMeta = true; })) {
+        throw StoreError(StoreError::Kind::sql, connectionMessage());
+    }
+    if (!hasMeta) {
+        return;
+    }
+    std::string stored;
+    if (!read("SELECT value FROM meta WHERE key = 'schema_version';", {},
+              [&](const Sql::Row& row) { stored = row.text(0); })) {
+        throw StoreError(StoreError::Kind::sql, connectionMessage());
+    }
+    std::int64_t version = 0;
+    const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), version);
+    if (error != std::errc() || end != stored.data() + stored.size() || version <= schemaVersion) {
+        return;
+    }
+    newerSchemaVersion_ = version;
+    throw StoreError(StoreError::Kind::open,
+                     "the file was made by a newer version of Mirvo Oskel (schema version " +
+                         std::to_string(version) + ")");
 }
 
 void Store::migrate() {

@@ -66,6 +66,9 @@ public:
     const std::filesystem::path& url() const { return url_; }
     bool isPersistent() const { return isPersistent_; }
     std::optional<std::string> lastError() const;
+    /// The schema version the file claims when it is newer than this program knows; such a file is
+    /// left untouched and the store runs in memory.
+    std::optional<std::int64_t> newerSchemaVersion() const { return newerSchemaVersion_; }
 
     // History.
     bool addHistory(const HistoryEntry& entry);
@@ -137,6 +140,8 @@ private:
     class Transaction;
 
     void open(const std::filesystem::path& path, bool memory);
+    /// Throws when the file names a schema version newer than this program's.
+    void refuseNewerSchema();
     void migrate();
     void setMeta(std::string_view key, std::string_view value);
     void close();
@@ -162,4 +167,7 @@ private:
     std::filesystem::path url_;
     bool isPersistent_ = true;
     std::optional<std::string> lastError_;
+    std::optional<std::int64_t> newerSchemaVersion_;
+    /// The files this run made while opening the database, removed again when it cannot be used.
+    std::vector<std::filesystem::path> madeFiles_;
 };

@@ -10,10 +10,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace HostTest;
 
@@ -93,7 +96,7 @@ TEST_F(EntryTest, EveryReadyOfThePageStartsATestRunThatHandsItTheFilesText) {
     file.write("12 + 30");
     file.close();
     int quits = 0;
-    AutomationEntry::testRun(*host_, input, [&quits](int) { ++quits; });
+    AutomationEntry::testRun(*host_, input, [&quits](int, const QString&) { ++quits; });
     ASSERT_TRUE(loadPage(*host_));
     ASSERT_TRUE(waitUntil([&] { return received(*host_).size() == 1; }));
     EXPECT_EQ(received(*host_)[0].toObject().value(QStringLiteral("text")).toString(),
@@ -110,6 +113,31 @@ TEST_F(EntryTest, EveryReadyOfThePageStartsATestRunThatHandsItTheFilesText) {
     // The fixture shows no answer: the runs are still waiting when the host ends them.
     EXPECT_EQ(quits, 0);
     host_.reset();
+}
+
+TEST_F(EntryTest, APageThatNeverSaysReadyEndsTheTestRunAtTheLimit) {
+    const QString input = dir_.filePath(QStringLiteral("case.txt"));
+    QFile file(input);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("12 + 30");
+    file.close();
+    auto clock = std::make_shared<ManualScheduler>();
+    std::optional<int> status;
+    QString problem;
+    ASSERT_TRUE(AutomationEntry::testRun(
+        *host_, input,
+        [&](int code, const QString& why) {
+            status = code;
+            problem = why;
+        },
+        clock));
+    // The page is never made, so it never says "ready".
+    clock->advance(119.9);
+    EXPECT_EQ(status, std::nullopt);
+    clock->advance(0.1);
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(problem, QStringLiteral("the calculator page did not load within 120 s"));
+    EXPECT_FALSE(QFileInfo::exists(input + QStringLiteral(".out.txt")));
 }
 
 TEST(HotKey, OnlyControlAndAltWithTTriggerWhateverTheLocks) {

@@ -151,7 +151,7 @@ TEST(SingleInstance, AReleasedChannelGoesToTheNextInstanceAndCannotBeTakenBackFr
     EXPECT_TRUE(fresh.isListening());
 }
 
-TEST(SingleInstance, OversizedOrMalformedMessagesAreDroppedUnanswered) {
+TEST(SingleInstance, EveryMessageReadIsAnsweredAndOnlyAGoodOneIsActedOn) {
     const QString name = uniqueName();
     SingleInstance running(name);
     ASSERT_TRUE(running.listen());
@@ -175,13 +175,54 @@ TEST(SingleInstance, OversizedOrMalformedMessagesAreDroppedUnanswered) {
     };
     QByteArray huge(4, '\0');
     qToBigEndian(quint32(SingleInstance::maximumMessageSize + 1), huge.data());
-    EXPECT_TRUE(send(huge + QByteArray(100, 'x')).isEmpty());
+    EXPECT_EQ(send(huge + QByteArray(100, 'x')), QByteArray("L"));
     QByteArray malformed(4, '\0');
     qToBigEndian(quint32(2), malformed.data());
-    EXPECT_TRUE(send(malformed + "[]").isEmpty());
+    EXPECT_EQ(send(malformed + "[]"), QByteArray("r"));
     EXPECT_EQ(messages, 0);
     EXPECT_EQ(send(SingleInstance::encode({{QStringLiteral("x")}, QStringLiteral("/")})), QByteArray("k"));
     EXPECT_EQ(messages, 1);
+}
+
+TEST(SingleInstance, ALaunchSendsUpToTheLimitTheRunningInstanceTakesAndNothingAbove) {
+    const QString name = uniqueName();
+    SingleInstance running(name);
+    ASSERT_TRUE(running.listen());
+    QStringList got;
+    QObject::connect(&running, &SingleInstance::received,
+                     [&](const QStringList& arguments) { got = arguments; });
+
+    // The text that makes the message's body exactly as large as the limit.
+    const auto bodySize = [](const QString& text) {
+        return SingleInstance::encode({{QStringLiteral("--add-up"), text}, QStringLiteral("/")}).size() - 4;
+    };
+    const QString fits(SingleInstance::maximumMessageSize - bodySize(QString()), u'7');
+    ASSERT_EQ(bodySize(fits), SingleInstance::maximumMessageSize);
+
+    struct Case {
+        QString text;
+        SingleInstance::Claim expected;
+    };
+    const Case cases[] = {
+        {fits, SingleInstance::Claim::forwarded},
+        {fits + u'7', SingleInstance::Claim::tooLarge},
+        // A quote takes two bytes in the message: what counts is the message, not the text.
+        {QString(fits).replace(0, 1, u'"'), SingleInstance::Claim::tooLarge},
+    };
+    for (const Case& c : cases) {
+        got.clear();
+        SingleInstance::Claim claim = SingleInstance::Claim::listening;
+        whileServing([&] {
+            SingleInstance later(name);
+            claim = later.claim({QStringLiteral("--add-up"), c.text}, QStringLiteral("/"));
+        });
+        EXPECT_EQ(claim, c.expected) << c.text.size();
+        EXPECT_EQ(got.isEmpty(), c.expected != SingleInstance::Claim::forwarded);
+        if (!got.isEmpty()) {
+            EXPECT_EQ(got.last(), c.text);
+        }
+        EXPECT_TRUE(running.isListening());
+    }
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 
 #include <memory>
 #include <signal.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -112,6 +113,43 @@ TEST(Program, OpensTheDatabaseItIsGivenAndRunsOncePerDatabase) {
     // The file is a real database of this program.
     Store store{std::filesystem::path(QFile::encodeName(database).toStdString())};
     EXPECT_TRUE(store.isPersistent());
+}
+
+TEST(Program, ACommandLineTooLargeToHandOverIsRefusedHereAndTheRunningInstanceGoesOn) {
+    const QString folder = ShellTest::scratch() + u'/' + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString database = folder + QStringLiteral("/x.sqlite");
+    Running first = start({QStringLiteral("-MirvoDatabase"), database});
+    ASSERT_TRUE(waitForChannel(database, *first.process));
+
+    // Linux takes at most 128 KiB in one argument, so 2 MiB of text come as twenty texts to add up;
+    // the larger stack lets the system take a command line that long at all.
+    QStringList arguments{QStringLiteral("-MirvoDatabase"), database};
+    for (int i = 0; i < 20; ++i) {
+        arguments << QStringLiteral("--add-up") << QString(100 * 1024, u'1');
+    }
+    QProcess second;
+    second.setProcessEnvironment(programEnvironment());
+    second.setChildProcessModifier([] {
+        const rlimit stack{64 << 20, 64 << 20};
+        ::setrlimit(RLIMIT_STACK, &stack);
+    });
+    second.start(QStringLiteral(MIRVO_APP_BINARY), arguments);
+    ASSERT_TRUE(second.waitForStarted(30'000)) << second.errorString().toStdString();
+    ASSERT_TRUE(second.waitForFinished(30'000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 2);
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("too large"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("does not answer"))) << said.toStdString();
+
+    // The running instance is untouched and still takes what fits. (Asked with more patience than a
+    // launch has: a loaded machine may keep the instance busy starting its web view for a while.)
+    EXPECT_EQ(first.process->state(), QProcess::Running);
+    SingleInstance later(SingleInstance::channelName(database));
+    EXPECT_EQ(later.claim({QStringLiteral("--add-up"), QStringLiteral("12 + 30")}, folder, 30'000),
+              SingleInstance::Claim::forwarded);
+    EXPECT_EQ(first.process->state(), QProcess::Running);
 }
 
 // The language switch with the real program as the new instance: this process gives up the channel

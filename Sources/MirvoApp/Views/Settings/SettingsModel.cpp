@@ -108,6 +108,13 @@ bool SettingsModel::persistent() const {
     return model_.store().isPersistent();
 }
 
+QString SettingsModel::memoryReason() const {
+    if (model_.store().newerSchemaVersion()) {
+        return Loc::t("The database was made by a newer version of Mirvo Oskel and is left untouched.");
+    }
+    return {};
+}
+
 void SettingsModel::compact() {
     model_.store().compact();
     checkIntegrity();

@@ -57,6 +57,8 @@ public:
     const QString& integrity() const { return integrity_; }
     QString schemaVersion() const;
     bool persistent() const;
+    /// Why the store runs in memory, when that is something the user can act on; empty otherwise.
+    QString memoryReason() const;
     void compact();
     void checkIntegrity();
     /// Shows the database's folder in the file manager.

@@ -240,13 +240,23 @@ QWidget* SettingsView::databaseCard() {
     Zoom::setSpacing(warningRow, 6);
     auto* symbol = new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 12, warning_);
     symbol->setColor(orange);
-    auto* text = new QLabel(Loc::t("Running in memory only — history will not survive a restart."), warning_);
+    auto* texts = new QWidget(warning_);
+    auto* textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(textColumn, 2);
+    auto* text = new QLabel(Loc::t("Running in memory only — history will not survive a restart."), texts);
     text->setObjectName(QStringLiteral("text"));
-    text->setWordWrap(true);
-    Zoom::setFont(text, Theme::Font::caption);
-    Theme::useTextColor(text, orange);
-    warningRow->addWidget(symbol);
-    warningRow->addWidget(text, 1);
+    // Why, when the store can say it in words the user can act on.
+    reason_ = new QLabel(texts);
+    reason_->setObjectName(QStringLiteral("reason"));
+    for (QLabel* label : {text, reason_}) {
+        label->setWordWrap(true);
+        Zoom::setFont(label, Theme::Font::caption);
+        Theme::useTextColor(label, orange);
+        textColumn->addWidget(label);
+    }
+    warningRow->addWidget(symbol, 0, Qt::AlignTop);
+    warningRow->addWidget(texts, 1);
     body->addWidget(warning_);
 
     auto* buttons = new QWidget;
@@ -335,6 +345,8 @@ void SettingsView::refresh() {
     databaseValue(QStringLiteral("Integrity check"))->setText(Loc::t(model_->integrity()));
     databaseValue(QStringLiteral("Schema version"))->setText(Loc::t(model_->schemaVersion()));
     warning_->setVisible(!model_->persistent());
+    reason_->setText(model_->memoryReason());
+    reason_->setVisible(!reason_->text().isEmpty());
 }
 
 void SettingsView::rebuildHolidays() {

@@ -81,5 +81,6 @@ private:
     std::string shownRule_;
     QWidget* databaseRows_ = nullptr;
     QWidget* warning_ = nullptr;
+    QLabel* reason_ = nullptr;
     QPushButton* compact_ = nullptr;
 };

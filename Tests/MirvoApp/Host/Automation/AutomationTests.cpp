@@ -16,6 +16,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -151,17 +154,44 @@ TEST(OskelTest, SecondsRoundAsPrintfDoesAndKeepThePointUnderAnyLocale) {
     }
 }
 
-TEST(OskelTest, ReadsOnlyUtf8TextThatCanBeRead) {
+TEST(OskelTest, ReadsOnlyUtf8TextOfARegularFileUpToTheLimitAndNeverWaits) {
     QTemporaryDir folder;
     const QString good = folder.filePath(QStringLiteral("good.txt"));
-    const QString bad = folder.filePath(QStringLiteral("bad.txt"));
     put(good, QStringLiteral("12 + 30\n٣ × ٤").toUtf8());
-    put(bad, QByteArray("12 \xff 30"));
-    EXPECT_EQ(OskelTest::readInput(good), QStringLiteral("12 + 30\n٣ × ٤"));
-    EXPECT_EQ(OskelTest::readInput(bad), std::nullopt);
-    EXPECT_EQ(OskelTest::readInput(folder.filePath(QStringLiteral("missing.txt"))), std::nullopt);
-    EXPECT_EQ(OskelTest::readInput(folder.path()), std::nullopt);
-    EXPECT_EQ(OskelTest::readInput(QString()), std::nullopt);
+    QString why = QStringLiteral("untouched");
+    EXPECT_EQ(OskelTest::readInput(good, &why), QStringLiteral("12 + 30\n٣ × ٤"));
+    EXPECT_EQ(why, QStringLiteral("untouched"));
+
+    const QString full = folder.filePath(QStringLiteral("full.txt"));
+    put(full, QByteArray(OskelTest::maximumInputSize, '7'));
+    EXPECT_EQ(OskelTest::readInput(full).value_or(QString()).size(), OskelTest::maximumInputSize);
+
+    put(folder.filePath(QStringLiteral("bad.txt")), QByteArray("12 \xff 30"));
+    put(folder.filePath(QStringLiteral("over.txt")), QByteArray(OskelTest::maximumInputSize + 1, '7'));
+    put(folder.filePath(QStringLiteral("twenty.txt")), QByteArray(20'000'000, '7'));
+    // A FIFO nobody writes to: opening it for reading the ordinary way waits for a writer for ever.
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    struct Case {
+        QString path;
+        QString why;
+    };
+    const std::vector<Case> cases = {
+        {folder.filePath(QStringLiteral("bad.txt")), QStringLiteral("not UTF-8 text")},
+        {folder.filePath(QStringLiteral("over.txt")), QStringLiteral("larger than 10485760 bytes")},
+        {folder.filePath(QStringLiteral("twenty.txt")), QStringLiteral("larger than 10485760 bytes")},
+        {fifo, QStringLiteral("not a regular file")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("not a regular file")},
+        {folder.path(), QStringLiteral("not a regular file")},
+        {folder.filePath(QStringLiteral("missing.txt")), QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {QString(), QStringLiteral("no file named")},
+    };
+    for (const Case& c : cases) {
+        QString reason;
+        EXPECT_EQ(OskelTest::readInput(c.path, &reason), std::nullopt) << c.path.toStdString();
+        EXPECT_EQ(reason, c.why) << c.path.toStdString();
+    }
 }
 
 TEST(OskelTest, PollRepliesThatAreNotTwoTextsReadAsEmpty) {
@@ -238,7 +268,12 @@ protected:
         };
         start_ = clock_->now();
         auto* run = new OskelTest::Run(
-            input_, page, clock_, [this](int code) { exit_ = code; }, &owner_);
+            input_, page, clock_,
+            [this](int code, const QString& problem) {
+                exit_ = code;
+                problem_ = problem;
+            },
+            &owner_);
         run->start();
     }
 
@@ -251,6 +286,7 @@ protected:
     int polls_ = 0;
     std::vector<QJsonObject> sent_;
     std::optional<int> exit_;
+    QString problem_;
 };
 
 TEST_F(TestRunFixture, AnswerIsTakenAtTheFirstPollAfterTheEarliestMoment) {
@@ -270,6 +306,7 @@ TEST_F(TestRunFixture, AnswerIsTakenAtTheFirstPollAfterTheEarliestMoment) {
     QImage picture;
     ASSERT_TRUE(picture.load(input_ + ".out.png"));
     EXPECT_EQ(picture.size(), QSize(40, 30));
+    EXPECT_EQ(problem_, QString());
     EXPECT_EQ(clock_->pendingCount(), 0u);
 }
 
@@ -285,18 +322,86 @@ TEST_F(TestRunFixture, WaitsWhileThePageIsWorking) {
     EXPECT_EQ(contents(input_ + ".out.txt"), "SECONDS 10.0\nMESSAGE\ndone\nRESULT\n7\n");
 }
 
-TEST_F(TestRunFixture, GivesUpAfterTwoMinutesWithWhatThePageShowsAndANonZeroStatus) {
+TEST_F(TestRunFixture, TheRunEndsAtTheLimitWhateverThePageDoes) {
     put(input_, "12 + 30");
-    start([](double) { return OskelTest::PageText{}; }, /*pictures=*/false);
-    clock_->advance(120.0);
-    EXPECT_EQ(exit_, std::nullopt);
-    clock_->advance(0.5);
-    ASSERT_TRUE(exit_);
-    EXPECT_NE(*exit_, 0);
-    EXPECT_EQ(*exit_, OskelTest::exitCode(OskelTest::Outcome::timedOut));
-    EXPECT_EQ(contents(input_ + ".out.txt"), "SECONDS 120.5\nMESSAGE\n\nRESULT\n\n");
-    // No picture to be had: only the answer file exists.
-    EXPECT_FALSE(QFileInfo::exists(input_ + ".out.png"));
+    // A page too busy to answer a poll at all, and one that answers but is still working.
+    for (const bool answers : {false, true}) {
+        SCOPED_TRACE(answers ? "busy page" : "silent page");
+        exit_.reset();
+        polls_ = 0;
+        OskelTest::Page page;
+        page.showCalculator = [] {};
+        page.send = [](const QJsonObject&) {};
+        page.evaluate = [this, answers](const QString&, std::function<void(const QVariant&)> done) {
+            ++polls_;
+            if (answers) {
+                done(QVariantList{QStringLiteral("Asking Gemini…"), QString()});
+            }
+        };
+        page.snapshot = [] { return QImage(8, 8, QImage::Format_RGB32); };
+        (new OskelTest::Run(
+             input_, page, clock_,
+             [this](int code, const QString& problem) {
+                 exit_ = code;
+                 problem_ = problem;
+             },
+             &owner_))
+            ->start();
+        clock_->advance(119.9);
+        EXPECT_EQ(exit_, std::nullopt);
+        // A poll that is never answered is not followed by another.
+        EXPECT_EQ(polls_, answers ? 239 : 1);
+        clock_->advance(0.1);
+        ASSERT_TRUE(exit_);
+        EXPECT_EQ(*exit_, OskelTest::exitCode(OskelTest::Outcome::timedOut));
+        EXPECT_EQ(*exit_, 3);
+        EXPECT_EQ(problem_, QStringLiteral("the calculator page gave no answer within 120 s"));
+        EXPECT_EQ(contents(input_ + ".out.txt"), answers
+                                                     ? "SECONDS 120.0\nMESSAGE\nAsking Gemini…\nRESULT\n\n"
+                                                     : "SECONDS 120.0\nMESSAGE\n\nRESULT\n\n");
+        EXPECT_TRUE(QFileInfo::exists(input_ + ".out.png"));
+        EXPECT_EQ(clock_->pendingCount(), 0u);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(TestRunFixture, AnAnswerOrPictureThatIsNotWrittenEndsWithAFailureStatusAndTheReason) {
+    put(input_, "12 + 30");
+    const auto blockWithFolder = [](const QString& path) {
+        // A folder with something in it: no rename can put a file in its place.
+        QDir().mkpath(path + QStringLiteral("/inside"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        bool pictures;
+        QString problemStart;
+    };
+    const std::vector<Case> cases = {
+        {"answer", [&] { blockWithFolder(input_ + ".out.txt"); }, true,
+         QStringLiteral("the answer could not be written to ") + input_ + QStringLiteral(".out.txt: ")},
+        {"picture", [&] { blockWithFolder(input_ + ".out.png"); }, true,
+         QStringLiteral("the picture could not be written to ") + input_ + QStringLiteral(".out.png: ")},
+        {"no picture", [] {}, false,
+         QStringLiteral("there was no picture to write to ") + input_ + ".out.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* suffix : {".out.txt", ".out.png"}) {
+            QDir(input_ + suffix).removeRecursively();
+            QFile::remove(input_ + suffix);
+        }
+        c.prepare();
+        exit_.reset();
+        start([](double) { return OskelTest::PageText{"", "42"}; }, c.pictures);
+        clock_->advance(2.0);
+        ASSERT_TRUE(exit_);
+        EXPECT_EQ(*exit_, OskelTest::exitCode(OskelTest::Outcome::outputNotWritten));
+        EXPECT_NE(*exit_, 0);
+        EXPECT_TRUE(problem_.startsWith(c.problemStart)) << problem_.toStdString();
+        EXPECT_FALSE(problem_.contains(u'\n'));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(TestRunFixture, UnreadableInputQuitsAtOnceWithoutTouchingThePage) {
@@ -305,6 +410,8 @@ TEST_F(TestRunFixture, UnreadableInputQuitsAtOnceWithoutTouchingThePage) {
     EXPECT_EQ(*exit_, OskelTest::exitCode(OskelTest::Outcome::unreadableInput));
     EXPECT_NE(*exit_, 0);
     EXPECT_NE(*exit_, OskelTest::exitCode(OskelTest::Outcome::timedOut));
+    EXPECT_EQ(problem_, QStringLiteral("the test input ") + input_ + QStringLiteral(" cannot be used: ") +
+                            QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_TRUE(sent_.empty());
     EXPECT_EQ(shows_, 0);
     EXPECT_EQ(clock_->pendingCount(), 0u);
@@ -426,7 +533,12 @@ protected:
         const OskelShot::Target target{module, folder_.filePath(QStringLiteral("window.png")),
                                        folder_.filePath(QStringLiteral("web.png"))};
         return new OskelShot::Run(
-            target, size, scroll, windows, clock_, [this](int code) { exit_ = code; }, &owner_);
+            target, size, scroll, windows, clock_,
+            [this](int code, const QString& problem) {
+                exit_ = code;
+                problem_ = problem;
+            },
+            &owner_);
     }
 
     QSize pictureSize() const {
@@ -442,6 +554,7 @@ protected:
     std::optional<Module> selected_;
     int webShots_ = 0;
     std::optional<int> exit_;
+    QString problem_;
 };
 
 TEST_F(ShotRunFixture, ResizesWaitsPhotographsAtTheSizeAskedAndRestores) {
@@ -460,6 +573,22 @@ TEST_F(ShotRunFixture, ResizesWaitsPhotographsAtTheSizeAskedAndRestores) {
     EXPECT_EQ(window_.geometry(), QRect(100, 120, 700, 500));
     EXPECT_EQ(webShots_, 0);
     EXPECT_FALSE(QFileInfo::exists(folder_.filePath(QStringLiteral("web.png"))));
+    EXPECT_EQ(problem_, QString());
+}
+
+TEST_F(ShotRunFixture, APictureThatCannotReplaceWhatHoldsItsNameEndsWithAFailureStatus) {
+    // Something at the picture's name that no rename replaces (as another user's file in the sticky
+    // temporary folder is for everyone but its owner).
+    ASSERT_TRUE(QDir().mkpath(folder_.filePath(QStringLiteral("window.png/inside"))));
+    makeRun(Module::percent, QSize(1200, 800), false)->start();
+    clock_->advance(4.5);
+    ASSERT_TRUE(exit_);
+    EXPECT_EQ(*exit_, OskelTest::exitCode(OskelTest::Outcome::outputNotWritten));
+    EXPECT_TRUE(problem_.startsWith(QStringLiteral("the picture could not be written to ") +
+                                    folder_.filePath(QStringLiteral("window.png: "))))
+        << problem_.toStdString();
+    // The window gets its frame back all the same.
+    EXPECT_EQ(window_.geometry(), QRect(100, 120, 700, 500));
 }
 
 TEST_F(ShotRunFixture, WithoutAUsableSizeThePictureIsTakenAtOnceAtTheCurrentSize) {
@@ -492,7 +621,7 @@ TEST(OskelShot, MonthGridIsPhotographedAloneInAWindowOfItsOwn) {
     std::optional<int> exitCode;
     auto* grid = new QLabel(QStringLiteral("grid"));
     grid->setFixedSize(280, 300);
-    OskelShot::photographAlone(grid, path, clock, [&](int code) { exitCode = code; });
+    OskelShot::photographAlone(grid, path, clock, [&](int code, const QString&) { exitCode = code; });
     ASSERT_TRUE(grid->window()->isVisible());
     clock->advance(1.4);
     EXPECT_FALSE(QFileInfo::exists(path));

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,11 @@
 #include <iostream>
 #include <map>
 #include <memory>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -65,7 +71,10 @@ protected:
         arguments.prepend(database_);
         arguments.prepend(QStringLiteral("-MirvoDatabase"));
         running_.setProcessEnvironment(environment_);
-        running_.setProcessChannelMode(QProcess::ForwardedChannels);
+        // The program's own lines on stderr are read by the cases that check them; the rest of its
+        // output stays in the test's log.
+        running_.setProcessChannelMode(captureErrors_ ? QProcess::ForwardedOutputChannel
+                                                      : QProcess::ForwardedChannels);
         running_.start(QStringLiteral(MIRVO_APP_BINARY), arguments);
         ASSERT_TRUE(running_.waitForStarted(30'000)) << running_.errorString().toStdString();
     }
@@ -75,6 +84,17 @@ protected:
             return -1;
         }
         return running_.exitCode();
+    }
+
+    /// The lines the program itself wrote on stderr (the web engine's own are left out).
+    QStringList complaints() {
+        QStringList lines;
+        for (const QString& line : QString::fromLocal8Bit(running_.readAllStandardError()).split(u'\n')) {
+            if (line.startsWith(QStringLiteral("mirvo-oskel: "))) {
+                lines.append(line);
+            }
+        }
+        return lines;
     }
 
     QString traced() const {
@@ -89,6 +109,7 @@ protected:
     QString trace_ = dir_.filePath(QStringLiteral("trace.log"));
     QProcessEnvironment environment_;
     QProcess running_;
+    bool captureErrors_ = false;
 };
 
 void put(const QString& path, const QByteArray& bytes) {
@@ -215,24 +236,81 @@ TEST_F(ProgramRun, TestRunOfAnEmptySheetOrALongOneAnswersAtOnceWithThePageShowin
 
 TEST_F(ProgramRun, TestRunOfAFileThatCannotBeReadQuitsAtOnceWithAFailureStatus) {
     put(path("latin1.txt"), "12 \xd7 3\n");
+    put(path("twenty.txt"), QByteArray(20'000'000, '1'));
+    // Nobody ever writes to it: reading it the ordinary way would wait for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
     struct Case {
         const char* name;
         QString input;
+        QString why;
     };
     const Case cases[] = {
-        {"missing file", path("missing.txt")},
-        {"a folder", dir_.path()},
-        {"not UTF-8", path("latin1.txt")},
+        {"missing file", path("missing.txt"), QStringLiteral("No such file or directory")},
+        {"a folder", dir_.path(), QStringLiteral("not a regular file")},
+        {"not UTF-8", path("latin1.txt"), QStringLiteral("not UTF-8 text")},
+        {"a FIFO", path("fifo"), QStringLiteral("not a regular file")},
+        {"20 MB", path("twenty.txt"), QStringLiteral("larger than 10485760 bytes")},
     };
+    captureErrors_ = true;
+    environment_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     for (const Case& c : cases) {
         QFile::remove(trace_);
         start({QStringLiteral("-MirvoOskelTest"), c.input});
         EXPECT_EQ(finish(), 2) << c.name;
+        EXPECT_EQ(complaints(), QStringList(QStringLiteral("mirvo-oskel: the test input ") + c.input +
+                                            QStringLiteral(" cannot be used: ") + c.why))
+            << c.name;
         // It did not wait for the page: the web engine was never started.
         EXPECT_FALSE(traced().contains(QStringLiteral("web view made"))) << c.name;
         EXPECT_FALSE(QFileInfo::exists(c.input + QStringLiteral(".out.txt"))) << c.name;
         EXPECT_FALSE(QFileInfo::exists(c.input + QStringLiteral(".out.png"))) << c.name;
     }
+}
+
+TEST_F(ProgramRun, TestRunWhoseAnswerCannotBeWrittenEndsWithAFailureStatusAndSaysWhy) {
+    // The input's folder is read-only for the program: through a read-only bind mount in a mount
+    // namespace of its own when this runs as root (to whom permissions mean nothing), else by its mode.
+    const QString folder = path("readonly");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString input = folder + QStringLiteral("/case.txt");
+    put(input, "12 + 30");
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    const QByteArray mountPoint = QFile::encodeName(folder);
+    if (::geteuid() == 0) {
+        const pid_t probe = ::fork();
+        if (probe == 0) {
+            _exit(::unshare(CLONE_NEWNS) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(probe, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            GTEST_SKIP() << "running as root without the right to make a mount namespace";
+        }
+        running_.setChildProcessModifier([mountPoint] {
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount(mountPoint.constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+                ::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                        nullptr) != 0) {
+                _exit(99);
+            }
+        });
+    }
+    captureErrors_ = true;
+    environment_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    start({QStringLiteral("-MirvoOskelTest"), input});
+    const int status = finish();
+    EXPECT_EQ(status, 4);
+    const QString reason =
+        ::geteuid() == 0 ? QStringLiteral("Read-only file system") : QStringLiteral("Permission denied");
+    EXPECT_EQ(complaints(), QStringList(QStringLiteral("mirvo-oskel: the answer could not be written to ") +
+                                        input + QStringLiteral(".out.txt: ") + reason +
+                                        QStringLiteral("; the picture could not be written to ") + input +
+                                        QStringLiteral(".out.png: ") + reason));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList(QStringLiteral("case.txt")));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // ---- The screenshot switch ----
@@ -292,6 +370,23 @@ TEST_F(ProgramRun, ShotOfTheMonthGridPhotographsItAlone) {
     EXPECT_GT(picture.height(), 200);
     EXPECT_LT(picture.height(), 800);
     EXPECT_TRUE(drawn(picture));
+}
+
+TEST_F(ProgramRun, ShotWhosePictureCannotReplaceWhatHoldsItsNameEndsWithAFailureStatus) {
+    // Another user's file in the sticky /tmp cannot be replaced by this one; a folder with something
+    // in it at the picture's name cannot be replaced by anyone, root included.
+    const QString picture = QStringLiteral("/tmp/mirvo-shot-countdown.png");
+    QDir(picture).removeRecursively();
+    QFile::remove(picture);
+    ASSERT_TRUE(QDir().mkpath(picture + QStringLiteral("/inside")));
+    const auto cleanUp = qScopeGuard([picture] { QDir(picture).removeRecursively(); });
+    captureErrors_ = true;
+    environment_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    start({QStringLiteral("-MirvoOskelShot"), QStringLiteral("countdown")});
+    EXPECT_EQ(finish(), 4);
+    EXPECT_EQ(complaints(), QStringList(QStringLiteral("mirvo-oskel: the picture could not be written to ") +
+                                        picture + QStringLiteral(": Is a directory")));
+    EXPECT_TRUE(QFileInfo(picture + QStringLiteral("/inside")).isDir());
 }
 
 TEST_F(ProgramRun, ShotOfAnUnknownValueLeavesTheProgramRunning) {

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <sqlite3.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -223,22 +225,48 @@ TEST_F(SettingsPage, TheDatabaseCardShowsTheFileItsSchemaAndASoundCheck) {
     EXPECT_EQ(page.databaseValue(QStringLiteral("Integrity check"))->text(), Loc::t("ok"));
 }
 
-TEST_F(SettingsPage, AStoreRunningInMemoryShowsTheWarning) {
+TEST_F(SettingsPage, AStoreRunningInMemoryShowsTheWarningAndWhyWhenItCanSay) {
     // A regular file where the database's folder should be: the file cannot be made.
     QFile blocker(folder.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const std::filesystem::path unusable =
         std::filesystem::path(QFile::encodeName(blocker.fileName()).toStdString()) / "mirvo.sqlite";
-    store = std::make_shared<Store>(unusable);
-    ASSERT_FALSE(store->isPersistent());
-    model = std::make_unique<AppModel>(store, clock);
-    SettingsView& page = open();
-    EXPECT_TRUE(page.memoryWarning()->isVisible());
-    EXPECT_EQ(page.memoryWarning()->findChild<QLabel*>(QStringLiteral("text"))->text(),
-              Loc::t("Running in memory only — history will not survive a restart."));
-    EXPECT_EQ(page.databaseValue(QStringLiteral("Location"))->text(),
-              Loc::user(QString::fromStdString(unusable.string())));
+    // A file a later version made.
+    const std::filesystem::path newer = path.parent_path() / "newer.sqlite";
+    Store(newer).addHistory(HistoryEntry{0, 1.0, "percent", "t", "s", "d", false});
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(newer.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE meta SET value = '99';", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    struct Case {
+        std::filesystem::path file;
+        QString reason;
+    };
+    const Case cases[] = {
+        {unusable, QString()},
+        {newer, Loc::t("The database was made by a newer version of Mirvo Oskel and is left untouched.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        view.reset();
+        model.reset();
+        store = std::make_shared<Store>(c.file);
+        ASSERT_FALSE(store->isPersistent());
+        model = std::make_unique<AppModel>(store, clock);
+        SettingsView& page = open();
+        EXPECT_TRUE(page.memoryWarning()->isVisible());
+        EXPECT_EQ(page.memoryWarning()->findChild<QLabel*>(QStringLiteral("text"))->text(),
+                  Loc::t("Running in memory only — history will not survive a restart."));
+        const QLabel* reason = page.memoryWarning()->findChild<QLabel*>(QStringLiteral("reason"));
+        EXPECT_EQ(reason->isVisible(), !c.reason.isEmpty());
+        EXPECT_EQ(reason->text(), c.reason);
+        EXPECT_EQ(page.databaseValue(QStringLiteral("Location"))->text(),
+                  Loc::user(QString::fromStdString(c.file.string())));
+    }
 }
 
 TEST_F(SettingsPage, OnlyTheOtherLanguageButtonSwitches) {
