@@ -1,0 +1,155 @@
+#include "MirvoApp/Views/Percent/PercentParts.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/PageParts.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+#include "MirvoCore/Numbers/ResultRow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
+
+NumberFieldFree::NumberFieldFree(const QString& label, const QString& placeholder, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("numberFieldFree"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(column, 6);
+    caption_ = new QLabel(Loc::t(label).toUpper(), this);
+    caption_->setTextFormat(Qt::PlainText);
+    Zoom::setFont(caption_, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
+    Theme::useSecondaryText(caption_);
+    box_ = new QLineEdit(this);
+    box_->setObjectName(QStringLiteral("freeBox"));
+    box_->setPlaceholderText(placeholder);
+    Zoom::setFont(box_, Theme::Font::field);
+    Zoom::setMaximumWidth(box_, 320);
+    column->addWidget(caption_);
+    column->addWidget(box_);
+}
+
+ChainLine::ChainLine(const ResultRow& row, const QColor& tint, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("chainLine"));
+    const bool headline = row.weight == ResultRow::Weight::headline;
+    auto* line = new QHBoxLayout(this);
+    Zoom::setMargins(line, 0, 6, 0, 6);
+    Zoom::setSpacing(line, 12);
+
+    auto* texts = new QWidget(this);
+    auto* column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(column, 1);
+    label_ = new QLabel(Loc::t(row.label), texts);
+    label_->setTextFormat(Qt::PlainText);
+    label_->setWordWrap(true);
+    Zoom::setFont(label_, headline ? Theme::Font::bodyBold : Theme::Font::body);
+    PageParts::alignLeading(label_);
+    column->addWidget(label_);
+    if (row.note) {
+        auto* note = new QLabel(Loc::t(*row.note), texts);
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        Zoom::setFont(note, Theme::Font::caption);
+        Theme::useSecondaryText(note);
+        PageParts::alignLeading(note);
+        column->addWidget(note);
+    }
+
+    value_ = new QLabel(Loc::t(row.value), this);
+    value_->setObjectName(QStringLiteral("chainValue"));
+    value_->setTextFormat(Qt::PlainText);
+    value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Zoom::setFont(value_, headline ? Theme::Font::value : Theme::Font::body);
+    if (headline) {
+        Theme::useTextColor(value_, tint);
+    }
+    PageParts::alignTrailing(value_, Qt::AlignVCenter);
+
+    line->addWidget(texts, 1, Qt::AlignVCenter);
+    line->addWidget(value_, 0, Qt::AlignVCenter);
+}
+
+namespace {
+
+/// A bordered button as wide as its label and 10 points either side, not the style's 80-pixel minimum:
+/// a row of short percentages stays compact.
+class PresetButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override {
+        QSize size = QPushButton::sizeHint();
+        size.setWidth(fontMetrics().horizontalAdvance(text()) + 2 * Zoom::scaled(10, this));
+        return size;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+} // namespace
+
+QWidget* presetRow(const std::vector<int>& presets, std::function<void(int)> choose, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("presets"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(layout, 8);
+    auto shared = std::make_shared<std::function<void(int)>>(std::move(choose));
+    for (const int preset : presets) {
+        auto* button = new PresetButton(Loc::t(QString::number(preset) + u'%'), row);
+        button->setObjectName(QStringLiteral("preset-%1").arg(preset));
+        Zoom::setFont(button, Theme::Font::caption);
+        QObject::connect(button, &QPushButton::clicked, row, [shared, preset] { (*shared)(preset); });
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+Stepper::Stepper(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("stepper"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto arrow = [this](const QString& symbol, const QString& name) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setIcon(Symbols::icon(symbol, Theme::primaryText(Theme::isDark(this)), 9));
+        button->setAutoRepeat(true);
+        Zoom::setFixedSize(button, 18, 14);
+        return button;
+    };
+    up_ = arrow(QStringLiteral("chevron.up"), QStringLiteral("stepUp"));
+    down_ = arrow(QStringLiteral("chevron.down"), QStringLiteral("stepDown"));
+    column->addWidget(up_);
+    column->addWidget(down_);
+    connect(up_, &QToolButton::clicked, this, [this] { emit stepped(1); });
+    connect(down_, &QToolButton::clicked, this, [this] { emit stepped(-1); });
+}
+
+void Stepper::setEnds(bool atLowest, bool atHighest) {
+    down_->setEnabled(!atLowest);
+    up_->setEnabled(!atHighest);
+}
+
+QWidget* joiningText(const QString& text, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* column = new QVBoxLayout(holder);
+    Zoom::setMargins(column, 0, 24, 0, 0);
+    auto* label = new QLabel(Loc::t(text), holder);
+    label->setObjectName(QStringLiteral("joining"));
+    label->setTextFormat(Qt::PlainText);
+    Zoom::setFont(label, Theme::Font::title);
+    Theme::useSecondaryText(label);
+    column->addWidget(label);
+    column->addStretch(1);
+    return holder;
+}

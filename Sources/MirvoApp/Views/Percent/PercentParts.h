@@ -1,0 +1,81 @@
+#pragma once
+
+// The small pieces of the percentage page that no other page shares: the free text field of the
+// chain of changes, the chain's result lines, the row of preset buttons, the people stepper of the tip
+// split and the joining words of the solve row.
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+struct ResultRow;
+
+/// A labelled text field that takes any text: the caption above it (English, shown through Loc::t,
+/// upper-cased) and the field, at most 320 points wide. It never checks its text; the placeholder is
+/// shown as given.
+class NumberFieldFree final : public QWidget {
+    Q_OBJECT
+
+public:
+    NumberFieldFree(const QString& label, const QString& placeholder, QWidget* parent = nullptr);
+
+    QLineEdit* box() const { return box_; }
+    QLabel* caption() const { return caption_; }
+
+private:
+    QLabel* caption_;
+    QLineEdit* box_;
+};
+
+/// One line of the chain of changes: the row's label (bold for a headline) and note at the leading
+/// edge, its value at the trailing edge (in the tint for a headline), selectable as text. Label, note
+/// and value go through Loc::t.
+class ChainLine final : public QWidget {
+    Q_OBJECT
+
+public:
+    ChainLine(const ResultRow& row, const QColor& tint, QWidget* parent = nullptr);
+
+    QLabel* labelText() const { return label_; }
+    QLabel* valueText() const { return value_; }
+
+private:
+    QLabel* label_;
+    QLabel* value_;
+};
+
+/// The preset buttons of a section, 8 points apart, each labelled with its number and "%"; a press
+/// hands the number to `choose`. Each button is named "preset-N".
+QWidget* presetRow(const std::vector<int>& presets, std::function<void(int)> choose,
+                   QWidget* parent = nullptr);
+
+/// A stepper for a whole number: up and down arrows, one above the other. The owner keeps the number
+/// and says when an end is reached.
+class Stepper final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Stepper(QWidget* parent = nullptr);
+
+    void setEnds(bool atLowest, bool atHighest);
+    QToolButton* upButton() const { return up_; }
+    QToolButton* downButton() const { return down_; }
+
+signals:
+    /// +1 or −1.
+    void stepped(int delta);
+
+private:
+    QToolButton* up_;
+    QToolButton* down_;
+};
+
+/// A joining word between fields ("of", "="): the title font in the secondary colour, lowered by
+/// 24 points so that it lines up with the boxes under the fields' captions.
+QWidget* joiningText(const QString& text, QWidget* parent = nullptr);
