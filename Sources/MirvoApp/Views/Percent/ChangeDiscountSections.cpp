@@ -59,17 +59,32 @@ public:
         }
         drawn_ = true;
         chainRows_ = std::move(rows);
-        while (QLayoutItem* item = linesLayout_->takeAt(0)) {
-            if (QWidget* line = item->widget()) {
-                line->hide();
-                line->deleteLater();
+        // Lines are shown again in place where the weight allows; only the rest are made or removed.
+        for (std::size_t i = 0; i < chainRows_.size(); ++i) {
+            const bool headline = chainRows_[i].weight == ResultRow::Weight::headline;
+            if (i < shown_.size() && shown_[i]->headline() == headline) {
+                shown_[i]->setRow(chainRows_[i]);
+                continue;
             }
-            delete item;
+            auto* line = new ChainLine(chainRows_[i], tint_, lines_);
+            Zoom::refresh(line);
+            if (i < shown_.size()) {
+                linesLayout_->replaceWidget(shown_[i], line);
+                shown_[i]->hide();
+                shown_[i]->deleteLater();
+                shown_[i] = line;
+            } else {
+                linesLayout_->addWidget(line);
+                shown_.push_back(line);
+            }
         }
-        for (const ResultRow& row : chainRows_) {
-            linesLayout_->addWidget(new ChainLine(row, tint_, lines_));
+        while (shown_.size() > chainRows_.size()) {
+            ChainLine* line = shown_.back();
+            shown_.pop_back();
+            linesLayout_->removeWidget(line);
+            line->hide();
+            line->deleteLater();
         }
-        Zoom::refresh(lines_);
         divider_->setHidden(chainRows_.empty());
         lines_->setHidden(chainRows_.empty());
     }
@@ -79,6 +94,7 @@ private:
     QWidget* lines_;
     QVBoxLayout* linesLayout_;
     std::vector<ResultRow> chainRows_;
+    std::vector<ChainLine*> shown_;
     bool drawn_ = false;
 };
 

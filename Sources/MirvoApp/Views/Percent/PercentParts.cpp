@@ -37,9 +37,9 @@ NumberFieldFree::NumberFieldFree(const QString& label, const QString& placeholde
     column->addWidget(box_);
 }
 
-ChainLine::ChainLine(const ResultRow& row, const QColor& tint, QWidget* parent) : QWidget(parent) {
+ChainLine::ChainLine(const ResultRow& row, const QColor& tint, QWidget* parent)
+    : QWidget(parent), headline_(row.weight == ResultRow::Weight::headline) {
     setObjectName(QStringLiteral("chainLine"));
-    const bool headline = row.weight == ResultRow::Weight::headline;
     auto* line = new QHBoxLayout(this);
     Zoom::setMargins(line, 0, 6, 0, 6);
     Zoom::setSpacing(line, 12);
@@ -48,34 +48,40 @@ ChainLine::ChainLine(const ResultRow& row, const QColor& tint, QWidget* parent) 
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(column, 1);
-    label_ = new QLabel(Loc::t(row.label), texts);
+    label_ = new QLabel(texts);
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
-    Zoom::setFont(label_, headline ? Theme::Font::bodyBold : Theme::Font::body);
     PageParts::alignLeading(label_);
     column->addWidget(label_);
-    if (row.note) {
-        auto* note = new QLabel(Loc::t(*row.note), texts);
-        note->setTextFormat(Qt::PlainText);
-        note->setWordWrap(true);
-        Zoom::setFont(note, Theme::Font::caption);
-        Theme::useSecondaryText(note);
-        PageParts::alignLeading(note);
-        column->addWidget(note);
-    }
+    note_ = new QLabel(texts);
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    Zoom::setFont(note_, Theme::Font::caption);
+    Theme::useSecondaryText(note_);
+    PageParts::alignLeading(note_);
+    column->addWidget(note_);
 
-    value_ = new QLabel(Loc::t(row.value), this);
+    value_ = new QLabel(this);
     value_->setObjectName(QStringLiteral("chainValue"));
     value_->setTextFormat(Qt::PlainText);
     value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Zoom::setFont(value_, headline ? Theme::Font::value : Theme::Font::body);
-    if (headline) {
+    PageParts::alignTrailing(value_, Qt::AlignVCenter);
+    Zoom::setFont(label_, headline_ ? Theme::Font::bodyBold : Theme::Font::body);
+    Zoom::setFont(value_, headline_ ? Theme::Font::value : Theme::Font::body);
+    if (headline_) {
         Theme::useTextColor(value_, tint);
     }
-    PageParts::alignTrailing(value_, Qt::AlignVCenter);
 
     line->addWidget(texts, 1, Qt::AlignVCenter);
     line->addWidget(value_, 0, Qt::AlignVCenter);
+    setRow(row);
+}
+
+void ChainLine::setRow(const ResultRow& row) {
+    label_->setText(Loc::t(row.label));
+    note_->setText(row.note ? Loc::t(*row.note) : QString());
+    note_->setVisible(row.note.has_value());
+    value_->setText(Loc::t(row.value));
 }
 
 namespace {

@@ -35,18 +35,25 @@ private:
 
 /// One line of the chain of changes: the row's label (bold for a headline) and note at the leading
 /// edge, its value at the trailing edge (in the tint for a headline), selectable as text. Label, note
-/// and value go through Loc::t.
+/// and value go through Loc::t. A line can show another row of the same weight in place, so a long
+/// chain is not rebuilt widget by widget on every keystroke.
 class ChainLine final : public QWidget {
     Q_OBJECT
 
 public:
     ChainLine(const ResultRow& row, const QColor& tint, QWidget* parent = nullptr);
 
+    bool headline() const { return headline_; }
+    /// Shows `row`, which has this line's weight.
+    void setRow(const ResultRow& row);
     QLabel* labelText() const { return label_; }
+    QLabel* noteText() const { return note_; }
     QLabel* valueText() const { return value_; }
 
 private:
+    bool headline_;
     QLabel* label_;
+    QLabel* note_;
     QLabel* value_;
 };
 
