@@ -3,7 +3,6 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/PageParts.h"
-#include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoCore/Numbers/ResultRow.h"
@@ -12,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -118,32 +116,6 @@ QWidget* presetRow(const std::vector<int>& presets, std::function<void(int)> cho
     }
     layout->addStretch(1);
     return row;
-}
-
-Stepper::Stepper(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("stepper"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const auto arrow = [this](const QString& symbol, const QString& name) {
-        auto* button = new QToolButton(this);
-        button->setObjectName(name);
-        button->setIcon(Symbols::icon(symbol, Theme::primaryText(Theme::isDark(this)), 9));
-        button->setAutoRepeat(true);
-        Zoom::setFixedSize(button, 18, 14);
-        return button;
-    };
-    up_ = arrow(QStringLiteral("chevron.up"), QStringLiteral("stepUp"));
-    down_ = arrow(QStringLiteral("chevron.down"), QStringLiteral("stepDown"));
-    column->addWidget(up_);
-    column->addWidget(down_);
-    connect(up_, &QToolButton::clicked, this, [this] { emit stepped(1); });
-    connect(down_, &QToolButton::clicked, this, [this] { emit stepped(-1); });
-}
-
-void Stepper::setEnds(bool atLowest, bool atHighest) {
-    down_->setEnabled(!atLowest);
-    up_->setEnabled(!atHighest);
 }
 
 QWidget* joiningText(const QString& text, QWidget* parent) {

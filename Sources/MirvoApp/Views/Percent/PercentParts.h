@@ -1,8 +1,8 @@
 #pragma once
 
 // The small pieces of the percentage page that no other page shares: the free text field of the
-// chain of changes, the chain's result lines, the row of preset buttons, the people stepper of the tip
-// split and the joining words of the solve row.
+// chain of changes, the chain's result lines, the row of preset buttons and the joining words of the
+// solve row.
 
 #include <QColor>
 #include <QString>
@@ -13,7 +13,6 @@
 
 class QLabel;
 class QLineEdit;
-class QToolButton;
 struct ResultRow;
 
 /// A labelled text field that takes any text: the caption above it (English, shown through Loc::t,
@@ -61,27 +60,6 @@ private:
 /// hands the number to `choose`. Each button is named "preset-N".
 QWidget* presetRow(const std::vector<int>& presets, std::function<void(int)> choose,
                    QWidget* parent = nullptr);
-
-/// A stepper for a whole number: up and down arrows, one above the other. The owner keeps the number
-/// and says when an end is reached.
-class Stepper final : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit Stepper(QWidget* parent = nullptr);
-
-    void setEnds(bool atLowest, bool atHighest);
-    QToolButton* upButton() const { return up_; }
-    QToolButton* downButton() const { return down_; }
-
-signals:
-    /// +1 or −1.
-    void stepped(int delta);
-
-private:
-    QToolButton* up_;
-    QToolButton* down_;
-};
 
 /// A joining word between fields ("of", "="): the title font in the secondary colour, lowered by
 /// 24 points so that it lines up with the boxes under the fields' captions.

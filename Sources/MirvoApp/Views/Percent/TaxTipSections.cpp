@@ -4,9 +4,9 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
-#include "MirvoApp/Controls/IntField.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/PillTabs.h"
+#include "MirvoApp/Controls/StepperField.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/Views/Percent/PercentParts.h"
@@ -84,23 +84,15 @@ public:
             QStringLiteral("Tip"), QStringLiteral("%"), std::nullopt, 110,
             [](auto& s) -> auto& { return s.tip.rateText; }));
 
-        auto* people = new QWidget;
-        auto* peopleRow = new QHBoxLayout(people);
-        peopleRow->setContentsMargins(0, 0, 0, 0);
-        Zoom::setSpacing(peopleRow, 6);
-        people_ =
-            new IntField(sections().tip.people, IntField::Range{TipSection::minPeople, TipSection::maxPeople},
-                         QStringLiteral("0"), 66, people);
+        people_ = new StepperField(sections().tip.people,
+                                   IntField::Range{TipSection::minPeople, TipSection::maxPeople},
+                                   QStringLiteral("0"), 66);
         people_->setObjectName(QStringLiteral("people"));
-        stepper_ = new Stepper(people);
-        peopleRow->addWidget(people_, 0, Qt::AlignVCenter);
-        peopleRow->addWidget(stepper_, 0, Qt::AlignVCenter);
-        peopleRow->addStretch(1);
-        row->addWidget(PageParts::captioned(QStringLiteral("SPLIT BETWEEN"), people));
+        row->addWidget(PageParts::captioned(QStringLiteral("SPLIT BETWEEN"), people_));
         card->addWidget(row);
-        connect(people_, &IntField::valueChanged, this, [this](long long count) { setPeople(count); });
-        connect(stepper_, &Stepper::stepped, this,
-                [this](int delta) { setPeople(sections().tip.people + static_cast<std::int64_t>(delta)); });
+        connect(people_, &StepperField::valueChanged, this, [this](long long count) {
+            model_.edit([count](PercentSections& s) { s.tip.setPeople(count); });
+        });
 
         card->addWidget(
             presetRow({TipSection::presets.begin(), TipSection::presets.end()}, [this](int percent) {
@@ -136,7 +128,6 @@ public:
     void refresh() override {
         const TipSection& tip = sections().tip;
         people_->setValue(tip.people);
-        stepper_->setEnds(tip.people <= TipSection::minPeople, tip.people >= TipSection::maxPeople);
         if (QAbstractButton* chosen = roundings_->button(static_cast<int>(tip.rounding))) {
             chosen->setChecked(true);
         }
@@ -144,12 +135,7 @@ public:
     }
 
 private:
-    void setPeople(std::int64_t count) {
-        model_.edit([count](PercentSections& s) { s.tip.setPeople(count); });
-    }
-
-    IntField* people_;
-    Stepper* stepper_;
+    StepperField* people_;
     QButtonGroup* roundings_;
 };
 

@@ -6,10 +6,10 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/Card.h"
-#include "MirvoApp/Controls/IntField.h"
 #include "MirvoApp/Controls/NumberField.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Controls/StepperField.h"
 #include "MirvoApp/Controls/SwapButton.h"
 #include "MirvoApp/Views/Percent/PercentParts.h"
 #include "MirvoApp/Views/Percent/PercentSectionView.h"
@@ -232,19 +232,18 @@ TEST_F(PercentPage, TheChainCardShowsItsLinesOnlyWhileAStepAndTheValueRead) {
 TEST_F(PercentPage, TheTipStepperStopsAtOneAndTwoHundred) {
     open();
     chooseTab("tip");
-    auto* people = section()->findChild<IntField*>(QStringLiteral("people"));
-    auto* stepper = section()->findChild<Stepper*>();
-    people->setText(QStringLiteral("1"));
+    auto* people = section()->findChild<StepperField*>(QStringLiteral("people"));
+    people->field()->setText(QStringLiteral("1"));
     settle();
     EXPECT_EQ(view->model().sections().tip.people, 1);
-    EXPECT_FALSE(stepper->downButton()->isEnabled());
-    click(stepper->upButton());
+    EXPECT_FALSE(people->downButton()->isEnabled());
+    click(people->upButton());
     EXPECT_EQ(people->value(), 2);
     EXPECT_TRUE(shows("Each of 2 pays: 264.00"));
-    people->setText(QStringLiteral("500"));
+    people->field()->setText(QStringLiteral("500"));
     settle();
     EXPECT_EQ(view->model().sections().tip.people, 200);
-    EXPECT_FALSE(stepper->upButton()->isEnabled());
+    EXPECT_FALSE(people->upButton()->isEnabled());
 
     auto* roundTotal = section()->findChildren<QRadioButton*>().at(2);
     click(roundTotal);
