@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,11 @@ QString NumberField::text() const {
 
 void NumberField::setText(const QString& text) {
     box_->setText(text);
+}
+
+void NumberField::setErrorRule(std::function<bool(const QString&)> rule) {
+    errorRule_ = std::move(rule);
+    updateLine();
 }
 
 void NumberField::updateLine() {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -34,7 +35,10 @@ public:
     QLabel* helpLine() const { return help_; }
     QWidget* errorLine() const { return error_; }
     /// Whether the warning shows (worked out from the current text).
-    bool showsError() const { return showsError(text()); }
+    bool showsError() const { return errorRule_ ? errorRule_(text()) : showsError(text()); }
+    /// Replaces the warning rule, for a field whose page reads more than one number from its text (a
+    /// list of discounts); the warning is worked out again at once.
+    void setErrorRule(std::function<bool(const QString&)> rule);
 
     /// The warning rule: after trimming spaces and tabs (not line breaks) from both ends, an empty
     /// text gives no warning; otherwise warn exactly when Num::parse reads no number from the
@@ -53,4 +57,5 @@ private:
     QLabel* help_ = nullptr;
     QWidget* error_;
     bool hasHelp_;
+    std::function<bool(const QString&)> errorRule_;
 };

@@ -9,6 +9,7 @@
 #include "MirvoApp/Views/Gratuity/GratuityView.h"
 #include "MirvoApp/Views/History/HistoryView.h"
 #include "MirvoApp/Views/Loan/LoanView.h"
+#include "MirvoApp/Views/Percent/PercentView.h"
 #include "MirvoApp/Views/QR/QRView.h"
 #include "MirvoApp/Views/Settings/SettingsView.h"
 #include "MirvoApp/Views/Stopwatch/StopwatchTimerView.h"
@@ -67,6 +68,10 @@ QWidget* gratuityPage(const PageContext& context, QWidget* parent) {
     return new GratuityView(context.model, parent, context.scheduler);
 }
 
+QWidget* percentPage(const PageContext& context, QWidget* parent) {
+    return new PercentView(context.model, parent, context.scheduler);
+}
+
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
     return new HistoryView(context.model, parent, context.scheduler);
 }
@@ -82,7 +87,7 @@ QWidget* settingsPage(const PageContext& context, QWidget* parent) {
 const std::array<Entry, Module::count>& table() {
     static const std::array<Entry, Module::count> entries{{
         {Module::calculator, calculatorPage},
-        {Module::percent, nullptr},
+        {Module::percent, percentPage},
         {Module::loan, loanPage},
         {Module::gratuity, gratuityPage},
         {Module::words, nullptr},

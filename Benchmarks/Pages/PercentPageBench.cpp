@@ -1,0 +1,129 @@
+// The percentage page: making and first painting it (on its compare tab and on the tip tab), one
+// keystroke's recompute of the rows with the result list redrawn, and the chain of changes redrawn after
+// a keystroke with many steps. The goals: one frame (16 ms) to make and paint, 2 ms for a keystroke.
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Views/Percent/PercentSectionView.h"
+#include "MirvoApp/Views/Percent/PercentView.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+/// One application on the offscreen platform and a model over a database in a scratch folder, made on
+/// first use and never destroyed: a QApplication torn down among the static destructors crashes.
+struct PercentRun {
+    QTemporaryDir folder;
+    int argc = 1;
+    char name[12] = "mirvo-bench";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+    std::shared_ptr<Store> store;
+    std::unique_ptr<AppModel> model;
+
+    PercentRun() {
+        if (!QApplication::instance()) {
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+            qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            app = std::make_unique<QApplication>(argc, argv);
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        }
+        store = std::make_shared<Store>(
+            QFile::encodeName(folder.filePath(QStringLiteral("percent-bench.sqlite"))).toStdString());
+        model = std::make_unique<AppModel>(store);
+        // Automatic saving would write history while the keystrokes are measured.
+        model->setAutoSaveHistory(false);
+    }
+};
+
+PercentRun& run() {
+    static PercentRun* shared = new PercentRun;
+    return *shared;
+}
+
+std::unique_ptr<PercentView> shownPage() {
+    auto page = std::make_unique<PercentView>(*run().model);
+    page->setAttribute(Qt::WA_DontShowOnScreen);
+    page->resize(1000, 800);
+    page->show();
+    return page;
+}
+
+void makeAndPaint(benchmark::State& state, const char* tab) {
+    run().store->setSetting("tab.percent", tab);
+    for (auto _ : state) {
+        auto page = shownPage();
+        QImage image = page->grab().toImage();
+        benchmark::DoNotOptimize(image.constBits());
+        state.PauseTiming();
+        page.reset();
+        QCoreApplication::processEvents(); // the deferred deletes of the page's parts
+        state.ResumeTiming();
+    }
+}
+
+void BM_PercentPageMakeAndPaintCompare(benchmark::State& state) {
+    makeAndPaint(state, "compare");
+}
+
+void BM_PercentPageMakeAndPaintTip(benchmark::State& state) {
+    makeAndPaint(state, "tip");
+}
+
+/// One keystroke in value A of the compare tab: the model, the fourteen rows and the result list's rows
+/// redrawn (without the paint, which the next frame does).
+void BM_PercentPageKeystroke(benchmark::State& state) {
+    run().store->setSetting("tab.percent", "compare");
+    auto page = shownPage();
+    QLineEdit* a = page->section()->findChild<NumberField*>()->box();
+    int typed = 0;
+    for (auto _ : state) {
+        a->setText(QString::number(50 + (typed++ % 2)));
+        benchmark::DoNotOptimize(page->section()->results());
+        state.PauseTiming();
+        QCoreApplication::processEvents(); // the old rows' deferred deletes
+        state.ResumeTiming();
+    }
+}
+
+/// A keystroke at the end of a chain of `state.range(0)` steps: the chain's rows are worked out again and
+/// its lines show them.
+void BM_PercentPageChainKeystroke(benchmark::State& state) {
+    run().store->setSetting("tab.percent", "change");
+    auto page = shownPage();
+    QLineEdit* chain = page->section()->findChild<QLineEdit*>(QStringLiteral("freeBox"));
+    std::string steps;
+    for (int i = 0; i < state.range(0); ++i) {
+        steps += i % 2 ? "-1, " : "2, ";
+    }
+    // The chain is drawn once first; the keystroke changes its last step.
+    chain->setText(QString::fromStdString(steps + "1"));
+    QCoreApplication::processEvents();
+    int typed = 0;
+    for (auto _ : state) {
+        chain->setText(QString::fromStdString(steps + std::to_string(typed++ % 2)));
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PercentPageMakeAndPaintCompare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PercentPageMakeAndPaintTip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PercentPageKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PercentPageChainKeystroke)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,113 @@
+#pragma once
+
+// The widget of one tab of the percentage page. Every section has the same shape: a column, 18 points
+// apart, of its card of inputs and its result list (the increase / decrease tab adds a second card).
+// A section binds its fields to the page's PercentModel: typing writes the model, and `refresh()`
+// shows the model again (texts changed by a swap or a preset, the rows, the title).
+//
+// A section is made anew each time its tab is chosen, so it starts from the model's fresh defaults.
+
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/NumberField.h"
+#include "MirvoApp/Views/Percent/PercentModel.h"
+
+#include <QColor>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Card;
+class ResultList;
+class Scheduler;
+class QVBoxLayout;
+
+namespace PercentLook {
+
+/// The page's green, sRGB 0.12 / 0.62 / 0.35: the colour of the discount, tax, tip, margin, growth and
+/// tolerance sections.
+QColor toolTint();
+/// The percentage module's own tint (the same components): compare, solve and increase / decrease.
+QColor moduleTint();
+
+} // namespace PercentLook
+
+class PercentSectionView : public QWidget {
+    Q_OBJECT
+
+public:
+    PercentSectionView(PercentModel& model, QColor tint, std::shared_ptr<Scheduler> scheduler,
+                       QWidget* parent = nullptr);
+
+    /// Shows the model: bound texts that changed elsewhere, the rows and the title.
+    virtual void refresh();
+
+    ResultList* results() const { return results_; }
+    /// The first card of the section.
+    Card* inputCard() const { return card_; }
+
+protected:
+    QVBoxLayout* column() const { return column_; }
+    const PercentSections& sections() const { return model_.sections(); }
+
+    /// Adds the section's card of inputs (the first one made is inputCard()) and gives its column.
+    QVBoxLayout* addCard(const QString& title, const QString& symbol);
+    /// Adds the result list below what is there.
+    void addResults();
+
+    /// A number field written to the model on every keystroke and rewritten from it on refresh.
+    /// `access` reaches the text in both a const and a mutable PercentSections:
+    /// `[](auto& s) -> auto& { return s.compare.aText; }`.
+    template <class Access> void bind(QLineEdit* box, Access access) {
+        box->setText(toQString(access(model_.sections())));
+        connect(box, &QLineEdit::textChanged, this, [this, access](const QString& text) {
+            const std::string typed = toStdString(text);
+            model_.edit([&](PercentSections& sections) { access(sections) = typed; });
+        });
+        syncs_.emplace_back([this, box, access] { show(box, access(model_.sections())); });
+    }
+    /// A NumberField with the placeholder "0", bound as above.
+    template <class Access>
+    NumberField* boundField(const QString& label, std::optional<QString> suffix, std::optional<QString> help,
+                            double width, Access access) {
+        auto* field = new NumberField(label, QStringLiteral("0"), std::move(suffix), std::move(help), width);
+        bind(field->box(), access);
+        return field;
+    }
+
+    PercentModel& model_;
+    QColor tint_;
+
+private:
+    static void show(QLineEdit* box, const std::string& text);
+
+    std::shared_ptr<Scheduler> scheduler_;
+    QVBoxLayout* column_;
+    Card* card_ = nullptr;
+    ResultList* results_ = nullptr;
+    std::vector<std::function<void()>> syncs_;
+};
+
+namespace PercentSectionViews {
+
+/// The section of `tab`, over `model`.
+PercentSectionView* make(PercentTab tab, PercentModel& model, std::shared_ptr<Scheduler> scheduler,
+                         QWidget* parent = nullptr);
+
+// One maker per tab, in the files of their Parts' pairs.
+PercentSectionView* compare(PercentModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent);
+PercentSectionView* solve(PercentModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent);
+PercentSectionView* change(PercentModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent);
+PercentSectionView* discount(PercentModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent);
+PercentSectionView* tax(PercentModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent);
+PercentSectionView* tip(PercentModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent);
+PercentSectionView* margin(PercentModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent);
+PercentSectionView* growth(PercentModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent);
+PercentSectionView* tolerance(PercentModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent);
+
+} // namespace PercentSectionViews
