@@ -13,6 +13,7 @@
 #include "MirvoApp/Views/Settings/SettingsView.h"
 #include "MirvoApp/Views/Stopwatch/StopwatchTimerView.h"
 #include "MirvoApp/Views/Translate/TranslateView.h"
+#include "MirvoApp/Views/Words/AmountWordsView.h"
 
 #include <QVBoxLayout>
 
@@ -67,6 +68,10 @@ QWidget* gratuityPage(const PageContext& context, QWidget* parent) {
     return new GratuityView(context.model, parent, context.scheduler);
 }
 
+QWidget* wordsPage(const PageContext& context, QWidget* parent) {
+    return new AmountWordsView(context.launch.demo, parent);
+}
+
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
     return new HistoryView(context.model, parent, context.scheduler);
 }
@@ -85,7 +90,7 @@ const std::array<Entry, Module::count>& table() {
         {Module::percent, nullptr},
         {Module::loan, loanPage},
         {Module::gratuity, gratuityPage},
-        {Module::words, nullptr},
+        {Module::words, wordsPage},
         {Module::bestbuy, nullptr},
         {Module::charity, nullptr},
         {Module::converter, nullptr},
