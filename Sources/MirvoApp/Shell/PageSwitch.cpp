@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Host/PendraView.h"
+#include "MirvoApp/Views/BestBuy/BestBuyView.h"
 #include "MirvoApp/Views/Calendar/CalendarView.h"
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
 #include "MirvoApp/Views/Gratuity/GratuityView.h"
@@ -72,6 +73,10 @@ QWidget* wordsPage(const PageContext& context, QWidget* parent) {
     return new AmountWordsView(context.launch.demo, parent);
 }
 
+QWidget* bestBuyPage(const PageContext& context, QWidget* parent) {
+    return new BestBuyView(context.model, context.launch.demo, parent, context.scheduler);
+}
+
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
     return new HistoryView(context.model, parent, context.scheduler);
 }
@@ -91,7 +96,7 @@ const std::array<Entry, Module::count>& table() {
         {Module::loan, loanPage},
         {Module::gratuity, gratuityPage},
         {Module::words, wordsPage},
-        {Module::bestbuy, nullptr},
+        {Module::bestbuy, bestBuyPage},
         {Module::charity, nullptr},
         {Module::converter, nullptr},
         {Module::translate, translatePage},
