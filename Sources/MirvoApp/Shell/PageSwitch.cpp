@@ -6,6 +6,7 @@
 #include "MirvoApp/Host/PendraView.h"
 #include "MirvoApp/Views/BestBuy/BestBuyView.h"
 #include "MirvoApp/Views/Calendar/CalendarView.h"
+#include "MirvoApp/Views/Charity/CharityView.h"
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
 #include "MirvoApp/Views/Gratuity/GratuityView.h"
 #include "MirvoApp/Views/History/HistoryView.h"
@@ -77,6 +78,10 @@ QWidget* bestBuyPage(const PageContext& context, QWidget* parent) {
     return new BestBuyView(context.model, context.launch.demo, parent, context.scheduler);
 }
 
+QWidget* charityPage(const PageContext& context, QWidget* parent) {
+    return new CharityView(context.model, parent, context.scheduler);
+}
+
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
     return new HistoryView(context.model, parent, context.scheduler);
 }
@@ -97,7 +102,7 @@ const std::array<Entry, Module::count>& table() {
         {Module::gratuity, gratuityPage},
         {Module::words, wordsPage},
         {Module::bestbuy, bestBuyPage},
-        {Module::charity, nullptr},
+        {Module::charity, charityPage},
         {Module::converter, nullptr},
         {Module::translate, translatePage},
         {Module::calendar, calendarPage},
