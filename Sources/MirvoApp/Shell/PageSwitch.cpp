@@ -4,7 +4,9 @@
 #include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Host/PendraView.h"
+#include "MirvoApp/Views/BestBuy/BestBuyView.h"
 #include "MirvoApp/Views/Calendar/CalendarView.h"
+#include "MirvoApp/Views/Charity/CharityView.h"
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
 #include "MirvoApp/Views/Gratuity/GratuityView.h"
 #include "MirvoApp/Views/History/HistoryView.h"
@@ -14,6 +16,7 @@
 #include "MirvoApp/Views/Settings/SettingsView.h"
 #include "MirvoApp/Views/Stopwatch/StopwatchTimerView.h"
 #include "MirvoApp/Views/Translate/TranslateView.h"
+#include "MirvoApp/Views/Words/AmountWordsView.h"
 
 #include <QVBoxLayout>
 
@@ -72,6 +75,18 @@ QWidget* percentPage(const PageContext& context, QWidget* parent) {
     return new PercentView(context.model, parent, context.scheduler);
 }
 
+QWidget* wordsPage(const PageContext& context, QWidget* parent) {
+    return new AmountWordsView(context.launch.demo, parent);
+}
+
+QWidget* bestBuyPage(const PageContext& context, QWidget* parent) {
+    return new BestBuyView(context.model, context.launch.demo, parent, context.scheduler);
+}
+
+QWidget* charityPage(const PageContext& context, QWidget* parent) {
+    return new CharityView(context.model, parent, context.scheduler);
+}
+
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
     return new HistoryView(context.model, parent, context.scheduler);
 }
@@ -90,9 +105,9 @@ const std::array<Entry, Module::count>& table() {
         {Module::percent, percentPage},
         {Module::loan, loanPage},
         {Module::gratuity, gratuityPage},
-        {Module::words, nullptr},
-        {Module::bestbuy, nullptr},
-        {Module::charity, nullptr},
+        {Module::words, wordsPage},
+        {Module::bestbuy, bestBuyPage},
+        {Module::charity, charityPage},
         {Module::converter, nullptr},
         {Module::translate, translatePage},
         {Module::calendar, calendarPage},

@@ -1,0 +1,81 @@
+// The amount-in-words, best-buy and charity pages: making and first painting each page (the goal is
+// one frame, 16 ms), and the work of one keystroke, the model recomputing what the page shows (the goal
+// is under 2 ms).
+
+#include "Pages/PageBench.h"
+
+#include "MirvoApp/Views/BestBuy/BestBuyModel.h"
+#include "MirvoApp/Views/Charity/CharityModel.h"
+#include "MirvoApp/Views/Words/AmountWordsModel.h"
+#include "MirvoCore/Numbers/ResultRow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+namespace {
+
+// Typing alternates between two texts so that every step is a change.
+constexpr std::array<const char*, 2> kTyped = {"999999999999.99", "123456789.75"};
+
+void BM_WordsPageMakeAndPaint(benchmark::State& state) {
+    PageBench::makeAndPaint(state, Module::words);
+}
+
+void BM_WordsPageMakeAndPaintDemo(benchmark::State& state) {
+    PageBench::makeAndPaint(state, Module::words, true);
+}
+
+void BM_BestBuyPageMakeAndPaint(benchmark::State& state) {
+    PageBench::makeAndPaint(state, Module::bestbuy);
+}
+
+void BM_CharityPageMakeAndPaint(benchmark::State& state) {
+    PageBench::makeAndPaint(state, Module::charity);
+}
+
+void BM_WordsKeystroke(benchmark::State& state) {
+    AmountWordsModel model;
+    std::size_t n = 0;
+    for (auto _ : state) {
+        model.setAmountText(QString::fromLatin1(kTyped[n++ % kTyped.size()]));
+        benchmark::DoNotOptimize(model.words());
+    }
+}
+
+void BM_BestBuyKeystrokeSixOffers(benchmark::State& state) {
+    BestBuyModel model;
+    while (model.canAdd()) {
+        model.add();
+    }
+    for (std::size_t i = 0; i < model.offers().size(); ++i) {
+        model.setText(i, BestBuyModel::Field::price, QString::number(10 + i));
+        model.setText(i, BestBuyModel::Field::size, QString::number(1 + i));
+    }
+    std::size_t n = 0;
+    for (auto _ : state) {
+        model.setText(0, BestBuyModel::Field::price, QString::fromLatin1(kTyped[n++ % kTyped.size()]));
+        benchmark::DoNotOptimize(model.rows());
+    }
+}
+
+void BM_CharityKeystroke(benchmark::State& state) {
+    CharityModel model;
+    model.setText(CharityModel::Field::goldGrams, QStringLiteral("85"));
+    model.setText(CharityModel::Field::goldPrice, QStringLiteral("250"));
+    std::size_t n = 0;
+    for (auto _ : state) {
+        model.setText(CharityModel::Field::cash, QString::fromLatin1(kTyped[n++ % kTyped.size()]));
+        benchmark::DoNotOptimize(model.rows());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_WordsPageMakeAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordsPageMakeAndPaintDemo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BestBuyPageMakeAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CharityPageMakeAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordsKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BestBuyKeystrokeSixOffers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CharityKeystroke)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,70 @@
+#pragma once
+
+// The best-buy page: the Offers card with one line per offer (its number, price, packs, items in each
+// pack, size of each, measure, the ply for sheets and a remove button from three offers on), the add
+// button up to six offers and the tip, then the comparison in the shared result list, which records it
+// into history.
+
+#include "MirvoApp/Controls/ModulePage.h"
+#include "MirvoApp/Views/BestBuy/BestBuyModel.h"
+
+#include <QColor>
+
+#include <memory>
+#include <vector>
+
+class AppModel;
+class NumberField;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class ResultList;
+class Scheduler;
+
+class BestBuyView final : public ModulePage {
+    Q_OBJECT
+
+public:
+    /// With `demo` the page shows the sample offers each time it comes on screen.
+    BestBuyView(AppModel& model, bool demo, QWidget* parent = nullptr,
+                std::shared_ptr<Scheduler> scheduler = nullptr);
+
+    /// The widgets of one offer line.
+    struct OfferLine {
+        Uuid id;
+        QWidget* line = nullptr;
+        QLabel* number = nullptr;
+        NumberField* price = nullptr;
+        NumberField* packs = nullptr;
+        NumberField* each = nullptr;
+        NumberField* size = nullptr;
+        QComboBox* measure = nullptr;
+        /// Shown only for sheets.
+        NumberField* ply = nullptr;
+        /// Shown only from three offers on.
+        QToolButton* remove = nullptr;
+    };
+
+    BestBuyModel& model() const { return *model_; }
+    const std::vector<OfferLine>& lines() const { return lines_; }
+    QPushButton* addButton() const { return add_; }
+    ResultList* results() const { return results_; }
+
+private:
+    QWidget* offersCard();
+    OfferLine makeLine(const BestBuyModel::Row& row);
+    void rebuildLines();
+    void refresh() override;
+    void appear() override;
+
+    BestBuyModel* model_;
+    bool demo_;
+    QColor tint_;
+    QWidget* linesBox_ = nullptr;
+    QVBoxLayout* linesLayout_ = nullptr;
+    std::vector<OfferLine> lines_;
+    QPushButton* add_ = nullptr;
+    ResultList* results_ = nullptr;
+};

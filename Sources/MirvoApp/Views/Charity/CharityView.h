@@ -1,0 +1,51 @@
+#pragma once
+
+// The charity page: what the user owns (cash, savings, gold by weight and price, other holdings) and
+// the debts due now, the rate and the optional threshold with the button that sets it to the value of
+// 85 grams of gold, then the answer in the shared result list, which records it into history.
+
+#include "MirvoApp/Controls/ModulePage.h"
+#include "MirvoApp/Views/Charity/CharityModel.h"
+
+#include <QColor>
+
+#include <array>
+#include <memory>
+
+class AppModel;
+class NumberField;
+class QLabel;
+class QPushButton;
+class ResultList;
+class Scheduler;
+
+class CharityView final : public ModulePage {
+    Q_OBJECT
+
+public:
+    explicit CharityView(AppModel& model, QWidget* parent = nullptr,
+                         std::shared_ptr<Scheduler> scheduler = nullptr);
+
+    CharityModel& model() const { return *model_; }
+    NumberField* field(CharityModel::Field which) const { return fields_[std::size_t(which)]; }
+    /// "Gold worth …", shown while the gold is worth more than zero.
+    QLabel* goldLine() const { return goldLine_; }
+    QPushButton* goldThresholdButton() const { return goldButton_; }
+    ResultList* results() const { return results_; }
+
+private:
+    QWidget* ownCard();
+    QWidget* rateCard();
+    NumberField* makeField(CharityModel::Field which, const char* label, double width,
+                           std::optional<QString> suffix = std::nullopt,
+                           std::optional<QString> help = std::nullopt);
+    void refresh() override;
+
+    CharityModel* model_;
+    QColor tint_;
+    std::array<NumberField*, CharityModel::fieldCount> fields_{};
+    QLabel* goldLine_ = nullptr;
+    QWidget* goldLineBox_ = nullptr;
+    QPushButton* goldButton_ = nullptr;
+    ResultList* results_ = nullptr;
+};
