@@ -131,15 +131,6 @@ QWidget* DurationView::optionsCard() {
 
     body->addWidget(PageParts::divider(0.4, card));
     auto* spans = new WrappingRow(8);
-    auto* label = new QLabel(Loc::t("Quick spans"));
-    Zoom::setFont(label, Theme::Font::caption);
-    Theme::useSecondaryText(label);
-    // As tall as the buttons, so that its text stands level with theirs.
-    auto* labelBox = new QWidget;
-    auto* labelLine = new QHBoxLayout(labelBox);
-    labelLine->setContentsMargins(0, 0, 0, 0);
-    labelLine->addWidget(label, 0, Qt::AlignVCenter);
-    spans->addWidget(labelBox);
     for (const auto& span : DurationModel::quickSpans()) {
         auto* button = new QPushButton(Loc::t(span.title));
         button->setObjectName(QStringLiteral("quickSpan"));
@@ -147,6 +138,12 @@ QWidget* DurationView::optionsCard() {
         const int days = span.days;
         connect(button, &QPushButton::clicked, model_, [this, days] { model_->quickSpan(days); });
         quickSpans_.push_back(button);
+    }
+    QLabel* label = PageParts::levelLabel(Loc::t("Quick spans"), quickSpans_.front());
+    Zoom::setFont(label, Theme::Font::caption);
+    label->setContentsMargins(0, 0, 2, 0);
+    spans->addWidget(label);
+    for (QPushButton* button : quickSpans_) {
         spans->addWidget(button);
     }
     swap_ = new SwapButton([this] { model_->swap(); }, QStringLiteral("Swap"),

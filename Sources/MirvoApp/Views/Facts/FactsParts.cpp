@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // MARK: - Strip tile
 
 StripTile::StripTile(const QColor& tint, QWidget* parent) : QAbstractButton(parent), tint_(tint) {
@@ -113,18 +115,18 @@ FoundDate::FoundDate(const QColor& tint, std::shared_ptr<Scheduler> clock, QWidg
 
     auto* first = new QHBoxLayout;
     Zoom::setSpacing(first, 8);
-    auto* lead = PageParts::bodyLabel(Loc::t("That date is"), this, true);
-    lead->setWordWrap(false);
+    lead_ = PageParts::bodyLabel(Loc::t("That date is"), this, true);
+    lead_->setWordWrap(false);
     dateLabel_ = new QLabel(this);
     dateLabel_->setObjectName(QStringLiteral("foundLongDate"));
     dateLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     dateLabel_->setWordWrap(true);
     Zoom::setFont(dateLabel_, Theme::Font::headline);
     Theme::useTextColor(dateLabel_, tint);
-    PageParts::alignTrailing(dateLabel_, Qt::AlignBaseline);
-    first->addWidget(lead, 0, Qt::AlignBaseline);
+    PageParts::alignTrailing(dateLabel_);
+    first->addWidget(lead_, 0, Qt::AlignTop);
     first->addStretch(1);
-    first->addWidget(dateLabel_, 0, Qt::AlignBaseline);
+    first->addWidget(dateLabel_, 1, Qt::AlignTop);
     column->addLayout(first);
 
     auto* second = new QHBoxLayout;
@@ -139,6 +141,21 @@ FoundDate::FoundDate(const QColor& tint, std::shared_ptr<Scheduler> clock, QWidg
     column->addLayout(second);
 
     connect(show_, &QPushButton::clicked, this, [this] { emit chosen(date_); });
+    alignFirstBaselines();
+}
+
+void FoundDate::alignFirstBaselines() {
+    // Both labels start at the top; the smaller text moves down by the difference of the ascents, so
+    // the two first lines share a baseline however the long date wraps.
+    const int drop = QFontMetrics(dateLabel_->font()).ascent() - QFontMetrics(lead_->font()).ascent();
+    lead_->setContentsMargins(0, std::max(0, drop), 0, 0);
+}
+
+bool FoundDate::event(QEvent* event) {
+    if (event->type() == Zoom::changeEvent() || event->type() == QEvent::FontChange) {
+        alignFirstBaselines();
+    }
+    return QWidget::event(event);
 }
 
 void FoundDate::setDate(Instant date, const QString& longDate) {

@@ -59,8 +59,14 @@ signals:
     /// "Show its facts above".
     void chosen(Instant date);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void alignFirstBaselines();
+
     Instant date_ = 0;
+    QLabel* lead_;
     QLabel* dateLabel_;
     QPushButton* show_;
     CopyChip* chip_;

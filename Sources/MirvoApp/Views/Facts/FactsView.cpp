@@ -104,8 +104,7 @@ QWidget* FactsView::hijriCard() {
     }
     hYear_ = new IntField(model_->hYear(), IntField::Range{1369, 1494}, Loc::t("Year"), 84);
     hYear_->setObjectName(QStringLiteral("hijriYear"));
-    auto* era = PageParts::bodyLabel(Loc::t("AH"), nullptr, true);
-    era->setWordWrap(false);
+    QLabel* era = PageParts::levelLabel(Loc::t("AH"), hYear_);
     for (QWidget* part : std::initializer_list<QWidget*>{hDay_, hMonth_, hYear_, era}) {
         inputs->addWidget(part);
     }
@@ -143,14 +142,13 @@ QWidget* FactsView::finderCard() {
     for (int day = 1; day <= 7; ++day) {
         weekday_->addItem(toQString(CalendarKit::weekdayLong()[std::size_t(day)]), day);
     }
-    auto* of = PageParts::bodyLabel(Loc::t("of"), nullptr, true);
-    of->setWordWrap(false);
     finderMonth_ = picker("month", 130);
     for (int month = 1; month <= 12; ++month) {
         finderMonth_->addItem(toQString(CalendarKit::monthLong()[std::size_t(month)]), month);
     }
     finderYear_ = new IntField(model_->finderYear(), IntField::Range{1, 9999}, Loc::t("Year"), 84);
     finderYear_->setObjectName(QStringLiteral("finderYear"));
+    QLabel* of = PageParts::levelLabel(Loc::t("of"), finderYear_);
     for (QWidget* part : std::initializer_list<QWidget*>{ordinal_, weekday_, of, finderMonth_, finderYear_}) {
         inputs->addWidget(part);
     }

@@ -54,16 +54,20 @@ QVBoxLayout* sectionColumn(QWidget* section) {
 /// [50] per hour".
 QWidget* toggleWithField(QCheckBox* box, QLineEdit* field, const QString& placeholder, double width,
                          const QString& after) {
-    auto* row = new WrappingRow(8);
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(line, 8);
     Zoom::setFont(box, Theme::Font::body);
     field->setPlaceholderText(placeholder);
     Zoom::setFont(field, Theme::Font::body);
     Zoom::setFixedWidth(field, width);
-    auto* unit = PageParts::bodyLabel(Loc::t(after), nullptr, true);
+    auto* unit = PageParts::bodyLabel(Loc::t(after), row, true);
     unit->setWordWrap(false);
-    row->addWidget(box);
-    row->addWidget(field);
-    row->addWidget(unit);
+    line->addWidget(box, 0, Qt::AlignVCenter);
+    line->addWidget(field, 0, Qt::AlignVCenter);
+    line->addWidget(unit, 0, Qt::AlignVCenter);
+    line->addStretch(1);
     return row;
 }
 
