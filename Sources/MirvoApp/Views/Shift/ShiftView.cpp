@@ -8,7 +8,7 @@
 #include "MirvoApp/Controls/IntField.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
-#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/StepperField.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 
@@ -17,13 +17,11 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -107,15 +105,6 @@ private:
     QList<QLayoutItem*> items_;
 };
 
-QToolButton* stepButton(const QString& symbol, const QString& name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRepeat(true);
-    button->setIcon(Symbols::icon(symbol, Theme::primaryText(Theme::isDark(parent)), 9));
-    Zoom::setFixedSize(button, 20, 15);
-    return button;
-}
-
 } // namespace
 
 ShiftView::ShiftView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock)
@@ -188,39 +177,11 @@ QWidget* ShiftView::unitStepper(ShiftModel::Unit unit) {
     Zoom::setFont(parts.caption, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
     stack->addWidget(parts.caption);
 
-    auto* line = new QHBoxLayout;
-    Zoom::setSpacing(line, 6);
-    parts.field = new IntField(0, IntField::Range{-ShiftModel::maxAmount, ShiftModel::maxAmount},
-                               QStringLiteral("0"), 80, column);
-    auto* arrows = new QWidget(column);
-    auto* arrowColumn = new QVBoxLayout(arrows);
-    arrowColumn->setContentsMargins(0, 0, 0, 0);
-    arrowColumn->setSpacing(0);
-    parts.up = stepButton(QStringLiteral("chevron.up"), QStringLiteral("up"), arrows);
-    parts.down = stepButton(QStringLiteral("chevron.down"), QStringLiteral("down"), arrows);
-    arrowColumn->addWidget(parts.up);
-    arrowColumn->addWidget(parts.down);
-    line->addWidget(parts.field, 0, Qt::AlignVCenter);
-    line->addWidget(arrows, 0, Qt::AlignVCenter);
-    line->addStretch(1);
-    stack->addLayout(line);
-
-    // The box is read from its text, not its value: an emptied box (its placeholder shows 0) counts as
-    // 0 at once, and typing the old number again after emptying it still counts.
-    connect(parts.field, &QLineEdit::textChanged, model_, [this, unit](const QString& text) {
-        if (text != IntField::filtered(text)) {
-            return; // the field rewrites it, and the rewritten text comes here too
-        }
-        if (text.isEmpty()) {
-            model_->setAmount(unit, 0);
-        } else if (const auto number = IntField::parse(text)) {
-            model_->setAmount(unit, *number);
-        }
-    });
-    connect(parts.up, &QToolButton::clicked, model_,
-            [this, unit] { model_->setAmount(unit, model_->amount(unit) + 1); });
-    connect(parts.down, &QToolButton::clicked, model_,
-            [this, unit] { model_->setAmount(unit, model_->amount(unit) - 1); });
+    parts.field = new StepperField(0, IntField::Range{-ShiftModel::maxAmount, ShiftModel::maxAmount},
+                                   QStringLiteral("0"), 80, column);
+    stack->addWidget(parts.field, 0, Qt::AlignLeading);
+    connect(parts.field, &StepperField::valueChanged, model_,
+            [this, unit](long long value) { model_->setAmount(unit, value); });
     return column;
 }
 
@@ -234,19 +195,12 @@ void ShiftView::refresh() {
     for (const ShiftModel::Unit unit : DateMath::allUnits) {
         const Stepper& parts = stepper(unit);
         const std::int64_t amount = model_->amount(unit);
-        // An empty box already stands for 0, and a lone "-" is a number being typed.
-        const QString text = parts.field->text();
-        const auto shown = text.isEmpty() ? std::optional<long long>(0) : IntField::parse(text);
-        if (shown && *shown != amount) {
-            parts.field->setText(QString::number(amount));
-        }
+        parts.field->setValue(amount);
         if (amount != 0) {
             Theme::useTextColor(parts.caption, tint_);
         } else {
             Theme::useSecondaryText(parts.caption);
         }
-        parts.up->setEnabled(amount < ShiftModel::maxAmount);
-        parts.down->setEnabled(amount > -ShiftModel::maxAmount);
     }
     results_->setTitle(model_->title());
     results_->setRows(model_->rows());

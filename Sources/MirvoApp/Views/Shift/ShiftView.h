@@ -13,12 +13,11 @@
 
 class AppModel;
 class DateInput;
-class IntField;
 class PillTabs;
 class QLabel;
 class QPushButton;
-class QToolButton;
 class ResultList;
+class StepperField;
 
 class ShiftView final : public ModulePage {
     Q_OBJECT
@@ -33,9 +32,7 @@ public:
     /// One per unit, in the units' order.
     struct Stepper {
         QLabel* caption = nullptr;
-        IntField* field = nullptr;
-        QToolButton* up = nullptr;
-        QToolButton* down = nullptr;
+        StepperField* field = nullptr;
     };
     const Stepper& stepper(ShiftModel::Unit unit) const { return steppers_[static_cast<std::size_t>(unit)]; }
     QPushButton* clearButton() const { return clear_; }

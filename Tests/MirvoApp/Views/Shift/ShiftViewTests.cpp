@@ -5,6 +5,7 @@
 #include "MirvoApp/Controls/IntField.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Controls/StepperField.h"
 #include "MirvoApp/Views/Shift/ShiftView.h"
 
 #include <QLabel>
@@ -88,7 +89,7 @@ TEST_F(ShiftPage, TheFirstAppearanceAddsThirtyDaysToTheStartOfToday) {
         EXPECT_EQ(page().title(), QStringLiteral("Tue, 15 Dec 2026 + 30 days"));
     }
     EXPECT_EQ(view->results()->title(), page().title());
-    EXPECT_EQ(view->stepper(Unit::days).field->text(), QStringLiteral("30"));
+    EXPECT_EQ(view->stepper(Unit::days).field->field()->text(), QStringLiteral("30"));
     EXPECT_EQ(view->directionTabs()->selection(), QVariant(false));
 
     // A page made again starts over from today and 30 days.
@@ -189,35 +190,34 @@ TEST_F(ShiftPage, TheSteppersAndBoxesDriveTheAmountsAndTheCaptionsFollowThem) {
     EXPECT_NE(weeks.caption->palette().color(QPalette::WindowText), tint);
     EXPECT_EQ(weeks.caption->text(), QStringLiteral("WEEKS"));
 
-    weeks.field->setText(QStringLiteral("-2"));
+    weeks.field->field()->setText(QStringLiteral("-2"));
     settle();
     EXPECT_EQ(page().amount(Unit::weeks), -2);
     EXPECT_EQ(weeks.caption->palette().color(QPalette::WindowText), tint);
-    click(weeks.down);
+    click(weeks.field->downButton());
     EXPECT_EQ(page().amount(Unit::weeks), -3);
-    EXPECT_EQ(weeks.field->text(), QStringLiteral("-3"));
+    EXPECT_EQ(weeks.field->field()->text(), QStringLiteral("-3"));
     for (int i = 0; i < 3; ++i) {
-        click(weeks.up);
+        click(weeks.field->upButton());
     }
     EXPECT_EQ(page().amount(Unit::weeks), 0);
     EXPECT_NE(weeks.caption->palette().color(QPalette::WindowText), tint);
 
-    // An emptied box counts as its placeholder's 0 at once; typing the old number again counts too.
+    // Clearing a box leaves its amount until a number is typed.
     const ShiftView::Stepper& days = view->stepper(Unit::days);
-    days.field->setText(QString());
-    settle();
-    EXPECT_EQ(page().amount(Unit::days), 0);
-    EXPECT_EQ(days.field->text(), QString());
-    days.field->setText(QStringLiteral("30"));
+    days.field->field()->setText(QString());
     settle();
     EXPECT_EQ(page().amount(Unit::days), 30);
+    days.field->field()->setText(QStringLiteral("31"));
+    settle();
+    EXPECT_EQ(page().amount(Unit::days), 31);
 
     // Typed beyond the bound, the box is held at it.
-    days.field->setText(QStringLiteral("12345678"));
+    days.field->field()->setText(QStringLiteral("12345678"));
     settle();
     EXPECT_EQ(page().amount(Unit::days), ShiftModel::maxAmount);
-    EXPECT_EQ(days.field->text(), QStringLiteral("1000000"));
-    EXPECT_FALSE(days.up->isEnabled());
+    EXPECT_EQ(days.field->field()->text(), QStringLiteral("1000000"));
+    EXPECT_FALSE(days.field->upButton()->isEnabled());
 
     click(view->directionTabs()->pills()[1]);
     EXPECT_TRUE(page().subtracting());
