@@ -10,9 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace PageParts {
 
@@ -82,6 +85,38 @@ QToolButton* plainSymbolButton(const QString& name, const QString& symbol, const
     button->setIconSize(QSize(side, side));
     button->setProperty("symbol", symbol);
     return button;
+}
+
+namespace {
+
+class LevelLabel final : public QLabel {
+public:
+    LevelLabel(const QString& text, QWidget* reference) : QLabel(text), reference_(reference) {}
+
+    QSize sizeHint() const override { return level(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return level(QLabel::minimumSizeHint()); }
+
+private:
+    QSize level(QSize size) const {
+        if (reference_) {
+            size.setHeight(std::max(size.height(), reference_->sizeHint().height()));
+        }
+        return size;
+    }
+
+    QPointer<QWidget> reference_;
+};
+
+} // namespace
+
+QLabel* levelLabel(const QString& text, QWidget* reference, bool secondary) {
+    auto* label = new LevelLabel(text, reference);
+    Zoom::setFont(label, Theme::Font::body);
+    if (secondary) {
+        Theme::useSecondaryText(label);
+    }
+    alignLeading(label, Qt::AlignVCenter);
+    return label;
 }
 
 QWidget* captioned(const QString& caption, QWidget* field) {

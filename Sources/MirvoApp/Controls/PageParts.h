@@ -39,6 +39,11 @@ void fill(QPushButton* button, const QColor& color);
 QToolButton* plainSymbolButton(const QString& name, const QString& symbol, const QColor& color,
                                const QString& help, QWidget* parent);
 
+/// A label that stands level with `reference` in a row whose items align at their tops (a wrapping
+/// row): as tall as the reference, its text centred in that height. In the body font, in the
+/// secondary colour when asked.
+QLabel* levelLabel(const QString& text, QWidget* reference, bool secondary = true);
+
 /// `field` under its caption (shown through Loc::t in the section-label style), as one column.
 QWidget* captioned(const QString& caption, QWidget* field);
 

@@ -8,13 +8,17 @@
 #include "MirvoApp/Views/Calendar/CalendarView.h"
 #include "MirvoApp/Views/Charity/CharityView.h"
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
+#include "MirvoApp/Views/Duration/DurationView.h"
+#include "MirvoApp/Views/Facts/FactsView.h"
 #include "MirvoApp/Views/Gratuity/GratuityView.h"
 #include "MirvoApp/Views/History/HistoryView.h"
 #include "MirvoApp/Views/Loan/LoanView.h"
 #include "MirvoApp/Views/Percent/PercentView.h"
 #include "MirvoApp/Views/QR/QRView.h"
 #include "MirvoApp/Views/Settings/SettingsView.h"
+#include "MirvoApp/Views/Shift/ShiftView.h"
 #include "MirvoApp/Views/Stopwatch/StopwatchTimerView.h"
+#include "MirvoApp/Views/Time/TimeView.h"
 #include "MirvoApp/Views/Translate/TranslateView.h"
 #include "MirvoApp/Views/Words/AmountWordsView.h"
 
@@ -87,6 +91,22 @@ QWidget* charityPage(const PageContext& context, QWidget* parent) {
     return new CharityView(context.model, parent, context.scheduler);
 }
 
+QWidget* factsPage(const PageContext& context, QWidget* parent) {
+    return new FactsView(context.model, parent, context.scheduler);
+}
+
+QWidget* durationPage(const PageContext& context, QWidget* parent) {
+    return new DurationView(context.model, parent, context.scheduler);
+}
+
+QWidget* shiftPage(const PageContext& context, QWidget* parent) {
+    return new ShiftView(context.model, parent, context.scheduler);
+}
+
+QWidget* timePage(const PageContext& context, QWidget* parent) {
+    return new TimeView(context.model, parent, context.scheduler);
+}
+
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
     return new HistoryView(context.model, parent, context.scheduler);
 }
@@ -112,11 +132,11 @@ const std::array<Entry, Module::count>& table() {
         {Module::translate, translatePage},
         {Module::calendar, calendarPage},
         {Module::notes, nullptr},
-        {Module::duration, nullptr},
-        {Module::shift, nullptr},
-        {Module::facts, nullptr},
+        {Module::duration, durationPage},
+        {Module::shift, shiftPage},
+        {Module::facts, factsPage},
         {Module::countdown, countdownPage},
-        {Module::time, nullptr},
+        {Module::time, timePage},
         {Module::stopwatch, stopwatchPage},
         {Module::qr, qrPage},
         {Module::history, historyPage},

@@ -1,0 +1,170 @@
+#include "MirvoApp/Views/Duration/DurationView.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/Columns.h"
+#include "MirvoApp/Controls/DateInput.h"
+#include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/PageParts.h"
+#include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Controls/SwapButton.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace {
+
+Instant systemNow() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+/// A label that works its check box when clicked, as the text of a check box does.
+class ToggleText final : public QLabel {
+public:
+    ToggleText(const QString& text, QCheckBox* box, QWidget* parent) : QLabel(text, parent), box_(box) {
+        setWordWrap(true);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && box_->isEnabled() && rect().contains(event->pos())) {
+            box_->click();
+        }
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    QCheckBox* box_;
+};
+
+/// A check box with a title in the body font over a caption in the secondary colour; `caption` is
+/// where the caption label is handed back, for texts that change.
+QWidget* toggleRow(QCheckBox* box, const QString& title, const QString& captionText, QLabel** caption) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(line, 8);
+    auto* texts = new QWidget(row);
+    auto* column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(column, 1);
+    auto* name = new ToggleText(title, box, texts);
+    Zoom::setFont(name, Theme::Font::body);
+    auto* note = new ToggleText(captionText, box, texts);
+    Zoom::setFont(note, Theme::Font::caption);
+    Theme::useSecondaryText(note);
+    PageParts::alignLeading(name);
+    PageParts::alignLeading(note);
+    column->addWidget(name);
+    column->addWidget(note);
+    box->setParent(row);
+    line->addWidget(box, 0, Qt::AlignTop);
+    line->addWidget(texts, 1);
+    if (caption) {
+        *caption = note;
+    }
+    return row;
+}
+
+} // namespace
+
+DurationView::DurationView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock)
+    : ModulePage(Module::duration, parent),
+      model_(new DurationModel(
+          model, [clock] { return clock ? clock->now() : systemNow(); }, this)),
+      clock_(std::move(clock)), tint_(Module(Module::duration).tint().color()) {
+    QVBoxLayout* page = content();
+
+    auto* startCard = new Card(QStringLiteral("Start date"), QStringLiteral("flag.fill"), tint_);
+    start_ = new DateInput(QStringLiteral("From"), model_->start(), model.calendar(), tint_, nullptr, clock_);
+    startCard->setContent(start_);
+    auto* endCard = new Card(QStringLiteral("End date"), QStringLiteral("flag.checkered"), tint_);
+    end_ = new DateInput(QStringLiteral("To"), model_->end(), model.calendar(), tint_, nullptr, clock_);
+    endCard->setContent(end_);
+    page->addWidget(new Columns(330, startCard, endCard));
+    page->addWidget(optionsCard());
+
+    results_ = new ResultList(model, tint_, QStringLiteral("Enter values above to see results."),
+                              Module::duration, model_->title(), nullptr, clock_);
+    page->addWidget(results_);
+    note_ = new InfoNote(QString());
+    page->addWidget(note_);
+    page->addStretch(1);
+
+    connect(start_, &DateInput::dateChanged, model_, &DurationModel::setStart);
+    connect(end_, &DateInput::dateChanged, model_, &DurationModel::setEnd);
+    // A new zone is a new calendar: both fields keep the days they show.
+    connect(&model, &AppModel::timeZoneIdentifierChanged, this, [this] {
+        const Calendar calendar = model_->appModel().calendar();
+        start_->setCalendar(calendar);
+        end_->setCalendar(calendar);
+    });
+    follow(model_);
+}
+
+QWidget* DurationView::optionsCard() {
+    auto* card = new Card(QStringLiteral("Options"), QStringLiteral("slider.horizontal.3"), tint_);
+    QVBoxLayout* body = card->contentLayout();
+    Zoom::setSpacing(body, 12);
+
+    includeEnd_ = new QCheckBox;
+    includeEnd_->setObjectName(QStringLiteral("includeEndDate"));
+    body->addWidget(toggleRow(includeEnd_, Loc::t("Include the end date"),
+                              Loc::t("Adds one day — use this for stays, leave and rentals"), nullptr));
+    excludeHolidays_ = new QCheckBox;
+    excludeHolidays_->setObjectName(QStringLiteral("excludeHolidays"));
+    body->addWidget(toggleRow(excludeHolidays_, Loc::t("Exclude my holidays from the workday count"),
+                              QString(), &holidayCaption_));
+    holidayCaption_->setObjectName(QStringLiteral("holidayCaption"));
+    connect(includeEnd_, &QCheckBox::clicked, model_, &DurationModel::setIncludeEndDate);
+    connect(excludeHolidays_, &QCheckBox::clicked, model_, &DurationModel::setExcludeHolidays);
+
+    body->addWidget(PageParts::divider(0.4, card));
+    auto* spans = new WrappingRow(8);
+    for (const auto& span : DurationModel::quickSpans()) {
+        auto* button = new QPushButton(Loc::t(span.title));
+        button->setObjectName(QStringLiteral("quickSpan"));
+        Zoom::setFont(button, Theme::Font::caption);
+        const int days = span.days;
+        connect(button, &QPushButton::clicked, model_, [this, days] { model_->quickSpan(days); });
+        quickSpans_.push_back(button);
+    }
+    QLabel* label = PageParts::levelLabel(Loc::t("Quick spans"), quickSpans_.front());
+    Zoom::setFont(label, Theme::Font::caption);
+    label->setContentsMargins(0, 0, 2, 0);
+    spans->addWidget(label);
+    for (QPushButton* button : quickSpans_) {
+        spans->addWidget(button);
+    }
+    swap_ = new SwapButton([this] { model_->swap(); }, QStringLiteral("Swap"),
+                           QStringLiteral("Swap the start and end dates"), false);
+    spans->addWidget(swap_);
+    body->addWidget(spans);
+    return card;
+}
+
+void DurationView::appear() {
+    model_->appear();
+}
+
+void DurationView::refresh() {
+    start_->setDate(model_->start());
+    end_->setDate(model_->end());
+    includeEnd_->setChecked(model_->includeEndDate());
+    excludeHolidays_->setChecked(model_->excludeHolidays());
+    excludeHolidays_->setEnabled(model_->holidayToggleEnabled());
+    holidayCaption_->setText(Loc::t(model_->holidayCaption()));
+    results_->setTitle(model_->title());
+    results_->setRows(model_->rows());
+    note_->textLabel()->setText(model_->weekendNote());
+}

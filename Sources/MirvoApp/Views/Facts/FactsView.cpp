@@ -1,0 +1,260 @@
+#include "MirvoApp/Views/Facts/FactsView.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/Clipboard.h"
+#include "MirvoApp/Controls/CopyChip.h"
+#include "MirvoApp/Controls/DateInput.h"
+#include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/IntField.h"
+#include "MirvoApp/Controls/PageParts.h"
+#include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+#include "MirvoApp/Views/Facts/FactsParts.h"
+#include "MirvoCore/Dates/Hijri.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace {
+
+Instant systemNow() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+QComboBox* picker(const char* name, double width) {
+    auto* box = new QComboBox;
+    box->setObjectName(QString::fromLatin1(name));
+    Zoom::setFont(box, Theme::Font::body);
+    Zoom::setFixedWidth(box, width);
+    return box;
+}
+
+/// One line of the body font in the warning orange, for a date a tool could not find.
+QLabel* warningLine(const char* name) {
+    auto* label = PageParts::bodyLabel(QString(), nullptr);
+    label->setObjectName(QString::fromLatin1(name));
+    Theme::useTextColor(label, Theme::warning());
+    return label;
+}
+
+void select(QComboBox* box, int value) {
+    box->setCurrentIndex(box->findData(value));
+}
+
+} // namespace
+
+FactsView::FactsView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock)
+    : ModulePage(Module::facts, parent),
+      model_(new FactsModel(
+          model, [clock] { return clock ? clock->now() : systemNow(); }, this)),
+      clock_(std::move(clock)), tint_(Module(Module::facts).tint().color()) {
+    QVBoxLayout* page = content();
+    page->addWidget(pickCard());
+    results_ = new ResultList(model, tint_, QStringLiteral("Enter values above to see results."),
+                              Module::facts, model_->title(), nullptr, clock_);
+    page->addWidget(results_);
+    page->addWidget(hijriCard());
+    page->addWidget(finderCard());
+    page->addStretch(1);
+
+    connect(&model, &AppModel::timeZoneIdentifierChanged, date_,
+            [this] { date_->setCalendar(model_->appModel().calendar()); });
+    follow(model_);
+}
+
+QWidget* FactsView::pickCard() {
+    auto* card = new Card(QStringLiteral("Pick a date"), QStringLiteral("calendar"), tint_);
+    QVBoxLayout* body = card->contentLayout();
+    date_ = new DateInput(QStringLiteral("Date"), model_->date(), model_->appModel().calendar(), tint_,
+                          nullptr, clock_);
+    body->addWidget(date_);
+    auto* strip = new QHBoxLayout;
+    Zoom::setSpacing(strip, 6);
+    for (int i = 0; i < 7; ++i) {
+        auto* tile = new StripTile(tint_);
+        connect(tile, &QAbstractButton::clicked, model_, [this, tile] { model_->setDate(tile->day().date); });
+        tiles_.push_back(tile);
+        strip->addWidget(tile, 0, Qt::AlignVCenter);
+    }
+    strip->addStretch(1);
+    body->addLayout(strip);
+    connect(date_, &DateInput::dateChanged, model_, &FactsModel::setDate);
+    return card;
+}
+
+QWidget* FactsView::hijriCard() {
+    auto* card = new Card(QStringLiteral("Hijri to Gregorian"), QStringLiteral("moon.stars.fill"), tint_);
+    QVBoxLayout* body = card->contentLayout();
+    auto* inputs = new WrappingRow(10);
+    hDay_ = new IntField(model_->hDay(), IntField::Range{1, 30}, Loc::t("Day"), 60);
+    hDay_->setObjectName(QStringLiteral("hijriDay"));
+    hMonth_ = picker("hijriMonth", 170);
+    for (int month = 1; month <= 12; ++month) {
+        hMonth_->addItem(toQString(Hijri::monthName(month)), month);
+    }
+    hYear_ = new IntField(model_->hYear(), IntField::Range{1369, 1494}, Loc::t("Year"), 84);
+    hYear_->setObjectName(QStringLiteral("hijriYear"));
+    QLabel* era = PageParts::levelLabel(Loc::t("AH"), hYear_);
+    for (QWidget* part : std::initializer_list<QWidget*>{hDay_, hMonth_, hYear_, era}) {
+        inputs->addWidget(part);
+    }
+    body->addWidget(inputs);
+    body->addWidget(PageParts::divider(0.4, card));
+    hijriFound_ = new FoundDate(tint_, clock_);
+    hijriMessage_ = warningLine("hijriMessage");
+    body->addWidget(hijriFound_);
+    body->addWidget(hijriMessage_);
+    auto* caption = new QLabel(Loc::t(
+        "Umm al-Qura calendar. Ramadan and Eid follow the moon sighting and can come a day either side."));
+    caption->setWordWrap(true);
+    Zoom::setFont(caption, Theme::Font::caption);
+    Theme::useSecondaryText(caption);
+    body->addWidget(caption);
+
+    connect(hDay_, &IntField::valueChanged, model_, &FactsModel::setHDay);
+    connect(hMonth_, &QComboBox::activated, model_,
+            [this](int index) { model_->setHMonth(hMonth_->itemData(index).toInt()); });
+    connect(hYear_, &IntField::valueChanged, model_, &FactsModel::setHYear);
+    connect(hijriFound_, &FoundDate::chosen, model_, &FactsModel::setDate);
+    return card;
+}
+
+QWidget* FactsView::finderCard() {
+    auto* card = new Card(QStringLiteral("Weekday finder"), QStringLiteral("magnifyingglass"), tint_);
+    QVBoxLayout* body = card->contentLayout();
+    auto* inputs = new WrappingRow(10);
+    ordinal_ = picker("ordinal", 90);
+    for (const auto& [label, value] : std::initializer_list<std::pair<const char*, int>>{
+             {"1st", 1}, {"2nd", 2}, {"3rd", 3}, {"4th", 4}, {"5th", 5}, {"Last", -1}}) {
+        ordinal_->addItem(Loc::t(label), value);
+    }
+    weekday_ = picker("weekday", 130);
+    for (int day = 1; day <= 7; ++day) {
+        weekday_->addItem(toQString(CalendarKit::weekdayLong()[std::size_t(day)]), day);
+    }
+    finderMonth_ = picker("month", 130);
+    for (int month = 1; month <= 12; ++month) {
+        finderMonth_->addItem(toQString(CalendarKit::monthLong()[std::size_t(month)]), month);
+    }
+    finderYear_ = new IntField(model_->finderYear(), IntField::Range{1, 9999}, Loc::t("Year"), 84);
+    finderYear_->setObjectName(QStringLiteral("finderYear"));
+    QLabel* of = PageParts::levelLabel(Loc::t("of"), finderYear_);
+    for (QWidget* part : std::initializer_list<QWidget*>{ordinal_, weekday_, of, finderMonth_, finderYear_}) {
+        inputs->addWidget(part);
+    }
+    body->addWidget(inputs);
+    body->addWidget(PageParts::divider(0.4, card));
+    finderFound_ = new FoundDate(tint_, clock_);
+    finderMessage_ = warningLine("finderMessage");
+    body->addWidget(finderFound_);
+    body->addWidget(finderMessage_);
+
+    nextFive_ = new QWidget;
+    nextFive_->setObjectName(QStringLiteral("nextFive"));
+    auto* section = new QVBoxLayout(nextFive_);
+    section->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(section, 14);
+    section->addWidget(PageParts::divider(0.4, nextFive_));
+    auto* heading = new QHBoxLayout;
+    nextFiveCaption_ = new QLabel(nextFive_);
+    nextFiveCaption_->setObjectName(QStringLiteral("nextFiveCaption"));
+    Zoom::setFont(nextFiveCaption_, Theme::Font::caption);
+    Theme::useSecondaryText(nextFiveCaption_);
+    copyAll_ = new QPushButton(Loc::t("Copy all five"), nextFive_);
+    copyAll_->setObjectName(QStringLiteral("copyAllFive"));
+    copyAll_->setFlat(true);
+    copyAll_->setCursor(Qt::PointingHandCursor);
+    copyAll_->setIcon(Symbols::icon(QStringLiteral("doc.on.doc"), Theme::accent(), 12));
+    Zoom::setFont(copyAll_, Theme::Font::caption);
+    Theme::useTextColor(copyAll_, Theme::accent());
+    heading->addWidget(nextFiveCaption_, 0, Qt::AlignVCenter);
+    heading->addStretch(1);
+    heading->addWidget(copyAll_, 0, Qt::AlignVCenter);
+    section->addLayout(heading);
+    chipRow_ = new WrappingRow(8, nextFive_);
+    section->addWidget(chipRow_);
+    body->addWidget(nextFive_);
+
+    connect(ordinal_, &QComboBox::activated, model_,
+            [this](int index) { model_->setOrdinal(ordinal_->itemData(index).toInt()); });
+    connect(weekday_, &QComboBox::activated, model_,
+            [this](int index) { model_->setWeekday(weekday_->itemData(index).toInt()); });
+    connect(finderMonth_, &QComboBox::activated, model_,
+            [this](int index) { model_->setFinderMonth(finderMonth_->itemData(index).toInt()); });
+    connect(finderYear_, &IntField::valueChanged, model_, &FactsModel::setFinderYear);
+    connect(finderFound_, &FoundDate::chosen, model_, &FactsModel::setDate);
+    connect(copyAll_, &QPushButton::clicked, model_, [this] { Clipboard::copyText(model_->nextFiveText()); });
+    return card;
+}
+
+void FactsView::appear() {
+    model_->appear();
+}
+
+void FactsView::refresh() {
+    date_->setDate(model_->date());
+    const std::vector<FactsModel::StripDay> strip = model_->strip();
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        tiles_[i]->setVisible(i < strip.size());
+        if (i < strip.size()) {
+            tiles_[i]->setDay(strip[i]);
+        }
+    }
+    results_->setTitle(model_->title());
+    results_->setRows(model_->rows());
+
+    hDay_->setValue(model_->hDay());
+    select(hMonth_, model_->hMonth());
+    hYear_->setValue(model_->hYear());
+    const auto converted = model_->hijriResult();
+    if (converted) {
+        hijriFound_->setDate(*converted, model_->longDate(*converted));
+    } else {
+        hijriMessage_->setText(model_->hijriMessage());
+    }
+    hijriFound_->setVisible(converted.has_value());
+    hijriMessage_->setVisible(!converted);
+
+    select(ordinal_, model_->ordinal());
+    select(weekday_, model_->weekday());
+    select(finderMonth_, model_->finderMonth());
+    finderYear_->setValue(model_->finderYear());
+    const auto found = model_->finderResult();
+    if (found) {
+        finderFound_->setDate(*found, model_->longDate(*found));
+    } else {
+        finderMessage_->setText(model_->finderMessage());
+    }
+    finderFound_->setVisible(found.has_value());
+    finderMessage_->setVisible(!found);
+
+    const std::vector<Instant> next = model_->nextFive();
+    nextFive_->setVisible(!next.empty());
+    nextFiveCaption_->setText(model_->nextFiveCaption());
+    if (chips_.size() != next.size()) {
+        for (CopyChip* chip : chips_) {
+            chip->hide();
+            chip->deleteLater();
+        }
+        chips_.clear();
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            auto* chip = new CopyChip(QString(), tint_, nullptr, clock_);
+            chipRow_->addWidget(chip);
+            chips_.push_back(chip);
+        }
+        Zoom::refresh(chipRow_);
+    }
+    for (std::size_t i = 0; i < next.size(); ++i) {
+        chips_[i]->setChipText(model_->fullDate(next[i]));
+    }
+}

@@ -1,0 +1,108 @@
+#include "MirvoApp/Views/Shift/ShiftModel.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/StringAdapter.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+/// The years a date field can show and take back.
+bool withinFieldYears(Instant date, const Calendar& calendar) {
+    const auto fields = calendar.fields(date);
+    return fields && fields->year >= 1 && fields->year <= 9999;
+}
+
+} // namespace
+
+ShiftModel::ShiftModel(AppModel& model, Clock now, QObject* parent)
+    : QObject(parent), model_(model), now_(std::move(now)), base_(now_()) {
+    connect(&model_, &AppModel::changed, this, &ShiftModel::changed);
+}
+
+void ShiftModel::setBase(Instant date) {
+    base_ = date;
+    emit changed();
+}
+
+void ShiftModel::setSubtracting(bool on) {
+    subtracting_ = on;
+    emit changed();
+}
+
+void ShiftModel::setAmount(Unit unit, std::int64_t amount) {
+    amounts_[index(unit)] = std::clamp(amount, -maxAmount, maxAmount);
+    emit changed();
+}
+
+void ShiftModel::clearAll() {
+    amounts_.fill(0);
+    emit changed();
+}
+
+void ShiftModel::appear() {
+    if (didInitialise_) {
+        return;
+    }
+    didInitialise_ = true;
+    base_ = CalendarKit::startOfDay(now_(), model_.calendar());
+    amounts_[index(Unit::days)] = 30;
+    emit changed();
+}
+
+std::vector<DateMath::Term> ShiftModel::terms() const {
+    std::vector<DateMath::Term> terms;
+    for (const Unit unit : DateMath::allUnits) {
+        if (const std::int64_t value = amount(unit); value != 0) {
+            terms.emplace_back(unit, value);
+        }
+    }
+    return terms;
+}
+
+DateMath::ShiftResult ShiftModel::result() const {
+    DateOptions options;
+    options.weekendRule = model_.weekendRule();
+    options.holidays = model_.holidays();
+    options.timeZoneIdentifier = model_.timeZoneIdentifier();
+    return DateMath::shift(base_, terms(), subtracting_, options);
+}
+
+std::vector<ResultRow> ShiftModel::rows() const {
+    const DateMath::ShiftResult shifted = result();
+    std::vector<ResultRow> rows = shifted.rows();
+    if (withinFieldYears(shifted.result, shifted.options.calendar())) {
+        return rows;
+    }
+    // What the rows say of the base and of the amounts stays; everything about the landing day goes.
+    std::vector<ResultRow> kept;
+    for (ResultRow& row : rows) {
+        if (row.label == "Starting from" || row.label == "Added" || row.label == "Subtracted") {
+            kept.push_back(std::move(row));
+        } else if (row.label == "Result" || row.label == "Day of week" || row.label == "Short form" ||
+                   row.label == "Net days moved") {
+            row.value = "\u2014";
+            row.note.reset();
+            kept.push_back(std::move(row));
+        }
+    }
+    return kept;
+}
+
+QString ShiftModel::termSummary() const {
+    QStringList parts;
+    for (const DateMath::Term& term : terms()) {
+        parts.append(QString::number(term.amount) + u' ' + label(term.unit).toLower());
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString ShiftModel::title() const {
+    return toQString(CalendarKit::fullDate(base_, model_.calendar())) +
+           (subtracting_ ? QStringLiteral(" \u2212 ") : QStringLiteral(" + ")) + termSummary();
+}
+
+QString ShiftModel::label(Unit unit) {
+    return toQString(DateMath::rawValue(unit));
+}

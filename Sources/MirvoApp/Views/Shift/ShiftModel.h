@@ -1,0 +1,76 @@
+#pragma once
+
+// What the add-and-subtract page does, without a widget: the date to move, the direction, the amount
+// of each of the eight units, the terms they make, the result rows and the history title. "Today" comes
+// from the clock it is given; the calendar, weekend rule, holidays and zone are the application model's.
+//
+// Each amount is kept within ±1,000,000 of its unit, so no amount can make the page wait; a result
+// that lands outside the years 1 to 9999 (the years a date field can show) is shown as "—" rather than
+// as a date no field could hold.
+
+#include "MirvoCore/Dates/DateMath.h"
+#include "MirvoCore/Dates/Instant.h"
+#include "MirvoCore/Numbers/ResultRow.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class AppModel;
+
+class ShiftModel final : public QObject {
+    Q_OBJECT
+
+public:
+    using Clock = std::function<Instant()>;
+    using Unit = DateMath::Unit;
+
+    static constexpr std::int64_t maxAmount = 1'000'000;
+
+    ShiftModel(AppModel& model, Clock now, QObject* parent = nullptr);
+
+    AppModel& appModel() const { return model_; }
+    Instant base() const { return base_; }
+    bool subtracting() const { return subtracting_; }
+    std::int64_t amount(Unit unit) const { return amounts_[index(unit)]; }
+
+    void setBase(Instant date);
+    void setSubtracting(bool on);
+    /// Kept within ±maxAmount.
+    void setAmount(Unit unit, std::int64_t amount);
+    /// Every unit back to 0; the date and the direction stay.
+    void clearAll();
+    /// The first appearance moves the date to the start of today and the days to 30.
+    void appear();
+
+    /// One term per unit whose amount is not 0, years first.
+    std::vector<DateMath::Term> terms() const;
+    DateMath::ShiftResult result() const;
+    /// The result's rows; those that describe the landing date read "—" when it lies outside the
+    /// years 1 to 9999.
+    std::vector<ResultRow> rows() const;
+    /// "30 days", "1 years, -2 weeks": every amount with its unit's label in lower case.
+    QString termSummary() const;
+    /// The full date of the base, "+" or "−", and the term summary.
+    QString title() const;
+
+    /// "Years" … "Seconds".
+    static QString label(Unit unit);
+
+signals:
+    void changed();
+
+private:
+    static std::size_t index(Unit unit) { return static_cast<std::size_t>(unit); }
+
+    AppModel& model_;
+    Clock now_;
+    Instant base_;
+    bool subtracting_ = false;
+    std::array<std::int64_t, 8> amounts_{};
+    bool didInitialise_ = false;
+};

@@ -1,0 +1,369 @@
+#include "MirvoApp/Views/Time/TimeView.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/Columns.h"
+#include "MirvoApp/Controls/DateInput.h"
+#include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/IntField.h"
+#include "MirvoApp/Controls/PageParts.h"
+#include "MirvoApp/Controls/PillTabs.h"
+#include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Controls/SwapButton.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/TimeInput.h"
+#include "MirvoApp/Controls/Zoom.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace {
+
+const QString emptyText = QStringLiteral("Enter values above to see results.");
+
+TimeClock clockOf(const std::shared_ptr<Scheduler>& clock) {
+    return [clock] {
+        return clock ? clock->now()
+                     : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    };
+}
+
+QColor timeTint() {
+    return Module(Module::time).tint().color();
+}
+
+QVBoxLayout* sectionColumn(QWidget* section) {
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(column, 18);
+    return column;
+}
+
+/// A check box whose title runs on into a short text field and a word after it: "Work out pay at
+/// [50] per hour".
+QWidget* toggleWithField(QCheckBox* box, QLineEdit* field, const QString& placeholder, double width,
+                         const QString& after) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(line, 8);
+    Zoom::setFont(box, Theme::Font::body);
+    field->setPlaceholderText(placeholder);
+    Zoom::setFont(field, Theme::Font::body);
+    Zoom::setFixedWidth(field, width);
+    auto* unit = PageParts::bodyLabel(Loc::t(after), row, true);
+    unit->setWordWrap(false);
+    line->addWidget(box, 0, Qt::AlignVCenter);
+    line->addWidget(field, 0, Qt::AlignVCenter);
+    line->addWidget(unit, 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    return row;
+}
+
+/// Sets a field's text only when it differs, so the cursor stays where the user is typing.
+void showText(QLineEdit* field, const QString& text) {
+    if (field->text() != text) {
+        field->setText(text);
+    }
+}
+
+} // namespace
+
+// MARK: - Shift length
+
+ShiftLengthSection::ShiftLengthSection(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent)
+    : QWidget(parent), model_(new ShiftLengthModel(this)) {
+    setObjectName(QStringLiteral("shiftSection"));
+    const QColor tint = timeTint();
+    QVBoxLayout* column = sectionColumn(this);
+
+    auto* startCard = new Card(QStringLiteral("Start time"), QStringLiteral("play.fill"), tint);
+    start_ = new TimeInput(QStringLiteral("From"), model_->start(), model.use24Hour(), tint);
+    startCard->setContent(start_);
+    auto* endCard = new Card(QStringLiteral("End time"), QStringLiteral("stop.fill"), tint);
+    end_ = new TimeInput(QStringLiteral("To"), model_->end(), model.use24Hour(), tint);
+    endCard->setContent(end_);
+    column->addWidget(new Columns(330, startCard, endCard));
+
+    auto* options = new Card(QStringLiteral("Timesheet options"), QStringLiteral("briefcase.fill"), tint);
+    QVBoxLayout* body = options->contentLayout();
+    Zoom::setSpacing(body, 16);
+    auto* breakRow = new WrappingRow(16);
+    auto* breakLine = new QWidget;
+    auto* breakLayout = new QHBoxLayout(breakLine);
+    breakLayout->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(breakLayout, 6);
+    break_ = new IntField(model_->breakMinutes(), IntField::Range{0, 1440}, QStringLiteral("0"), 70);
+    break_->setObjectName(QStringLiteral("breakField"));
+    auto* minutes = PageParts::bodyLabel(Loc::t("minutes"), breakLine, true);
+    minutes->setWordWrap(false);
+    breakLayout->addWidget(break_);
+    breakLayout->addWidget(minutes);
+    breakRow->addWidget(PageParts::captioned(QStringLiteral("UNPAID BREAK"), breakLine));
+    swap_ = new SwapButton([this] { model_->swap(); }, QStringLiteral("Swap start and end"),
+                           QStringLiteral("Swap the start and end times"), false);
+    breakRow->addWidget(swap_);
+    body->addWidget(breakRow);
+    body->addWidget(PageParts::divider(0.4, options));
+    standardBox_ = new QCheckBox(Loc::t("Compare against a standard day of"));
+    standardHours_ = new QLineEdit;
+    standardHours_->setObjectName(QStringLiteral("standardHours"));
+    body->addWidget(
+        toggleWithField(standardBox_, standardHours_, QStringLiteral("8"), 56, QStringLiteral("hours")));
+    rateBox_ = new QCheckBox(Loc::t("Work out pay at"));
+    rate_ = new QLineEdit;
+    rate_->setObjectName(QStringLiteral("rate"));
+    body->addWidget(toggleWithField(rateBox_, rate_, QStringLiteral("50"), 80, QStringLiteral("per hour")));
+    column->addWidget(options);
+
+    results_ =
+        new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(clock));
+    column->addWidget(results_);
+    column->addWidget(
+        new InfoNote(QStringLiteral("An end time earlier than the start is treated as the next day, "
+                                    "so overnight shifts work without any extra setting.")));
+
+    connect(start_, &TimeInput::timeChanged, model_, &ShiftLengthModel::setStart);
+    connect(end_, &TimeInput::timeChanged, model_, &ShiftLengthModel::setEnd);
+    connect(break_, &IntField::valueChanged, model_, &ShiftLengthModel::setBreakMinutes);
+    connect(standardBox_, &QCheckBox::clicked, model_, &ShiftLengthModel::setCompareToStandardDay);
+    connect(standardHours_, &QLineEdit::textEdited, model_, &ShiftLengthModel::setStandardHoursText);
+    connect(rateBox_, &QCheckBox::clicked, model_, &ShiftLengthModel::setApplyRate);
+    connect(rate_, &QLineEdit::textEdited, model_, &ShiftLengthModel::setRateText);
+    connect(&model, &AppModel::use24HourChanged, this, [this, &model] {
+        start_->setUse24Hour(model.use24Hour());
+        end_->setUse24Hour(model.use24Hour());
+    });
+    connect(model_, &ShiftLengthModel::changed, this, &ShiftLengthSection::refresh);
+    refresh();
+}
+
+void ShiftLengthSection::refresh() {
+    start_->setTime(model_->start());
+    end_->setTime(model_->end());
+    break_->setValue(model_->breakMinutes());
+    standardBox_->setChecked(model_->compareToStandardDay());
+    showText(standardHours_, model_->standardHoursText());
+    rateBox_->setChecked(model_->applyRate());
+    showText(rate_, model_->rateText());
+    results_->setTitle(model_->title());
+    results_->setRows(model_->rows());
+}
+
+// MARK: - Between two date-times
+
+BetweenSection::BetweenSection(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent)
+    : QWidget(parent), model_(new BetweenModel(model, clockOf(clock), this)) {
+    setObjectName(QStringLiteral("betweenSection"));
+    const QColor tint = timeTint();
+    QVBoxLayout* column = sectionColumn(this);
+    const Calendar calendar = model.calendar();
+
+    auto moment = [&](const QString& title, const QString& symbol, DateInput*& date, TimeInput*& time,
+                      Instant day, const TimeOfDay& clockTime) {
+        auto* card = new Card(title, symbol, tint);
+        QVBoxLayout* body = card->contentLayout();
+        date = new DateInput(QStringLiteral("Date"), day, calendar, tint, nullptr, clock);
+        time = new TimeInput(QStringLiteral("Time"), clockTime, model.use24Hour(), tint);
+        body->addWidget(date);
+        body->addWidget(time);
+        return card;
+    };
+    column->addWidget(new Columns(330,
+                                  moment(QStringLiteral("Start"), QStringLiteral("flag.fill"), startDate_,
+                                         startTime_, model_->startDate(), model_->startTime()),
+                                  moment(QStringLiteral("End"), QStringLiteral("flag.checkered"), endDate_,
+                                         endTime_, model_->endDate(), model_->endTime())));
+    auto* swapRow = new QHBoxLayout;
+    swap_ = new SwapButton([this] { model_->swap(); }, QStringLiteral("Swap start and end"),
+                           QStringLiteral("Swap the two date-times"), false);
+    swapRow->addWidget(swap_, 0, Qt::AlignVCenter);
+    swapRow->addStretch(1);
+    column->addLayout(swapRow);
+    results_ =
+        new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(clock));
+    column->addWidget(results_);
+
+    connect(startDate_, &DateInput::dateChanged, model_, &BetweenModel::setStartDate);
+    connect(startTime_, &TimeInput::timeChanged, model_, &BetweenModel::setStartTime);
+    connect(endDate_, &DateInput::dateChanged, model_, &BetweenModel::setEndDate);
+    connect(endTime_, &TimeInput::timeChanged, model_, &BetweenModel::setEndTime);
+    // A new zone is a new calendar: both fields keep the days they show.
+    connect(&model, &AppModel::timeZoneIdentifierChanged, this, [this, &model] {
+        startDate_->setCalendar(model.calendar());
+        endDate_->setCalendar(model.calendar());
+    });
+    connect(&model, &AppModel::use24HourChanged, this, [this, &model] {
+        startTime_->setUse24Hour(model.use24Hour());
+        endTime_->setUse24Hour(model.use24Hour());
+    });
+    connect(model_, &BetweenModel::changed, this, &BetweenSection::refresh);
+    refresh();
+}
+
+void BetweenSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        model_->appear();
+    }
+}
+
+void BetweenSection::refresh() {
+    startDate_->setDate(model_->startDate());
+    startTime_->setTime(model_->startTime());
+    endDate_->setDate(model_->endDate());
+    endTime_->setTime(model_->endTime());
+    results_->setTitle(model_->title());
+    results_->setRows(model_->rows());
+}
+
+// MARK: - Time zones
+
+ZoneSection::ZoneSection(AppModel& model, std::shared_ptr<Scheduler> clock, std::string systemZone,
+                         QWidget* parent)
+    : QWidget(parent),
+      model_(new ZoneModel(model, clockOf(clock),
+                           systemZone.empty() ? TimeZone::system().identifier() : std::move(systemZone),
+                           this)) {
+    setObjectName(QStringLiteral("zoneSection"));
+    const QColor tint = timeTint();
+    QVBoxLayout* column = sectionColumn(this);
+
+    auto* card = new Card(QStringLiteral("Moment to convert"), QStringLiteral("globe"), tint);
+    QVBoxLayout* body = card->contentLayout();
+    date_ = new DateInput(QStringLiteral("Date"), model_->date(), model.calendar(), tint, nullptr, clock);
+    time_ = new TimeInput(QStringLiteral("Time"), model_->time(), model.use24Hour(), tint);
+    body->addWidget(date_);
+    body->addWidget(time_);
+    const QStringList zones = model_->zoneChoices();
+    auto picker = [&zones](const char* name) {
+        auto* box = new QComboBox;
+        box->setObjectName(QString::fromLatin1(name));
+        // The identifiers are shown as they are, in both languages.
+        box->addItems(zones);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        Zoom::setFont(box, Theme::Font::body);
+        return box;
+    };
+    source_ = picker("sourceZone");
+    target_ = picker("targetZone");
+    auto* targetLine = new QWidget;
+    auto* targetLayout = new QHBoxLayout(targetLine);
+    targetLayout->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(targetLayout, 8);
+    swap_ = new SwapButton([this] { model_->swap(); }, QStringLiteral("Swap"),
+                           QStringLiteral("Swap the two zones"), false);
+    targetLayout->addWidget(target_, 0, Qt::AlignVCenter);
+    targetLayout->addWidget(swap_, 0, Qt::AlignVCenter);
+    targetLayout->addStretch(1);
+    auto* sourceLine = new QWidget;
+    auto* sourceLayout = new QHBoxLayout(sourceLine);
+    sourceLayout->setContentsMargins(0, 0, 0, 0);
+    sourceLayout->addWidget(source_);
+    sourceLayout->addStretch(1);
+    body->addWidget(new Columns(330, PageParts::captioned(QStringLiteral("FROM ZONE"), sourceLine),
+                                PageParts::captioned(QStringLiteral("TO ZONE"), targetLine)));
+    column->addWidget(card);
+    results_ =
+        new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(clock));
+    column->addWidget(results_);
+    column->addWidget(
+        new InfoNote(QStringLiteral("Conversions use each zone's real rules for the chosen date, so "
+                                    "summer time is applied only when it was actually in force.")));
+
+    connect(date_, &DateInput::dateChanged, model_, &ZoneModel::setDate);
+    connect(time_, &TimeInput::timeChanged, model_, &ZoneModel::setTime);
+    connect(source_, &QComboBox::activated, model_,
+            [this](int index) { model_->setSourceZone(toStdString(source_->itemText(index))); });
+    connect(target_, &QComboBox::activated, model_,
+            [this](int index) { model_->setTargetZone(toStdString(target_->itemText(index))); });
+    connect(&model, &AppModel::timeZoneIdentifierChanged, date_,
+            [this, &model] { date_->setCalendar(model.calendar()); });
+    connect(&model, &AppModel::use24HourChanged, time_,
+            [this, &model] { time_->setUse24Hour(model.use24Hour()); });
+    connect(model_, &ZoneModel::changed, this, &ZoneSection::refresh);
+    refresh();
+}
+
+void ZoneSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        model_->appear();
+    }
+}
+
+void ZoneSection::refresh() {
+    date_->setDate(model_->date());
+    time_->setTime(model_->time());
+    // A zone outside the list (a settings zone it lacks) leaves its picker without a choice.
+    source_->setCurrentIndex(source_->findText(toQString(model_->sourceZone()), Qt::MatchExactly));
+    target_->setCurrentIndex(target_->findText(toQString(model_->targetZone()), Qt::MatchExactly));
+    results_->setTitle(model_->title());
+    results_->setRows(model_->rows());
+}
+
+// MARK: - Page
+
+TimeView::TimeView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock, std::string systemZone)
+    : ModulePage(Module::time, parent), app_(model), model_(new TimeModel(model, this)),
+      clock_(std::move(clock)), systemZone_(std::move(systemZone)) {
+    tabs_ = new PillTabs(
+        {{QString::fromLatin1(rawValue(TimeTab::shift)), QStringLiteral("Shift length"),
+          QStringLiteral("timer")},
+         {QString::fromLatin1(rawValue(TimeTab::between)), QStringLiteral("Between two date-times"),
+          QStringLiteral("calendar.day.timeline.left")},
+         {QString::fromLatin1(rawValue(TimeTab::zones)), QStringLiteral("Time zones"),
+          QStringLiteral("globe")}},
+        timeTint());
+    content()->addWidget(tabs_);
+    connect(tabs_, &PillTabs::activated, model_, [this](const QVariant& value) {
+        model_->setTab(timeTabFromRaw(toStdString(value.toString())).value_or(TimeTab::shift));
+    });
+    connect(model_, &TimeModel::tabChanged, this, &TimeView::showTab);
+    showTab();
+    content()->addStretch(1);
+}
+
+void TimeView::appear() {
+    model_->appear();
+}
+
+void TimeView::showTab() {
+    tabs_->setSelection(QString::fromLatin1(rawValue(model_->tab())));
+    if (section_ && shown_ == model_->tab()) {
+        return;
+    }
+    shown_ = model_->tab();
+    QWidget* old = section_;
+    switch (shown_) {
+    case TimeTab::shift:
+        section_ = new ShiftLengthSection(app_, clock_);
+        break;
+    case TimeTab::between:
+        section_ = new BetweenSection(app_, clock_);
+        break;
+    case TimeTab::zones:
+        section_ = new ZoneSection(app_, clock_, systemZone_);
+        break;
+    }
+    if (old) {
+        content()->replaceWidget(old, section_);
+        old->hide();
+        old->deleteLater();
+    } else {
+        content()->addWidget(section_);
+    }
+    Zoom::refresh(section_);
+    section_->show();
+}

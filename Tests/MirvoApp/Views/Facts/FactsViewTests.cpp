@@ -1,0 +1,339 @@
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/CopyChip.h"
+#include "MirvoApp/Controls/DateInput.h"
+#include "MirvoApp/Controls/IntField.h"
+#include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Views/Facts/FactsParts.h"
+#include "MirvoApp/Views/Facts/FactsView.h"
+#include "MirvoCore/Dates/Hijri.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[maybe_unused]] const bool environment = AppTest::useEnvironment();
+
+MIRVO_ARABIC_RUN()
+
+using PageTest::click;
+using PageTest::settle;
+
+// Tuesday 15 December 2026, 10:00 in Dubai.
+constexpr Instant pinnedNow = 1'797'314'400.0;
+
+class FactsPage : public PageTest::PageFixture {
+protected:
+    std::unique_ptr<FactsView> view;
+
+    FactsPage() {
+        model->setTimeZoneIdentifier("Asia/Dubai");
+        clock->advance(pinnedNow - clock->now());
+    }
+
+    FactsView& open() {
+        view = std::make_unique<FactsView>(*model, nullptr, clock);
+        view->resize(900, 800);
+        view->show();
+        settle();
+        return *view;
+    }
+
+    FactsModel& page() { return view->model(); }
+    Instant day(int year, int month, int dayOfMonth) const {
+        return *model->calendar().date(year, month, dayOfMonth);
+    }
+    std::string key(Instant date) const { return CalendarKit::dayKey(date, model->calendar()); }
+    QString longDate(Instant date) const {
+        return QString::fromStdString(CalendarKit::longDate(date, model->calendar()));
+    }
+
+    std::vector<std::string> labels() const {
+        std::vector<std::string> list;
+        for (const ResultRow& row : view->results()->rows()) {
+            list.push_back(row.label);
+        }
+        return list;
+    }
+
+    std::optional<ResultRow> row(const std::string& label) const {
+        const auto rows = view->results()->rows();
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const ResultRow& r) { return r.label == label; });
+        return found == rows.end() ? std::nullopt : std::optional<ResultRow>(*found);
+    }
+
+    static void choose(QComboBox* box, int value) {
+        box->setCurrentIndex(box->findData(value));
+        box->activated(box->currentIndex());
+        settle();
+    }
+
+    void TearDown() override {
+        view.reset();
+        PageFixture::TearDown();
+    }
+};
+
+const std::vector<std::string> factLabels{
+    "Day of week",       "Date",           "Hijri date",       "Working day",   "Day of year",
+    "ISO week",          "Week of month",  "Quarter",          "Days in month", "Leap year",
+    "Relative to today", "Unix timestamp", "Julian day number"};
+
+TEST_F(FactsPage, TheFirstAppearanceShowsTodayWithTheHijriDateThirdAndTheToolsReady) {
+    open();
+    EXPECT_EQ(page().date(), CalendarKit::startOfDay(pinnedNow, model->calendar()));
+    auto shown = labels();
+    ASSERT_GT(shown.size(), factLabels.size());
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + std::ptrdiff_t(factLabels.size())),
+              factLabels);
+    EXPECT_EQ(row("Relative to today")->value, "Today");
+    // The occasions follow the facts.
+    EXPECT_NE(shown.back().find(" 14"), std::string::npos);
+    if (!CalendarKit::arabicNames) {
+        EXPECT_EQ(page().title(), QStringLiteral("Tue, 15 Dec 2026"));
+    }
+    EXPECT_EQ(view->results()->title(), page().title());
+
+    // Tuesday: the third tile of a Sunday-first strip.
+    ASSERT_EQ(view->tiles().size(), 7U);
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(view->tiles()[i]->day().selected, i == 2) << i;
+    }
+    EXPECT_EQ(key(view->tiles()[0]->day().date), "2026-12-13");
+
+    const auto hijri = Hijri::date(page().date(), model->calendar());
+    ASSERT_TRUE(hijri);
+    EXPECT_EQ(page().hDay(), 1);
+    EXPECT_EQ(page().hMonth(), 9);
+    EXPECT_EQ(page().hYear(), hijri->year);
+    EXPECT_EQ(view->hijriYearField()->text(), QString::number(hijri->year));
+    ASSERT_TRUE(page().hijriResult());
+    EXPECT_TRUE(view->hijriFound()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->hijriFound()->dateLabel()->text(), longDate(*page().hijriResult()));
+    EXPECT_EQ(Hijri::date(*page().hijriResult(), model->calendar()), (Hijri::HDate{1, 9, hijri->year}));
+
+    EXPECT_EQ(page().finderYear(), 2027);
+    ASSERT_TRUE(page().finderResult());
+    EXPECT_EQ(key(*page().finderResult()), "2027-03-15");
+    EXPECT_EQ(view->finderFound()->dateLabel()->text(), longDate(day(2027, 3, 15)));
+    if (!CalendarKit::arabicNames) {
+        EXPECT_EQ(view->finderFound()->dateLabel()->text(), QStringLiteral("Monday, 15 March 2027"));
+    }
+}
+
+TEST_F(FactsPage, ADayOutsideTheUmmAlQuraTableHasOneHijriRowAndNoOccasions) {
+    open();
+    for (const Instant date : {day(1949, 12, 31), day(2071, 1, 1)}) {
+        page().setDate(date);
+        EXPECT_EQ(labels(), factLabels);
+        EXPECT_EQ(row("Hijri date")->value, "Outside the Umm al-Qura table");
+        EXPECT_EQ(row("Hijri date")->note, std::optional<std::string>("Covers 1950 to 2070"));
+        EXPECT_EQ(row("Hijri date")->weight, ResultRow::Weight::detail);
+    }
+    EXPECT_EQ(row("Hijri date")->plainText(),
+              "Hijri date: Outside the Umm al-Qura table  (Covers 1950 to 2070)");
+}
+
+TEST_F(FactsPage, TheStripRunsSundayToSaturdayAndMarksTheDaysOff) {
+    open();
+    page().setDate(day(2026, 3, 15)); // a Sunday
+    EXPECT_TRUE(view->tiles().front()->day().selected);
+    page().setDate(day(2026, 3, 21)); // a Saturday
+    EXPECT_TRUE(view->tiles().back()->day().selected);
+    EXPECT_EQ(key(view->tiles().front()->day().date), "2026-03-15");
+
+    page().setDate(day(2026, 3, 16)); // a Monday
+    const StripTile* monday = view->tiles()[1];
+    EXPECT_EQ(monday->toolTip(), page().dayTip(day(2026, 3, 16), true));
+    if (!Loc::arabic()) {
+        EXPECT_EQ(
+            monday->toolTip(),
+            QStringLiteral("Monday, 16 March 2026 — working day. Click to select, right-click to copy."));
+        EXPECT_EQ(monday->day().weekday, QStringLiteral("MON"));
+    }
+    EXPECT_EQ(monday->day().number, QStringLiteral("16"));
+
+    model->setWeekendPresetID("fri-sat");
+    store->addHoliday(Holiday("2026-03-18", "Midweek"));
+    model->setHolidays(store->holidays());
+    settle();
+    std::vector<bool> working;
+    for (const StripTile* tile : view->tiles()) {
+        working.push_back(tile->day().working);
+    }
+    EXPECT_EQ(working, (std::vector<bool>{true, true, true, false, true, false, false}));
+    EXPECT_TRUE(view->tiles()[5]->toolTip().contains(Loc::t("non-working day")));
+
+    // A click on a tile chooses its day: the facts, title and strip follow.
+    click(view->tiles()[4]);
+    EXPECT_EQ(key(page().date()), "2026-03-19");
+    EXPECT_TRUE(view->tiles()[4]->day().selected);
+    EXPECT_EQ(view->results()->title(),
+              QString::fromStdString(CalendarKit::fullDate(day(2026, 3, 19), model->calendar())));
+    EXPECT_EQ(row("Date")->value, CalendarKit::longDate(day(2026, 3, 19), model->calendar()));
+}
+
+TEST_F(FactsPage, TheTileMenuCopiesTheLongAndTheFullDateAsPlainText) {
+    open();
+    page().setDate(day(2026, 3, 16));
+    StripTile* tile = view->tiles()[1];
+    std::unique_ptr<QMenu> menu(tile->makeMenu(nullptr));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 2);
+    const QString longText =
+        QString::fromStdString(CalendarKit::longDate(day(2026, 3, 16), model->calendar()));
+    const QString fullText =
+        QString::fromStdString(CalendarKit::fullDate(day(2026, 3, 16), model->calendar()));
+    if (!Loc::arabic()) {
+        EXPECT_EQ(actions[0]->text(), QStringLiteral("Copy “Monday, 16 March 2026”"));
+        EXPECT_EQ(actions[1]->text(), QStringLiteral("Copy “Mon, 16 Mar 2026”"));
+    }
+    for (const auto& [action, text] : {std::pair{actions[0], longText}, std::pair{actions[1], fullText}}) {
+        action->trigger();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        EXPECT_EQ(data->formats(), QStringList{QStringLiteral("text/plain")});
+        EXPECT_EQ(data->text(), text);
+    }
+}
+
+TEST_F(FactsPage, TheConverterSaysWhichHijriDayDoesNotExist) {
+    open();
+    // A month of 29 days in the chosen year.
+    int shortMonth = 0;
+    for (int month = 1; month <= 12 && !shortMonth; ++month) {
+        if (Hijri::gregorian(29, month, 1448, model->calendar()) &&
+            !Hijri::gregorian(30, month, 1448, model->calendar())) {
+            shortMonth = month;
+        }
+    }
+    ASSERT_NE(shortMonth, 0);
+    view->hijriYearField()->setText(QStringLiteral("1448"));
+    choose(view->hijriMonthPicker(), shortMonth);
+    view->hijriDayField()->setText(QStringLiteral("30"));
+    settle();
+    EXPECT_EQ(page().hDay(), 30);
+    EXPECT_FALSE(page().hijriResult());
+    EXPECT_FALSE(view->hijriFound()->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->hijriMessage()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->hijriMessage()->text(), page().hijriMessage());
+    if (!Loc::arabic()) {
+        EXPECT_EQ(page().hijriMessage(),
+                  QString::fromStdString(Hijri::monthName(shortMonth)) +
+                      QStringLiteral(" 1448 has no day 30, or the year is outside 1369 to "
+                                     "1494 AH (1950 to 2070)."));
+    }
+
+    // The fields keep within their ranges.
+    view->hijriDayField()->setText(QStringLiteral("45"));
+    settle();
+    EXPECT_EQ(page().hDay(), 30);
+    page().setHYear(1300);
+    EXPECT_EQ(page().hYear(), 1369);
+    EXPECT_EQ(view->hijriYearField()->text(), QStringLiteral("1369"));
+    view->hijriYearField()->setText(QStringLiteral("1448"));
+
+    view->hijriDayField()->setText(QStringLiteral("29"));
+    settle();
+    ASSERT_TRUE(page().hijriResult());
+    click(view->hijriFound()->showButton());
+    EXPECT_EQ(page().date(), *page().hijriResult());
+    EXPECT_EQ(page().hDay(), 29);
+    EXPECT_EQ(page().hMonth(), shortMonth);
+}
+
+TEST_F(FactsPage, TheFinderFindsTheNthOrLastWeekdayOrSaysThereIsNone) {
+    open();
+    struct Case {
+        int ordinal;
+        int weekday;
+        int month;
+        const char* found; // day key, or none
+        const char* message;
+    };
+    const Case cases[] = {
+        {3, 2, 3, "2027-03-15", nullptr},
+        {5, 2, 3, "2027-03-29", nullptr},
+        {-1, 6, 2, "2027-02-26", nullptr},
+        {1, 1, 8, "2027-08-01", nullptr},
+        {5, 6, 2, nullptr, "There is no 5th Friday in February 2027."},
+        {5, 4, 2, nullptr, "There is no 5th Wednesday in February 2027."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ordinal << " " << c.weekday << " " << c.month);
+        choose(view->ordinalPicker(), c.ordinal);
+        choose(view->weekdayPicker(), c.weekday);
+        choose(view->monthPicker(), c.month);
+        const auto found = page().finderResult();
+        EXPECT_EQ(view->finderFound()->isVisibleTo(view.get()), c.found != nullptr);
+        EXPECT_EQ(view->finderMessage()->isVisibleTo(view.get()), c.found == nullptr);
+        if (c.found) {
+            ASSERT_TRUE(found);
+            EXPECT_EQ(key(*found), c.found);
+        } else {
+            EXPECT_FALSE(found);
+            EXPECT_EQ(view->finderMessage()->text(), page().finderMessage());
+            if (!Loc::arabic()) {
+                EXPECT_EQ(page().finderMessage(), QString::fromUtf8(c.message));
+            }
+        }
+    }
+    EXPECT_EQ(FactsModel::ordinalLabel(4), QStringLiteral("4th"));
+    EXPECT_EQ(FactsModel::ordinalLabel(-1), QStringLiteral("last"));
+}
+
+TEST_F(FactsPage, TheNextFiveFollowTheChosenDayAndCopyOneALine) {
+    open();
+    page().setDate(day(2027, 3, 15)); // a Monday; the finder looks for Mondays
+    const std::vector<Instant> next = page().nextFive();
+    ASSERT_EQ(next.size(), 5U);
+    EXPECT_EQ(key(next.front()), "2027-03-22");
+    EXPECT_EQ(key(next.back()), "2027-04-19");
+    ASSERT_EQ(view->nextFiveChips().size(), 5U);
+    EXPECT_EQ(view->nextFiveChips()[0]->chipText(),
+              QString::fromStdString(CalendarKit::fullDate(next.front(), model->calendar())));
+    if (!Loc::arabic()) {
+        EXPECT_EQ(view->nextFiveCaption()->text(), QStringLiteral("Next five Mondays after the date above"));
+    }
+
+    click(view->copyAllButton());
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(copied.split(u'\n').size(), 5);
+    EXPECT_FALSE(copied.endsWith(u'\n'));
+    EXPECT_EQ(copied, page().nextFiveText());
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+
+    // "Show its facts above" on the finder's date moves the chosen day; the finder keeps its inputs.
+    choose(view->ordinalPicker(), -1);
+    click(view->finderFound()->showButton());
+    EXPECT_EQ(key(page().date()), "2027-03-29");
+    EXPECT_EQ(key(page().nextFive().front()), "2027-04-05");
+    EXPECT_EQ(page().ordinal(), -1);
+    EXPECT_EQ(view->ordinalPicker()->currentData().toInt(), -1);
+}
+
+TEST_F(FactsPage, Pictures) {
+    open();
+    EXPECT_FALSE(PageTest::shoot(view.get(), 900, QStringLiteral("facts")).isNull());
+    choose(view->ordinalPicker(), 5);
+    choose(view->weekdayPicker(), 6);
+    choose(view->monthPicker(), 2);
+    view->hijriDayField()->setText(QStringLiteral("30"));
+    settle();
+    EXPECT_FALSE(PageTest::shoot(view.get(), 900, QStringLiteral("facts-messages")).isNull());
+}
+
+} // namespace

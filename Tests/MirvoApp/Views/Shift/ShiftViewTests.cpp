@@ -1,0 +1,243 @@
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/DateInput.h"
+#include "MirvoApp/Controls/IntField.h"
+#include "MirvoApp/Controls/PillTabs.h"
+#include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Controls/StepperField.h"
+#include "MirvoApp/Views/Shift/ShiftView.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+[[maybe_unused]] const bool environment = AppTest::useEnvironment();
+
+MIRVO_ARABIC_RUN()
+
+using PageTest::click;
+using PageTest::settle;
+using Unit = ShiftModel::Unit;
+
+// Tuesday 15 December 2026, 10:00 in Dubai.
+constexpr Instant pinnedNow = 1'797'314'400.0;
+
+class ShiftPage : public PageTest::PageFixture {
+protected:
+    std::unique_ptr<ShiftView> view;
+
+    ShiftPage() {
+        model->setTimeZoneIdentifier("Asia/Dubai");
+        clock->advance(pinnedNow - clock->now());
+    }
+
+    ShiftView& open() {
+        view = std::make_unique<ShiftView>(*model, nullptr, clock);
+        view->resize(900, 800);
+        view->show();
+        settle();
+        return *view;
+    }
+
+    ShiftModel& page() { return view->model(); }
+    Instant today() const { return CalendarKit::startOfDay(pinnedNow, model->calendar()); }
+    std::string key(Instant date) const { return CalendarKit::dayKey(date, model->calendar()); }
+
+    std::optional<ResultRow> row(const char* label) const {
+        const auto rows = view->results()->rows();
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const ResultRow& r) { return r.label == label; });
+        return found == rows.end() ? std::nullopt : std::optional<ResultRow>(*found);
+    }
+
+    /// The title after the full date of the base.
+    QString titleTail() const {
+        const QString date =
+            QString::fromStdString(CalendarKit::fullDate(view->model().base(), model->calendar()));
+        const QString title = view->model().title();
+        EXPECT_TRUE(title.startsWith(date + u' '));
+        return title.mid(date.size() + 1);
+    }
+
+    void TearDown() override {
+        view.reset();
+        PageFixture::TearDown();
+    }
+};
+
+TEST_F(ShiftPage, TheFirstAppearanceAddsThirtyDaysToTheStartOfToday) {
+    open();
+    EXPECT_EQ(page().base(), today());
+    EXPECT_FALSE(page().subtracting());
+    for (const Unit unit : DateMath::allUnits) {
+        EXPECT_EQ(page().amount(unit), unit == Unit::days ? 30 : 0);
+    }
+    ASSERT_TRUE(row("Result"));
+    EXPECT_EQ(key(page().result().result), "2027-01-14");
+    EXPECT_EQ(row("Result")->value,
+              CalendarKit::longDate(*model->calendar().date(2027, 1, 14), model->calendar()));
+    if (!CalendarKit::arabicNames) {
+        EXPECT_EQ(page().title(), QStringLiteral("Tue, 15 Dec 2026 + 30 days"));
+    }
+    EXPECT_EQ(view->results()->title(), page().title());
+    EXPECT_EQ(view->stepper(Unit::days).field->field()->text(), QStringLiteral("30"));
+    EXPECT_EQ(view->directionTabs()->selection(), QVariant(false));
+
+    // A page made again starts over from today and 30 days.
+    page().setAmount(Unit::weeks, 4);
+    open();
+    EXPECT_EQ(page().amount(Unit::weeks), 0);
+    EXPECT_EQ(page().amount(Unit::days), 30);
+}
+
+TEST_F(ShiftPage, TheTitleListsTheTermsInUnitOrderWithTheirSigns) {
+    open();
+    struct Case {
+        std::vector<std::pair<Unit, std::int64_t>> amounts; // in the order they are entered
+        bool subtracting;
+        const char* tail;
+    };
+    const std::vector<Case> cases{
+        {{}, false, "+ 30 days"},
+        {{}, true, "\u2212 30 days"},
+        {{{Unit::days, 0}, {Unit::weeks, -2}}, false, "+ -2 weeks"},
+        {{{Unit::days, 0}, {Unit::months, 1}}, false, "+ 1 months"},
+        {{{Unit::seconds, 5}, {Unit::workdays, 3}, {Unit::years, 1}},
+         false,
+         "+ 1 years, 30 days, 3 workdays, 5 seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        page().clearAll();
+        page().setAmount(Unit::days, 30);
+        page().setSubtracting(c.subtracting);
+        for (const auto& [unit, amount] : c.amounts) {
+            page().setAmount(unit, amount);
+        }
+        EXPECT_EQ(titleTail(), QString::fromUtf8(c.tail));
+        EXPECT_EQ(view->results()->title(), page().title());
+    }
+}
+
+TEST_F(ShiftPage, ClearAllLeavesNoTermsAndTheBaseAsTheResult) {
+    open();
+    page().setAmount(Unit::hours, 7);
+    click(view->clearButton());
+    EXPECT_TRUE(page().terms().empty());
+    EXPECT_EQ(titleTail(), QStringLiteral("+ "));
+    EXPECT_EQ(page().result().result, page().base());
+    EXPECT_EQ(row("Added")->value, "nothing");
+    EXPECT_EQ(page().base(), today());
+    EXPECT_FALSE(page().subtracting());
+}
+
+TEST_F(ShiftPage, OneYearOverANonLeapSpanIsThreeHundredAndSixtyFiveDays) {
+    open();
+    page().clearAll();
+    page().setAmount(Unit::years, 1);
+    EXPECT_EQ(key(page().result().result), "2027-12-15");
+    EXPECT_EQ(row("Net days moved")->value, "365");
+
+    page().setSubtracting(true);
+    EXPECT_EQ(key(page().result().result), "2025-12-15");
+    EXPECT_EQ(row("Subtracted")->value, "1 years");
+}
+
+TEST_F(ShiftPage, AmountsAreBoundedAndAResultNoDateFieldCouldHoldShowsADash) {
+    open();
+    page().setAmount(Unit::years, 5'000'000);
+    EXPECT_EQ(page().amount(Unit::years), ShiftModel::maxAmount);
+    page().setAmount(Unit::weeks, -9'000'000'000'000'000'000LL);
+    EXPECT_EQ(page().amount(Unit::weeks), -ShiftModel::maxAmount);
+
+    page().clearAll();
+    page().setAmount(Unit::years, 1'000'000);
+    for (const char* label : {"Result", "Day of week", "Short form", "Net days moved"}) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(row(label));
+        EXPECT_EQ(row(label)->value, "\u2014");
+    }
+    EXPECT_TRUE(row("Starting from"));
+    EXPECT_EQ(row("Added")->value, "1000000 years");
+
+    // The largest workday count still lands at once, inside the years a field can show.
+    page().clearAll();
+    page().setAmount(Unit::workdays, 1'000'000);
+    EXPECT_NE(row("Result")->value, "\u2014");
+    const auto year = model->calendar().fields(page().result().result)->year;
+    EXPECT_GT(year, 5000);
+    EXPECT_LT(year, 9999);
+    // Back past year 1 is outside too.
+    page().clearAll();
+    page().setSubtracting(true);
+    page().setAmount(Unit::months, 1'000'000);
+    EXPECT_EQ(row("Result")->value, "\u2014");
+}
+
+TEST_F(ShiftPage, TheSteppersAndBoxesDriveTheAmountsAndTheCaptionsFollowThem) {
+    open();
+    const ShiftView::Stepper& weeks = view->stepper(Unit::weeks);
+    const QColor tint = Module(Module::shift).tint().color();
+    EXPECT_NE(weeks.caption->palette().color(QPalette::WindowText), tint);
+    EXPECT_EQ(weeks.caption->text(), QStringLiteral("WEEKS"));
+
+    weeks.field->field()->setText(QStringLiteral("-2"));
+    settle();
+    EXPECT_EQ(page().amount(Unit::weeks), -2);
+    EXPECT_EQ(weeks.caption->palette().color(QPalette::WindowText), tint);
+    click(weeks.field->downButton());
+    EXPECT_EQ(page().amount(Unit::weeks), -3);
+    EXPECT_EQ(weeks.field->field()->text(), QStringLiteral("-3"));
+    for (int i = 0; i < 3; ++i) {
+        click(weeks.field->upButton());
+    }
+    EXPECT_EQ(page().amount(Unit::weeks), 0);
+    EXPECT_NE(weeks.caption->palette().color(QPalette::WindowText), tint);
+
+    // Clearing a box leaves its amount until a number is typed.
+    const ShiftView::Stepper& days = view->stepper(Unit::days);
+    days.field->field()->setText(QString());
+    settle();
+    EXPECT_EQ(page().amount(Unit::days), 30);
+    days.field->field()->setText(QStringLiteral("31"));
+    settle();
+    EXPECT_EQ(page().amount(Unit::days), 31);
+
+    // Typed beyond the bound, the box is held at it.
+    days.field->field()->setText(QStringLiteral("12345678"));
+    settle();
+    EXPECT_EQ(page().amount(Unit::days), ShiftModel::maxAmount);
+    EXPECT_EQ(days.field->field()->text(), QStringLiteral("1000000"));
+    EXPECT_FALSE(days.field->upButton()->isEnabled());
+
+    click(view->directionTabs()->pills()[1]);
+    EXPECT_TRUE(page().subtracting());
+    EXPECT_EQ(row("Subtracted")->value, "1000000 days");
+}
+
+TEST_F(ShiftPage, AZoneChangeKeepsTheDayTheFieldShows) {
+    open();
+    model->setTimeZoneIdentifier("America/Los_Angeles");
+    settle();
+    EXPECT_EQ(key(page().base()), "2026-12-15");
+    EXPECT_EQ(key(page().result().result), "2027-01-14");
+}
+
+TEST_F(ShiftPage, Pictures) {
+    open();
+    page().setAmount(Unit::weeks, -2);
+    page().setAmount(Unit::workdays, 5);
+    const QImage image = PageTest::shoot(view.get(), 900, QStringLiteral("shift"));
+    EXPECT_FALSE(image.isNull());
+}
+
+} // namespace
