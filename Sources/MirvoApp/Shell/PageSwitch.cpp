@@ -5,6 +5,7 @@
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Host/PendraView.h"
 #include "MirvoApp/Views/Calendar/CalendarView.h"
+#include "MirvoApp/Views/Converter/ConverterView.h"
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
 #include "MirvoApp/Views/History/HistoryView.h"
 #include "MirvoApp/Views/Loan/LoanView.h"
@@ -32,6 +33,10 @@ QWidget* calculatorPage(const PageContext& context, QWidget* parent) {
         return new PageChrome(Module::calculator, parent);
     }
     return new PendraView(*context.calculator, parent);
+}
+
+QWidget* converterPage(const PageContext& context, QWidget* parent) {
+    return new ConverterView(context, parent);
 }
 
 QWidget* calendarPage(const PageContext& context, QWidget* parent) {
@@ -83,7 +88,7 @@ const std::array<Entry, Module::count>& table() {
         {Module::words, nullptr},
         {Module::bestbuy, nullptr},
         {Module::charity, nullptr},
-        {Module::converter, nullptr},
+        {Module::converter, converterPage},
         {Module::translate, translatePage},
         {Module::calendar, calendarPage},
         {Module::notes, nullptr},

@@ -1,0 +1,47 @@
+#pragma once
+
+// What the page benchmarks share: one offscreen application for the whole program (made the first time
+// a page benchmark runs) and a run of the model over a fresh database file in a temporary folder, on a
+// hand-moved clock, with the run's services pointed at a port where nothing listens, so no page reaches
+// the network.
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/PageContext.h"
+#include "MirvoApp/Base/RunServices.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QWidget;
+
+namespace PageBench {
+
+/// The application, offscreen unless QT_QPA_PLATFORM says otherwise, in English.
+void ensureApplication();
+
+class Run {
+public:
+    Run();
+    ~Run();
+
+    Store& store() { return *store_; }
+    std::shared_ptr<ManualScheduler> clock() const { return clock_; }
+    PageContext context();
+
+private:
+    QTemporaryDir folder_;
+    std::shared_ptr<ManualScheduler> clock_ = std::make_shared<ManualScheduler>();
+    std::shared_ptr<Store> store_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<RunServices> services_;
+};
+
+/// Shows `page` at a window's size and paints it once, as its first frame on screen.
+void showAndPaint(QWidget* page);
+/// Runs the posted events (deferred deletes, queued calls).
+void settle();
+
+} // namespace PageBench
