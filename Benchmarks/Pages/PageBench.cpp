@@ -1,73 +1,66 @@
 #include "Pages/PageBench.h"
 
-#include "MirvoApp/Base/AppModel.h"
-#include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Shell/PageSwitch.h"
-#include "MirvoCore/Store/Store.h"
+#include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
-
-#include <memory>
+#include <QWidget>
 
 namespace PageBench {
 
-namespace {
-
-struct Run {
-    QTemporaryDir folder;
-    // Never deleted: at exit the web engine's clean-up would run after Qt's thread data is gone.
-    QApplication* app = nullptr;
-    std::shared_ptr<Store> store;
-    std::unique_ptr<AppModel> model;
-    std::unique_ptr<RunServices> services;
-
-    Run() {
-        // Settings and data of the machine stay out of the figures, and no display is needed.
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        // Another page benchmark of the run may have made the one application already.
-        if (!QApplication::instance()) {
-            app = new QApplication(argc, argv);
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        }
-        store = std::make_shared<Store>(
-            QFile::encodeName(folder.filePath(QStringLiteral("bench.sqlite"))).toStdString());
-        model = std::make_unique<AppModel>(store);
-        // A history write that came due while measuring would be counted as the page's.
-        model->setAutoSaveHistory(false);
-        services = std::make_unique<RunServices>(store);
+void ensureApplication() {
+    if (QCoreApplication::instance()) {
+        return;
     }
-
-    int argc = 1;
-    char name[12] = "mirvo-bench";
-    char* argv[2] = {name, nullptr};
-};
-
-Run& run() {
-    static Run shared;
-    return shared;
+    // Settings and data of the machine stay out of the figures, and no display is needed.
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qputenv("LANGUAGE", "en");
+    static int argc = 1;
+    static char name[] = "mirvo-bench";
+    static char* argv[] = {name, nullptr};
+    // Never deleted: every page benchmark runs under it, and at exit the web engine's clean-up would run
+    // after Qt's thread data is gone.
+    static auto* app = new QApplication(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    CalendarKit::arabicNames = false;
+    (void)app;
 }
 
-} // namespace
+Run::Run() {
+    ensureApplication();
+    store_ = std::make_shared<Store>(
+        QFile::encodeName(folder_.filePath(QStringLiteral("mirvo.sqlite"))).toStdString());
+    model_ = std::make_unique<AppModel>(store_, clock_);
+    // A history write that came due while measuring would be counted as the page's.
+    model_->setAutoSaveHistory(false);
+    RunServices::Endpoints endpoints;
+    endpoints.rates = {"127.0.0.1:1", "closed", "127.0.0.1:1"};
+    endpoints.translation = {"127.0.0.1:1", "127.0.0.1:1"};
+    services_ = std::make_unique<RunServices>(store_, endpoints);
+}
+
+Run::~Run() {
+    settle();
+}
+
+PageContext Run::context() {
+    return PageContext{*model_, clock_, *services_, nullptr, nullptr, {}, {}};
+}
 
 PageContext context() {
-    Run& made = run();
-    return PageContext{.model = *made.model,
-                       .scheduler = made.model->scheduler(),
-                       .services = *made.services,
-                       .clock = nullptr,
-                       .calculator = nullptr,
-                       .launch = {},
-                       .switchLanguage = {}};
+    static Run shared;
+    return shared.context();
 }
 
 void makeAndPaint(benchmark::State& state, Module module, bool demo) {
@@ -90,6 +83,19 @@ void makeAndPaint(benchmark::State& state, Module module, bool demo) {
         // What the page posted (layout requests, deferred deletions) is handled as the event loop would.
         QCoreApplication::processEvents();
     }
+}
+
+void showAndPaint(QWidget* page) {
+    page->resize(1000, 760);
+    page->show();
+    QImage frame(page->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&frame);
+    page->render(&painter);
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace PageBench

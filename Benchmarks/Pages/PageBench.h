@@ -1,21 +1,57 @@
 #pragma once
 
-// What the page benchmarks share: one application on Qt's offscreen platform with the Fusion style (as
-// the page tests run), and the context the program hands a page, over a database in a fresh temporary
-// folder. Everything is made on first use and lives until the program ends.
+// What the page benchmarks share: one offscreen application for the whole program (made the first time
+// a page benchmark runs, in English, with the Fusion style as the page tests run) and runs of the model
+// over a fresh database file in a temporary folder, on a hand-moved clock, with the run's services
+// pointed at a port where nothing listens, so no page reaches the network.
 
+#include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Module.h"
 #include "MirvoApp/Base/PageContext.h"
+#include "MirvoApp/Base/RunServices.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoCore/Store/Store.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QWidget;
+
 namespace PageBench {
 
-/// The page context of the benchmark run (no calculator host, no demo).
+/// The application, offscreen unless QT_QPA_PLATFORM says otherwise, in English.
+void ensureApplication();
+
+class Run {
+public:
+    Run();
+    ~Run();
+
+    Store& store() { return *store_; }
+    std::shared_ptr<ManualScheduler> clock() const { return clock_; }
+    PageContext context();
+
+private:
+    QTemporaryDir folder_;
+    std::shared_ptr<ManualScheduler> clock_ = std::make_shared<ManualScheduler>();
+    std::shared_ptr<Store> store_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<RunServices> services_;
+};
+
+/// The page context of one run shared by the whole program (no calculator host, no demo).
 PageContext context();
 
 /// Each iteration makes the module's page as the page switch does, puts it into a window of 900 × 700
 /// that is on screen, paints the window once into an image, then deletes the page.
 void makeAndPaint(benchmark::State& state, Module module, bool demo = false);
+
+/// Shows `page` at a window's size and paints it once, as its first frame on screen.
+void showAndPaint(QWidget* page);
+/// Runs the posted events (deferred deletes, queued calls).
+void settle();
 
 } // namespace PageBench

@@ -171,25 +171,26 @@ void AppModel::record(Module module, const QString& title, const std::vector<Res
     });
 }
 
-void AppModel::autoRecord(Module module, const QString& title, const std::vector<ResultRow>& rows) {
+void AppModel::autoRecord(Module module, const QString& title, const std::vector<ResultRow>& rows,
+                          std::optional<std::string> compared) {
     if (!autoSaveHistory_ || rows.empty()) {
         return;
     }
-    std::string detail = ResultRow::plainText(rows);
-    if (detail == lastAutoSavedDetail_) {
+    std::string text = compared ? std::move(*compared) : ResultRow::plainText(rows);
+    if (text == lastAutoSavedText_) {
         return;
     }
     if (autoSaveTask_) {
         autoSaveTask_->cancel();
     }
     autoSaveTask_ =
-        scheduler_->after(autoSaveDelay, this, [this, module, title, rows, detail = std::move(detail)] {
-            if (detail == lastAutoSavedDetail_) {
+        scheduler_->after(autoSaveDelay, this, [this, module, title, rows, text = std::move(text)] {
+            if (text == lastAutoSavedText_) {
                 return;
             }
             // Remembered only once stored, so a refused write is tried again on the next call.
             if (write(module, title, rows)) {
-                lastAutoSavedDetail_ = detail;
+                lastAutoSavedText_ = text;
             }
         });
 }

@@ -77,8 +77,10 @@ public:
     /// Saves the rows now and shows the confirmation; nothing for an empty list.
     void record(Module module, const QString& title, const std::vector<ResultRow>& rows);
     /// Saves the rows once they have stayed the same for 1.5 s, when automatic saving is on and they differ
-    /// from what was last saved this way.
-    void autoRecord(Module module, const QString& title, const std::vector<ResultRow>& rows);
+    /// from what was last saved this way. `compared`, when given, is the text that stands for the rows in
+    /// that comparison (their plain text without what moves on its own, such as an age).
+    void autoRecord(Module module, const QString& title, const std::vector<ResultRow>& rows,
+                    std::optional<std::string> compared = std::nullopt);
 
     static constexpr double autoSaveDelay = 1.5;
     static constexpr double saveMessageDuration = 2.0;
@@ -113,5 +115,5 @@ private:
     // Counts every write the model tries, so a confirmation clears only when nothing was saved since.
     long long writeAttempts_ = 0;
     std::shared_ptr<ScheduledCall> autoSaveTask_;
-    std::string lastAutoSavedDetail_;
+    std::string lastAutoSavedText_;
 };

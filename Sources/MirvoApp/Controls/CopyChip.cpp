@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextOption>
 
 namespace {
 
@@ -91,7 +92,12 @@ void CopyChip::paintEvent(QPaintEvent*) {
 
     painter.setFont(font);
     painter.setPen(tint_);
-    painter.drawText(textBox, Qt::AlignCenter | Qt::TextSingleLine, text_);
+    // The text runs in its own direction (its first strong letter's), as a label's does, so a reading of
+    // numbers and symbols such as "-40 °C = -40 °F" keeps its order on an Arabic page.
+    QTextOption option(Qt::AlignCenter);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(textBox, text_, option);
     Symbols::paint(painter, symbolBox, copied() ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
                    tint_, layoutDirection());
 }

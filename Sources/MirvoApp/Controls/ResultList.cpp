@@ -67,6 +67,10 @@ int firstLineAscent(const QLabel* label) {
     return int(std::ceil(line.ascent()));
 }
 
+QString shownText(const ResultList::Display& display, const std::string& text) {
+    return display ? display(toQString(text)) : Loc::t(text);
+}
+
 QString clickToCopy(const QString& shown) {
     return Localizer::fill(Loc::t(QStringLiteral("Click to copy \u201C%@\u201D")), {shown});
 }
@@ -76,7 +80,8 @@ QString clickToCopy(const QString& shown) {
 // ---------------------------------------------------------------------------------------------------
 // ResultRowView
 
-ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* parent)
+ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* parent,
+                             const ResultList::Display& display)
     : QWidget(parent), weight_(row.weight), tint_(tint) {
     setObjectName(QStringLiteral("resultRow"));
     auto* line = new QHBoxLayout(this);
@@ -89,7 +94,7 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     auto* column = new QVBoxLayout(labelColumn_);
     column->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(column, 2);
-    label_ = new QLabel(Loc::t(row.label), labelColumn_);
+    label_ = new QLabel(shownText(display, row.label), labelColumn_);
     label_->setObjectName(QStringLiteral("resultLabel"));
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
@@ -99,7 +104,7 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     }
     column->addWidget(label_);
     if (row.note) {
-        note_ = new QLabel(Loc::t(*row.note), labelColumn_);
+        note_ = new QLabel(shownText(display, *row.note), labelColumn_);
         note_->setObjectName(QStringLiteral("resultNote"));
         note_->setTextFormat(Qt::PlainText);
         note_->setWordWrap(true);
@@ -108,7 +113,7 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
         column->addWidget(note_);
     }
 
-    const QString shown = Loc::t(row.value);
+    const QString shown = shownText(display, row.value);
     value_ = new QLabel(shown, this);
     value_->setObjectName(QStringLiteral("resultValue"));
     value_->setTextFormat(Qt::PlainText);
@@ -291,12 +296,12 @@ ResultList::ResultList(AppModel& model, const QColor& tint, QString emptyMessage
 
 ResultList::~ResultList() = default;
 
-void ResultList::setRows(std::vector<ResultRow> rows) {
-    std::string text = ResultRow::plainText(rows);
-    const bool changed = text != plainText_;
+void ResultList::setRows(std::vector<ResultRow> rows, std::optional<std::string> compared) {
+    std::string text = compared ? std::move(*compared) : ResultRow::plainText(rows);
+    const bool changed = text != comparedText_;
     const bool redraw = rows != rows_;
     rows_ = std::move(rows);
-    plainText_ = std::move(text);
+    comparedText_ = std::move(text);
     if (redraw) {
         rebuild();
     }
@@ -320,7 +325,12 @@ void ResultList::setTint(const QColor& tint) {
 
 void ResultList::setEmptyMessage(const QString& message) {
     emptyMessage_ = message;
-    empty_->setText(Loc::t(emptyMessage_));
+    empty_->setText(display_ ? display_(emptyMessage_) : Loc::t(emptyMessage_));
+}
+
+void ResultList::setDisplay(Display display) {
+    display_ = std::move(display);
+    rebuild();
 }
 
 void ResultList::setModule(std::optional<Module> module) {
@@ -337,7 +347,7 @@ void ResultList::copyRow(std::size_t index) {
         return;
     }
     // The value as shown: in Arabic its display-time translation.
-    Clipboard::copyText(Loc::t(rows_[index].value));
+    Clipboard::copyText(display_ ? display_(toQString(rows_[index].value)) : Loc::t(rows_[index].value));
     mark_->flash(toQString(rows_[index].label));
 }
 
@@ -355,7 +365,7 @@ void ResultList::save() {
 
 void ResultList::autoSave() {
     if (module_ && !rows_.empty()) {
-        model_.autoRecord(*module_, title_, rows_);
+        model_.autoRecord(*module_, title_, rows_, comparedText_);
     }
 }
 
@@ -370,13 +380,13 @@ void ResultList::rebuild() {
         if (i > 0) {
             rowsLayout_->addWidget(new RowDivider(rowsBox_));
         }
-        auto* view = new ResultRowView(rows_[i], tint_, rowsBox_);
+        auto* view = new ResultRowView(rows_[i], tint_, rowsBox_, display_);
         connect(view, &ResultRowView::clicked, this, [this, i] { copyRow(i); });
         rowsLayout_->addWidget(view);
         rowViews_.push_back(view);
     }
     const bool empty = rows_.empty();
-    empty_->setText(Loc::t(emptyMessage_));
+    empty_->setText(display_ ? display_(emptyMessage_) : Loc::t(emptyMessage_));
     // The empty text has 6 points above and below.
     Zoom::setMargins(static_cast<QVBoxLayout*>(empty_->parentWidget()->layout()), 0, empty ? 6 : 0, 0,
                      empty ? 6 : 0);

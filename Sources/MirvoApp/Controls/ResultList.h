@@ -19,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,12 +39,17 @@ class ResultList : public QWidget {
 public:
     /// The marker of the whole list in copiedRow().
     static constexpr const char* allMarker = "__all__";
+    /// How a row's label, value and note and the empty text are shown.
+    using Display = std::function<QString(const QString&)>;
 
     ResultList(AppModel& model, const QColor& tint, QString emptyMessage, std::optional<Module> module,
                QString title, QWidget* parent = nullptr, std::shared_ptr<Scheduler> scheduler = nullptr);
     ~ResultList() override;
 
-    void setRows(std::vector<ResultRow> rows);
+    /// `compared`, when given, stands for the rows in deciding whether they changed and in the automatic
+    /// saving's comparison with what it saved last (a page leaves out what moves on its own, such as an
+    /// age); without it the rows' plain text is compared.
+    void setRows(std::vector<ResultRow> rows, std::optional<std::string> compared = std::nullopt);
     const std::vector<ResultRow>& rows() const { return rows_; }
     /// The history entry's title; changing it alone saves nothing.
     void setTitle(const QString& title);
@@ -51,6 +57,9 @@ public:
     void setTint(const QColor& tint);
     void setEmptyMessage(const QString& message);
     void setModule(std::optional<Module> module);
+    /// Loc::t unless the page gives its own: texts made of codes and symbols that no table can list are
+    /// shown by the page that built them.
+    void setDisplay(Display display);
 
     /// The label of the row that shows the copy mark, allMarker for the whole list, or none.
     std::optional<QString> copiedRow() const;
@@ -86,7 +95,8 @@ private:
     std::optional<Module> module_;
     QString title_;
     std::vector<ResultRow> rows_;
-    std::string plainText_;
+    std::string comparedText_;
+    Display display_;
     CopyMark* mark_;
 
     Card* card_;
@@ -108,7 +118,9 @@ class ResultRowView : public QWidget {
     Q_OBJECT
 
 public:
-    ResultRowView(const ResultRow& row, const QColor& tint, QWidget* parent = nullptr);
+    /// `display` shows the row's texts (Loc::t when empty).
+    ResultRowView(const ResultRow& row, const QColor& tint, QWidget* parent = nullptr,
+                  const ResultList::Display& display = {});
 
     void setMarked(bool marked);
     bool marked() const { return marked_; }

@@ -7,6 +7,7 @@
 #include "MirvoApp/Views/BestBuy/BestBuyView.h"
 #include "MirvoApp/Views/Calendar/CalendarView.h"
 #include "MirvoApp/Views/Charity/CharityView.h"
+#include "MirvoApp/Views/Converter/ConverterView.h"
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
 #include "MirvoApp/Views/Duration/DurationView.h"
 #include "MirvoApp/Views/Facts/FactsView.h"
@@ -107,6 +108,10 @@ QWidget* timePage(const PageContext& context, QWidget* parent) {
     return new TimeView(context.model, parent, context.scheduler);
 }
 
+QWidget* converterPage(const PageContext& context, QWidget* parent) {
+    return new ConverterView(context, parent);
+}
+
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
     return new HistoryView(context.model, parent, context.scheduler);
 }
@@ -128,7 +133,7 @@ const std::array<Entry, Module::count>& table() {
         {Module::words, wordsPage},
         {Module::bestbuy, bestBuyPage},
         {Module::charity, charityPage},
-        {Module::converter, nullptr},
+        {Module::converter, converterPage},
         {Module::translate, translatePage},
         {Module::calendar, calendarPage},
         {Module::notes, nullptr},

@@ -1,0 +1,65 @@
+// The converter page: made and painted in each tab (a page must reach the screen within one frame,
+// 16 ms), and a keystroke in the units tab recomputed and redrawn (within 2 ms).
+
+#include "Pages/PageBench.h"
+
+#include "MirvoApp/Controls/NumberField.h"
+#include "MirvoApp/Views/Converter/ConverterView.h"
+#include "MirvoApp/Views/Converter/UnitsSection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QLineEdit>
+
+#include <memory>
+
+namespace {
+
+RateTable savedRates(double fetchedAt) {
+    RateTable table;
+    table.base = "AED";
+    table.rates = {
+        {"AED", 1}, {"USD", *Decimal::fromString("0.2723")}, {"EUR", *Decimal::fromString("0.25")}};
+    table.fetchedAt = fetchedAt;
+    table.source = "open.er-api.com";
+    return table;
+}
+
+void makeAndPaint(benchmark::State& state, const char* tab) {
+    PageBench::Run run;
+    run.store().setSetting("tab.converter", tab);
+    // Saved an hour ago: the currency tab shows them and starts no refresh.
+    run.store().saveRates(savedRates(run.clock()->now() - 3600));
+    for (auto _ : state) {
+        auto page = std::make_unique<ConverterView>(run.context());
+        PageBench::showAndPaint(page.get());
+        page.reset();
+        state.PauseTiming();
+        PageBench::settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ConverterUnitsMakeAndPaint(benchmark::State& state) {
+    makeAndPaint(state, "units");
+}
+BENCHMARK(BM_ConverterUnitsMakeAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_ConverterUnitsKeystroke(benchmark::State& state) {
+    PageBench::Run run;
+    auto page = std::make_unique<ConverterView>(run.context());
+    PageBench::showAndPaint(page.get());
+    QLineEdit* box = page->unitsSection()->amountField()->box();
+    bool longer = false;
+    for (auto _ : state) {
+        // One more digit, then one less: each keystroke changes the rows.
+        box->setText(longer ? QStringLiteral("1234.5") : QStringLiteral("1234.56"));
+        longer = !longer;
+        state.PauseTiming();
+        PageBench::settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ConverterUnitsKeystroke)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "MirvoApp/Views/Converter/ConverterView.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/PageContext.h"
+#include "MirvoApp/Controls/ContentSlot.h"
+#include "MirvoApp/Controls/PillTabs.h"
+#include "MirvoApp/Views/Converter/UnitsSection.h"
+
+#include <QVBoxLayout>
+
+ConverterView::ConverterView(const PageContext& context, QWidget* parent)
+    : ModulePage(Module::converter, parent), app_(context.model), scheduler_(context.scheduler),
+      model_(new ConverterModel(app_.store(), ConverterModel::Mode::units, this)) {
+    setObjectName(QStringLiteral("converterPage"));
+    using Mode = ConverterModel::Mode;
+    modes_ = new PillTabs(
+        {{ConverterModel::rawValue(Mode::units), QStringLiteral("Units"), QStringLiteral("ruler.fill")},
+         {ConverterModel::rawValue(Mode::currency), QStringLiteral("Currency"),
+          QStringLiteral("banknote.fill")}},
+        Module(Module::converter).tint().color(), this);
+    modes_->setObjectName(QStringLiteral("modes"));
+    connect(modes_, &PillTabs::activated, model_, [this](const QVariant& value) {
+        model_->setMode(value.toString() == ConverterModel::rawValue(Mode::currency) ? Mode::currency
+                                                                                     : Mode::units);
+    });
+    content()->addWidget(modes_);
+    content()->addStretch(1);
+    follow(model_);
+}
+
+UnitsSection* ConverterView::unitsSection() const {
+    return qobject_cast<UnitsSection*>(section_);
+}
+
+void ConverterView::appear() {
+    model_->appear();
+    refresh();
+}
+
+void ConverterView::refresh() {
+    const ConverterModel::Mode mode = model_->mode();
+    modes_->setSelection(ConverterModel::rawValue(mode));
+    // Tabs are made once the page is on screen, after the remembered tab is known: a tab made before
+    // would show (and hand to history) what the user did not open.
+    if (!isVisible() || sectionMode_ == mode) {
+        return;
+    }
+    sectionMode_ = mode;
+    QWidget* next = nullptr;
+    if (mode == ConverterModel::Mode::units) {
+        next = new UnitsSection(app_, scheduler_);
+    }
+    ContentSlot::replace(content(), content()->indexOf(modes_) + 1, section_, next);
+}
