@@ -29,7 +29,7 @@ struct PageContext {
     ClockState* clock = nullptr;
     /// The one host of the calculator page; none where no web engine runs (most page tests).
     PendraHost* calculator = nullptr;
-    LaunchSwitches launch;
+    LaunchSwitches launch{};
     /// Relaunches the program in Arabic (true) or English; nothing where no relaunch is possible.
-    std::function<void(bool arabic)> switchLanguage;
+    std::function<void(bool arabic)> switchLanguage{};
 };

@@ -109,8 +109,8 @@ QRView::QRView(bool demo, QWidget* parent)
     copy_->setObjectName(QStringLiteral("copy"));
     buttons->addWidget(copy_, 0, Qt::AlignLeading);
     connect(copy_, &QPushButton::clicked, model_, [this] {
-        if (QMimeData* data = model_->copyData()) {
-            QGuiApplication::clipboard()->setMimeData(data);
+        if (QMimeData* mime = model_->copyData()) {
+            QGuiApplication::clipboard()->setMimeData(mime);
         }
     });
     for (const auto& [extension, title, symbol] :

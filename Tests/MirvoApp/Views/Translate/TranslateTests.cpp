@@ -150,23 +150,23 @@ TEST_F(TranslatePage, SwapFollowsTheDetectedLanguageOrEnglishOrTheNamedSource) {
 }
 
 TEST_F(TranslatePage, AReplyForAnOlderOrClearedTextIsDropped) {
-    TranslateModel& model = open().model();
-    model.setInput(QStringLiteral("first"));
-    model.translate();
-    model.setInput(QStringLiteral("second"));
-    model.translate();
+    TranslateModel& translation = open().model();
+    translation.setInput(QStringLiteral("first"));
+    translation.translate();
+    translation.setInput(QStringLiteral("second"));
+    translation.translate();
     ASSERT_EQ(pending.calls.size(), 2U);
     pending.calls[0].done(translated("one"));
-    EXPECT_FALSE(model.result());
-    EXPECT_TRUE(model.working());
+    EXPECT_FALSE(translation.result());
+    EXPECT_TRUE(translation.working());
     pending.calls[1].done(translated("two"));
-    EXPECT_EQ(model.result()->text(), "two");
-    EXPECT_FALSE(model.working());
+    EXPECT_EQ(translation.result()->text(), "two");
+    EXPECT_FALSE(translation.working());
 
-    model.translate();
-    model.clear();
+    translation.translate();
+    translation.clear();
     pending.calls.back().done(translated("late"));
-    EXPECT_FALSE(model.result());
+    EXPECT_FALSE(translation.result());
 }
 
 TEST_F(TranslatePage, SavingStoresTheTranslatedTextAndItsFlashGetsAFullTurn) {
