@@ -1,15 +1,16 @@
 // The calendar page: making and first painting the month and the year views, and one step forward in
 // each view with the repaint that follows. The goal of each is one frame (16 ms) or less.
 
+#include "Pages/PageBench.h"
+
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Views/Calendar/CalendarPageModel.h"
 #include "MirvoApp/Views/Calendar/CalendarView.h"
 #include "MirvoCore/Store/Store.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,27 +25,15 @@ QTemporaryDir& scratch() {
     return folder;
 }
 
-/// One application on the offscreen platform and a model over a database in the scratch folder, made on
-/// first use and never destroyed: a QApplication torn down among the static destructors crashes.
+/// A model over a database in the scratch folder, under the benchmarks' one application; made on first
+/// use and never destroyed, like the application.
 struct CalendarRun {
     QTemporaryDir& folder = scratch();
-    int argc = 1;
-    char name[12] = "mirvo-bench";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
     std::shared_ptr<Store> store;
     std::unique_ptr<AppModel> model;
 
     CalendarRun() {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        if (!QApplication::instance()) {
-            app = std::make_unique<QApplication>(argc, argv);
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        }
+        PageBench::ensureApplication();
         store = std::make_shared<Store>(
             QFile::encodeName(folder.filePath(QStringLiteral("calendar-bench.sqlite"))).toStdString());
         model = std::make_unique<AppModel>(store);

@@ -2,15 +2,16 @@
 // salary field with the repaint that follows. The goal is one frame (16 ms) for making and painting,
 // and 2 ms for the keystroke's recomputation (the model alone).
 
+#include "Pages/PageBench.h"
+
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Views/Gratuity/GratuityView.h"
 #include "MirvoApp/Views/Loan/LoanView.h"
 #include "MirvoCore/Store/Store.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -19,27 +20,15 @@
 
 namespace {
 
-/// One application on the offscreen platform and a model over a database in a scratch folder, made on
-/// first use and never destroyed: a QApplication torn down among the static destructors crashes.
+/// A model over a database in a scratch folder, under the benchmarks' one application; made on first
+/// use and never destroyed, like the application.
 struct MoneyRun {
     QTemporaryDir folder;
-    int argc = 1;
-    char name[12] = "mirvo-bench";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
     std::shared_ptr<Store> store;
     std::unique_ptr<AppModel> model;
 
     MoneyRun() {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        if (!QApplication::instance()) {
-            app = std::make_unique<QApplication>(argc, argv);
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        }
+        PageBench::ensureApplication();
         store = std::make_shared<Store>(
             QFile::encodeName(folder.filePath(QStringLiteral("money-bench.sqlite"))).toStdString());
         model = std::make_unique<AppModel>(store);

@@ -2,15 +2,16 @@
 // keystroke's recompute of the rows with the result list redrawn, and the chain of changes redrawn after
 // a keystroke with many steps. The goals: one frame (16 ms) to make and paint, 2 ms for a keystroke.
 
+#include "Pages/PageBench.h"
+
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Views/Percent/PercentSectionView.h"
 #include "MirvoApp/Views/Percent/PercentView.h"
 #include "MirvoCore/Store/Store.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,27 +21,15 @@
 
 namespace {
 
-/// One application on the offscreen platform and a model over a database in a scratch folder, made on
-/// first use and never destroyed: a QApplication torn down among the static destructors crashes.
+/// A model over a database in a scratch folder, under the benchmarks' one application; made on first
+/// use and never destroyed, like the application.
 struct PercentRun {
     QTemporaryDir folder;
-    int argc = 1;
-    char name[12] = "mirvo-bench";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
     std::shared_ptr<Store> store;
     std::unique_ptr<AppModel> model;
 
     PercentRun() {
-        if (!QApplication::instance()) {
-            qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
-            qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
-            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            }
-            app = std::make_unique<QApplication>(argc, argv);
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        }
+        PageBench::ensureApplication();
         store = std::make_shared<Store>(
             QFile::encodeName(folder.filePath(QStringLiteral("percent-bench.sqlite"))).toStdString());
         model = std::make_unique<AppModel>(store);

@@ -1,4 +1,4 @@
-#include "Support/PageFixture.h"
+#include "Support/PinnedDayPage.h"
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/DateInput.h"
@@ -25,48 +25,16 @@ MIRVO_ARABIC_RUN()
 using PageTest::click;
 using PageTest::settle;
 
-// Tuesday 15 December 2026, 10:00 in Dubai.
-constexpr Instant pinnedNow = 1'797'314'400.0;
+using PageTest::pinnedNow;
 
-class DurationPage : public PageTest::PageFixture {
+class DurationPage : public PageTest::PinnedDayPage<DurationView> {
 protected:
-    std::unique_ptr<DurationView> view;
-
-    DurationPage() {
-        model->setTimeZoneIdentifier("Asia/Dubai");
-        clock->advance(pinnedNow - clock->now());
-    }
-
-    DurationView& open() {
-        view = std::make_unique<DurationView>(*model, nullptr, clock);
-        view->resize(900, 800);
-        view->show();
-        settle();
-        return *view;
-    }
-
-    DurationModel& page() { return view->model(); }
-
-    std::string key(Instant date) const { return CalendarKit::dayKey(date, model->calendar()); }
-
-    std::optional<ResultRow> row(const char* label) const {
-        const auto rows = view->results()->rows();
-        const auto found =
-            std::find_if(rows.begin(), rows.end(), [&](const ResultRow& r) { return r.label == label; });
-        return found == rows.end() ? std::nullopt : std::optional<ResultRow>(*found);
-    }
-
     void saveHolidays(std::vector<Holiday> holidays) {
         for (const Holiday& holiday : holidays) {
             store->addHoliday(holiday);
         }
         model->setHolidays(store->holidays());
         settle();
-    }
-
-    void TearDown() override {
-        view.reset();
-        PageFixture::TearDown();
     }
 };
 

@@ -1,4 +1,4 @@
-#include "Support/PageFixture.h"
+#include "Support/PinnedDayPage.h"
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/CopyChip.h"
@@ -32,59 +32,18 @@ MIRVO_ARABIC_RUN()
 using PageTest::click;
 using PageTest::settle;
 
-// Tuesday 15 December 2026, 10:00 in Dubai.
-constexpr Instant pinnedNow = 1'797'314'400.0;
+using PageTest::pinnedNow;
 
-class FactsPage : public PageTest::PageFixture {
+class FactsPage : public PageTest::PinnedDayPage<FactsView> {
 protected:
-    std::unique_ptr<FactsView> view;
-
-    FactsPage() {
-        model->setTimeZoneIdentifier("Asia/Dubai");
-        clock->advance(pinnedNow - clock->now());
-    }
-
-    FactsView& open() {
-        view = std::make_unique<FactsView>(*model, nullptr, clock);
-        view->resize(900, 800);
-        view->show();
-        settle();
-        return *view;
-    }
-
-    FactsModel& page() { return view->model(); }
-    Instant day(int year, int month, int dayOfMonth) const {
-        return *model->calendar().date(year, month, dayOfMonth);
-    }
-    std::string key(Instant date) const { return CalendarKit::dayKey(date, model->calendar()); }
     QString longDate(Instant date) const {
         return QString::fromStdString(CalendarKit::longDate(date, model->calendar()));
-    }
-
-    std::vector<std::string> labels() const {
-        std::vector<std::string> list;
-        for (const ResultRow& row : view->results()->rows()) {
-            list.push_back(row.label);
-        }
-        return list;
-    }
-
-    std::optional<ResultRow> row(const std::string& label) const {
-        const auto rows = view->results()->rows();
-        const auto found =
-            std::find_if(rows.begin(), rows.end(), [&](const ResultRow& r) { return r.label == label; });
-        return found == rows.end() ? std::nullopt : std::optional<ResultRow>(*found);
     }
 
     static void choose(QComboBox* box, int value) {
         box->setCurrentIndex(box->findData(value));
         box->activated(box->currentIndex());
         settle();
-    }
-
-    void TearDown() override {
-        view.reset();
-        PageFixture::TearDown();
     }
 };
 

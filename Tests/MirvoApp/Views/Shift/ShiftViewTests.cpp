@@ -1,4 +1,4 @@
-#include "Support/PageFixture.h"
+#include "Support/PinnedDayPage.h"
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/DateInput.h"
@@ -28,36 +28,11 @@ using PageTest::click;
 using PageTest::settle;
 using Unit = ShiftModel::Unit;
 
-// Tuesday 15 December 2026, 10:00 in Dubai.
-constexpr Instant pinnedNow = 1'797'314'400.0;
+using PageTest::pinnedNow;
 
-class ShiftPage : public PageTest::PageFixture {
+class ShiftPage : public PageTest::PinnedDayPage<ShiftView> {
 protected:
-    std::unique_ptr<ShiftView> view;
-
-    ShiftPage() {
-        model->setTimeZoneIdentifier("Asia/Dubai");
-        clock->advance(pinnedNow - clock->now());
-    }
-
-    ShiftView& open() {
-        view = std::make_unique<ShiftView>(*model, nullptr, clock);
-        view->resize(900, 800);
-        view->show();
-        settle();
-        return *view;
-    }
-
-    ShiftModel& page() { return view->model(); }
     Instant today() const { return CalendarKit::startOfDay(pinnedNow, model->calendar()); }
-    std::string key(Instant date) const { return CalendarKit::dayKey(date, model->calendar()); }
-
-    std::optional<ResultRow> row(const char* label) const {
-        const auto rows = view->results()->rows();
-        const auto found =
-            std::find_if(rows.begin(), rows.end(), [&](const ResultRow& r) { return r.label == label; });
-        return found == rows.end() ? std::nullopt : std::optional<ResultRow>(*found);
-    }
 
     /// The title after the full date of the base.
     QString titleTail() const {
@@ -66,11 +41,6 @@ protected:
         const QString title = view->model().title();
         EXPECT_TRUE(title.startsWith(date + u' '));
         return title.mid(date.size() + 1);
-    }
-
-    void TearDown() override {
-        view.reset();
-        PageFixture::TearDown();
     }
 };
 

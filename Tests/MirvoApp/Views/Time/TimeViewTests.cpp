@@ -1,4 +1,4 @@
-#include "Support/PageFixture.h"
+#include "Support/PinnedDayPage.h"
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/DateInput.h"
@@ -28,38 +28,18 @@ MIRVO_ARABIC_RUN()
 using PageTest::click;
 using PageTest::settle;
 
-// Tuesday 15 December 2026, 10:00 in Dubai.
-constexpr Instant pinnedNow = 1'797'314'400.0;
+using PageTest::pinnedNow;
 
 std::optional<ResultRow> find(const std::vector<ResultRow>& rows, const std::string& label) {
-    const auto found =
-        std::find_if(rows.begin(), rows.end(), [&](const ResultRow& r) { return r.label == label; });
-    return found == rows.end() ? std::nullopt : std::optional<ResultRow>(*found);
+    return PageTest::rowLabelled(rows, label);
 }
 
-std::vector<std::string> labels(const std::vector<ResultRow>& rows) {
-    std::vector<std::string> list;
-    for (const ResultRow& row : rows) {
-        list.push_back(row.label);
-    }
-    return list;
-}
+using PageTest::labelsOf;
 
-class TimePage : public PageTest::PageFixture {
+class TimePage : public PageTest::PinnedDayPage<TimeView> {
 protected:
-    std::unique_ptr<TimeView> view;
-
-    TimePage() {
-        model->setTimeZoneIdentifier("Asia/Dubai");
-        clock->advance(pinnedNow - clock->now());
-    }
-
     TimeView& open(std::string systemZone = "America/Sao_Paulo") {
-        view = std::make_unique<TimeView>(*model, nullptr, clock, std::move(systemZone));
-        view->resize(900, 800);
-        view->show();
-        settle();
-        return *view;
+        return PinnedDayPage::open(std::move(systemZone));
     }
 
     void choose(TimeTab tab) {
@@ -68,15 +48,6 @@ protected:
     }
 
     template <class Section> Section* section() const { return qobject_cast<Section*>(view->section()); }
-
-    Instant day(int year, int month, int dayOfMonth) const {
-        return *model->calendar().date(year, month, dayOfMonth);
-    }
-
-    void TearDown() override {
-        view.reset();
-        PageFixture::TearDown();
-    }
 };
 
 TEST(TimeTabs, RawValuesAreExactlyTheThreeNames) {
@@ -215,7 +186,7 @@ TEST_F(TimePage, TheZonesStartFromTheSettingsZoneAndTodayAtNine) {
     EXPECT_EQ(zones->sourcePicker()->currentText(), QStringLiteral("Asia/Dubai"));
     EXPECT_EQ(zones->targetPicker()->currentText(), QStringLiteral("Europe/London"));
     const auto rows = zones->results()->rows();
-    EXPECT_EQ(labels(rows), (std::vector<std::string>{"In Europe/London", "In Asia/Dubai", "Difference"}));
+    EXPECT_EQ(labelsOf(rows), (std::vector<std::string>{"In Europe/London", "In Asia/Dubai", "Difference"}));
     EXPECT_EQ(find(rows, "Difference")->value, "\u221204:00");
 
     click(zones->swapButton()->button());
