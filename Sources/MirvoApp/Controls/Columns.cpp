@@ -1,5 +1,6 @@
 #include "MirvoApp/Controls/Columns.h"
 
+#include "MirvoApp/Controls/ItemListLayout.h"
 #include "MirvoApp/Controls/Zoom.h"
 
 #include <QStyle>
@@ -17,25 +18,10 @@ int blockHeight(QLayoutItem* item, int width) {
 }
 
 /// The layout behind Columns: two items, placed by the column rule at the page's zoom.
-class ColumnsLayout final : public QLayout {
+class ColumnsLayout final : public ItemListLayout {
 public:
-    ColumnsLayout(QWidget* parent, double minimumWidth) : QLayout(parent), minimumWidth_(minimumWidth) {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~ColumnsLayout() override {
-        while (QLayoutItem* item = takeAt(0)) {
-            delete item;
-        }
-    }
-
-    void addItem(QLayoutItem* item) override { items_.append(item); }
-    int count() const override { return int(items_.size()); }
-    QLayoutItem* itemAt(int index) const override {
-        return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
-    }
-    QLayoutItem* takeAt(int index) override {
-        return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
-    }
+    ColumnsLayout(QWidget* parent, double minimumWidth)
+        : ItemListLayout(parent), minimumWidth_(minimumWidth) {}
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
 
@@ -107,7 +93,6 @@ private:
         return g;
     }
 
-    QList<QLayoutItem*> items_;
     double minimumWidth_;
 };
 

@@ -6,6 +6,7 @@
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/IntField.h"
+#include "MirvoApp/Controls/ItemListLayout.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/StepperField.h"
@@ -31,26 +32,12 @@ Instant systemNow() {
 
 /// The steppers' grid: as many columns of at least 190 points as the width holds, 14 points apart
 /// both ways, each item centred in its cell, in reading order.
-class AdaptiveGrid final : public QLayout {
+class AdaptiveGrid final : public ItemListLayout {
 public:
     static constexpr double minimumColumn = 190;
     static constexpr double gap = 14;
 
-    explicit AdaptiveGrid(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
-    ~AdaptiveGrid() override {
-        while (QLayoutItem* item = takeAt(0)) {
-            delete item;
-        }
-    }
-
-    void addItem(QLayoutItem* item) override { items_.append(item); }
-    int count() const override { return int(items_.size()); }
-    QLayoutItem* itemAt(int index) const override {
-        return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
-    }
-    QLayoutItem* takeAt(int index) override {
-        return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
-    }
+    explicit AdaptiveGrid(QWidget* parent) : ItemListLayout(parent) {}
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
@@ -101,8 +88,6 @@ private:
         }
         return items_.isEmpty() ? 0 : y - int(std::lround(spacing));
     }
-
-    QList<QLayoutItem*> items_;
 };
 
 } // namespace
