@@ -1,0 +1,92 @@
+#pragma once
+
+// The notes page's voice recorder: one recording at a time from the default microphone into a file of
+// its own, handed back when it stops. It knows nothing of notes; the page attaches the file and then
+// deletes it.
+//
+// Recordings go to a private folder (0700) under the user's runtime folder, or the cache folder where
+// there is none, each under a unique name created exclusively with mode 0600, so no other user can
+// read a voice note or slip a file in its place. The name a user sees is `displayName`.
+
+#include <QDateTime>
+#include <QMediaFormat>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+/// How a recording is made: the only part that touches the sound system, so tests put a fake here.
+class AudioCapture {
+public:
+    virtual ~AudioCapture() = default;
+
+    /// Whether there is an input to record from: with none, recording is refused as not allowed.
+    virtual bool hasInput() const = 0;
+    /// The extension of the files this capture writes ("m4a" where AAC in MPEG-4 can be encoded).
+    virtual QString extension() const = 0;
+    /// Starts writing to `path` (the file exists, empty); false when recording could not begin.
+    virtual bool begin(const QString& path) = 0;
+    /// Ends the recording and finishes its file.
+    virtual void end() = 0;
+};
+
+/// A container and codec the recorder writes, with the files' extension.
+struct AudioFormatChoice {
+    QMediaFormat::FileFormat file;
+    QMediaFormat::AudioCodec codec;
+    QString extension;
+};
+
+/// The first of AAC in MPEG-4 ("m4a"), Opus or Vorbis in Ogg, FLAC and WAV that `canEncode` accepts.
+std::optional<AudioFormatChoice>
+chooseAudioFormat(const std::function<bool(QMediaFormat::FileFormat, QMediaFormat::AudioCodec)>& canEncode);
+
+/// The capture over Qt Multimedia: the default audio input, 44.1 kHz mono at high quality, AAC in
+/// MPEG-4 where the installed back end can encode it, else the first of Opus or Vorbis in Ogg, FLAC or
+/// WAV that it can.
+std::unique_ptr<AudioCapture> makeMultimediaCapture();
+
+class AudioNote final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Recording {
+        /// The file on disk, in the private folder.
+        QString path;
+        /// "Mirvo recording 2024-05-01 at 14.03.22.m4a"
+        QString displayName;
+    };
+
+    using Clock = std::function<QDateTime()>;
+
+    /// Records through Qt Multimedia, stamped with the system's clock.
+    explicit AudioNote(QObject* parent = nullptr);
+    AudioNote(std::unique_ptr<AudioCapture> capture, Clock now, QString folder, QObject* parent = nullptr);
+    ~AudioNote() override;
+
+    bool isRecording() const { return recording_.has_value(); }
+
+    /// Asks to begin; `done` runs later on this object's thread with whether recording began. Refused
+    /// (false) while a recording runs, so a second press never replaces the one being made.
+    void start(std::function<void(bool began)> done);
+    /// Ends the recording: its file when there is one on disk, else nothing.
+    std::optional<Recording> stop();
+
+    /// "2024-05-01 at 14.03.22": the recording's start in the name a user sees.
+    static QString stamp(const QDateTime& moment);
+    /// The private folder of recordings, made (0700) when missing; empty when it cannot be made safe.
+    static QString privateFolder();
+
+signals:
+    void recordingChanged(bool recording);
+
+private:
+    bool begin();
+
+    std::unique_ptr<AudioCapture> capture_;
+    Clock now_;
+    QString folder_;
+    std::optional<Recording> recording_;
+};
