@@ -14,6 +14,7 @@
 #include "MirvoApp/Views/Gratuity/GratuityView.h"
 #include "MirvoApp/Views/History/HistoryView.h"
 #include "MirvoApp/Views/Loan/LoanView.h"
+#include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoApp/Views/Percent/PercentView.h"
 #include "MirvoApp/Views/QR/QRView.h"
 #include "MirvoApp/Views/Settings/SettingsView.h"
@@ -112,6 +113,10 @@ QWidget* converterPage(const PageContext& context, QWidget* parent) {
     return new ConverterView(context, parent);
 }
 
+QWidget* notesPage(const PageContext& context, QWidget* parent) {
+    return new NotesView(context.model, context.scheduler, parent);
+}
+
 QWidget* historyPage(const PageContext& context, QWidget* parent) {
     return new HistoryView(context.model, parent, context.scheduler);
 }
@@ -136,7 +141,7 @@ const std::array<Entry, Module::count>& table() {
         {Module::converter, converterPage},
         {Module::translate, translatePage},
         {Module::calendar, calendarPage},
-        {Module::notes, nullptr},
+        {Module::notes, notesPage},
         {Module::duration, durationPage},
         {Module::shift, shiftPage},
         {Module::facts, factsPage},

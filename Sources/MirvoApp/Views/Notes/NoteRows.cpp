@@ -1,0 +1,306 @@
+#include "MirvoApp/Views/Notes/NoteRows.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+#include "MirvoCore/Dates/CalendarKit.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+// Sizes in points, at zoom 1.
+constexpr double headingAbove = 10;
+constexpr double headingBelow = 4;
+constexpr double rowPadX = 10;
+constexpr double rowPadY = 8;
+constexpr double lineGap = 2;
+constexpr double pinSize = 9;
+constexpr double pinGap = 5;
+constexpr double dateGap = 6;
+
+QFont headingFont(double zoom) {
+    QFont font = Theme::font(Theme::Font::sectionLabel, zoom);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, Theme::sectionLabelTracking() * zoom);
+    return font;
+}
+
+/// A user's text runs in its own direction wherever the row aligns it.
+int directionFlag(const QString& text) {
+    return textDirectionOf(toStdString(text)) == TextDirection::rightToLeft ? Qt::TextForceRightToLeft
+                                                                            : Qt::TextForceLeftToRight;
+}
+
+} // namespace
+
+NoteRows::NoteRows(NotesController& notes, const QColor& tint, QWidget* parent)
+    : QWidget(parent), notes_(notes), tint_(tint) {
+    setObjectName(QStringLiteral("noteRows"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMouseTracking(false);
+    rebuild();
+}
+
+void NoteRows::rebuild() {
+    items_.clear();
+    const bool trash = notes_.showingTrash();
+    const Calendar calendar = notes_.appModel().calendar();
+    const std::vector<Note>& list = notes_.notes();
+    for (const NotesController::Group& group : notes_.groupedNotes()) {
+        Item heading;
+        heading.heading = true;
+        heading.title = group.shownTitle().toUpper();
+        items_.push_back(std::move(heading));
+        for (const std::size_t index : group.members) {
+            const Note& note = list[index];
+            Item row;
+            row.id = note.id;
+            row.pinned = note.pinned;
+            row.title = NotesController::shownTitle(note);
+            row.preview = NotesController::shownPreview(note);
+            if (trash) {
+                row.date =
+                    Loc::t("Deleted") + QLatin1Char(' ') +
+                    toQString(CalendarKit::fullDate(note.deletedAt.value_or(note.updatedAt), calendar));
+            } else {
+                row.date = toQString(CalendarKit::fullDate(note.updatedAt, calendar));
+            }
+            items_.push_back(std::move(row));
+        }
+    }
+    layOut();
+    update();
+}
+
+void NoteRows::layOut() {
+    const double zoom = Zoom::of(this);
+    const int headingHeight =
+        Zoom::scaled(headingAbove + headingBelow, zoom) + QFontMetrics(headingFont(zoom)).height();
+    const int rowHeight = Zoom::scaled(2 * rowPadY + lineGap, zoom) +
+                          QFontMetrics(Theme::font(Theme::Font::bodyBold, zoom)).height() +
+                          QFontMetrics(Theme::font(Theme::Font::caption, zoom)).height();
+    int y = 0;
+    for (Item& item : items_) {
+        item.top = y;
+        item.height = item.heading ? headingHeight : rowHeight;
+        y += item.height;
+    }
+    if (y != height_) {
+        height_ = y;
+        updateGeometry();
+    }
+}
+
+QSize NoteRows::sizeHint() const {
+    return {Zoom::scaled(200, this), height_};
+}
+
+bool NoteRows::event(QEvent* event) {
+    if (event->type() == Zoom::changeEvent()) {
+        layOut();
+        update();
+    }
+    return QWidget::event(event);
+}
+
+QRect NoteRows::rowRect(std::int64_t id) const {
+    for (const Item& item : items_) {
+        if (!item.heading && item.id == id) {
+            return {0, item.top, width(), item.height};
+        }
+    }
+    return {};
+}
+
+QStringList NoteRows::headings() const {
+    QStringList titles;
+    for (const Item& item : items_) {
+        if (item.heading) {
+            titles << item.title;
+        }
+    }
+    return titles;
+}
+
+const NoteRows::Item* NoteRows::rowAt(QPoint point) const {
+    const auto found = std::upper_bound(items_.begin(), items_.end(), point.y(),
+                                        [](int y, const Item& item) { return y < item.top; });
+    if (found == items_.begin()) {
+        return nullptr;
+    }
+    const Item& item = *std::prev(found);
+    if (item.heading || point.y() >= item.top + item.height) {
+        return nullptr;
+    }
+    return &item;
+}
+
+void NoteRows::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double zoom = Zoom::of(this);
+    const bool dark = Theme::isDark(this);
+    const QColor primary = Theme::primaryText(dark);
+    const QColor secondary = Theme::secondaryText(dark);
+    const QFont heading = headingFont(zoom);
+    const QFont bold = Theme::font(Theme::Font::bodyBold, zoom);
+    const QFont caption = Theme::font(Theme::Font::caption, zoom);
+    const QFontMetrics boldMetrics(bold);
+    const QFontMetrics captionMetrics(caption);
+    const int padX = Zoom::scaled(rowPadX, zoom);
+    const int padY = Zoom::scaled(rowPadY, zoom);
+    const Qt::LayoutDirection direction = layoutDirection();
+    const int leading = static_cast<int>(QStyle::visualAlignment(direction, Qt::AlignLeading));
+    auto visual = [&](const QRect& logical) { return QStyle::visualRect(direction, rect(), logical); };
+
+    const QRect exposed = event->rect();
+    for (const Item& item : items_) {
+        if (item.top + item.height < exposed.top() || item.top > exposed.bottom()) {
+            continue;
+        }
+        if (item.heading) {
+            const QRect box(0, item.top + Zoom::scaled(headingAbove, zoom), width(),
+                            item.height - Zoom::scaled(headingAbove + headingBelow, zoom));
+            painter.setFont(heading);
+            painter.setPen(secondary);
+            painter.drawText(visual(box), leading | Qt::AlignVCenter, item.title);
+            continue;
+        }
+        const bool lit = notes_.isHighlighted(item.id);
+        const QRect row(0, item.top, width(), item.height);
+        if (lit) {
+            QPainterPath shape;
+            const double radius = 8 * zoom;
+            shape.addRoundedRect(QRectF(row), radius, radius);
+            painter.fillPath(shape, tint_);
+        }
+        const QColor titleColor = lit ? QColor(Qt::white) : primary;
+        const QColor dateColor = lit ? Theme::withOpacity(Qt::white, 0.85) : secondary;
+        const QColor previewColor = lit ? Theme::withOpacity(Qt::white, 0.75) : secondary;
+
+        // First line: the pin, then the title.
+        int x = padX;
+        const int right = width() - padX;
+        const QRect line1(0, item.top + padY, width(), boldMetrics.height());
+        if (item.pinned) {
+            const int side = Zoom::scaled(pinSize, zoom);
+            const QRect pin(x, line1.center().y() - side / 2, side, side);
+            Symbols::paint(painter, visual(pin), QStringLiteral("pin.fill"), titleColor, direction);
+            x += side + Zoom::scaled(pinGap, zoom);
+        }
+        painter.setFont(bold);
+        painter.setPen(titleColor);
+        const QRect titleBox(x, line1.top(), std::max(0, right - x), line1.height());
+        painter.drawText(visual(titleBox), leading | Qt::AlignVCenter | directionFlag(item.title),
+                         boldMetrics.elidedText(item.title, Qt::ElideRight, titleBox.width()));
+
+        // Second line: the date whole, then as much of the preview as fits.
+        const QRect line2(0, line1.bottom() + 1 + Zoom::scaled(lineGap, zoom), width(),
+                          captionMetrics.height());
+        painter.setFont(caption);
+        const int dateWidth = captionMetrics.horizontalAdvance(item.date);
+        const QRect dateBox(padX, line2.top(), dateWidth, line2.height());
+        painter.setPen(dateColor);
+        painter.drawText(visual(dateBox), leading | Qt::AlignVCenter | directionFlag(item.date), item.date);
+        const int previewLeft = padX + dateWidth + Zoom::scaled(dateGap, zoom);
+        if (previewLeft < right) {
+            const QRect previewBox(previewLeft, line2.top(), right - previewLeft, line2.height());
+            painter.setPen(previewColor);
+            painter.drawText(visual(previewBox), leading | Qt::AlignVCenter | directionFlag(item.preview),
+                             captionMetrics.elidedText(item.preview, Qt::ElideRight, previewBox.width()));
+        }
+    }
+}
+
+void NoteRows::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const Item* item = rowAt(event->position().toPoint());
+    if (!item) {
+        return;
+    }
+    const std::int64_t id = item->id;
+    // Ctrl stands for the Mac's Command key.
+    if (event->modifiers() & Qt::ControlModifier) {
+        notes_.extendSelectionToggling(id);
+    } else if (event->modifiers() & Qt::ShiftModifier) {
+        notes_.extendSelectionThrough(id);
+    } else {
+        notes_.select(id);
+    }
+}
+
+QMenu* NoteRows::contextMenu(std::int64_t id, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("noteMenu"));
+    NotesController* notes = &notes_;
+    const bool several = notes_.isInMultipleSelection(id);
+    const auto n = static_cast<qsizetype>(notes_.selectedIDs().size());
+    auto add = [&](const QString& text, const char* name, auto action) {
+        QAction* entry = menu->addAction(text);
+        entry->setObjectName(QString::fromLatin1(name));
+        // The list is rebuilt by the command; let the menu close first.
+        connect(entry, &QAction::triggered, notes, action, Qt::QueuedConnection);
+        return entry;
+    };
+    if (notes_.showingTrash()) {
+        if (several) {
+            add(Loc::t(QStringLiteral("Restore %1 notes").arg(n)), "restore",
+                [notes] { notes->restoreSelected(); });
+            menu->addSeparator();
+            add(Loc::t(QStringLiteral("Delete %1 Notes Permanently\u2026").arg(n)), "purge",
+                [notes] { notes->askToPurgeSelection(); });
+        } else {
+            add(Loc::t("Restore"), "restore", [notes, id] {
+                notes->select(id);
+                notes->restoreSelected();
+            });
+            menu->addSeparator();
+            add(Loc::t("Delete Permanently\u2026"), "purge", [notes, id] {
+                notes->select(id);
+                notes->askToPurgeSelection();
+            });
+        }
+        return menu;
+    }
+    if (several) {
+        add(Loc::t(QStringLiteral("Move %1 notes to Trash").arg(n)), "trash",
+            [notes] { notes->moveSelectionToTrash(); });
+        add(Loc::t(QStringLiteral("Pin %1 notes").arg(n)), "pin", [notes] { notes->setPinned(true); });
+        add(Loc::t(QStringLiteral("Unpin %1 notes").arg(n)), "unpin", [notes] { notes->setPinned(false); });
+        menu->addSeparator();
+        add(Loc::t(QStringLiteral("Copy %1 notes").arg(n)), "copy", [notes] { notes->copySelected(); });
+        return menu;
+    }
+    const Note* note = notes_.listed(id);
+    add(Loc::t("Duplicate"), "duplicate", [notes, id] { notes->duplicate(id); });
+    add(note && note->pinned ? Loc::t("Unpin") : Loc::t("Pin"), "pin", [notes, id] { notes->togglePin(id); });
+    menu->addSeparator();
+    add(Loc::t("Move to Trash"), "trash", [notes, id] {
+        notes->select(id);
+        notes->moveSelectionToTrash();
+    });
+    return menu;
+}
+
+void NoteRows::contextMenuEvent(QContextMenuEvent* event) {
+    const Item* item = rowAt(event->pos());
+    if (!item) {
+        return;
+    }
+    QMenu* menu = contextMenu(item->id, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}

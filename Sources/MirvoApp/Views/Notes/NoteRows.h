@@ -1,0 +1,65 @@
+#pragma once
+
+// The rows of the note list with their group headings, drawn as one widget: a thousand notes stay one
+// widget to lay out and paint instead of three thousand labels. A click selects as the list's rules say
+// (Ctrl toggles a note, Shift selects the run from the anchor), and each row has its context menu.
+// Rows are rebuilt from the controller whenever its list changes.
+
+#include "MirvoApp/Notes/NotesController.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QMenu;
+
+class NoteRows final : public QWidget {
+    Q_OBJECT
+
+public:
+    NoteRows(NotesController& notes, const QColor& tint, QWidget* parent = nullptr);
+
+    /// Reads the groups and notes from the controller again.
+    void rebuild();
+
+    /// Where a note's row is, for tests; empty when the note is not listed.
+    QRect rowRect(std::int64_t id) const;
+    /// The group headings as shown, in order.
+    QStringList headings() const;
+    /// The row's context menu (not shown); the caller owns it.
+    QMenu* contextMenu(std::int64_t id, QWidget* parent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct Item {
+        bool heading = false;
+        QString title;   // heading text, or the note's title
+        QString date;    // rows only
+        QString preview; // rows only
+        bool pinned = false;
+        std::int64_t id = 0;
+        int top = 0;
+        int height = 0;
+    };
+
+    void layOut();
+    /// The item under a point, when it is a row.
+    const Item* rowAt(QPoint point) const;
+
+    NotesController& notes_;
+    QColor tint_;
+    std::vector<Item> items_;
+    int height_ = 0;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+// The notes page's toolbar: New note, the search field, undo and redo, the pin, the copy menu, Delete,
+// and the flash message with its Undo after a move to the Trash. It shows the controller's state and
+// calls its commands; it wraps onto a second line when the page is narrow.
+
+#include "MirvoApp/Controls/SymbolButton.h"
+
+#include <QColor>
+#include <QWidget>
+
+class NotesController;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+class SymbolView;
+
+class NotesToolbar final : public QWidget {
+    Q_OBJECT
+
+public:
+    NotesToolbar(NotesController& notes, const QColor& tint, QWidget* parent = nullptr);
+
+    QPushButton* newButton() const { return new_; }
+    QLineEdit* searchField() const { return search_; }
+    QToolButton* clearSearchButton() const { return clearSearch_; }
+    QPushButton* undoButton() const { return undo_; }
+    QPushButton* redoButton() const { return redo_; }
+    QPushButton* pinButton() const { return pin_; }
+    QToolButton* copyButton() const { return copy_; }
+    QMenu* copyMenu() const { return copyMenu_; }
+    QPushButton* deleteButton() const { return delete_; }
+    QWidget* flashView() const { return flash_; }
+    QLabel* flashLabel() const { return flashText_; }
+    QToolButton* flashUndoButton() const { return flashUndo_; }
+
+    /// Shows the controller's state.
+    void refresh();
+    void refreshFlash();
+
+private:
+    NotesController& notes_;
+    QColor tint_;
+    SymbolButton* new_;
+    QLineEdit* search_;
+    QToolButton* clearSearch_;
+    QWidget* history_;
+    SymbolButton* undo_;
+    SymbolButton* redo_;
+    SymbolButton* pin_;
+    QToolButton* copy_;
+    QMenu* copyMenu_;
+    SymbolButton* delete_;
+    QWidget* flash_;
+    QLabel* flashText_;
+    QToolButton* flashUndo_;
+};

@@ -1,0 +1,96 @@
+#include "MirvoApp/Views/Notes/NotesView.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/Zoom.h"
+#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/Views/Notes/NoteColumn.h"
+#include "MirvoApp/Views/Notes/NoteListPanel.h"
+#include "MirvoApp/Views/Notes/NotesToolbar.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+NotesView::NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent)
+    : ModulePage(Module::notes, parent), notes_(new NotesController(model, std::move(scheduler), this)) {
+    const QColor tint = Module(Module::notes).tint().color();
+    QVBoxLayout* page = content();
+    auto* body = new QWidget;
+    auto* stack = new QVBoxLayout(body);
+    stack->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(stack, 14);
+
+    toolbar_ = new NotesToolbar(*notes_, tint, body);
+    stack->addWidget(toolbar_);
+
+    auto* row = new QWidget(body);
+    auto* columns = new QHBoxLayout(row);
+    columns->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(columns, 16);
+    list_ = new NoteListPanel(*notes_, tint, row);
+    column_ = new NoteColumn(*notes_, tint, row);
+    columns->addWidget(list_, 0, Qt::AlignTop);
+    columns->addWidget(column_, 1, Qt::AlignTop);
+    stack->addWidget(row);
+
+    stack->addWidget(
+        new InfoNote(QStringLiteral("Paste tabular text anywhere in a note and it becomes a table on its own "
+                                    "\u2014 tab-separated straight "
+                                    "from a spreadsheet, CSV, semicolons, markdown pipe tables, or columns "
+                                    "lined up with spaces. Prose is "
+                                    "left as prose. The Paste menu can also bring text in plain "
+                                    "(Ctrl+Alt+Shift+V), tidied up, as a table "
+                                    "or as a list. Deleted notes wait in the Trash until you empty it.")));
+    page->addWidget(body);
+    page->addStretch(1);
+
+    connect(notes_, &NotesController::listChanged, this, [this] {
+        list_->refresh();
+        toolbar_->refresh();
+    });
+    connect(notes_, &NotesController::openNoteChanged, this, [this] {
+        column_->rebuild();
+        toolbar_->refresh();
+    });
+    connect(notes_, &NotesController::draftEdited, column_, &NoteColumn::follow);
+    connect(notes_, &NotesController::historyChanged, toolbar_, &NotesToolbar::refresh);
+    connect(notes_, &NotesController::flashChanged, toolbar_, &NotesToolbar::refreshFlash);
+    connect(notes_, &NotesController::purgeChanged, this, [this] {
+        if (notes_->purge() && !confirmation_) {
+            showConfirmation();
+        } else if (!notes_->purge() && confirmation_) {
+            confirmation_->close();
+        }
+    });
+}
+
+void NotesView::appear() {
+    notes_->load(false);
+}
+
+void NotesView::showConfirmation() {
+    const NotesController::Purge purge = *notes_->purge();
+    const QString title = Loc::t(purge.title());
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setInformativeText(Loc::t("This cannot be undone."));
+    box->setObjectName(QStringLiteral("confirmPurge"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* confirm = box->addButton(Loc::t(purge.confirmLabel()), QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("confirm"));
+    QPushButton* cancel = box->addButton(Loc::t("Cancel"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::finished, notes_, [this, box, confirm, purge] {
+        // Only the deletion that was asked about is carried out.
+        if (box->clickedButton() == confirm && notes_->purge() && notes_->purge()->id() == purge.id()) {
+            notes_->carryOut(purge);
+        } else {
+            notes_->cancelPurge();
+        }
+    });
+    confirmation_ = box;
+    box->open();
+}

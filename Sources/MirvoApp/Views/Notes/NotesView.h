@@ -1,0 +1,45 @@
+#pragma once
+
+// The notes page: the toolbar across the top, the note list on the leading side with the open note
+// beside it, and the tip at the bottom. Its NotesController holds every piece of the page's state and
+// lives as long as the page; the widgets follow the controller's signals. A permanent deletion asks
+// first in a dialog.
+
+#include "MirvoApp/Controls/ModulePage.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+#include <memory>
+
+class AppModel;
+class NoteColumn;
+class NoteListPanel;
+class NotesController;
+class NotesToolbar;
+class Scheduler;
+
+class NotesView final : public ModulePage {
+    Q_OBJECT
+
+public:
+    explicit NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler = nullptr,
+                       QWidget* parent = nullptr);
+
+    NotesController& controller() const { return *notes_; }
+    NotesToolbar* toolbar() const { return toolbar_; }
+    NoteListPanel* list() const { return list_; }
+    NoteColumn* column() const { return column_; }
+    /// The open confirmation of a permanent deletion, if any.
+    QMessageBox* confirmation() const { return confirmation_; }
+
+private:
+    void appear() override;
+    void showConfirmation();
+
+    NotesController* notes_;
+    NotesToolbar* toolbar_;
+    NoteListPanel* list_;
+    NoteColumn* column_;
+    QPointer<QMessageBox> confirmation_;
+};

@@ -1,0 +1,247 @@
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Views/Notes/NoteColumn.h"
+#include "MirvoApp/Views/Notes/NoteListPanel.h"
+#include "MirvoApp/Views/Notes/NoteRows.h"
+#include "MirvoApp/Views/Notes/NotesToolbar.h"
+#include "MirvoApp/Views/Notes/NotesView.h"
+#include "MirvoApp/Views/Notes/TrashParts.h"
+#include "MirvoCore/Dates/CalendarKit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+[[maybe_unused]] const bool environment = AppTest::useEnvironment();
+
+MIRVO_ARABIC_RUN()
+
+using PageTest::click;
+using PageTest::settle;
+
+class NotesPage : public PageTest::PageFixture {
+protected:
+    std::unique_ptr<NotesView> view;
+
+    void SetUp() override { model->setTimeZoneIdentifier("Asia/Dubai"); }
+    void TearDown() override {
+        view.reset();
+        PageFixture::TearDown();
+    }
+
+    NotesView& open() {
+        view = std::make_unique<NotesView>(*model, clock);
+        view->resize(1000, 800);
+        view->show();
+        settle();
+        return *view;
+    }
+    Note add(const std::string& text, Instant updated, bool pinned = false) {
+        return *store->createNote(Note(0, {NoteBlock::text(text)}, updated, updated, pinned, std::nullopt));
+    }
+    Instant daysAgo(int days) const {
+        const Calendar calendar = model->calendar();
+        return *calendar.adding(Calendar::Unit::day, -days, CalendarKit::startOfDay(clock->now(), calendar)) +
+               3600;
+    }
+    NoteRows* rows() const { return view->list()->rows(); }
+    /// A click on a note's row, with keys held.
+    void clickRow(std::int64_t id, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        const QRect row = rows()->rowRect(id);
+        ASSERT_FALSE(row.isEmpty());
+        QTest::mouseClick(rows(), Qt::LeftButton, keys, row.center());
+        settle();
+    }
+    /// A note book with groups: pinned, today, yesterday, last week and an older month.
+    void fillNotebook() {
+        add("Shopping list\nMilk, eggs", clock->now() - 600, true);
+        add("Meeting notes\nBudget review at 10", clock->now() - 3600);
+        add("ملاحظات الاجتماع\nمراجعة الميزانية", clock->now() - 7200);
+        add("Trip ideas\nLisbon in spring", daysAgo(1));
+        add("Quarterly sales\nSee table", daysAgo(5));
+        add("Recipes\nLentil soup", daysAgo(45));
+    }
+};
+
+TEST_F(NotesPage, TypedTextSurvivesLeavingThePageAndComingBack) {
+    PageHost host(context());
+    host.resize(1100, 800);
+    host.show();
+    model->setSelection(Module::notes);
+    settle();
+    auto* page = qobject_cast<NotesView*>(host.page());
+    ASSERT_NE(page, nullptr);
+    click(page->toolbar()->newButton());
+    std::vector<QTextEdit*> editors = page->column()->textEditors();
+    ASSERT_EQ(editors.size(), 1u);
+    editors[0]->setFocus();
+    QTest::keyClicks(editors[0], QStringLiteral("Groceries"));
+    settle();
+
+    // Less than the save's delay later, the page is left.
+    model->setSelection(Module::qr);
+    settle();
+    model->setSelection(Module::notes);
+    settle();
+    page = qobject_cast<NotesView*>(host.page());
+    ASSERT_NE(page, nullptr);
+    editors = page->column()->textEditors();
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_EQ(editors[0]->toPlainText(), "Groceries");
+    EXPECT_EQ(store->notes("", 10).front().title(), "Groceries");
+}
+
+TEST_F(NotesPage, SearchNarrowsTheListAndTheClearButtonWidensItAgain) {
+    fillNotebook();
+    open();
+    NotesToolbar* toolbar = view->toolbar();
+    EXPECT_EQ(view->controller().notes().size(), 6u);
+    QTest::keyClicks(toolbar->searchField(), QStringLiteral("lentil"));
+    settle();
+    ASSERT_EQ(view->controller().notes().size(), 1u);
+    EXPECT_EQ(view->controller().draft()->title(), "Recipes");
+    EXPECT_TRUE(toolbar->clearSearchButton()->isVisible());
+
+    toolbar->searchField()->setText(QStringLiteral("nothing like it"));
+    settle();
+    EXPECT_FALSE(rows()->isVisible());
+    EXPECT_EQ(view->list()->emptyTitle()->text(), Loc::t("No matches"));
+    EXPECT_EQ(view->column()->textEditors().size(), 0u);
+
+    click(toolbar->clearSearchButton());
+    EXPECT_EQ(view->controller().notes().size(), 6u);
+    EXPECT_TRUE(rows()->isVisible());
+}
+
+TEST_F(NotesPage, ClicksWithCtrlAndShiftSelectRowsAndTheMenuCountsThem) {
+    fillNotebook();
+    open();
+    NotesController& notes = view->controller();
+    const std::vector<std::int64_t> order = notes.visibleOrder();
+    clickRow(order[1]);
+    clickRow(order[3], Qt::ShiftModifier);
+    EXPECT_EQ(notes.selectedIDs(), (std::set<std::int64_t>{order[1], order[2], order[3]}));
+    clickRow(order[5], Qt::ControlModifier);
+    EXPECT_EQ(notes.selectedIDs().size(), 4u);
+    EXPECT_EQ(notes.selectedID(), order[5]);
+
+    std::unique_ptr<QMenu> menu(rows()->contextMenu(order[2], view.get()));
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            texts << action->text();
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{Loc::t("Move 4 notes to Trash"), Loc::t("Pin 4 notes"),
+                                  Loc::t("Unpin 4 notes"), Loc::t("Copy 4 notes")}));
+    // A row outside the selection gets the one-note menu; its pin entry follows the note.
+    menu.reset(rows()->contextMenu(order[4], view.get()));
+    EXPECT_EQ(menu->actions().first()->text(), Loc::t("Duplicate"));
+    menu.reset(rows()->contextMenu(order[0], view.get()));
+    EXPECT_EQ(menu->actions()[1]->text(), Loc::t("Unpin"));
+
+    clickRow(order[0]);
+    EXPECT_EQ(notes.selectedIDs(), std::set<std::int64_t>{order[0]});
+}
+
+TEST_F(NotesPage, TheToolbarFollowsTheOpenNoteAndDeleteOffersUndo) {
+    fillNotebook();
+    open();
+    NotesToolbar* toolbar = view->toolbar();
+    click(toolbar->newButton());
+    EXPECT_FALSE(toolbar->undoButton()->isEnabled());
+    EXPECT_EQ(toolbar->undoButton()->toolTip(), Loc::t("Nothing to undo"));
+    EXPECT_EQ(toolbar->redoButton()->toolTip(), Loc::t("Nothing to redo"));
+    EXPECT_EQ(toolbar->pinButton()->text(), Loc::t("Pin"));
+    click(toolbar->pinButton());
+    EXPECT_EQ(toolbar->pinButton()->text(), Loc::t("Pinned"));
+
+    const std::int64_t fresh = *view->controller().selectedID();
+    click(toolbar->deleteButton());
+    EXPECT_TRUE(store->note(fresh)->deletedAt.has_value());
+    EXPECT_TRUE(toolbar->flashView()->isVisible());
+    EXPECT_EQ(toolbar->flashLabel()->text(), Loc::t("Moved to Trash"));
+    EXPECT_TRUE(toolbar->flashUndoButton()->isVisible());
+    EXPECT_EQ(view->list()->trashEntry()->countLabel()->text(), "1");
+
+    click(toolbar->flashUndoButton());
+    EXPECT_FALSE(store->note(fresh)->deletedAt.has_value());
+    EXPECT_EQ(toolbar->flashLabel()->text(), Loc::t("Note restored"));
+    EXPECT_FALSE(toolbar->flashUndoButton()->isVisible());
+    EXPECT_EQ(view->list()->trashEntry()->countLabel()->text(), Loc::t("Empty"));
+    clock->advance(1.5);
+    EXPECT_FALSE(toolbar->flashView()->isVisible());
+}
+
+TEST_F(NotesPage, TheTrashShowsItsHeaderAndBannerAndAsksBeforeEmptying) {
+    fillNotebook();
+    open();
+    click(view->toolbar()->deleteButton());
+    click(view->list()->trashEntry()->button());
+    NotesController& notes = view->controller();
+    ASSERT_TRUE(notes.showingTrash());
+    TrashHeader* header = view->list()->trashHeader();
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_FALSE(view->list()->trashEntry()->isVisible());
+    EXPECT_EQ(header->countLabel()->text(), Loc::t("1 note, kept until you empty the Trash"));
+    ASSERT_NE(view->column()->banner(), nullptr);
+    EXPECT_TRUE(view->column()->banner()->isVisible());
+    EXPECT_FALSE(view->toolbar()->deleteButton()->isVisible());
+    EXPECT_TRUE(view->toolbar()->copyButton()->isVisible());
+    for (QTextEdit* editor : view->column()->textEditors()) {
+        EXPECT_TRUE(editor->isReadOnly());
+    }
+
+    click(header->emptyButton());
+    QMessageBox* box = view->confirmation();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), Loc::t("Permanently delete 1 note?"));
+    auto* confirm = box->findChild<QPushButton*>(QStringLiteral("confirm"));
+    EXPECT_EQ(confirm->text(), Loc::t("Empty Trash"));
+    click(confirm);
+    settle();
+    EXPECT_EQ(store->trashCount(), 0);
+    EXPECT_EQ(view->toolbar()->flashLabel()->text(),
+              Loc::t(QStringLiteral("Trash emptied \u2014 1 note deleted")));
+    EXPECT_EQ(view->list()->emptyTitle()->text(), Loc::t("The Trash is empty"));
+    EXPECT_FALSE(header->emptyButton()->isEnabled());
+
+    click(header->backButton());
+    EXPECT_FALSE(notes.showingTrash());
+    EXPECT_EQ(notes.notes().size(), 5u);
+}
+
+TEST_F(NotesPage, Pictures) {
+    fillNotebook();
+    const Note gone = add("Old draft\nNo longer needed", clock->now() - 9000);
+    store->moveNoteToTrash(gone.id);
+    open();
+    NotesController& notes = view->controller();
+    const std::vector<std::int64_t> order = notes.visibleOrder();
+    notes.select(order[1]);
+    notes.extendSelectionToggling(order[2]);
+    settle();
+    const QStringList headings = rows()->headings();
+    EXPECT_EQ(headings.size(), 5);
+    EXPECT_EQ(headings.first(), Loc::t("Pinned").toUpper());
+    PageTest::shoot(view.get(), 1180, QStringLiteral("notes-list"));
+
+    notes.enterTrash();
+    settle();
+    PageTest::shoot(view.get(), 1180, QStringLiteral("notes-trash"));
+}
+
+} // namespace
