@@ -137,9 +137,16 @@ Calendar NotesController::calendar() const {
 
 // --- Derived values ------------------------------------------------------------------------------------
 
-NotesController::Group NotesController::bucket(Instant updatedAt, Instant now, const Calendar& calendar) {
-    const Instant today = CalendarKit::startOfDay(now, calendar);
-    const std::int64_t days = CalendarKit::dayCount(updatedAt, today, calendar);
+namespace {
+
+/// The group of a change, seen from today's local fields. One calendar reading per note: the list
+/// groups up to a thousand notes on every rebuild.
+NotesController::Group bucketFrom(Instant updatedAt, const std::optional<Calendar::Fields>& today,
+                                  const Calendar& calendar) {
+    const auto changed = calendar.fields(updatedAt);
+    // Whole days between the starts of the two days, as CalendarKit::dayCount counts them (0 when the
+    // calendar cannot tell).
+    const std::int64_t days = changed && today ? today->dayNumber - changed->dayNumber : 0;
     if (days <= 0) {
         return {QStringLiteral("Today"), true, {}};
     }
@@ -152,17 +159,14 @@ NotesController::Group NotesController::bucket(Instant updatedAt, Instant now, c
     if (days <= 30) {
         return {QStringLiteral("Previous 30 Days"), true, {}};
     }
-    const auto changed = calendar.fields(updatedAt);
-    const auto current = calendar.fields(now);
-    if (!changed) {
-        return {QStringLiteral("Previous 30 Days"), true, {}};
-    }
     QString title = toQString(CalendarKit::monthLong()[static_cast<std::size_t>(changed->month)]);
-    if (!current || current->year != changed->year) {
+    if (today->year != changed->year) {
         title += QLatin1Char(' ') + QString::number(changed->year);
     }
     return {title, false, {}};
 }
+
+} // namespace
 
 std::vector<NotesController::Group> NotesController::groupedNotes() const {
     std::vector<Group> groups;
@@ -178,7 +182,7 @@ std::vector<NotesController::Group> NotesController::groupedNotes() const {
         return groups;
     }
     const Calendar calendar = this->calendar();
-    const Instant current = now();
+    const auto today = calendar.fields(now());
     Group pinned{QStringLiteral("Pinned"), true, {}};
     for (std::size_t i = 0; i < notes_.size(); ++i) {
         const Note& note = notes_[i];
@@ -186,7 +190,7 @@ std::vector<NotesController::Group> NotesController::groupedNotes() const {
             pinned.members.push_back(i);
             continue;
         }
-        Group made = bucket(note.updatedAt, current, calendar);
+        Group made = bucketFrom(note.updatedAt, today, calendar);
         auto found = std::find_if(groups.begin(), groups.end(), [&](const Group& group) {
             return group.title == made.title && group.translatable == made.translatable;
         });

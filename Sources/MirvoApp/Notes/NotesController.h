@@ -120,9 +120,6 @@ public:
     QString emptyTitle() const;
     QString emptyDetail() const;
 
-    /// The title of the group a note changed at `updatedAt` falls in, seen from `now` (month titles in
-    /// the interface language's month names).
-    static Group bucket(Instant updatedAt, Instant now, const Calendar& calendar);
     /// The note's title as the list shows it: the user's text untouched, only the placeholder translated.
     static QString shownTitle(const Note& note);
     /// The same for the line under the title: the table summary and "No additional text" are translated.

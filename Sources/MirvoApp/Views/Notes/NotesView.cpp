@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 NotesView::NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent)
     : ModulePage(Module::notes, parent), notes_(new NotesController(model, std::move(scheduler), this)) {
     const QColor tint = Module(Module::notes).tint().color();
@@ -46,15 +48,21 @@ NotesView::NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWid
     page->addWidget(body);
     page->addStretch(1);
 
+    // A command often changes the list and the open note in several steps; the list and the column are
+    // rebuilt once, after it.
     connect(notes_, &NotesController::listChanged, this, [this] {
-        list_->refresh();
         toolbar_->refresh();
+        later(listStale_);
     });
     connect(notes_, &NotesController::openNoteChanged, this, [this] {
-        column_->rebuild();
         toolbar_->refresh();
+        later(columnStale_);
     });
-    connect(notes_, &NotesController::draftEdited, column_, &NoteColumn::follow);
+    connect(notes_, &NotesController::draftEdited, this, [this] {
+        if (!columnStale_) {
+            column_->follow();
+        }
+    });
     connect(notes_, &NotesController::historyChanged, toolbar_, &NotesToolbar::refresh);
     connect(notes_, &NotesController::flashChanged, toolbar_, &NotesToolbar::refreshFlash);
     connect(notes_, &NotesController::purgeChanged, this, [this] {
@@ -64,6 +72,23 @@ NotesView::NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWid
             confirmation_->close();
         }
     });
+}
+
+void NotesView::later(bool& stale) {
+    const bool posted = listStale_ || columnStale_;
+    stale = true;
+    if (!posted) {
+        QMetaObject::invokeMethod(this, &NotesView::catchUp, Qt::QueuedConnection);
+    }
+}
+
+void NotesView::catchUp() {
+    if (std::exchange(listStale_, false)) {
+        list_->refresh();
+    }
+    if (std::exchange(columnStale_, false)) {
+        column_->rebuild();
+    }
 }
 
 void NotesView::appear() {

@@ -36,10 +36,15 @@ public:
 private:
     void appear() override;
     void showConfirmation();
+    /// Marks a part for rebuilding once the current command is done.
+    void later(bool& stale);
+    void catchUp();
 
     NotesController* notes_;
     NotesToolbar* toolbar_;
     NoteListPanel* list_;
     NoteColumn* column_;
     QPointer<QMessageBox> confirmation_;
+    bool listStale_ = false;
+    bool columnStale_ = false;
 };
