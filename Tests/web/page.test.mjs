@@ -3,7 +3,7 @@
 // through chromium's dump of the finished page.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -34,6 +34,33 @@ const scenarios = [
     ["marks", "checks=marks"],
 ];
 
+// A scenario that needs the browser's own frames (scrolling, changes of size) runs in real time and
+// sends its findings to the server.
+async function liveChecks(query) {
+    let report;
+    const got = new Promise((resolve) => {
+        report = resolve;
+    });
+    const server = await startServer(0, { report });
+    const profile = await mkdtemp(path.join(tmpdir(), "pendra-live-"));
+    const child = spawn(browser, ["--headless", "--no-sandbox", "--disable-gpu", "--window-size=1000,800",
+        `--user-data-dir=${profile}`, `http://127.0.0.1:${server.address().port}/?${query}&live=1`], { stdio: "ignore" });
+    try {
+        let timer;
+        const timeout = new Promise((_, reject) => {
+            timer = setTimeout(() => reject(new Error("no report in 120 s")), 120_000);
+        });
+        return await Promise.race([got, timeout]).finally(() => clearTimeout(timer));
+    } finally {
+        const ended = new Promise((resolve) => child.once("exit", resolve));
+        child.kill();
+        await ended;
+        server.closeAllConnections();
+        server.close();
+        await rm(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    }
+}
+
 test("the page under a stand-in host", { skip: browser ? false : "chromium is not installed" }, async (t) => {
     const server = await startServer(0);
     const base = `http://127.0.0.1:${server.address().port}/`;
@@ -57,4 +84,11 @@ test("the page under a stand-in host", { skip: browser ? false : "chromium is no
     } finally {
         server.close();
     }
+});
+
+test("the answer column in real time", { skip: browser ? false : "chromium is not installed", timeout: 150_000 }, async () => {
+    const checks = await liveChecks("checks=layout");
+    assert.ok(Array.isArray(checks) && checks.length > 0, JSON.stringify(checks));
+    const failed = checks.filter((c) => !c.ok).map((c) => `${c.name}: ${c.detail}`);
+    assert.deepEqual(failed, []);
 });

@@ -3,6 +3,7 @@
 
 import { evaluateSheet, splitLines } from "./engine.js";
 import { formatValue } from "./format.js";
+import { createColumn } from "./column.js";
 import {
     hostInfo,
     connect,
@@ -78,26 +79,23 @@ function restoreSettings() {
 
 // ---- drawing --------------------------------------------------------------------------------------
 //
-// Each line of the text area has a row beside it: its text again (invisible, only to take the line's
-// height, so that answers stay level with wrapped lines) and its answer. Only the rows whose text or
-// answer changed are touched, and rows too short to wrap are skipped by the browser while off screen,
-// so a long sheet costs little more to edit than a short one.
-
-const rows = []; // the row elements, one per line
-const drawn = []; // what each row shows: { text, answer, cls, title, short, v }
+// Each line of the text area has an answer beside it in the answer column (column.js), which builds
+// rows only for the lines in view and places them by the lines' heights, so a long sheet costs little
+// more to paste or edit than a screenful.
 
 const fmt = (v) => formatValue(v, state.places, t);
 
-// The answer text of a line, reusing the last one when the line's value has not changed.
-function answerText(line, old) {
+// A line's answer as shown, made once per value and places: unchanged lines keep their value
+// objects between evaluations.
+const formatted = new WeakMap(); // value -> { places, text }
+function answerText(line) {
     if (line.kind === "error") return errorText(line.error, line.args);
     if (line.kind !== "value") return "";
-    const v = line.value;
-    if (old && old.v && old.v.d === v.d && old.v.t === v.t && old.v.unit === v.unit && old.v.cur?.sign === v.cur?.sign &&
-        old.v.day === v.day && old.v.days === v.days && old.v.months === v.months && old.places === state.places) {
-        return old.answer;
-    }
-    return fmt(v);
+    const known = formatted.get(line.value);
+    if (known && known.places === state.places) return known.text;
+    const text = fmt(line.value);
+    formatted.set(line.value, { places: state.places, text });
+    return text;
 }
 
 function answerHint(line, answer) {
@@ -129,146 +127,14 @@ function answerClass(line) {
     return cls;
 }
 
-// How many characters a line may hold and still surely fit on one line of the sheet: the text's
-// width over the widest a character of its fonts can be. Recomputed when the sheet's width changes.
-let shortLimit = 0;
-const CHAR_BOUND = 1.3; // em
-
-function measureShortLimit() {
-    const probe = rows[0]?.firstChild;
-    if (!probe) return false;
-    const style = getComputedStyle(probe);
-    const width = probe.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    const limit = Math.max(0, Math.floor(width / (parseFloat(style.fontSize) * CHAR_BOUND)));
-    const changed = limit !== shortLimit;
-    shortLimit = limit;
-    return changed;
+// What the row of line k shows.
+function describe(k) {
+    const line = state.sheet.lines[k];
+    const answer = answerText(line);
+    return { answer, cls: answerClass(line), label: answer ? lineLabel(k + 1, answer) : "", added: line.added ?? 0 };
 }
 
-function isShort(text) {
-    if (text.length > shortLimit) return false;
-    // Tabs stretch to four spaces; a few signs draw far wider than a letter.
-    const tabs = text.split("\t").length - 1;
-    return text.length + 3 * tabs <= shortLimit && !/[\uFDFA-\uFDFD\u2E3A\u2E3B\uA9C1-\uA9C5\u102A]/u.test(text);
-}
-
-function makeRow() {
-    const row = document.createElement("div");
-    row.className = "row";
-    const src = document.createElement("div");
-    src.className = "src";
-    src.setAttribute("aria-hidden", "true");
-    const ans = document.createElement("div");
-    ans.className = "ans";
-    ans.setAttribute("role", "button");
-    ans.tabIndex = -1;
-    row.append(src, ans);
-    return row;
-}
-
-function setRowText(k, text) {
-    const d = drawn[k];
-    d.text = text;
-    // An empty line still needs its height.
-    rows[k].firstChild.textContent = text === "" ? "\u200B" : text;
-    d.added = 0;
-    const short = isShort(text);
-    if (short !== d.short) {
-        d.short = short;
-        rows[k].classList.toggle("short", short);
-    }
-}
-
-// Brings the rows in line with the sheet's lines: the unchanged lines at the start and at the end
-// keep their rows; only those between are rewritten, inserted or removed.
-function syncRows(texts) {
-    const oldCount = drawn.length;
-    let head = 0;
-    while (head < oldCount && head < texts.length && drawn[head].text === texts[head]) head += 1;
-    let tail = 0;
-    while (tail < oldCount - head && tail < texts.length - head && drawn[oldCount - 1 - tail].text === texts[texts.length - 1 - tail]) tail += 1;
-    const removed = oldCount - head - tail;
-    const added = texts.length - head - tail;
-    const kept = Math.min(removed, added);
-    for (let k = head; k < head + kept; k++) setRowText(k, texts[k]);
-    if (removed > kept) {
-        for (let k = head + kept; k < head + removed; k++) rows[k].remove();
-        rows.splice(head + kept, removed - kept);
-        drawn.splice(head + kept, removed - kept);
-    } else if (added > kept) {
-        insertRows(head + kept, texts.slice(head + kept, head + added));
-    }
-}
-
-const ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;" };
-const escapeHtml = (text) => text.replace(/[&<>]/g, (c) => ESCAPES[c]);
-
-// New rows for `texts` before row `at`: many at once are written as one piece of markup, which the
-// browser builds far faster than element by element.
-function insertRows(at, texts) {
-    const lines = state.sheet.lines;
-    let html = "";
-    const freshDrawn = [];
-    for (let k = 0; k < texts.length; k++) {
-        const text = texts[k];
-        const line = lines[at + k];
-        // The answer goes in with the row, so a pasted sheet is built in one piece.
-        const answer = answerText(line, null);
-        const cls = answerClass(line);
-        const short = isShort(text);
-        const label = answer ? ` aria-label="${escapeHtml(lineLabel(at + k + 1, answer)).replace(/"/g, "&quot;")}"` : "";
-        html +=
-            `<div class="row${short ? " short" : ""}"><div class="src" aria-hidden="true">` +
-            `${text === "" ? "\u200B" : escapeHtml(text)}</div><div class="${cls}" role="button" tabindex="-1"${label}>` +
-            `${escapeHtml(answer)}</div></div>`;
-        freshDrawn.push({ text, answer, cls, short, v: line.kind === "value" ? line.value : null, places: state.places, added: 0 });
-    }
-    const before = rows[at - 1] ?? null;
-    if (before) before.insertAdjacentHTML("afterend", html);
-    else rowsBox.insertAdjacentHTML("afterbegin", html);
-    const fresh = [];
-    let row = before ? before.nextElementSibling : rowsBox.firstElementChild;
-    for (let k = 0; k < texts.length; k++) {
-        fresh.push(row);
-        row = row.nextElementSibling;
-    }
-    rows.splice(at, 0, ...fresh);
-    drawn.splice(at, 0, ...freshDrawn);
-}
-
-function drawAnswers(lines) {
-    for (let k = 0; k < lines.length; k++) {
-        const line = lines[k];
-        const d = drawn[k];
-        const answer = answerText(line, d);
-        const cls = answerClass(line);
-        const ans = rows[k].lastChild;
-        if (answer !== d.answer) {
-            d.answer = answer;
-            ans.textContent = answer;
-            ans.setAttribute("aria-label", answer ? lineLabel(k + 1, answer) : "");
-        }
-        if (cls !== d.cls && !ans.classList.contains("copied")) {
-            d.cls = cls;
-            ans.className = cls;
-        }
-        d.v = line.kind === "value" ? line.value : null;
-        d.places = state.places;
-        const closes = line.added ?? 0;
-        if (closes !== d.added) {
-            d.added = closes;
-            const src = rows[k].firstChild;
-            src.textContent = d.text === "" ? "\u200B" : d.text;
-            if (closes) {
-                // The brackets the line was closed with, drawn where they would be typed.
-                const mark = document.createElement("span");
-                mark.className = "added";
-                mark.textContent = ")".repeat(closes);
-                src.append(mark);
-            }
-        }
-    }
-}
+const column = createColumn({ body: $("lines"), measure: $("measure"), scroller, describe });
 
 // "Line 3: 12.00" in the page's language, without a text look-up for each of thousands of rows.
 let lineLabelParts = null;
@@ -281,9 +147,8 @@ function lineLabel(n, answer) {
 // A line's hint is made when the pointer comes to its answer: it names the whole answer, so one too
 // long for its column can still be read, and why a line is marked.
 function hintRow(ans) {
-    const k = rows.indexOf(ans.parentElement);
-    const line = state.sheet?.lines[k];
-    if (line) ans.title = answerHint(line, drawn[k].answer);
+    const line = state.sheet?.lines[ans.parentElement.lineIndex];
+    if (line) ans.title = answerHint(line, answerText(line));
 }
 
 function sheetAnswerText(sheet) {
@@ -399,25 +264,30 @@ function render() {
         state.sheet = evaluateSheet(text, { cache: state.cache });
         state.cache = state.sheet.cache;
         state.lines = splitLines(text);
-        syncRows(state.lines);
+        column.update(state.lines);
         keepSheet(text);
+    } else {
+        column.redraw();
     }
-    drawAnswers(state.sheet.lines);
     drawSummary(state.sheet);
 }
 
-// Keeps the caret's line in view: the text area itself never scrolls, the page around it does.
+// Keeps the caret's line in view: the text area itself never scrolls, the page around it does. Where
+// the line lies comes from the column's own figures, so nothing waits for the page's layout.
 function followCaret() {
     const before = input.value.slice(0, input.selectionEnd);
     let index = 0;
     for (let k = before.indexOf("\n"); k >= 0; k = before.indexOf("\n", k + 1)) index += 1;
-    const row = rows[Math.min(index, rows.length - 1)];
-    if (!row) return;
-    const top = row.offsetTop;
-    const height = row.offsetHeight;
-    const view = scroller.clientHeight;
-    if (top - height < scroller.scrollTop) scroller.scrollTop = Math.max(0, top - height);
-    else if (top + 2 * height > scroller.scrollTop + view) scroller.scrollTop = top + 2 * height - view;
+    if (column.count() === 0) return;
+    const { top, height, view } = column.place(index);
+    let target = view.top;
+    if (top - height < view.top) target = Math.max(0, top - height);
+    else if (top + 2 * height > view.top + view.height) target = top + 2 * height - view.height;
+    if (target === view.top) return;
+    column.scrolled(target);
+    scroller.scrollTop = target;
+    // The page keeps the scroll within the sheet.
+    if (scroller.scrollTop !== target) column.scrolled(scroller.scrollTop);
 }
 
 // ---- keeping the sheet ----------------------------------------------------------------------------
@@ -680,7 +550,7 @@ function wire() {
         if (mod && e.shiftKey && key === "c") {
             e.preventDefault();
             const index = caretLine();
-            copy(lineAnswer(index), rows[index]?.lastChild);
+            copy(lineAnswer(index), column.rowOf(index)?.lastChild);
         } else if (mod && !e.altKey && (key === "z" || key === "y")) {
             if (stepBack(key === "y" || e.shiftKey)) e.preventDefault();
         }
@@ -723,7 +593,7 @@ function wire() {
     rowsBox.addEventListener("click", (e) => {
         const ans = e.target.closest(".ans");
         if (!ans) return;
-        copy(lineAnswer(rows.indexOf(ans.parentElement)), ans);
+        copy(lineAnswer(ans.parentElement.lineIndex), ans);
     });
     $("answer").addEventListener("click", () => copy($("result").textContent, $("answer")));
     $("paste").addEventListener("click", pasteFromHost);
@@ -765,14 +635,10 @@ function wire() {
     document.addEventListener("visibilitychange", () => {
         if (document.visibilityState === "hidden") flushSheet();
     });
+    scroller.addEventListener("scroll", () => column.scrolled(scroller.scrollTop), { passive: true });
     new ResizeObserver(() => {
-        // A new width changes which lines can wrap.
-        if (measureShortLimit()) {
-            for (let k = 0; k < rows.length; k++) {
-                drawn[k].short = isShort(drawn[k].text);
-                rows[k].classList.toggle("short", drawn[k].short);
-            }
-        }
+        // A new width changes which lines wrap; a new height, which lines are in view.
+        column.resized();
         followCaret();
     }).observe(scroller);
 }
@@ -794,10 +660,6 @@ async function pasteFromHost() {
 applyLanguage();
 restoreSettings();
 wire();
-rowsBox.append(makeRow());
-rows.push(rowsBox.firstChild);
-drawn.push({ text: null, answer: "", cls: "ans", short: false, v: null, added: 0 });
-measureShortLimit();
 render();
 connect(receive);
 input.focus({ preventScroll: true });

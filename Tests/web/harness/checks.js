@@ -28,6 +28,11 @@ async function until(test, ms = 3000) {
 
 function finish() {
     sessionStorage.removeItem(STORE);
+    if (q.has("live")) {
+        // Without virtual time there is no dump of the page: the findings go to the harness's server.
+        new Image().src = "/__harness/report?data=" + encodeURIComponent(JSON.stringify(report));
+        return;
+    }
     const pre = document.createElement("pre");
     pre.id = "harness-report";
     pre.textContent = JSON.stringify(report);
@@ -225,30 +230,99 @@ async function marks() {
     check("pasted lines go in at the caret", input().value === "50\n100\n6\n7" && shown("#result") === "163.00", JSON.stringify(input().value));
     key("z", false);
     check("and Ctrl+Z takes them out again", input().value === "5\n6\n7", JSON.stringify(input().value));
+}
 
-    // Editing a long sheet touches only the rows that change.
+// In real time (page.test.mjs runs this one without virtual time): the answer column builds rows
+// only near the view and keeps every answer level with its line through edits, scrolls and a change
+// of width.
+async function layout() {
+    await sendText("");
+    await frames();
+    // Editing a long sheet touches only the rows that change, and only the rows near the view exist.
     const long = Array.from({ length: 300 }, (_, i) => `Item ${i + 1} ${i + 1}.00`).join("\n");
     await sendText(long);
     await until(() => shown("#result") === "45,150.00");
     const rowsBefore = [...document.querySelectorAll(".row")];
-    const at = long.indexOf("\n", long.length / 2);
+    check("only the rows near the view are built", rowsBefore.length > 10 && rowsBefore.length < 150, rowsBefore.length);
+    input().setSelectionRange(0, 0);
+    $("#scroller").scrollTop = 0;
+    await frames();
+    const top = [...document.querySelectorAll(".row")];
+    const at = long.indexOf("\n", long.indexOf("Item 10 "));
     input().setSelectionRange(at, at);
     document.execCommand("insertText", false, "0");
     await until(() => shown("#result") !== "45,150.00");
-    const rowsAfter = [...document.querySelectorAll(".row")];
-    check("an edit keeps the other rows", rowsAfter.length === 300 && rowsAfter.every((r, k) => r === rowsBefore[k]), rowsAfter.length);
+    const afterEdit = [...document.querySelectorAll(".row")];
+    check("an edit keeps the other rows", afterEdit.length === top.length && afterEdit.every((r, k) => r === top[k]), afterEdit.length);
+    check("and shows the line's new answer", levelRows().find((r) => r.text === "Item 10 10.000")?.answer === "10.00", JSON.stringify(levelRows().slice(8, 11)));
     document.execCommand("insertText", false, "\nItem 0 1000");
-    await until(() => document.querySelectorAll(".row").length === 301);
-    const inserted = [...document.querySelectorAll(".row")];
-    const line = long.slice(0, at).split("\n").length;
-    check("a new line adds one row and keeps the rest", inserted[line - 1] === rowsBefore[line - 1] && inserted[line + 1] === rowsBefore[line],
-        line);
-    check("short rows are skipped while off screen", getComputedStyle(inserted[0]).contentVisibility === "auto");
+    await until(() => shown("#result") === "46,150.00");
+    await frames();
+    check("a new line moves the rows below it down", rowsLevel(), JSON.stringify(levelRows().slice(9, 13)));
+    $("#scroller").scrollTop = $("#scroller").scrollHeight;
+    await frames();
+    const bottom = levelRows();
+    check("scrolling builds the rows that come into view", bottom.at(-1)?.text === "Item 300 300.00" && bottom.at(-1)?.answer === "300.00" && rowsLevel(),
+        JSON.stringify(bottom.at(-1)));
+
+    // Lines that wrap, other scripts and empty lines: every answer stays level with its line, also
+    // after the sheet's width changes.
+    const mixed = ["Rent 1200", `Notes ${"and more words ".repeat(20)}45`, "", "المجموع الفرعي ١٢٤٥", "Coffee ☕ 4.50", "\t\t12", "Last 3"];
+    await sendText(mixed.join("\n"));
+    await until(() => shown("#aimsg") === "" || shown("#result") !== "");
+    await frames();
+    check("answers are level with lines that wrap", rowsLevel() && levelRows().length === mixed.length, JSON.stringify(levelRows()));
+    check("the long line wraps", levelRows()[1]?.height > 2 * levelRows()[0]?.height, JSON.stringify(levelRows()[1]));
+    check("no text is cut off below the sheet", input().scrollHeight <= input().clientHeight + 1, [input().scrollHeight, input().clientHeight]);
+    document.body.style.width = "520px";
+    await frames();
+    await frames();
+    check("and stay level when the sheet narrows", rowsLevel() && input().scrollHeight <= input().clientHeight + 1, JSON.stringify(levelRows()));
+    document.body.style.width = "";
+    await frames();
+    await frames();
+    check("and when it widens again", rowsLevel() && input().scrollHeight <= input().clientHeight + 1, JSON.stringify(levelRows()));
+}
+
+// Two frames drawn: what a scroll or a change of size sets off has happened.
+async function frames() {
+    for (let k = 0; k < 2; k++) await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+}
+
+// The rows in view, top to bottom, with where each is drawn, its line's text and its answer.
+function levelRows() {
+    return [...document.querySelectorAll(".row")]
+        .map((row) => ({ top: row.getBoundingClientRect().top, height: row.getBoundingClientRect().height, text: row.firstChild.textContent, answer: row.lastChild.textContent }))
+        .sort((a, b) => a.top - b.top);
+}
+
+// Whether the rows in view follow each other without gap or overlap, each as high as its line's
+// text is when laid out in the text area's width, and each showing the text area's line at its
+// place: the line a row's height says it is, counted from the first line.
+function rowsLevel() {
+    const rows = levelRows();
+    const lines = input().value.split("\n");
+    const first = document.querySelector("#lines").getBoundingClientRect().top;
+    let y = first;
+    let index = 0;
+    const pitch = parseFloat(getComputedStyle(input()).lineHeight);
+    for (const row of rows) {
+        // Rows above the first in view are one line high when they hold no more than a short plain line.
+        while (y < row.top - 0.5 && index < lines.length) {
+            y += pitch;
+            index += 1;
+        }
+        if (Math.abs(row.top - y) > 0.5) return false;
+        if (row.text.replace(/\u200B/g, "").replace(/\)+$/, "") !== lines[index].replace(/\)+$/, "")) return false;
+        y += row.height;
+        index += 1;
+    }
+    return true;
 }
 
 async function main() {
     await until(() => h.readies > 0, 5000);
-    const scenarios = { basic, pictures, arabic, marks };
+    const scenarios = { basic, pictures, arabic, marks, layout };
     try {
         const outcome = await scenarios[q.get("checks")]();
         if (outcome === "reloading") return;

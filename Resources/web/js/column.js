@@ -1,0 +1,251 @@
+// The answer column beside the text area. Only the rows near the visible part of the sheet exist;
+// each is placed at its line's height from the top, worked out from the lines' heights:
+//
+// - a plain line (printable ASCII, too short to wrap) is one line high: nothing to measure;
+// - any other line (long enough to wrap, other scripts, signs from another font) is measured once
+//   in a hidden copy of the text area's column, and remembered by its text until the width changes.
+//
+// So pasting or typing costs the browser the text area and a screenful of rows, however long the
+// sheet; a line's height is read from the page's layout only for lines that need it, all at once.
+
+// How many characters a line may hold and still surely fit on one line of the sheet: the text's
+// width over the widest a printable ASCII character can be.
+const CHAR_BOUND = 1.3; // em
+const PLAIN = /^[\x20-\x7E]*$/;
+// Rows built beyond each edge of the view, so that a short scroll finds them ready.
+const SPARE_PX = 600;
+
+export function createColumn({ body, measure, scroller, describe }) {
+    let texts = []; // the sheet's lines
+    let heights = new Float64Array(0); // each line's height in px; NaN until known
+    let tops = new Float64Array(1); // tops[k]: where line k starts below the first; tops[n] is the height of all
+    let topsFrom = 0; // tops are right up to and including this index
+    let pitch = 0; // the height of one line of text
+    let shortLimit = 0;
+    let bodyTop = 0; // where the first line starts in the scrolled content
+    const measured = new Map(); // text -> height at the current width
+    const view = { top: 0, height: 0 };
+    const shown = new Map(); // line index -> its row element
+    const spare = []; // rows not in use
+
+    function isPlain(text) {
+        return text.length <= shortLimit && PLAIN.test(text);
+    }
+
+    // Reads the sizes that follow from the column's width: one line's height, how many characters
+    // surely fit, where the lines start. Returns whether they changed.
+    function readMetrics() {
+        const probe = document.createElement("div");
+        probe.className = "src";
+        probe.textContent = "0\n0\n0\n0\n0\n0\n0\n0\n0\n0";
+        measure.append(probe);
+        const style = getComputedStyle(probe);
+        const width = probe.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        const limit = Math.max(0, Math.floor(width / (parseFloat(style.fontSize) * CHAR_BOUND))) || 0;
+        const newPitch = probe.getBoundingClientRect().height / 10;
+        probe.remove();
+        view.top = scroller.scrollTop;
+        bodyTop = body.getBoundingClientRect().top - scroller.getBoundingClientRect().top + view.top;
+        view.height = scroller.clientHeight;
+        const changed = limit !== shortLimit || newPitch !== pitch;
+        shortLimit = limit;
+        pitch = newPitch;
+        return changed;
+    }
+
+    // Brings the lines in step with the sheet's: the unchanged lines at the start and at the end
+    // keep their heights.
+    function setLines(next) {
+        const oldCount = texts.length;
+        let head = 0;
+        while (head < oldCount && head < next.length && texts[head] === next[head]) head += 1;
+        let tail = 0;
+        while (tail < oldCount - head && tail < next.length - head && texts[oldCount - 1 - tail] === next[next.length - 1 - tail]) tail += 1;
+        if (head === oldCount && head === next.length) return;
+        const fresh = new Float64Array(next.length);
+        fresh.set(heights.subarray(0, head));
+        fresh.fill(NaN, head, next.length - tail);
+        fresh.set(heights.subarray(oldCount - tail), next.length - tail);
+        heights = fresh;
+        texts = next;
+        topsFrom = Math.min(topsFrom, head);
+    }
+
+    // Gives every line its height, measuring those that need it in one pass.
+    function settleHeights() {
+        const unknown = [];
+        for (let k = 0; k < texts.length; k++) {
+            if (!Number.isNaN(heights[k])) continue;
+            const text = texts[k];
+            if (isPlain(text)) heights[k] = pitch;
+            else if (measured.has(text)) heights[k] = measured.get(text);
+            else unknown.push(k);
+            topsFrom = Math.min(topsFrom, k);
+        }
+        if (unknown.length === 0) return;
+        const probes = [];
+        const seen = new Map();
+        for (const k of unknown) {
+            const text = texts[k];
+            if (seen.has(text)) continue;
+            const probe = document.createElement("div");
+            probe.className = "src";
+            // An empty line still takes its height.
+            probe.textContent = text === "" ? "\u200B" : text;
+            seen.set(text, probe);
+            probes.push(probe);
+        }
+        measure.append(...probes);
+        // All writes are done: the one layout this reads serves every probe.
+        for (const [text, probe] of seen) measured.set(text, Math.max(pitch, probe.getBoundingClientRect().height));
+        measure.replaceChildren();
+        for (const k of unknown) heights[k] = measured.get(texts[k]);
+    }
+
+    function settleTops() {
+        if (tops.length !== texts.length + 1) {
+            const grown = new Float64Array(texts.length + 1);
+            grown.set(tops.subarray(0, Math.min(tops.length, topsFrom + 1)));
+            tops = grown;
+        }
+        for (let k = topsFrom; k < texts.length; k++) tops[k + 1] = tops[k] + heights[k];
+        topsFrom = texts.length;
+        body.style.height = `${tops[texts.length]}px`;
+    }
+
+    // The first line whose bottom is below `y` (relative to the first line).
+    function lineAt(y) {
+        let lo = 0;
+        let hi = texts.length - 1;
+        while (lo < hi) {
+            const mid = (lo + hi) >> 1;
+            if (tops[mid + 1] <= y) lo = mid + 1;
+            else hi = mid;
+        }
+        return Math.max(0, lo);
+    }
+
+    function makeRow() {
+        const row = document.createElement("div");
+        row.className = "row";
+        const src = document.createElement("div");
+        src.className = "src";
+        src.setAttribute("aria-hidden", "true");
+        const ans = document.createElement("div");
+        ans.className = "ans";
+        ans.setAttribute("role", "button");
+        ans.tabIndex = -1;
+        row.append(src, ans);
+        row.drawn = { line: -1, top: NaN, text: null, added: 0, answer: "", label: "", cls: "ans" };
+        return row;
+    }
+
+    function fill(row, k) {
+        const d = row.drawn;
+        const text = texts[k];
+        const { answer, cls, label, added } = describe(k);
+        const ans = row.lastChild;
+        if (d.line !== k) {
+            d.line = k;
+            row.lineIndex = k;
+            ans.classList.remove("copied");
+            ans.title = "";
+            d.cls = "";
+        }
+        if (d.top !== tops[k]) {
+            d.top = tops[k];
+            row.style.top = `${tops[k]}px`;
+        }
+        if (d.text !== text || d.added !== added) {
+            d.text = text;
+            d.added = added;
+            const src = row.firstChild;
+            src.textContent = text === "" ? "\u200B" : text;
+            if (added) {
+                // The brackets the line was closed with, drawn where they would be typed.
+                const mark = document.createElement("span");
+                mark.className = "added";
+                mark.textContent = ")".repeat(added);
+                src.append(mark);
+            }
+        }
+        if (d.answer !== answer) {
+            d.answer = answer;
+            ans.textContent = answer;
+            ans.title = ""; // the hint is made again when the pointer comes
+        }
+        if (d.label !== label) {
+            d.label = label;
+            if (label) ans.setAttribute("aria-label", label);
+            else ans.removeAttribute("aria-label");
+        }
+        if (d.cls !== cls && !ans.classList.contains("copied")) {
+            d.cls = cls;
+            ans.className = cls;
+        }
+    }
+
+    // Builds the rows of the lines in and near the view, reusing the rows of lines that left it.
+    function drawWindow() {
+        let first = 0;
+        let last = -1;
+        if (texts.length > 0) {
+            first = lineAt(view.top - bodyTop - SPARE_PX);
+            last = lineAt(view.top - bodyTop + view.height + SPARE_PX);
+        }
+        for (const [k, row] of shown) {
+            if (k < first || k > last) {
+                shown.delete(k);
+                spare.push(row);
+            }
+        }
+        const added = [];
+        for (let k = first; k <= last; k++) {
+            let row = shown.get(k);
+            if (!row) {
+                row = spare.pop() ?? makeRow();
+                shown.set(k, row);
+                if (!row.isConnected) added.push(row);
+            }
+            fill(row, k);
+        }
+        if (added.length) body.append(...added);
+        for (const row of spare) row.remove();
+        spare.length = 0;
+    }
+
+    return {
+        // The sheet's lines changed (or their answers): heights, places and the rows in view.
+        update(next) {
+            if (pitch === 0) readMetrics();
+            setLines(next);
+            settleHeights();
+            settleTops();
+            drawWindow();
+        },
+        // Answers changed without the text (places, a copy's flash): the rows in view again.
+        redraw: drawWindow,
+        // After a change of size: a new width changes which lines wrap and how far.
+        resized() {
+            if (readMetrics()) {
+                measured.clear();
+                heights.fill(NaN);
+                topsFrom = 0;
+                settleHeights();
+                settleTops();
+            }
+            drawWindow();
+        },
+        scrolled(top) {
+            view.top = top;
+            drawWindow();
+        },
+        // Where line k lies in the scrolled content: { top, height }, and the view.
+        place(k) {
+            const i = Math.max(0, Math.min(k, texts.length - 1));
+            return { top: bodyTop + tops[i], height: heights[i] || pitch, view };
+        },
+        rowOf: (k) => shown.get(k) ?? null,
+        count: () => texts.length,
+    };
+}
