@@ -513,7 +513,14 @@ const REFERRING = new Set(["name", "prev", "sum", "today"]);
 
 // Evaluates the whole sheet. Returns one entry per line and the sheet's figures. `options.today` is
 // the day number of today (dates.js); `options.cache` is the cache of an earlier call, which makes
-// re-evaluating an edited sheet cheap; the result's `cache` is the one to pass next time.
+// re-evaluating an edited sheet cheap; the result's `cache` is the one to pass next time (it takes
+// over the earlier call's entries: evaluate each text once, and keep only the newest result).
+//
+// An edit leaves the lines above it as they were: nothing a line works out depends on the lines
+// below it, except whether a later line took its answer (`open`, `used`) and the sheet's figures.
+// So the lines before the first changed one keep their entries; their `open` and `used` are set
+// again from what each of those lines did to the ones above it, and the rest is worked out afresh
+// (from the kept analyses of lines whose text and names are unchanged).
 //
 // Each line entry: kind ("blank", "comment", "text", "value", "error"), value (values.js) for a
 // value, error (a code) and args for an error, numbers (how many separate numbers the line held when
@@ -524,15 +531,48 @@ const REFERRING = new Set(["name", "prev", "sum", "today"]);
 // another kind is not part of the sheet's answer).
 export function evaluateSheet(text, options = {}) {
     const today = options.today ?? localToday();
-    const oldCache = options.cache ?? new Map();
-    const cache = new Map();
     const rows = splitLines(text);
     const dashes = dashBullets(rows);
-    const lines = [];
+    const before = options.cache ?? null;
+    // The analyses are keyed by everything they depend on, so old ones never mislead; they are
+    // pruned when edits have left too many behind.
+    let analyses = before?.analyses ?? new Map();
+    let oldAnalyses = analyses;
+    let from = 0; // the first line worked out afresh
+    if (analyses.size > 2 * rows.length + 256) {
+        analyses = new Map();
+    } else if (before && before.today === today) {
+        const most = Math.min(rows.length, before.rows.length);
+        while (from < most && rows[from] === before.rows[from] && dashes[from] === before.dashes[from]) from += 1;
+    }
+    if (analyses !== oldAnalyses) from = 0;
+    else oldAnalyses = null;
+    const lines = from > 0 ? before.lines.slice(0, from) : [];
     const names = new Map(); // lower-case name -> index of its line
     names.sorted = [];
     let namesKey = "";
     let section = 0; // index of the first line of the current section
+    if (from > 0) {
+        // The kept lines as they stood before the lines below them were worked out.
+        for (let k = 0; k < from; k++) {
+            const entry = lines[k];
+            entry.open = entry.kind === "value" && entry.value.t !== "pct" && entry.value.t !== "date";
+            entry.used = undefined;
+            entry.notAdded = undefined;
+            entry.group = undefined;
+            if (entry.took) {
+                for (const i of entry.took) {
+                    lines[i].open = false;
+                    lines[i].used = true;
+                }
+            }
+            if (entry.closed) for (const i of entry.closed) lines[i].open = false;
+            if (entry.kind === "blank") section = k + 1;
+            if (entry.name) names.set(entry.name, k);
+        }
+        names.sorted = [...names.keys()].sort((x, y) => y.length - x.length);
+        namesKey = names.sorted.join("\u0001");
+    }
 
     const openAbove = (upto) => {
         const found = [];
@@ -575,7 +615,7 @@ export function evaluateSheet(text, options = {}) {
         },
     };
 
-    for (let index = 0; index < rows.length; index++) {
+    for (let index = from; index < rows.length; index++) {
         const raw = rows[index];
         const entry = { kind: "text", numbers: 0, total: false, open: false };
         lines.push(entry);
@@ -585,9 +625,11 @@ export function evaluateSheet(text, options = {}) {
             continue;
         }
         const key = (dashes[index] ? "-" : "") + namesKey + "\u0000" + raw;
-        let a = cache.get(key) ?? oldCache.get(key);
-        if (!a) a = analyse(raw, dashes[index], names);
-        cache.set(key, a);
+        let a = analyses.get(key);
+        if (!a) {
+            a = oldAnalyses?.get(key) ?? analyse(raw, dashes[index], names);
+            analyses.set(key, a);
+        }
         if (a.comment) {
             entry.kind = "comment";
             continue;
@@ -622,9 +664,12 @@ export function evaluateSheet(text, options = {}) {
             lines[k].open = false;
             lines[k].used = true;
         }
+        // What this line did to the lines above it, to be done again when it is kept.
+        if (ctx.used.length > 0) entry.took = [...ctx.used];
         if (ctx.usesSum || a.mode === "stated") {
             entry.total = true;
             const closed = openAbove(index);
+            if (closed.length > 0) entry.closed = closed;
             if (a.mode === "stated" && closed.length > 0) {
                 // A written total that the lines above do not add up to is marked, and what they
                 // do add up to is the line's answer.
@@ -643,7 +688,7 @@ export function evaluateSheet(text, options = {}) {
         entry.open = entry.value.t !== "pct" && entry.value.t !== "date";
     }
 
-    return { ...summarise(lines), cache };
+    return { ...summarise(lines), cache: { analyses, rows, dashes, today, lines } };
 }
 
 // The kind of sum a value joins: plain numbers, one unit kind, one currency, or spans.

@@ -1,0 +1,117 @@
+// Re-evaluating an edited sheet from the previous evaluation (the page does it on every keystroke)
+// must give exactly what evaluating the new text afresh gives: a kept entry or analysis that went
+// stale would show a confident wrong answer.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { evaluateSheet } from "../../Resources/web/js/engine.js";
+import { formatValue } from "../../Resources/web/js/format.js";
+import { dayNumber } from "../../Resources/web/js/dates.js";
+
+const TODAY = dayNumber(2024, 3, 12);
+
+// Everything the page shows of a sheet, as text: each line's answer and marks, the sheet's answer
+// and its figures. Values are written with many places so that no difference hides in rounding.
+function picture(sheet) {
+    const v = (x) => (x ? `${formatValue(x, 12)}:${x.t}` : "-");
+    return {
+        lines: sheet.lines.map((l) =>
+            [l.kind, v(l.value), l.error ?? "", JSON.stringify(l.args ?? []), l.open ? "open" : "", l.used ? "used" : "",
+                l.total ? "total" : "", v(l.stated), l.notAdded ?? "", l.added ?? 0, l.name ?? "", l.numbers].join(" | ")),
+        answer: sheet.answer.map(v),
+        figures: [sheet.count, v(sheet.average), v(sheet.min), v(sheet.max), JSON.stringify(sheet.firstProblem), sheet.problems,
+            sheet.numbers],
+    };
+}
+
+// Evaluates a run of texts one after the other, each from the one before, and compares every step
+// with a fresh evaluation.
+function followEdits(texts, today = () => TODAY) {
+    let cache;
+    texts.forEach((text, step) => {
+        const kept = evaluateSheet(text, { today: today(step), cache });
+        cache = kept.cache;
+        const fresh = evaluateSheet(text, { today: today(step) });
+        assert.deepEqual(picture(kept), picture(fresh), `step ${step}: ${JSON.stringify(text)}`);
+    });
+}
+
+// Lines that refer to the lines above them in every way the language allows, and lines that don't.
+const POOL = [
+    "rent = 1,200", "rent × 12", "rent = 900", "a = 5", "a = a + 1", "a × 2", "x = 1/0", "x + 1", "100", "Item 3 250.00",
+    "Milk 2L 3.19", "$10", "€5", "$2.50", "5 km + 300 m", "3 ft in cm", "70 kg to lb", "2024-03-12 + 30 days",
+    "today + 2 weeks", "2024-12-25 − today", "15% off 80", "20%", "150 + 20%", "ans × 2", "prev + 1", "sum", "total",
+    "total × 1.05", "Subtotal 22.43", "TOTAL: 40", "12 + 30 = 42", "12 + 30 = 40", "", "", "# note", "- 5", "- 3",
+    "- Rent 1200", "1/0", "(12 + 3", "12 + 3)", "words only", "1 234 567", "Room 12 450", "10 USD to EUR", "√16",
+];
+
+// A small deterministic random source, so that a failure can be replayed.
+function random(seed) {
+    let s = seed >>> 0;
+    return (n) => {
+        s = (Math.imul(s, 1664525) + 1013904223) >>> 0;
+        return s % n;
+    };
+}
+
+test("an edited sheet works out as the same text afresh", () => {
+    for (let seed = 1; seed <= 40; seed++) {
+        const pick = random(seed);
+        let lines = Array.from({ length: 5 + pick(25) }, () => POOL[pick(POOL.length)]);
+        const texts = [lines.join("\n")];
+        for (let step = 0; step < 40; step++) {
+            lines = [...lines];
+            const at = pick(lines.length + 1);
+            switch (pick(6)) {
+                case 0: // a line rewritten
+                    if (at < lines.length) lines[at] = POOL[pick(POOL.length)];
+                    break;
+                case 1: // a line added
+                    lines.splice(at, 0, POOL[pick(POOL.length)]);
+                    break;
+                case 2: // a line taken out
+                    if (lines.length > 1 && at < lines.length) lines.splice(at, 1);
+                    break;
+                case 3: // a digit typed at the end of a line
+                    if (at < lines.length) lines[at] += String(pick(10));
+                    break;
+                case 4: // the first line changed
+                    lines[0] = POOL[pick(POOL.length)];
+                    break;
+                default: // a character taken off the last line
+                    lines[lines.length - 1] = lines[lines.length - 1].slice(0, -1);
+            }
+            texts.push(lines.join("\n"));
+        }
+        followEdits(texts);
+    }
+});
+
+test("edits whose effect reaches far down the sheet", async (t) => {
+    const prices = Array.from({ length: 2000 }, (_, i) => `Item ${i + 1} ${i + 1}.00`);
+    const cases = [
+        ["a change at the top changes a total 2,000 lines below",
+            [[...prices, "total"], [...prices.with(0, "Item 1 1001.00"), "total"], [...prices.with(0, ""), "total"]]],
+        ["a name defined again between its use and its first definition",
+            [["rate = 2", ...prices.slice(0, 50), "rate × 10"], ["rate = 2", ...prices.slice(0, 25), "rate = 3", ...prices.slice(25, 50), "rate × 10"]]],
+        ["a name first defined above lines that already use it as a word",
+            [["rate × 10", "rate 4"], ["rate = 3", "rate × 10", "rate 4"]]],
+        ["a line that took the answer above it is taken out",
+            [["100", "ans × 2"], ["100", ""], ["100", "ans × 2"], ["100"]]],
+        ["a list marker that its neighbour makes",
+            [["- 5", "7"], ["- 5", "- 3"], ["- 5", "3"]]],
+        ["a stated total above which a line changes",
+            [["10", "20", "Subtotal 30"], ["10", "25", "Subtotal 30"], ["10", "20", "Subtotal 30"]]],
+    ];
+    for (const [name, sheets] of cases) {
+        await t.test(name, () => followEdits(sheets.map((lines) => lines.join("\n"))));
+    }
+    await t.test("the day changes under an unchanged sheet", () =>
+        followEdits(["today + 1 day\n2024-12-25 − today", "today + 1 day\n2024-12-25 − today"], (step) => TODAY + step));
+    // The figures themselves, not only their agreement with a fresh evaluation.
+    let cache;
+    for (const [lines, want] of [[[...prices, "total"], "2,001,000.00"], [[...prices.with(0, "Item 1 1001.00"), "total"], "2,002,000.00"]]) {
+        const sheet = evaluateSheet(lines.join("\n"), { today: TODAY, cache });
+        cache = sheet.cache;
+        assert.equal(formatValue(sheet.lines.at(-1).value, 2), want);
+    }
+});
