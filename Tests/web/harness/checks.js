@@ -255,6 +255,13 @@ async function layout() {
     const afterEdit = [...document.querySelectorAll(".row")];
     check("an edit keeps the other rows", afterEdit.length === top.length && afterEdit.every((r, k) => r === top[k]), afterEdit.length);
     check("and shows the line's new answer", levelRows().find((r) => r.text === "Item 10 10.000")?.answer === "10.00", JSON.stringify(levelRows().slice(8, 11)));
+    // Answers kept from before are written again when the places change, and again when they change back.
+    for (const [places, want] of [["4", "10.0000"], ["2", "10.00"]]) {
+        $("#places").value = places;
+        $("#places").dispatchEvent(new Event("change"));
+        check(`the rows follow the places (${places})`, levelRows().find((r) => r.text === "Item 10 10.000")?.answer === want &&
+            levelRows().find((r) => r.text === "Item 11 11.00")?.answer === want.replace("10", "11"), JSON.stringify(levelRows().slice(8, 11)));
+    }
     document.execCommand("insertText", false, "\nItem 0 1000");
     await until(() => shown("#result") === "46,150.00");
     await frames();
