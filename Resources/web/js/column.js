@@ -22,6 +22,7 @@ export function createColumn({ body, measure, scroller, describe }) {
     let topsFrom = 0; // tops are right up to and including this index
     let pitch = 0; // the height of one line of text
     let shortLimit = 0;
+    let textWidth = -1; // the width lines are laid out in
     let bodyTop = 0; // where the first line starts in the scrolled content
     const measured = new Map(); // text -> height at the current width
     const view = { top: 0, height: 0 };
@@ -47,7 +48,9 @@ export function createColumn({ body, measure, scroller, describe }) {
         view.top = scroller.scrollTop;
         bodyTop = body.getBoundingClientRect().top - scroller.getBoundingClientRect().top + view.top;
         view.height = scroller.clientHeight;
-        const changed = limit !== shortLimit || newPitch !== pitch;
+        // Any change of width may wrap a long line differently, even with the same limit.
+        const changed = width !== textWidth || newPitch !== pitch;
+        textWidth = width;
         shortLimit = limit;
         pitch = newPitch;
         return changed;

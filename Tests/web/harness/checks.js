@@ -285,6 +285,15 @@ async function layout() {
     await frames();
     await frames();
     check("and stay level when the sheet narrows", rowsLevel() && input().scrollHeight <= input().clientHeight + 1, JSON.stringify(levelRows()));
+    // Small changes of width, too small to change how many characters surely fit, still move
+    // where a long line wraps.
+    let steady = true;
+    for (let width = 520; width < 580; width += 6) {
+        document.body.style.width = `${width}px`;
+        await frames();
+        steady &&= rowsLevel();
+    }
+    check("and stay level through small changes of width", steady, JSON.stringify(levelRows()));
     document.body.style.width = "";
     await frames();
     await frames();
