@@ -13,7 +13,7 @@
 const CHAR_BOUND = 1.3; // em
 const PLAIN = /^[\x20-\x7E]*$/;
 // Rows built beyond each edge of the view, so that a short scroll finds them ready.
-const SPARE_PX = 600;
+const SPARE_PX = 100;
 
 export function createColumn({ body, measure, scroller, describe }) {
     let texts = []; // the sheet's lines
