@@ -1,7 +1,8 @@
 // Timings of the calculator page in Debian's headless chromium (real time, not the virtual time of
-// page.test.mjs): pasting 2,000 and 10,000 lines, and one keystroke in a 2,000-line sheet. The times
-// are reported, not judged: a shared machine's load would make a limit flaky. The goals are 250 ms
-// for a paste and 16 ms (one frame) for a keystroke.
+// page.test.mjs): pasting 2,000 and 10,000 lines, one keystroke in a 2,000-line sheet after moving
+// the caret to another line, and keystrokes typed in a row at the caret. The times are reported,
+// not judged: a shared machine's load would make a limit flaky. The goals are 250 ms for a paste
+// and 16 ms (one frame) for a keystroke.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
@@ -39,7 +40,8 @@ test("speed of the page on long sheets", { skip: browser ? false : "chromium is 
             `on ${cpus().length} cores)`;
         t.diagnostic(line("pasteSmall", `paste ${figures.small} lines, computed and drawn`));
         t.diagnostic(line("pasteLarge", `paste ${figures.large} lines, computed and drawn`));
-        t.diagnostic(line("keystroke", `one keystroke in a ${figures.small}-line sheet`));
+        t.diagnostic(line("keystroke", `one keystroke in a ${figures.small}-line sheet, each on another line`));
+        t.diagnostic(line("typing", `typing at the caret in a ${figures.small}-line sheet`));
     } finally {
         const ended = new Promise((resolve) => child.once("exit", resolve));
         child.kill();

@@ -69,6 +69,32 @@ async function keystroke(count) {
     return { ms: median(times), all: times, script: median(script) };
 }
 
+// Typing where the caret already is, in the middle of a long sheet: several keystrokes in a row.
+async function typing(count) {
+    const { text } = priceList(count);
+    h.send({ text });
+    await nextFrame();
+    await sleep(200);
+    const input = $("#input");
+    const at = text.indexOf("\n", Math.floor(text.length / 2));
+    input.focus();
+    input.setSelectionRange(at, at);
+    document.execCommand("insertText", false, "1");
+    await nextFrame();
+    await sleep(200);
+    const times = [];
+    const script = [];
+    for (let k = 0; k < 9; k++) {
+        const start = performance.now();
+        document.execCommand("insertText", false, String(k));
+        script.push(performance.now() - start);
+        await nextFrame();
+        times.push(performance.now() - start);
+        await sleep(30);
+    }
+    return { ms: median(times), all: times, script: median(script) };
+}
+
 async function main() {
     for (let waited = 0; waited < 5000 && h.readies === 0; waited += 25) await sleep(25);
     const q = new URLSearchParams(location.search);
@@ -78,6 +104,7 @@ async function main() {
         report.pasteSmall = await paste(small);
         report.pasteLarge = await paste(large);
         report.keystroke = await keystroke(small);
+        report.typing = await typing(small);
     } catch (e) {
         report.error = String(e && e.stack);
     }
