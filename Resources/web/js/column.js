@@ -25,6 +25,7 @@ export function createColumn({ body, measure, scroller, describe }) {
     let textWidth = -1; // the width lines are laid out in
     let bodyTop = 0; // where the first line starts in the scrolled content
     const measured = new Map(); // text -> height at the current width
+    const unsettled = { from: Infinity, to: 0 }; // the lines whose heights may be unknown
     const view = { top: 0, height: 0 };
     const shown = new Map(); // line index -> its row element
     const spare = []; // rows not in use
@@ -72,12 +73,15 @@ export function createColumn({ body, measure, scroller, describe }) {
         heights = fresh;
         texts = next;
         topsFrom = Math.min(topsFrom, head);
+        unsettled.from = Math.min(unsettled.from, head);
+        unsettled.to = Math.max(unsettled.to, next.length - tail);
     }
 
     // Gives every line its height, measuring those that need it in one pass.
     function settleHeights() {
         const unknown = [];
-        for (let k = 0; k < texts.length; k++) {
+        const end = Math.min(unsettled.to, texts.length);
+        for (let k = unsettled.from; k < end; k++) {
             if (!Number.isNaN(heights[k])) continue;
             const text = texts[k];
             if (isPlain(text)) heights[k] = pitch;
@@ -85,6 +89,8 @@ export function createColumn({ body, measure, scroller, describe }) {
             else unknown.push(k);
             topsFrom = Math.min(topsFrom, k);
         }
+        unsettled.from = Infinity;
+        unsettled.to = 0;
         if (unknown.length === 0) return;
         const probes = [];
         const seen = new Map();
@@ -188,6 +194,15 @@ export function createColumn({ body, measure, scroller, describe }) {
         }
     }
 
+    // Every height is to be found again: the width or the type changed.
+    function forgetHeights() {
+        measured.clear();
+        heights.fill(NaN);
+        topsFrom = 0;
+        unsettled.from = 0;
+        unsettled.to = texts.length;
+    }
+
     // Builds the rows of the lines in and near the view, reusing the rows of lines that left it.
     function drawWindow() {
         let first = 0;
@@ -220,7 +235,8 @@ export function createColumn({ body, measure, scroller, describe }) {
     return {
         // The sheet's lines changed (or their answers): heights, places and the rows in view.
         update(next) {
-            if (pitch === 0) readMetrics();
+            // Not yet laid out (a page not shown has no sizes): try again.
+            if (pitch === 0 && readMetrics()) forgetHeights();
             setLines(next);
             settleHeights();
             settleTops();
@@ -231,9 +247,7 @@ export function createColumn({ body, measure, scroller, describe }) {
         // After a change of size: a new width changes which lines wrap and how far.
         resized() {
             if (readMetrics()) {
-                measured.clear();
-                heights.fill(NaN);
-                topsFrom = 0;
+                forgetHeights();
                 settleHeights();
                 settleTops();
             }
