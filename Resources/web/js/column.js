@@ -42,9 +42,11 @@ export function createColumn({ body, measure, scroller, describe }) {
         probe.textContent = "0\n0\n0\n0\n0\n0\n0\n0\n0\n0";
         measure.append(probe);
         const style = getComputedStyle(probe);
-        const width = probe.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        // Fractions of a pixel count: they too decide where a line wraps.
+        const box = probe.getBoundingClientRect();
+        const width = box.width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
         const limit = Math.max(0, Math.floor(width / (parseFloat(style.fontSize) * CHAR_BOUND))) || 0;
-        const newPitch = probe.getBoundingClientRect().height / 10;
+        const newPitch = box.height / 10;
         probe.remove();
         view.top = scroller.scrollTop;
         bodyTop = body.getBoundingClientRect().top - scroller.getBoundingClientRect().top + view.top;
