@@ -160,7 +160,10 @@ void NoteColumn::rebuild() {
         if (const GridTable* table = block.tableValue()) {
             auto* scroller = new QScrollArea(card);
             scroller->setFrameShape(QFrame::NoFrame);
+            // The table stands on the card, not on a grey well.
+            scroller->viewport()->setAutoFillBackground(false);
             scroller->setWidget(new StyledTableView(table->dataTable(""), scroller));
+            scroller->widget()->setAutoFillBackground(false);
             scroller->setMinimumHeight(scroller->widget()->sizeHint().height() + 16);
             blocks->addWidget(scroller);
         } else {

@@ -224,6 +224,29 @@ TEST_F(NotesPage, TheTrashShowsItsHeaderAndBannerAndAsksBeforeEmptying) {
     EXPECT_EQ(notes.notes().size(), 5u);
 }
 
+TEST_F(NotesPage, TheTrashMenuOfARowActsOnThatRow) {
+    const Note first = add("first", clock->now() - 10);
+    const Note second = add("second", clock->now() - 20);
+    store->moveNoteToTrash(first.id);
+    store->moveNoteToTrash(second.id);
+    open();
+    click(view->list()->trashEntry()->button());
+    NotesController& notes = view->controller();
+    const std::int64_t other = notes.visibleOrder().back();
+    ASSERT_NE(notes.selectedID(), other);
+    std::unique_ptr<QMenu> menu(rows()->contextMenu(other, view.get()));
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(texts, (QStringList{Loc::t("Restore"), "-", Loc::t("Delete Permanently\u2026")}));
+    menu->actions().first()->trigger();
+    settle();
+    EXPECT_FALSE(store->note(other)->deletedAt.has_value());
+    EXPECT_TRUE(notes.showingTrash());
+    EXPECT_EQ(view->toolbar()->flashLabel()->text(), Loc::t("Restored to Notes"));
+}
+
 TEST_F(NotesPage, Pictures) {
     fillNotebook();
     const Note gone = add("Old draft\nNo longer needed", clock->now() - 9000);
