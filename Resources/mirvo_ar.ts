@@ -113,7 +113,7 @@
     <name>LanguageSwitch</name>
     <message>
         <source>Mirvo Oskel could not start again in the new language: %1</source>
-        <translation>تعذّر تشغيل Mirvo Oskel من جديد باللغة الجديدة: %1</translation>
+        <translation>تعذّر تشغيل ميرفو أوسكل من جديد باللغة الجديدة: %1</translation>
     </message>
 </context>
 <context>
@@ -172,10 +172,6 @@
 </context>
 <context>
     <name>Sidebar</name>
-    <message>
-        <source>Mirvo Oskel</source>
-        <translation>Mirvo Oskel</translation>
-    </message>
     <message>
         <source>Version %1</source>
         <translation>الإصدار %1</translation>

@@ -1,7 +1,7 @@
 // The page's texts in English and Arabic. Numbers in the texts are Western digits in both.
 
 const AR = {
-    "Calculator": "الحاسبة",
+    "Calculator": "الآلة الحاسبة",
     "Sheet": "الورقة",
     "Paste": "لصق",
     "Replace the sheet with the clipboard": "استبدل الورقة بما في الحافظة",

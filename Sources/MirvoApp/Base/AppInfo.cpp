@@ -1,5 +1,7 @@
 #include "MirvoApp/Base/AppInfo.h"
 
+#include "MirvoApp/Base/Loc.h"
+
 #include <QCoreApplication>
 
 #ifndef MIRVO_VERSION
@@ -7,6 +9,10 @@
 #endif
 
 namespace AppInfo {
+
+QString name() {
+    return Loc::t("Mirvo Oskel");
+}
 
 QString buildVersion() {
     return QStringLiteral(MIRVO_VERSION);

@@ -8,6 +8,10 @@
 
 namespace AppInfo {
 
+/// The application's name as the interface shows it: "Mirvo Oskel", or its one Arabic form. Every
+/// place that shows the name takes it from here, so the sidebar and the About card agree.
+QString name();
+
 /// The version the build system stamped into this program ("1.0.0"); empty when it gave none.
 QString buildVersion();
 

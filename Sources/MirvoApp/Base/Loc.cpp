@@ -160,12 +160,13 @@ QString Localizer::pieces(const QString& text, bool logMisses) {
         }
     }
 
-    // Label and value; a long label is more likely a sentence that happens to hold ": ".
+    // Label and value; a long label is more likely a sentence that happens to hold ": ". The value
+    // (a number with its unit, a code, a formula) keeps its own order after the Arabic label.
     if (const auto colon = text.indexOf(QStringLiteral(": ")); colon >= 0) {
         const QString label = text.left(colon);
         if (Unicode::graphemeCount(toStdString(label)) <= 59) {
             return translate(label, logMisses) + QStringLiteral(": ") +
-                   translate(text.mid(colon + 2), logMisses);
+                   isolate(translate(text.mid(colon + 2), logMisses));
         }
     }
 
@@ -242,6 +243,36 @@ QString Localizer::fill(QString translated, QStringList arguments) {
     return translated;
 }
 
+QString Localizer::isolate(const QString& text) {
+    constexpr char16_t firstStrong = 0x2068;
+    constexpr char16_t popIsolate = 0x2069;
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        if (line.startsWith(QChar(firstStrong)) && line.endsWith(QChar(popIsolate))) {
+            continue;
+        }
+        // A line that starts with Arabic already runs right to left; one that starts with a Latin
+        // letter, or holds digits and no letters at all, would be reordered inside Arabic text.
+        bool needed = false;
+        for (const QChar c : std::as_const(line)) {
+            const auto direction = c.direction();
+            if (direction == QChar::DirR || direction == QChar::DirAL) {
+                needed = false;
+                break;
+            }
+            if (direction == QChar::DirL) {
+                needed = true;
+                break;
+            }
+            needed = needed || c.isDigit();
+        }
+        if (needed) {
+            line = QChar(firstStrong) + line + QChar(popIsolate);
+        }
+    }
+    return lines.join(u'\n');
+}
+
 bool Localizer::prefersArabic(const QStringList& languages) {
     static const QRegularExpression subtagSeparator(QStringLiteral("[-_.@]"));
     for (const auto& language : languages) {
@@ -285,6 +316,21 @@ QString user(const QString& text) {
     return shared().user(text);
 }
 
+QString userLines(const QString& text) {
+    if (!arabic() || text.isEmpty()) {
+        return text;
+    }
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        line = user(line);
+    }
+    return lines.join(u'\n');
+}
+
+QString isolated(const QString& text) {
+    return arabic() ? Localizer::isolate(text) : text;
+}
+
 QString user(std::string_view utf8) {
     return user(toQString(utf8));
 }
@@ -318,6 +364,9 @@ Localizer::Table bundledTable() {
 }
 
 void installTranslator(QCoreApplication& app) {
+    // Numbers are Western in both languages: widgets that format by their locale (spin boxes, Qt's
+    // own dialogs) must not take Eastern Arabic digits from an Arabic system locale.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (!arabic()) {
         return;
     }

@@ -44,6 +44,11 @@ public:
     /// Whether the first of the user's languages that the program offers (Arabic or English) is
     /// Arabic; English when neither is listed.
     static bool prefersArabic(const QStringList& languages);
+    /// Each line of `text` that starts with a Latin letter, or holds digits and no letter, set apart
+    /// as a first-strong isolate (U+2068 … U+2069), so that numbers, codes, units and formulas keep
+    /// their own order inside Arabic text. Lines that start with Arabic, lines without digits or
+    /// letters and lines already isolated are left as they are.
+    static QString isolate(const QString& text);
 
 private:
     QString translate(const QString& text, bool logMisses);
@@ -67,8 +72,15 @@ QString t(std::string_view utf8);
 QString t(const char* utf8);
 /// For user-authored text; see Localizer::user.
 QString user(const QString& text);
+/// User text of several lines, each line translated on its own (a history entry's detail).
+QString userLines(const QString& text);
 QString user(std::string_view utf8);
 QString user(const char* utf8);
+
+/// For showing: in Arabic, each line of `text` isolated (Localizer::isolate) so that computed or
+/// typed text standing in an Arabic line keeps its own order; in English the text unchanged.
+/// Never for what is copied: the clipboard gets the text without the marks.
+QString isolated(const QString& text);
 
 /// The user's languages, most preferred first: the "AppleLanguages" default (written by the language
 /// switch, or given for one run as `-AppleLanguages ar`), else the system's interface languages

@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -341,7 +340,6 @@ void MonthPicker::pick(Instant day) {
 void MonthPicker::refreshCells() {
     const auto pickedFields = calendar_.fields(date_);
     const auto todayFields = calendar_.fields(now());
-    const QLocale locale(Loc::arabic() ? QLocale::Arabic : QLocale::English);
     for (std::size_t index = 0; index < cells_.size(); ++index) {
         MonthDayButton* cell = cells_[index];
         const bool shown = index < days_.size();
@@ -354,7 +352,8 @@ void MonthPicker::refreshCells() {
         cell->inMonth = fields && fields->month == month_;
         cell->picked = fields && pickedFields && fields->dayNumber == pickedFields->dayNumber;
         cell->today = fields && todayFields && fields->dayNumber == todayFields->dayNumber;
-        cell->setText(fields ? locale.toString(fields->day) : QString());
+        // Western digits in both languages, as every other number of the program.
+        cell->setText(fields ? QString::number(fields->day) : QString());
         cell->setToolTip(toQString(CalendarKit::longDate(days_[index], calendar_)));
         cell->update();
     }

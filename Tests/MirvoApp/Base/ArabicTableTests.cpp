@@ -14,6 +14,7 @@
 #include "MirvoCore/Numbers/PercentMath.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,19 @@ TEST_F(ArabicTable, CoversEveryModuleAndSection) {
         show(section);
     }
     EXPECT_EQ(misses(), "");
+}
+
+// The calculator page carries its own Arabic texts; the page's title must be the name the sidebar, the
+// window title and the Go menu give the module, or one thing has two names.
+TEST_F(ArabicTable, TheCalculatorPageCallsItselfByTheModulesName) {
+    QFile texts(QStringLiteral(":/web/js/texts.js"));
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
+    const QString source = QString::fromUtf8(texts.readAll());
+    const QRegularExpression entry(QStringLiteral(R"re("Calculator"\s*:\s*"([^"]*)")re"));
+    const auto match = entry.match(source);
+    ASSERT_TRUE(match.hasMatch());
+    const QString moduleName = toQString(Module(Module::calculator).title());
+    EXPECT_EQ(match.captured(1), Loc::bundledTable().value(moduleName));
 }
 
 TEST_F(ArabicTable, CoversWeekendPresetsAndTheModelsTexts) {

@@ -70,7 +70,7 @@ TEST_F(LocTest, WholeTextsTemplatesAndPieces) {
         // Arabic-Indic digits are a number, but not a count that can be read
         {"\u0663 items", "\u0663 عنصر"},
         // pieces, nested: label and value inside " · ", a template inside "  →  "
-        {"Total: 5 · Discount", "المجموع: 5 · الخصم"},
+        {"Total: 5 · Discount", "المجموع: \u20685\u2069 · الخصم"},
         {"3 days  \u2192  Total", "3 أيام  \u2192  المجموع"},
         {"Total + Discount + 2 items", "المجموع + الخصم + عنصران"},
         {"Total: Discount: 3 days", "المجموع: الخصم: 3 أيام"},
@@ -83,6 +83,35 @@ TEST_F(LocTest, WholeTextsTemplatesAndPieces) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(arabic.t(QString::fromUtf8(c.english)), QString::fromUtf8(c.arabic)) << c.english;
+    }
+}
+
+// In an Arabic line a value such as "5 km in mi" would otherwise be reordered around the label (the
+// number pulled to the far end); set apart, it reads as it was written.
+TEST(LocIsolate, LinesWithLatinOrDigitsAreSetApartEachOnItsOwn) {
+    struct IsolateCase {
+        const char* text;
+        const char* shown;
+    };
+    const IsolateCase cases[] = {
+        {"5 km in mi", "\u20685 km in mi\u2069"},
+        {"Asia/Dubai", "\u2068Asia/Dubai\u2069"},
+        {"-3", "\u2068-3\u2069"},
+        {"1 + 2 = 3", "\u20681 + 2 = 3\u2069"},
+        // nothing to set apart: Arabic first runs right to left already
+        {"3 أيام", "3 أيام"},
+        {"النتيجة: \u20685 km\u2069", "النتيجة: \u20685 km\u2069"},
+        {"", ""},
+        {"— ?", "— ?"},
+        {"أحد + سبت", "أحد + سبت"},
+        {"\u0663 · ?", "\u2068\u0663 · ?\u2069"},
+        // each line alone: a line break ends an isolate
+        {"Total: 5\nالخصم\nmore", "\u2068Total: 5\u2069\nالخصم\n\u2068more\u2069"},
+        // already set apart: not wrapped twice
+        {"\u20685 km\u2069", "\u20685 km\u2069"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Localizer::isolate(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;
     }
 }
 
@@ -168,7 +197,7 @@ TEST_F(LocTest, LogAppendsToWhatTheFileHeld) {
 
 TEST_F(LocTest, UserTextIsTranslatedButNeverLogged) {
     EXPECT_EQ(arabic.user(QStringLiteral("Total: my secret note")),
-              QStringLiteral("المجموع: my secret note"));
+              QStringLiteral("المجموع: \u2068my secret note\u2069"));
     EXPECT_EQ(arabic.user(QStringLiteral("Visit the bank")), QStringLiteral("Visit the bank"));
     EXPECT_FALSE(QFile::exists(missPath));
 }
@@ -187,7 +216,8 @@ TEST(LocTable, OnlyAnObjectOfStringsIsATable) {
         EXPECT_TRUE(Localizer::parseTable(bad).isEmpty()) << bad;
     }
     Localizer empty(true, Localizer::parseTable("not json"), std::nullopt);
-    EXPECT_EQ(empty.t(QStringLiteral("Total: 3 · 10:30 AM")), QStringLiteral("Total: 3 · 10:30 \u0635"));
+    EXPECT_EQ(empty.t(QStringLiteral("Total: 3 · 10:30 AM")),
+              QStringLiteral("Total: \u20683\u2069 · 10:30 \u0635"));
 }
 
 TEST(LocLanguage, FirstOfferedLanguageDecides) {

@@ -157,11 +157,11 @@ QWidget* HistoryView::makeEntryCard(const HistoryEntry& entry) {
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(textColumn, 3);
-    auto* title = new QLabel(Loc::user(toQString(entry.title)), texts);
+    auto* title = new QLabel(Loc::isolated(Loc::user(toQString(entry.title))), texts);
     title->setObjectName(QStringLiteral("title"));
     title->setWordWrap(true);
     Zoom::setFont(title, Theme::Font::bodyBold);
-    auto* summary = new QLabel(Loc::user(toQString(entry.summary)), texts);
+    auto* summary = new QLabel(Loc::isolated(Loc::user(toQString(entry.summary))), texts);
     summary->setObjectName(QStringLiteral("summary"));
     summary->setWordWrap(true);
     Zoom::setFont(summary, Theme::Font::value);
@@ -212,14 +212,16 @@ QWidget* HistoryView::makeEntryCard(const HistoryEntry& entry) {
 
     if (open) {
         body->addWidget(PageParts::divider(0.4, card));
-        auto* detail = new QLabel(Loc::user(toQString(entry.detail)), card);
+        // Line by line: each line of a result is a label and its value, translated and isolated alone.
+        auto* detail = new QLabel(Loc::isolated(Loc::userLines(toQString(entry.detail))), card);
         detail->setObjectName(QStringLiteral("detail"));
         detail->setWordWrap(true);
         detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
         detail->setTextFormat(Qt::PlainText);
+        // The monospaced face of the interface's own family, with its Arabic face for Arabic lines.
         QFont mono = Theme::systemFont(13, QFont::Normal, Zoom::of(this));
         mono.setStyleHint(QFont::Monospace);
-        mono.setFamily(QStringLiteral("monospace"));
+        mono.setFamilies({QStringLiteral("Noto Sans Mono"), QStringLiteral("Noto Sans Arabic")});
         detail->setFont(mono);
         PageParts::alignLeading(detail);
         body->addWidget(detail);

@@ -58,7 +58,10 @@ protected:
             QWidget* card = view->entryCard(entry.id);
             EXPECT_NE(card, nullptr);
             if (card) {
-                titles.push_back(card->findChild<QLabel*>(QStringLiteral("title"))->text().toStdString());
+                // The order is what counts here, not the isolation marks around a Latin title in Arabic.
+                QString title = card->findChild<QLabel*>(QStringLiteral("title"))->text();
+                title.remove(QChar(0x2068)).remove(QChar(0x2069));
+                titles.push_back(title.toStdString());
             }
         }
         return titles;
@@ -233,7 +236,40 @@ TEST_F(HistoryPage, OpenedDetailsStayOpenAcrossFilterChanges) {
     settle();
     auto* detail = page.entryCard(entry)->findChild<QLabel*>(QStringLiteral("detail"));
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->text(), Loc::user(QStringLiteral("Result: Percent\nMore: 1")));
+    EXPECT_EQ(detail->text(),
+              Loc::arabic() ? QStringLiteral("النتيجة: \u2068Percent\u2069\n\u2068More: \u20681\u2069\u2069")
+                            : QStringLiteral("Result: Percent\nMore: 1"));
+}
+
+// Typed and computed text inside the Arabic lines keeps its own order: "5 km in mi" must not have its
+// number pulled to the far end of the line. Each line of the detail is translated on its own.
+TEST_F(HistoryPage, MixedDirectionTextIsSetApartAndEachDetailLineTranslated) {
+    HistoryEntry entry;
+    entry.createdAt = 1'700'000'000;
+    entry.module = "converter";
+    entry.title = "5 km in mi";
+    entry.summary = "Result: 3.107 mi";
+    entry.detail = "Result: 3.107 mi\nResult: 5 km";
+    ASSERT_TRUE(store->addHistory(entry));
+    HistoryView& page = open();
+    const std::int64_t id = page.model().entries().front().id;
+    click(button(id, "details"));
+    QWidget* card = page.entryCard(id);
+    const auto text = [card](const char* name) {
+        return card->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    };
+    if (Loc::arabic()) {
+        EXPECT_EQ(text("title"), QStringLiteral("\u20685 km in mi\u2069"));
+        EXPECT_EQ(text("summary"), QStringLiteral("النتيجة: \u20683.107 mi\u2069"));
+        EXPECT_EQ(text("detail"), QStringLiteral("النتيجة: \u20683.107 mi\u2069\nالنتيجة: \u20685 km\u2069"));
+    } else {
+        EXPECT_EQ(text("title"), QStringLiteral("5 km in mi"));
+        EXPECT_EQ(text("summary"), QStringLiteral("Result: 3.107 mi"));
+        EXPECT_EQ(text("detail"), QStringLiteral("Result: 3.107 mi\nResult: 5 km"));
+    }
+    // The copy is the stored English text, without any marks.
+    click(button(id, "copy"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Result: 3.107 mi\nResult: 5 km"));
 }
 
 TEST_F(HistoryPage, AnEntryOfAnUnknownModuleShowsTheNumberSymbolInTheHistoryTint) {
