@@ -1,5 +1,6 @@
 #include "MirvoApp/Base/AppInfo.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/ControlStyle.h"
 #include "MirvoApp/Host/PendraHost.h"
 #include "MirvoApp/Shell/CalculatorWiring.h"
 #include "MirvoApp/Shell/MirvoMainApp.h"
@@ -14,6 +15,7 @@
 int main(int argc, char** argv) {
     PendraHost::prepareApplication();
     QApplication app(argc, argv);
+    ControlStyle::install();
     QApplication::setApplicationName(QStringLiteral("Mirvo Oskel"));
     QApplication::setApplicationVersion(AppInfo::buildVersion());
     // Wayland matches the window to mirvo-oskel.desktop (its name and icon) by this.

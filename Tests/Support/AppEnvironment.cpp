@@ -3,19 +3,25 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Controls/ControlStyle.h"
 #include "MirvoApp/Host/PendraHost.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Store/Store.h"
 #include "Support/ArabicChildRun.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace AppTest {
@@ -55,7 +61,8 @@ public:
             PendraHost::prepareApplication();
         }
         app_ = std::make_unique<QApplication>(argc_, argv_);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        // The program's own control style, over Fusion, as the program sets it.
+        ControlStyle::install();
         // As the program's start-up does: the language decides the core's names, the translator and
         // the direction.
         CalendarKit::arabicNames = Loc::arabic();
@@ -97,6 +104,46 @@ void settle() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+QStringList shownTexts(const QWidget* root) {
+    QStringList texts;
+    QList<const QWidget*> widgets{root};
+    for (QWidget* child : root->findChildren<QWidget*>()) {
+        widgets.append(child);
+    }
+    for (const QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(root) && widget != root) {
+            continue;
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts.append(label->text());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts.append(button->text());
+        } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) {
+            texts.append(spin->text());
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            texts.append(combo->currentText());
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+            texts.append(edit->text());
+        }
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+QStringList withEasternDigits(const QStringList& texts) {
+    QStringList found;
+    for (const QString& text : texts) {
+        const bool eastern = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+            return (c.unicode() >= 0x0660 && c.unicode() <= 0x0669) ||
+                   (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9);
+        });
+        if (eastern) {
+            found.append(text);
+        }
+    }
+    return found;
 }
 
 void click(QWidget* widget, QPoint pos) {

@@ -1,17 +1,18 @@
 #pragma once
 
 // The one Qt set-up of the application's test programs. Each program runs with one QApplication on the
-// offscreen platform (unless the caller chose another), the Fusion style, a private scratch folder for
-// its settings, data and runtime files, and the interface language, names switch, translator and
-// direction set as the program's start-up sets them. The process is English unless MIRVO_TEST_ARABIC=1,
-// which the Arabic run sets for a child process of the same program (the interface language is fixed
-// per process).
+// offscreen platform (unless the caller chose another), the program's control style over Fusion, a
+// private scratch folder for its settings, data and runtime files, and the interface language, names
+// switch, translator and direction set as the program's start-up sets them. The process is English unless
+// MIRVO_TEST_ARABIC=1, which the Arabic run sets for a child process of the same program (the interface
+// language is fixed per process).
 //
 //     namespace { [[maybe_unused]] const bool environment = AppTest::useEnvironment(); }
 //     MIRVO_ARABIC_RUN()   // once per program: every case again with the Arabic interface
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -37,6 +38,13 @@ QString scratch();
 void settle();
 /// A left click (press and release) at `pos`, or at the centre of the widget.
 void click(QWidget* widget, QPoint pos = QPoint(-1, -1));
+
+/// The texts a person sees in `root` and its visible children: labels, buttons, line edits, spin boxes
+/// and the current item of combo boxes.
+QStringList shownTexts(const QWidget* root);
+/// Those of `texts` that hold an Eastern Arabic digit (U+0660–U+0669, U+06F0–U+06F9): numbers are
+/// Western in both languages.
+QStringList withEasternDigits(const QStringList& texts);
 
 /// Runs the cases the GoogleTest `filter` selects (empty for all) again, but the Arabic run itself, in
 /// a child process with the Arabic interface and expects them to pass.

@@ -12,10 +12,12 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace PageParts {
 
@@ -58,6 +60,23 @@ QLabel* bodyLabel(const QString& text, QWidget* parent, bool secondary) {
     return label;
 }
 
+int firstLineAscent(const QLabel* label) {
+    QTextLayout layout(label->text().isEmpty() ? QStringLiteral(" ") : label->text(), label->font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return int(std::ceil(line.ascent()));
+}
+
+void alignFirstBaselines(QLabel* a, QLabel* b) {
+    const int ascentA = firstLineAscent(a);
+    const int ascentB = firstLineAscent(b);
+    const int baseline = std::max(ascentA, ascentB);
+    a->setContentsMargins(0, baseline - ascentA, 0, 0);
+    b->setContentsMargins(0, baseline - ascentB, 0, 0);
+}
+
 QString rgba(const QColor& color) {
     return QStringLiteral("rgba(%1, %2, %3, %4)")
         .arg(color.red())
@@ -67,10 +86,20 @@ QString rgba(const QColor& color) {
 }
 
 void fill(QPushButton* button, const QColor& color) {
+    // Darkened where white text would not stand out on the tint itself.
+    const QColor background = Theme::buttonFill(color);
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
                        " padding: 4px 12px; } QPushButton:disabled { background: %2; }")
-            .arg(rgba(color), rgba(Theme::withOpacity(color, 0.4))));
+            .arg(rgba(background), rgba(Theme::withOpacity(background, 0.4))));
+}
+
+void fillQuiet(QPushButton* button) {
+    const bool dark = Theme::isDark(button);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 6px;"
+                       " padding: 4px 12px; }")
+            .arg(rgba(Theme::quietFill(dark)), rgba(Theme::primaryText(dark))));
 }
 
 QToolButton* plainSymbolButton(const QString& name, const QString& symbol, const QColor& color,

@@ -22,6 +22,13 @@ namespace PageParts {
 void alignLeading(QLabel* label, Qt::Alignment vertical = Qt::AlignTop);
 void alignTrailing(QLabel* label, Qt::Alignment vertical = Qt::AlignTop);
 
+/// The ascent of a label's first line as it is really set: Arabic text falls back to the Arabic face,
+/// whose ascent is larger than the Latin face's. Labels of one row line up their first baselines by it.
+int firstLineAscent(const QLabel* label);
+/// Moves the shorter first line of `a` and `b` (side by side, aligned at their tops) down so that
+/// their first baselines meet.
+void alignFirstBaselines(QLabel* a, QLabel* b);
+
 /// A one-point line in the separator colour at `opacity`.
 QFrame* divider(double opacity, QWidget* parent);
 
@@ -31,8 +38,11 @@ QLabel* bodyLabel(const QString& text, QWidget* parent, bool secondary = false);
 /// The colour as a style sheet value, "rgba(r, g, b, alpha)".
 QString rgba(const QColor& color);
 
-/// Paints `button` filled in `color` with white text (faded when disabled).
+/// Paints `button` filled in `color` with white text (faded when disabled); a tint too light for white
+/// text is darkened until the text is readable.
 void fill(QPushButton* button, const QColor& color);
+/// Paints `button` filled in the quiet grey of a choice not in use, with primary text.
+void fillQuiet(QPushButton* button);
 
 /// A borderless button showing only `symbol` at 13 points in `color`, named `name`, with `help` as its
 /// tool tip.

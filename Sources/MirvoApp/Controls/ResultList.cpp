@@ -6,6 +6,7 @@
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyMark.h"
+#include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
@@ -56,17 +57,6 @@ Theme::Font valueFont(ResultRow::Weight weight) {
     return Theme::Font::value;
 }
 
-/// The ascent of a label's first line as it is really set: Arabic text falls back to the Arabic face,
-/// whose ascent is larger than the Latin face's.
-int firstLineAscent(const QLabel* label) {
-    QTextLayout layout(label->text().isEmpty() ? QStringLiteral(" ") : label->text(), label->font());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e6);
-    layout.endLayout();
-    return int(std::ceil(line.ascent()));
-}
-
 QString shownText(const ResultList::Display& display, const std::string& text) {
     return display ? display(toQString(text)) : Loc::t(text);
 }
@@ -94,7 +84,8 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     auto* column = new QVBoxLayout(labelColumn_);
     column->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(column, 2);
-    label_ = new QLabel(shownText(display, row.label), labelColumn_);
+    // Numbers, units and codes keep their own order inside Arabic labels and values.
+    label_ = new QLabel(Loc::isolated(shownText(display, row.label)), labelColumn_);
     label_->setObjectName(QStringLiteral("resultLabel"));
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
@@ -104,7 +95,7 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     }
     column->addWidget(label_);
     if (row.note) {
-        note_ = new QLabel(shownText(display, *row.note), labelColumn_);
+        note_ = new QLabel(Loc::isolated(shownText(display, *row.note)), labelColumn_);
         note_->setObjectName(QStringLiteral("resultNote"));
         note_->setTextFormat(Qt::PlainText);
         note_->setWordWrap(true);
@@ -114,7 +105,7 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     }
 
     const QString shown = shownText(display, row.value);
-    value_ = new QLabel(shown, this);
+    value_ = new QLabel(Loc::isolated(shown), this);
     value_->setObjectName(QStringLiteral("resultValue"));
     value_->setTextFormat(Qt::PlainText);
     value_->setWordWrap(true);
@@ -168,8 +159,8 @@ void ResultRowView::setMarked(bool marked) {
 
 void ResultRowView::alignBaselines() {
     const double zoom = Zoom::of(this);
-    const int labelAscent = firstLineAscent(label_);
-    const int valueAscent = firstLineAscent(value_);
+    const int labelAscent = PageParts::firstLineAscent(label_);
+    const int valueAscent = PageParts::firstLineAscent(value_);
     const int markSide = Zoom::scaled(11, zoom);
     const int baseline = std::max({labelAscent, valueAscent, markSide});
     labelColumn_->layout()->setContentsMargins(0, baseline - labelAscent, 0, 0);

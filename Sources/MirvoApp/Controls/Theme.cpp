@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -52,7 +54,7 @@ constexpr const char* colorProperty = "mirvoTextColor";
 void applyTone(QWidget* widget) {
     QColor color;
     if (const QVariant fixed = widget->property(colorProperty); fixed.isValid()) {
-        color = fixed.value<QColor>();
+        color = Theme::readableText(fixed.value<QColor>(), Theme::isDark(widget));
     } else if (widget->property(toneProperty).toString() == QLatin1String("secondary")) {
         color = Theme::secondaryText(Theme::isDark(widget));
     } else {
@@ -100,6 +102,37 @@ ToneFollower* follower() {
         shared = new ToneFollower(qApp);
     }
     return shared;
+}
+
+/// The relative luminance of WCAG 2 of an opaque sRGB colour.
+double luminance(const QColor& color) {
+    const auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+/// `top` laid over the opaque `bottom`.
+QColor over(const QColor& top, const QColor& bottom) {
+    const double alpha = top.alphaF();
+    const auto mix = [alpha](double a, double b) { return float(a * alpha + b * (1 - alpha)); };
+    return QColor::fromRgbF(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()),
+                            mix(top.blueF(), bottom.blueF()));
+}
+
+/// `color` moved a fraction `amount` of the way towards `target`, keeping its alpha.
+QColor toward(const QColor& color, const QColor& target, double amount) {
+    const auto mix = [amount](double a, double b) { return float(a + (b - a) * amount); };
+    return QColor::fromRgbF(mix(color.redF(), target.redF()), mix(color.greenF(), target.greenF()),
+                            mix(color.blueF(), target.blueF()), color.alphaF());
+}
+
+constexpr double textRatio = 4.5;
+
+/// The green of workdays, as the platform's standard green.
+QColor workdayGreen() {
+    return {0x34, 0xc7, 0x59};
 }
 
 } // namespace
@@ -174,11 +207,108 @@ QColor primaryText(bool dark) {
 }
 
 QColor secondaryText(bool dark) {
-    return dark ? grey(1.0, 0.55) : grey(0.0, 0.5);
+    // Black at 0.5 is 3.9:1 on white, short of the 4.5:1 that small text needs.
+    return dark ? grey(1.0, 0.55) : grey(0.0, 0.56);
 }
 
 QColor separator(bool dark) {
     return dark ? grey(1.0, 0.1) : grey(0.0, 0.1);
+}
+
+double contrast(const QColor& text, const QColor& background, bool dark) {
+    const QColor base = over(background, dark ? pageBackground(true) : QColor(Qt::white));
+    const double a = luminance(over(text, base));
+    const double b = luminance(base);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+namespace {
+
+/// `color` moved towards black (light) or white (dark), 5 % of the way a step, until it reaches the
+/// text ratio on every one of `backgrounds`; at most 20 steps, which always ends at black or white.
+QColor readableOn(const QColor& color, std::initializer_list<QColor> backgrounds, bool dark) {
+    const QColor target = dark ? QColor(Qt::white) : QColor(Qt::black);
+    QColor shown = color;
+    for (int step = 1; step <= 20; ++step) {
+        const bool readable =
+            std::all_of(backgrounds.begin(), backgrounds.end(), [&](const QColor& background) {
+                return contrast(shown, background, dark) >= textRatio;
+            });
+        if (readable) {
+            break;
+        }
+        shown = toward(color, target, step * 0.05);
+    }
+    return shown;
+}
+
+} // namespace
+
+QColor readableText(const QColor& color, bool dark) {
+    return readableOn(color, {cardFill(dark), pageBackground(dark)}, dark);
+}
+
+QColor buttonFill(const QColor& tint) {
+    QColor fill = tint;
+    fill.setAlphaF(1.0f);
+    for (int step = 1; step <= 20 && contrast(Qt::white, fill) < textRatio; ++step) {
+        fill = toward(tint, Qt::black, step * 0.05);
+        fill.setAlphaF(1.0f);
+    }
+    return fill;
+}
+
+QColor quietFill(bool dark) {
+    return dark ? grey(0.30) : grey(0.86);
+}
+
+QColor weekendChipText(bool dark) {
+    return readableOn(warning(), {over(weekendChipFill(dark), cardFill(dark))}, dark);
+}
+
+QColor weekendChipFill(bool /*dark*/) {
+    return withOpacity(warning(), 0.18);
+}
+
+QColor workdayChipText(bool dark) {
+    return readableOn(workdayGreen(), {over(workdayChipFill(dark), cardFill(dark))}, dark);
+}
+
+QColor workdayChipFill(bool /*dark*/) {
+    return withOpacity(workdayGreen(), 0.16);
+}
+
+std::vector<TextPair> textPairs(bool dark) {
+    std::vector<TextPair> pairs;
+    for (const auto& [where, background] :
+         {std::pair{"card", cardFill(dark)}, {"page", pageBackground(dark)}}) {
+        (void)where;
+        pairs.push_back({"primary text", primaryText(dark), background});
+        pairs.push_back({"secondary text", secondaryText(dark), background});
+        pairs.push_back({"accent text", readableText(accent(), dark), background});
+        pairs.push_back({"up values", readableText(up(), dark), background});
+        pairs.push_back({"down values", readableText(down(), dark), background});
+        pairs.push_back({"warnings", readableText(warning(), dark), background});
+    }
+    const QColor card = cardFill(dark);
+    pairs.push_back({"weekend chip", weekendChipText(dark), over(weekendChipFill(dark), card)});
+    pairs.push_back({"workday chip", workdayChipText(dark), over(workdayChipFill(dark), card)});
+    pairs.push_back({"filled button", Qt::white, buttonFill(accent())});
+    pairs.push_back({"quiet button", primaryText(dark), quietFill(dark)});
+    pairs.push_back({"standard control", primaryText(dark), controlFill(dark)});
+    return pairs;
+}
+
+QColor controlFill(bool dark) {
+    return dark ? grey(0.24) : grey(1.0);
+}
+
+QColor controlBorder(bool dark) {
+    return dark ? grey(1.0, 0.16) : grey(0.0, 0.18);
+}
+
+QColor scrollHandle(bool dark) {
+    return dark ? grey(1.0, 0.28) : grey(0.0, 0.24);
 }
 
 QColor withOpacity(QColor color, double opacity) {

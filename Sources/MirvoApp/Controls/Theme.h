@@ -12,6 +12,7 @@
 #include <QFont>
 
 #include <cstdint>
+#include <vector>
 
 class QPalette;
 class QWidget;
@@ -67,10 +68,51 @@ QColor separator(bool dark);
 /// The colour `color` at `opacity` times its own alpha.
 QColor withOpacity(QColor color, double opacity);
 
+// Readable colours. Text meets the WCAG AA contrast (4.5:1, or 3:1 for large text) on the card and on
+// the page background of its appearance; the theme's own colours keep their hue and only get darker
+// (light appearance) or lighter (dark) where they are used for text.
+
+/// The WCAG 2 contrast ratio of `text` on `background`, a colour that is not opaque laid over the
+/// background first (and a background that is not opaque over white, or the dark page).
+double contrast(const QColor& text, const QColor& background, bool dark = false);
+/// `color` as text of an appearance: unchanged when it already reaches 4.5:1 on both the card and the
+/// page background, else darkened or lightened in small steps until it does.
+QColor readableText(const QColor& color, bool dark);
+/// The fill of a filled button in `tint`: unchanged when white text reaches 4.5:1 on it, else darkened
+/// until it does.
+QColor buttonFill(const QColor& tint);
+/// The fill of a filled button for a choice that is not in use (the other language): a quiet grey
+/// that carries primary text, so it does not look disabled.
+QColor quietFill(bool dark);
+
+/// The weekday chips of the working week: text and fill of a weekend day and of a workday.
+QColor weekendChipText(bool dark);
+QColor weekendChipFill(bool dark);
+QColor workdayChipText(bool dark);
+QColor workdayChipFill(bool dark);
+
+/// One text colour on one background, as the theme uses them together.
+struct TextPair {
+    const char* name;
+    QColor text;
+    QColor background;
+    /// Large text (18 pt, or 14 pt bold) needs 3:1 instead of 4.5:1.
+    bool large = false;
+};
+/// Every text-and-background pair the theme defines, for one appearance.
+std::vector<TextPair> textPairs(bool dark);
+
+/// Fills, borders and marks of the standard controls (push buttons, combo boxes, check and radio
+/// boxes, spin boxes, scroll bars), in the family of the cards and pills.
+QColor controlFill(bool dark);
+QColor controlBorder(bool dark);
+QColor scrollHandle(bool dark);
+
 /// Shows a label's text (and a line edit's) in the secondary colour of its appearance, and keeps it
 /// so when the window switches between light and dark.
 void useSecondaryText(QWidget* widget);
-/// Shows a widget's text in a fixed colour (a tint, the warning orange).
+/// Shows a widget's text in a colour (a tint, the warning orange), made readable for the widget's
+/// appearance (readableText) and kept so when the window switches between light and dark.
 void useTextColor(QWidget* widget, const QColor& color);
 
 } // namespace Theme

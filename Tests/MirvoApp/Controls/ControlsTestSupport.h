@@ -1,7 +1,7 @@
 #pragma once
 
 // Every test of this folder runs with one QApplication on the offscreen platform, a temporary config
-// folder and the Fusion style. The process is English unless MIRVO_TEST_ARABIC=1, which the Arabic
+// folder and the program's control style. The process is English unless MIRVO_TEST_ARABIC=1, which the Arabic
 // test run sets for a child process of this same executable (the language is fixed per process).
 
 #include <QApplication>

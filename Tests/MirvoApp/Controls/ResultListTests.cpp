@@ -73,9 +73,10 @@ TEST_F(ResultListTest, RowsAreStyledByWeightAndTone) {
         EXPECT_EQ(views[i]->valueText()->font().pixelSize(), cases[i].valueSize) << i;
         EXPECT_EQ(views[i]->labelText()->font().weight() > QFont::Normal, cases[i].labelBold) << i;
     }
-    // neutral headline in the tint, down in Theme::down
-    EXPECT_EQ(views[0]->valueText()->palette().color(QPalette::WindowText), tint);
-    EXPECT_EQ(views[1]->valueText()->palette().color(QPalette::WindowText), Theme::down());
+    // neutral headline in the tint, down in Theme::down, each as readable text on the card
+    EXPECT_EQ(views[0]->valueText()->palette().color(QPalette::WindowText), Theme::readableText(tint, false));
+    EXPECT_EQ(views[1]->valueText()->palette().color(QPalette::WindowText),
+              Theme::readableText(Theme::down(), false));
     // the note under the label, in the caption font
     ASSERT_NE(views[1]->noteText(), nullptr);
     EXPECT_EQ(views[1]->noteText()->text(), Loc::t("12% of what you pay"));

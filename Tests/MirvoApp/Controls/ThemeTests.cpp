@@ -141,6 +141,55 @@ TEST_F(PageChromeTest, BackgroundFollowsTheAppearance) {
     ControlsTest::useAppearance(false);
 }
 
+// The ratio itself, against the figures WCAG's own examples give.
+TEST(ThemeContrast, RatioFollowsTheWcagFormula) {
+    struct RatioCase {
+        QColor text;
+        QColor background;
+        double ratio;
+    };
+    const RatioCase cases[] = {
+        {Qt::black, Qt::white, 21.0},
+        {Qt::white, Qt::white, 1.0},
+        {QColor(0x77, 0x77, 0x77), Qt::white, 4.48},
+        {QColor(0x76, 0x76, 0x76), Qt::white, 4.54},
+        // a text colour that is not opaque is laid over its background first: black at 0.5 on white
+        // is a grey of 0.5 (0x80, 0.502, gives 3.95)
+        {QColor::fromRgbF(0, 0, 0, 0.5f), Qt::white, 3.98},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(Theme::contrast(c.text, c.background), c.ratio, 0.01) << c.text.name().toStdString();
+    }
+}
+
+// Every text colour of the theme on every background it stands on reaches WCAG AA, in both
+// appearances: 4.5:1, or 3:1 for large text.
+TEST(ThemeContrast, EveryTextPairReachesAaInBothAppearances) {
+    for (const bool dark : {false, true}) {
+        const auto pairs = Theme::textPairs(dark);
+        EXPECT_GE(pairs.size(), 16u);
+        for (const auto& pair : pairs) {
+            const double ratio = Theme::contrast(pair.text, pair.background, dark);
+            EXPECT_GE(ratio, pair.large ? 3.0 : 4.5)
+                << pair.name << (dark ? " (dark)" : " (light)") << ": " << ratio;
+        }
+    }
+}
+
+// The theme's colours keep their hue as text; only colours that would be hard to read move towards
+// black or white, and the weekday chips (once 1.9:1) are readable.
+TEST(ThemeContrast, ReadableTextKeepsAReadableColourAndDarkensTheRest) {
+    EXPECT_EQ(Theme::readableText(Theme::primaryText(false), false), Theme::primaryText(false));
+    const QColor up = Theme::readableText(Theme::up(), false);
+    EXPECT_NE(up, Theme::up());
+    EXPECT_LT(up.lightnessF(), Theme::up().lightnessF());
+    EXPECT_NEAR(up.hueF(), Theme::up().hueF(), 0.02);
+    EXPECT_GE(Theme::contrast(Theme::weekendChipText(false), Theme::weekendChipFill(false)), 4.5);
+    EXPECT_GE(Theme::contrast(Qt::white, Theme::buttonFill(Theme::accent())), 4.5);
+    // A tint already dark enough for white text stays as it is.
+    EXPECT_EQ(Theme::buttonFill(QColor(0x20, 0x40, 0x80)), QColor(0x20, 0x40, 0x80));
+}
+
 TEST(CardTest, TitleIsTranslatedThenUpperCasedWithTrackingOnlyInEnglish) {
     Card card(QStringLiteral("Result"), QStringLiteral("equal.square.fill"), Theme::accent());
     EXPECT_EQ(card.shownTitle(), Loc::t("Result").toUpper());

@@ -39,7 +39,6 @@ using PageParts::fill;
 using PageParts::rgba;
 
 const QColor orange(0xff, 0x95, 0x00);
-const QColor green(0x34, 0xc7, 0x59);
 
 } // namespace
 
@@ -80,12 +79,16 @@ QWidget* SettingsView::languageCard() {
     for (QPushButton* button : {english_, arabic_}) {
         Zoom::setFont(button, Theme::Font::body);
         Zoom::setMinimumWidth(button, 90);
+        // Both as tall as the taller: the Arabic name's face is taller than the Latin one's.
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         rowLayout->addWidget(button);
     }
     rowLayout->addStretch(1);
     const bool arabicNow = Loc::arabic();
-    fill(english_, arabicNow ? Theme::withOpacity(Theme::secondaryText(false), 0.35) : Theme::accent());
-    fill(arabic_, arabicNow ? Theme::accent() : Theme::withOpacity(Theme::secondaryText(false), 0.35));
+    // The language not in use is a quiet grey with dark text: it can be chosen, so it must not look
+    // disabled.
+    fill(arabicNow ? arabic_ : english_, Theme::accent());
+    PageParts::fillQuiet(arabicNow ? english_ : arabic_);
     connect(english_, &QPushButton::clicked, model_, [this] { model_->chooseLanguage(false); });
     connect(arabic_, &QPushButton::clicked, model_, [this] { model_->chooseLanguage(true); });
     body->addWidget(row);
@@ -196,7 +199,8 @@ QWidget* SettingsView::holidayCard() {
     add_ = new SymbolButton(QStringLiteral("plus"), Loc::t("Add"));
     Zoom::setFont(add_, Theme::Font::body);
     fill(add_, tint_);
-    form->addWidget(add_);
+    // Under an empty caption, so the button stands level with the fields it adds, not above them.
+    form->addWidget(PageParts::captioned(QStringLiteral(" "), add_));
     connect(name_, &QLineEdit::textEdited, model_, &SettingsModel::setNewHolidayName);
     connect(name_, &QLineEdit::returnPressed, model_, &SettingsModel::addHoliday);
     connect(add_, &QPushButton::clicked, model_, &SettingsModel::addHoliday);
@@ -231,6 +235,7 @@ QWidget* SettingsView::databaseCard() {
         line->addWidget(name, 0, Qt::AlignTop);
         line->addWidget(value, 1, Qt::AlignTop);
         rows->addWidget(row);
+        databaseLines_.emplace_back(name, value);
     }
     body->addWidget(databaseRows_);
 
@@ -286,7 +291,7 @@ QWidget* SettingsView::aboutCard() {
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(columnLayout, 2);
-    auto* name = new QLabel(Loc::t("Mirvo Oskel"), column);
+    auto* name = new QLabel(AppInfo::name(), column);
     Zoom::setFont(name, Theme::Font::title);
     auto* version = bodyLabel(
         Localizer::fill(Loc::t("Version %@ — days, dates, time and percentages"), {AppInfo::version()}),
@@ -314,11 +319,12 @@ void SettingsView::refresh() {
     const WeekendRule rule = app.weekendRule();
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const bool weekend = rule.isWeekend(std::int64_t(i + 1));
-        const QColor color = weekend ? orange : green;
+        const bool dark = Theme::isDark(this);
         chips_[i]->setProperty("weekend", weekend);
         chips_[i]->setStyleSheet(
             QStringLiteral("QLabel { background: %1; color: %2; border-radius: 7px; }")
-                .arg(rgba(Theme::withOpacity(color, weekend ? 0.18 : 0.16)), color.name()));
+                .arg(rgba(weekend ? Theme::weekendChipFill(dark) : Theme::workdayChipFill(dark)),
+                     (weekend ? Theme::weekendChipText(dark) : Theme::workdayChipText(dark)).name()));
     }
 
     const QStringList zones = model_->zoneChoices();
@@ -344,6 +350,11 @@ void SettingsView::refresh() {
     databaseValue(QStringLiteral("Entries saved"))->setText(Loc::t(model_->entriesSaved()));
     databaseValue(QStringLiteral("Integrity check"))->setText(Loc::t(model_->integrity()));
     databaseValue(QStringLiteral("Schema version"))->setText(Loc::t(model_->schemaVersion()));
+    // Each label and its value share their first baseline, though an Arabic label is set in a taller
+    // face than a Latin value.
+    for (const auto& [name, value] : databaseLines_) {
+        PageParts::alignFirstBaselines(name, value);
+    }
     warning_->setVisible(!model_->persistent());
     reason_->setText(model_->memoryReason());
     reason_->setVisible(!reason_->text().isEmpty());
@@ -395,7 +406,8 @@ void SettingsView::rebuildHolidays() {
             Zoom::setFont(badge, Theme::Font::caption);
             badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px;"
                                                 " padding: 3px 8px; }")
-                                     .arg(rgba(Theme::withOpacity(orange, 0.16)), orange.name()));
+                                     .arg(rgba(Theme::withOpacity(orange, 0.16)),
+                                          Theme::weekendChipText(Theme::isDark(this)).name()));
             line->addWidget(badge);
         }
         auto* remove = new QToolButton(row);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AppModel;
@@ -79,6 +80,8 @@ private:
     QVBoxLayout* holidayLayout_ = nullptr;
     std::vector<Holiday> shownHolidays_;
     std::string shownRule_;
+    /// The label and value of each database row, which line up their first baselines.
+    std::vector<std::pair<QLabel*, QLabel*>> databaseLines_;
     QWidget* databaseRows_ = nullptr;
     QWidget* warning_ = nullptr;
     QLabel* reason_ = nullptr;

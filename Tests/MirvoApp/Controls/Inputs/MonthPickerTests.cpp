@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/MonthPicker.h"
 #include "MirvoCore/Dates/Hijri.h"
+#include "Support/AppEnvironment.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -90,6 +91,18 @@ TEST_F(MonthPickerTest, ShowsTheMonthOfTheDateUnderMondayHeadings) {
     const auto hijri = Hijri::date(day(2026, 9, 15), calendar());
     ASSERT_TRUE(hijri);
     EXPECT_EQ(child<QLabel>(&picker, QStringLiteral("hijriLine"))->text(), toQString(Hijri::english(*hijri)));
+}
+
+// Numbers are Western in both languages: the day numbers of the grid too, where an Arabic locale would
+// give ١٥ beside a year field that says 2026.
+TEST_F(MonthPickerTest, EveryNumberOnTheGridIsWrittenInWesternDigits) {
+    QStringList days;
+    for (QAbstractButton* cell : cells) {
+        days << cell->text();
+    }
+    EXPECT_EQ(days.mid(0, 3), QStringList({"31", "1", "2"}));
+    EXPECT_EQ(days.at(15), QStringLiteral("15"));
+    EXPECT_EQ(AppTest::withEasternDigits(AppTest::shownTexts(&picker)), QStringList());
 }
 
 TEST_F(MonthPickerTest, TheHeaderFitsItsItemsSideBySideWithTheirGaps) {

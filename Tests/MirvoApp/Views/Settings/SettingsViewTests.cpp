@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -223,6 +224,19 @@ TEST_F(SettingsPage, TheDatabaseCardShowsTheFileItsSchemaAndASoundCheck) {
     EXPECT_FALSE(page.memoryWarning()->isVisible());
     click(page.compactButton());
     EXPECT_EQ(page.databaseValue(QStringLiteral("Integrity check"))->text(), Loc::t("ok"));
+}
+
+// The page promises "Numbers stay 1 2 3 in both": the holiday's date line, the date field, the zone,
+// the counts and the version are Western digits in the Arabic interface too.
+TEST_F(SettingsPage, EveryNumberOnThePageIsWrittenInWesternDigits) {
+    SettingsView& page = open();
+    addNamed(QStringLiteral("Eid"), day(2026, 3, 20));
+    settle();
+    const QStringList texts = AppTest::shownTexts(&page);
+    EXPECT_TRUE(texts.contains(QStringLiteral("2"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(),
+                            [](const QString& text) { return text.contains(QStringLiteral("2026")); }));
+    EXPECT_EQ(AppTest::withEasternDigits(texts), QStringList());
 }
 
 TEST_F(SettingsPage, AStoreRunningInMemoryShowsTheWarningAndWhyWhenItCanSay) {

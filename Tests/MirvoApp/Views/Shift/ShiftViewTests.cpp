@@ -6,6 +6,7 @@
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/StepperField.h"
+#include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Views/Shift/ShiftView.h"
 
 #include <QLabel>
@@ -156,7 +157,8 @@ TEST_F(ShiftPage, AmountsAreBoundedAndAResultNoDateFieldCouldHoldShowsADash) {
 TEST_F(ShiftPage, TheSteppersAndBoxesDriveTheAmountsAndTheCaptionsFollowThem) {
     open();
     const ShiftView::Stepper& weeks = view->stepper(Unit::weeks);
-    const QColor tint = Module(Module::shift).tint().color();
+    // The tint as text on the card: darkened where the tint itself would be too light to read.
+    const QColor tint = Theme::readableText(Module(Module::shift).tint().color(), false);
     EXPECT_NE(weeks.caption->palette().color(QPalette::WindowText), tint);
     EXPECT_EQ(weeks.caption->text(), QStringLiteral("WEEKS"));
 

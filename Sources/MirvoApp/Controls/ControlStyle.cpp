@@ -1,0 +1,325 @@
+#include "MirvoApp/Controls/ControlStyle.h"
+
+#include "MirvoApp/Controls/Theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double bezelRadius = 6;
+constexpr double boxRadius = 4;
+constexpr int indicatorSide = 16;
+constexpr int scrollBarExtent = 10;
+constexpr int scrollHandleMinimum = 28;
+
+bool darkOf(const QStyleOption* option) {
+    return Theme::isDark(option->palette);
+}
+
+bool enabledOf(const QStyleOption* option) {
+    return option->state & QStyle::State_Enabled;
+}
+
+QPainterPath rounded(const QRectF& rect, double radius) {
+    QPainterPath path;
+    path.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    return path;
+}
+
+/// The raised, rounded face of a push button or a pop-up: the card's family, a shade darker while the
+/// pointer is over it and darker again while pressed; an accent edge while it has the keyboard focus.
+void drawBezel(QPainter* painter, const QRectF& rect, const QStyleOption* option) {
+    const bool dark = darkOf(option);
+    QColor fill = Theme::controlFill(dark);
+    if (enabledOf(option) && (option->state & (QStyle::State_Sunken | QStyle::State_On))) {
+        fill = dark ? fill.lighter(135) : fill.darker(112);
+    } else if (enabledOf(option) && (option->state & QStyle::State_MouseOver)) {
+        fill = dark ? fill.lighter(115) : fill.darker(104);
+    }
+    const QPainterPath path = rounded(rect, bezelRadius);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (!enabledOf(option)) {
+        painter->setOpacity(0.55);
+    }
+    painter->fillPath(path, fill);
+    const bool focused = enabledOf(option) && (option->state & QStyle::State_HasFocus);
+    painter->setPen(QPen(focused ? Theme::accent() : Theme::controlBorder(dark), focused ? 1.5 : 1.0));
+    painter->drawPath(path);
+    painter->restore();
+}
+
+/// A text field's rounded frame over its base colour.
+void drawField(QPainter* painter, const QRectF& rect, const QStyleOption* option, bool fill) {
+    const bool dark = darkOf(option);
+    const QPainterPath path = rounded(rect, bezelRadius);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (fill) {
+        painter->fillPath(path, option->palette.brush(QPalette::Base));
+    }
+    const bool focused = enabledOf(option) && (option->state & QStyle::State_HasFocus);
+    painter->setPen(QPen(focused ? Theme::accent() : Theme::controlBorder(dark), focused ? 1.5 : 1.0));
+    painter->drawPath(path);
+    painter->restore();
+}
+
+/// A small chevron pointing up or down, centred in `rect`.
+void drawChevron(QPainter* painter, const QRectF& rect, bool up, const QColor& color) {
+    const double half = std::min(rect.width(), rect.height()) * 0.22;
+    const QPointF centre = rect.center();
+    const double rise = up ? -half / 2 : half / 2;
+    QPainterPath path;
+    path.moveTo(centre.x() - half, centre.y() - rise);
+    path.lineTo(centre.x(), centre.y() + rise);
+    path.lineTo(centre.x() + half, centre.y() - rise);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPath(path);
+    painter->restore();
+}
+
+/// The two stacked chevrons of a pop-up button, in `rect`.
+void drawPopUpArrows(QPainter* painter, const QRect& rect, const QColor& color) {
+    const double side = std::min(rect.width(), rect.height());
+    const QRectF square(rect.center().x() - side / 2 + 0.5, rect.center().y() - side / 2 + 0.5, side, side);
+    drawChevron(painter, square.adjusted(0, -side * 0.16, 0, -side * 0.16), true, color);
+    drawChevron(painter, square.adjusted(0, side * 0.16, 0, side * 0.16), false, color);
+}
+
+QColor markColor(const QStyleOption* option) {
+    const QColor color = Theme::secondaryText(darkOf(option));
+    return enabledOf(option) ? color : Theme::withOpacity(color, 0.5);
+}
+
+/// A check box or a radio button: filled with the accent colour and a white mark when on.
+void drawIndicator(QPainter* painter, const QStyleOption* option, bool radio) {
+    const bool dark = darkOf(option);
+    const bool on = option->state & (QStyle::State_On | QStyle::State_NoChange);
+    const int side = std::min({option->rect.width(), option->rect.height(), indicatorSide});
+    const QRectF box(option->rect.x() + (option->rect.width() - side) / 2.0,
+                     option->rect.y() + (option->rect.height() - side) / 2.0, side, side);
+    QPainterPath shape;
+    if (radio) {
+        shape.addEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    } else {
+        shape = rounded(box, boxRadius);
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (!enabledOf(option)) {
+        painter->setOpacity(0.5);
+    }
+    if (on) {
+        painter->fillPath(shape, (option->state & QStyle::State_Sunken) ? Theme::accent().darker(115)
+                                                                        : Theme::accent());
+        painter->setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (radio) {
+            const double dot = side * 0.38;
+            painter->setBrush(Qt::white);
+            painter->setPen(Qt::NoPen);
+            painter->drawEllipse(QRectF(box.center().x() - dot / 2, box.center().y() - dot / 2, dot, dot));
+        } else if (option->state & QStyle::State_NoChange) {
+            painter->drawLine(QPointF(box.left() + side * 0.28, box.center().y()),
+                              QPointF(box.right() - side * 0.28, box.center().y()));
+        } else {
+            QPainterPath check;
+            check.moveTo(box.left() + side * 0.26, box.top() + side * 0.53);
+            check.lineTo(box.left() + side * 0.43, box.top() + side * 0.70);
+            check.lineTo(box.left() + side * 0.75, box.top() + side * 0.33);
+            painter->drawPath(check);
+        }
+    } else {
+        painter->fillPath(shape, Theme::controlFill(dark));
+        const bool hovered = enabledOf(option) && (option->state & QStyle::State_MouseOver);
+        painter->setPen(QPen(hovered ? Theme::accent() : Theme::controlBorder(dark), 1.0));
+        painter->drawPath(shape);
+    }
+    painter->restore();
+}
+
+} // namespace
+
+ControlStyle::ControlStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void ControlStyle::install() {
+    QApplication::setStyle(new ControlStyle);
+}
+
+void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const {
+    switch (element) {
+    case PE_PanelButtonCommand: {
+        // A flat button shows its face only while pressed.
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (button && (button->features & QStyleOptionButton::Flat) &&
+            !(option->state & (State_Sunken | State_On))) {
+            return;
+        }
+        drawBezel(painter, option->rect, option);
+        return;
+    }
+    case PE_FrameFocusRect:
+        // Push buttons and pop-ups show the focus on their edge.
+        if (qobject_cast<const QPushButton*>(widget) || qobject_cast<const QComboBox*>(widget)) {
+            return;
+        }
+        break;
+    case PE_IndicatorCheckBox:
+        drawIndicator(painter, option, false);
+        return;
+    case PE_IndicatorRadioButton:
+        drawIndicator(painter, option, true);
+        return;
+    case PE_PanelLineEdit:
+        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+            frame && frame->lineWidth > 0) {
+            drawField(painter, option->rect, option, true);
+            return;
+        }
+        break;
+    case PE_FrameLineEdit:
+        drawField(painter, option->rect, option, false);
+        return;
+    default:
+        break;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const {
+    switch (control) {
+    case CC_ComboBox:
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            if (combo->editable) {
+                drawField(painter, option->rect, option, true);
+            } else {
+                drawBezel(painter, option->rect, option);
+            }
+            const QRect arrow = subControlRect(CC_ComboBox, combo, SC_ComboBoxArrow, widget);
+            drawPopUpArrows(painter, arrow.adjusted(2, 4, -4, -4), markColor(option));
+            return;
+        }
+        break;
+    case CC_SpinBox:
+        if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option)) {
+            if (spin->frame) {
+                drawField(painter, option->rect, option, true);
+            }
+            if (spin->buttonSymbols != QAbstractSpinBox::NoButtons) {
+                const QRect up = subControlRect(CC_SpinBox, spin, SC_SpinBoxUp, widget);
+                const QRect down = subControlRect(CC_SpinBox, spin, SC_SpinBoxDown, widget);
+                QStyleOption upState = *option;
+                upState.state = (spin->stepEnabled & QAbstractSpinBox::StepUpEnabled)
+                                    ? option->state
+                                    : (option->state & ~State_Enabled);
+                QStyleOption downState = *option;
+                downState.state = (spin->stepEnabled & QAbstractSpinBox::StepDownEnabled)
+                                      ? option->state
+                                      : (option->state & ~State_Enabled);
+                drawChevron(painter, up.adjusted(0, 1, 0, 3), true, markColor(&upState));
+                drawChevron(painter, down.adjusted(0, -3, 0, -1), false, markColor(&downState));
+            }
+            return;
+        }
+        break;
+    case CC_ScrollBar:
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+            // A clear track and a slim rounded handle, a little stronger under the pointer.
+            const QRect handle = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
+            if (!handle.isValid() || bar->maximum == bar->minimum) {
+                return;
+            }
+            const bool horizontal = bar->orientation == Qt::Horizontal;
+            const QRectF shape = QRectF(handle).adjusted(horizontal ? 0 : 2, horizontal ? 2 : 0,
+                                                         horizontal ? 0 : -2, horizontal ? -2 : 0);
+            const double radius = (horizontal ? shape.height() : shape.width()) / 2;
+            QColor color = Theme::scrollHandle(darkOf(option));
+            if ((bar->activeSubControls & SC_ScrollBarSlider) &&
+                (option->state & (State_MouseOver | State_Sunken))) {
+                color = Theme::withOpacity(color, 1.6);
+            }
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(color);
+            painter->drawRoundedRect(shape, radius, radius);
+            painter->restore();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+QRect ControlStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                                   const QWidget* widget) const {
+    if (control == CC_ScrollBar) {
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+            // No arrow buttons: the handle runs the whole length of the bar.
+            const bool horizontal = bar->orientation == Qt::Horizontal;
+            const QRect whole = option->rect;
+            const int length = horizontal ? whole.width() : whole.height();
+            const qint64 range = qint64(bar->maximum) - bar->minimum;
+            int handleLength = length;
+            if (range > 0) {
+                handleLength = int(qint64(length) * bar->pageStep / (range + bar->pageStep));
+                handleLength = std::clamp(handleLength, std::min(scrollHandleMinimum, length), length);
+            }
+            const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
+                                                      length - handleLength, bar->upsideDown);
+            QRect result;
+            const auto span = [&](int from, int size) {
+                return horizontal ? QRect(whole.x() + from, whole.y(), size, whole.height())
+                                  : QRect(whole.x(), whole.y() + from, whole.width(), size);
+            };
+            switch (sub) {
+            case SC_ScrollBarGroove:
+                result = whole;
+                break;
+            case SC_ScrollBarSlider:
+                result = span(start, handleLength);
+                break;
+            case SC_ScrollBarSubPage:
+                result = span(0, start);
+                break;
+            case SC_ScrollBarAddPage:
+                result = span(start + handleLength, length - start - handleLength);
+                break;
+            default:
+                return {};
+            }
+            return horizontal ? visualRect(option->direction, whole, result) : result;
+        }
+    }
+    return QProxyStyle::subControlRect(control, option, sub, widget);
+}
+
+int ControlStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    switch (metric) {
+    case PM_ScrollBarExtent:
+        return scrollBarExtent;
+    case PM_ScrollBarSliderMin:
+        return scrollHandleMinimum;
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight:
+        return indicatorSide;
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}

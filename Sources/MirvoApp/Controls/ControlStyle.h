@@ -1,0 +1,27 @@
+#pragma once
+
+// The look of Qt's standard controls in the family of the program's own: push buttons and combo boxes
+// as rounded bezels like the search box and the pills, check boxes and radio buttons filled with the
+// accent colour when on, spin boxes and line edits with rounded frames, and slim scroll bars over a
+// clear track, as the sidebar has. Everything else is Fusion's. It follows the light or dark
+// appearance of each widget's palette.
+
+#include <QProxyStyle>
+
+class ControlStyle final : public QProxyStyle {
+public:
+    /// Over Fusion, so the program looks the same on every desktop.
+    ControlStyle();
+
+    /// Makes the style the application's (the application takes ownership).
+    static void install();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+};
