@@ -24,6 +24,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kindRole = Qt::UserRole;
@@ -35,8 +37,6 @@ constexpr int rowInset = 10;
 constexpr int contentInset = 18;
 constexpr int glyphSize = 22;
 constexpr int glyphTextSpacing = 8;
-constexpr int moduleRowHeight = glyphSize + 3 + 3 + 2;
-constexpr int sectionRowHeight = 28;
 constexpr double selectionRadius = 6;
 
 QColor grey(double white, double opacity) {
@@ -71,15 +71,16 @@ QFont sectionFont() {
 /// Draws the section titles and module rows; the header row is a widget of its own.
 class SidebarDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    SidebarDelegate(const Sidebar& sidebar, QObject* parent)
+        : QStyledItemDelegate(parent), sidebar_(sidebar) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const auto kind = static_cast<Sidebar::RowKind>(index.data(kindRole).toInt());
         if (kind == Sidebar::RowKind::section) {
-            return {option.rect.width(), sectionRowHeight};
+            return {option.rect.width(), sidebar_.rowHeights().section};
         }
         if (kind == Sidebar::RowKind::module) {
-            return {option.rect.width(), moduleRowHeight};
+            return {option.rect.width(), sidebar_.rowHeights().module};
         }
         return QStyledItemDelegate::sizeHint(option, index);
     }
@@ -117,15 +118,17 @@ public:
                                   focused ? Theme::accent() : (dark ? grey(1.0, 0.12) : grey(0.0, 0.09)));
             }
             const auto module = Module(static_cast<Module::Id>(index.data(moduleRole).toInt()));
-            QRect glyph(0, 0, glyphSize, glyphSize);
-            glyph.moveTop(option.rect.top() + (option.rect.height() - glyphSize) / 2);
+            // The tightest rows keep a point of room above and below the tile.
+            const int side = std::min(glyphSize, option.rect.height() - 2);
+            QRect glyph(0, 0, side, side);
+            glyph.moveTop(option.rect.top() + (option.rect.height() - side) / 2);
             if (rtl) {
                 glyph.moveRight(inner.right());
             } else {
                 glyph.moveLeft(inner.left());
             }
             painter->drawPixmap(
-                glyph, glyphPixmap(module, painter->device()->devicePixelRatioF(), option.direction));
+                glyph, glyphPixmap(module, side, painter->device()->devicePixelRatioF(), option.direction));
             QRect text = inner;
             if (rtl) {
                 text.setRight(glyph.left() - glyphTextSpacing);
@@ -142,17 +145,20 @@ public:
     }
 
 private:
-    /// The module's glyph tile, drawn once per module, scale and direction.
-    static QPixmap glyphPixmap(Module module, double scale, Qt::LayoutDirection direction) {
+    const Sidebar& sidebar_;
+
+    /// The module's glyph tile, drawn once per module, size, scale and direction.
+    static QPixmap glyphPixmap(Module module, int side, double scale, Qt::LayoutDirection direction) {
         static QHash<QString, QPixmap> cache;
-        const QString key = QStringLiteral("%1/%2/%3").arg(module.id()).arg(scale).arg(int(direction));
+        const QString key =
+            QStringLiteral("%1/%2/%3/%4").arg(module.id()).arg(side).arg(scale).arg(int(direction));
         if (auto found = cache.constFind(key); found != cache.constEnd()) {
             return *found;
         }
-        ModuleGlyph glyph(module, glyphSize);
+        ModuleGlyph glyph(module, side);
         glyph.setLayoutDirection(direction);
-        glyph.resize(glyphSize, glyphSize);
-        QPixmap pixmap(QSize(glyphSize, glyphSize) * scale);
+        glyph.resize(side, side);
+        QPixmap pixmap(QSize(side, side) * scale);
         pixmap.setDevicePixelRatio(scale);
         pixmap.fill(Qt::transparent);
         glyph.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -179,12 +185,13 @@ Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setUniformItemSizes(false);
-    list_->setItemDelegate(new SidebarDelegate(list_));
+    list_->setItemDelegate(new SidebarDelegate(*this, list_));
     list_->viewport()->setAutoFillBackground(false);
     list_->setAutoFillBackground(false);
     list_->setMouseTracking(false);
     column->addWidget(list_, 1);
     column->addWidget(makeFooter());
+    list_->installEventFilter(this);
 
     fill();
     showSelection();
@@ -215,7 +222,7 @@ QWidget* Sidebar::makeHeader() {
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("sidebarHeader"));
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(contentInset, 4 + 6, contentInset, 4 + 4);
+    row->setContentsMargins(contentInset, 4, contentInset, 4);
     row->setSpacing(10);
     auto* mark = new AppMark(30, header);
     mark->setObjectName(QStringLiteral("sidebarMark"));
@@ -224,7 +231,7 @@ QWidget* Sidebar::makeHeader() {
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
-    auto* name = new QLabel(tr("Mirvo Oskel"), header);
+    auto* name = new QLabel(AppInfo::name(), header);
     name->setObjectName(QStringLiteral("sidebarName"));
     name->setFont(Theme::systemFont(17, QFont::Bold));
     auto* version = new QLabel(tr("Version %1").arg(AppInfo::version()), header);
@@ -334,8 +341,9 @@ void Sidebar::showSelection() {
 }
 
 void Sidebar::updateFooter() {
-    weekend_->setText(Loc::t(model_.weekendRule().summary()));
-    timeZone_->setText(Loc::t(model_.timeZoneIdentifier()));
+    // The zone id (and any Latin or digits in the summary) keeps its own order in the Arabic column.
+    weekend_->setText(Loc::isolated(Loc::t(model_.weekendRule().summary())));
+    timeZone_->setText(Loc::isolated(Loc::t(model_.timeZoneIdentifier())));
     const bool dark = Theme::isDark(this);
     QPalette palette = timeZone_->palette();
     palette.setColor(QPalette::WindowText, tertiaryText(dark));
@@ -353,6 +361,52 @@ void Sidebar::showEvent(QShowEvent* event) {
     // The list has its real height only now: bring the selected row into view without scrolling
     // when it already is (so a first start shows the header above it).
     if (QListWidgetItem* current = list_->currentItem()) {
+        list_->scrollToItem(current, QAbstractItemView::EnsureVisible);
+    }
+}
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::Resize) {
+        fitRows();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Sidebar::fitRows() {
+    int header = 0;
+    int sections = 0;
+    int modules = 0;
+    for (int i = 0; i < list_->count(); ++i) {
+        switch (kind(list_->item(i))) {
+        case RowKind::header:
+            header += list_->item(i)->sizeHint().height();
+            break;
+        case RowKind::section:
+            ++sections;
+            break;
+        case RowKind::module:
+            ++modules;
+            break;
+        }
+    }
+    const int room = list_->contentsRect().height();
+    // From the roomy rows down to the tight ones, the section titles shrinking along with the rows.
+    RowHeights wanted = tightRows;
+    for (int height = roomyRows.module; height >= tightRows.module; --height) {
+        const RowHeights candidate{height, tightRows.section + (height - tightRows.module) *
+                                                                   (roomyRows.section - tightRows.section) /
+                                                                   (roomyRows.module - tightRows.module)};
+        if (header + sections * candidate.section + modules * candidate.module <= room) {
+            wanted = candidate;
+            break;
+        }
+    }
+    if (wanted.module != rows_.module || wanted.section != rows_.section) {
+        rows_ = wanted;
+        list_->doItemsLayout();
+    }
+    // A shorter window never hides the selected row.
+    if (QListWidgetItem* current = list_->currentItem(); current && list_->isVisible()) {
         list_->scrollToItem(current, QAbstractItemView::EnsureVisible);
     }
 }

@@ -39,8 +39,21 @@ public:
 
     QSize sizeHint() const override;
 
+    /// The heights of a module row and a section title: roomy while the whole list fits, as much
+    /// tighter as the window needs when it is short (so twenty modules fit at 800 points, in Arabic
+    /// too), and the list scrolls, keeping the selected row in view, only when even the tightest rows
+    /// do not fit.
+    struct RowHeights {
+        int module;
+        int section;
+    };
+    static constexpr RowHeights roomyRows{30, 28};
+    static constexpr RowHeights tightRows{23, 19};
+    RowHeights rowHeights() const { return rows_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -51,9 +64,11 @@ private:
     void rowSelected();
     void showSelection();
     void updateFooter();
+    void fitRows();
 
     AppModel& model_;
     QListWidget* list_;
     QLabel* weekend_ = nullptr;
     QLabel* timeZone_ = nullptr;
+    RowHeights rows_ = roomyRows;
 };

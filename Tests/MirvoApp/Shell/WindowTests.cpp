@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTableWidget>
@@ -177,7 +178,9 @@ TEST_F(WindowTest, FooterShowsTheWorkingWeekAndTimeZone) {
     model().setWeekendPresetID("fri-sat");
     EXPECT_EQ(sidebar->weekendLabel()->text(), Loc::t(model().weekendRule().summary()));
     model().setTimeZoneIdentifier("Asia/Dubai");
-    EXPECT_EQ(sidebar->timeZoneLabel()->text(), QStringLiteral("Asia/Dubai"));
+    // In Arabic the zone id is set apart so that it keeps its own order in the right-to-left column.
+    EXPECT_EQ(sidebar->timeZoneLabel()->text(),
+              Loc::arabic() ? QStringLiteral("\u2068Asia/Dubai\u2069") : QStringLiteral("Asia/Dubai"));
 }
 
 /// Drags the divider between the sidebar and the page by `dx` points toward the page.
@@ -211,6 +214,33 @@ TEST_F(WindowTest, SidebarStartsAt234AndCanBeDraggedBetween216And280) {
     dragDivider(splitter, -300);
     EXPECT_EQ(sidebar->width(), 216);
     EXPECT_EQ(window.pageHost()->width(), total - 216);
+}
+
+// At 1200 × 800 the twenty modules fit without scrolling (the rows tighten); in a window too short
+// even for the tight rows the list scrolls and keeps the selected row in view.
+TEST_F(WindowTest, TheSidebarFitsEveryModuleAt1200By800AndKeepsTheSelectionInViewBelowThat) {
+    MainWindow& window = shownWindow();
+    QListWidget* list = window.sidebar()->list();
+    const auto lastRowShownWhole = [&] {
+        const QRect last = list->visualItemRect(rowOf(Module::settings));
+        return list->viewport()->rect().contains(last);
+    };
+    window.resize(1200, 800);
+    ShellTest::settle();
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(lastRowShownWhole());
+    // Tall enough for the roomy rows: they come back.
+    window.resize(1200, 1100);
+    ShellTest::settle();
+    EXPECT_EQ(window.sidebar()->rowHeights().module, Sidebar::roomyRows.module);
+    EXPECT_TRUE(lastRowShownWhole());
+
+    model().setSelection(Module::settings);
+    window.resize(1000, 620);
+    ShellTest::settle();
+    EXPECT_EQ(window.sidebar()->rowHeights().module, Sidebar::tightRows.module);
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(lastRowShownWhole());
 }
 
 // --- window -----------------------------------------------------------------------------------
