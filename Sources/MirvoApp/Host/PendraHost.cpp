@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QSettings>
 #include <QThreadPool>
@@ -55,7 +56,6 @@ void makeSharedContext() {
     context->setFormat(QSurfaceFormat::defaultFormat());
     context->create();
     qt_gl_set_global_share_context(context);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     delete sharedContextStandIn;
     sharedContextStandIn = nullptr;
 }
@@ -95,6 +95,15 @@ void PendraHost::prepareApplication() {
     if (!qt_gl_global_share_context()) {
         sharedContextStandIn = new QOpenGLContext;
         qt_gl_set_global_share_context(sharedContextStandIn);
+    }
+    // Qt reads this attribute only before the application object exists (and warns when it is set
+    // later). With the stand-in already in the slot, the application object makes no context of its
+    // own for it, so the OpenGL driver still loads only with the first web view.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine writes its whole set-up (OpenGL details and every start parameter) to the log on
+    // each start; that is for tracing, not for every run.
+    if (!qEnvironmentVariableIsSet("MIRVO_TRACE")) {
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     }
 }
 
