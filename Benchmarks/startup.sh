@@ -81,7 +81,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (
 
 echo "machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg) (before)"
 echo "display $DISPLAY; $rounds rounds after one warm-up round; PSS ${pss_after} s after start"
-printf '%-6s %10s %10s %8s %12s %12s %12s\n' round ours_ms peer_ms ratio ours_pss_MiB ours_main_MiB peer_pss_MiB
+printf '%-6s %10s %10s %8s %12s %12s %6s %12s\n' round ours_ms peer_ms ratio ours_pss_MiB ours_main_MiB procs peer_pss_MiB
 : >"$work/ours_ms" >"$work/peer_ms" >"$work/ratio" >"$work/ours_pss" >"$work/ours_main" >"$work/peer_pss" >"$work/peer_main"
 for round in $(seq 0 "$rounds"); do
   if ((round % 2)) && [[ -n $peer ]]; then
@@ -102,8 +102,9 @@ for round in $(seq 0 "$rounds"); do
   mib() { [[ -n $1 ]] && awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }' || echo "-"; }
   label=$round
   ((round == 0)) && label=warm
-  printf '%-6s %10s %10s %8s %12s %12s %12s\n' "$label" "${o:--}" "${p:--}" "$ratio" "$(mib "$opss")" \
-    "$(mib "$omain")" "$(mib "$ppss")"
+  procs=$(field processes "$ours_line")
+  printf '%-6s %10s %10s %8s %12s %12s %6s %12s\n' "$label" "${o:--}" "${p:--}" "$ratio" "$(mib "$opss")" \
+    "$(mib "$omain")" "${procs:--}" "$(mib "$ppss")"
   ((round == 0)) && continue
   [[ -n $o ]] && echo "$o" >>"$work/ours_ms"
   [[ -n $p ]] && echo "$p" >>"$work/peer_ms"
