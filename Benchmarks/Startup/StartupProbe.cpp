@@ -148,8 +148,9 @@ void endGroup(pid_t child) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: mirvo-startup-probe [--pss-after SECONDS] [--mappings N] [--timeout SECONDS] "
-                         "-- PROGRAM [ARGUMENTS...]\n");
+    std::fprintf(stderr,
+                 "usage: mirvo-startup-probe [--pss-after SECONDS] [--mappings N] [--timeout SECONDS] "
+                 "-- PROGRAM [ARGUMENTS...]\n");
     return 2;
 }
 
@@ -196,7 +197,8 @@ int main(int argc, char** argv) {
     free(xcb_damage_query_version_reply(connection, xcb_damage_query_version(connection, 1, 1), nullptr));
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_void_cookie_t selected = xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_void_cookie_t selected =
+        xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask);
     if (xcb_generic_error_t* error = xcb_request_check(connection, selected)) {
         free(error);
         std::fprintf(stderr, "mirvo-startup-probe: cannot watch the root window\n");
