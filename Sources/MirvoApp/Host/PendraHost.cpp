@@ -30,6 +30,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include <QtQuick/QQuickWindow>
+
 #include <cmath>
 
 // Qt's slot for the OpenGL context that every context of the process shares with; the web engine
@@ -45,6 +47,29 @@ namespace {
 // web engine would otherwise create its shared context while the application object is built, and
 // loading the OpenGL driver for it delays the window's first picture by well over 100 ms.
 QOpenGLContext* sharedContextStandIn = nullptr;
+
+// Qt Quick draws the page in software unless QT_QUICK_BACKEND or QSG_RHI_BACKEND asks for something
+// else: the page is text and buttons, and an OpenGL context would load the graphics driver for it, on
+// a machine without one Mesa's software rasteriser with LLVM, some 45 MiB. The web engine then
+// composites without a GPU. Decided before the first Qt Quick window, which is the web view's.
+bool drawnInSoftware() {
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND")) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+    // graphicsApi() names the hardware interface the default renderer would use, even when the
+    // software renderer has been chosen; the renderer's name is what tells.
+    if (QQuickWindow::sceneGraphBackend() != QLatin1String("software")) {
+        return false;
+    }
+    // The web engine asks the platform whether it offers OpenGL, and on X11 merely asking loads the
+    // OpenGL driver. Nothing else of the program draws with OpenGL, so X11's OpenGL support stays
+    // unloaded (unless QT_XCB_GL_INTEGRATION names one).
+    if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+        !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
+    return true;
+}
 
 // The real shared context, made just before the first web view, which is the first user of OpenGL
 // in the process.
@@ -107,11 +132,7 @@ void PendraHost::prepareApplication() {
     }
 }
 
-PendraHost::PendraHost(QString root, QObject* parent) : QObject(parent), root_(std::move(root)) {
-    // Loading the recognition models takes a moment; the host description needs the answer when the
-    // web view is made, so it is worked out off the main thread in the meantime.
-    QThreadPool::globalInstance()->start([] { Reader::available(); });
-}
+PendraHost::PendraHost(QString root, QObject* parent) : QObject(parent), root_(std::move(root)) {}
 
 PendraHost::~PendraHost() {
     // The page must go before the profile it was made with.
@@ -127,7 +148,11 @@ QWebEngineView* PendraHost::web() {
 }
 
 void PendraHost::makeWeb() {
-    makeSharedContext();
+    // Drawn in software, nothing uses OpenGL. The stand-in stays in the shared slot all the same: the
+    // web engine reads the surface format from whatever context is there.
+    if (!drawnInSoftware()) {
+        makeSharedContext();
+    }
     // A profile of its own that keeps nothing on disk: the page's settings live in the user defaults.
     profile_ = new QWebEngineProfile();
     files_ = new PendraFiles(root_, this);

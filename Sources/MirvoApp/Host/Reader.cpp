@@ -1,8 +1,12 @@
 #include "MirvoApp/Host/Reader.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
+#include <malloc.h>
 #include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
@@ -28,32 +32,77 @@ bool holdsArabic(const QString& text) {
                        [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
 }
 
-std::unique_ptr<tesseract::TessBaseAPI> engine() {
+// Where Tesseract looks for its models, as it decides itself: the folder named by TESSDATA_PREFIX, else
+// the one its package installs them in (found when the program was configured). Empty when neither is
+// known: Tesseract then looks where it was built to look, and only loading the models can tell.
+QString dataDirectory() {
+    const QByteArray named = qgetenv("TESSDATA_PREFIX");
+    if (!named.isEmpty()) {
+        return QString::fromLocal8Bit(named);
+    }
+#ifdef MIRVO_TESSDATA
+    return QStringLiteral(MIRVO_TESSDATA);
+#else
+    return {};
+#endif
+}
+
+struct Engine {
+    std::unique_ptr<tesseract::TessBaseAPI> api;
+    Engine() = default;
+    Engine(Engine&&) = default;
+    Engine& operator=(Engine&&) = default;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine() {
+        if (api) {
+            api->End();
+            api.reset();
+            // The models take tens of megabytes of the heap; without this the freed pages stay with the
+            // process until something else reuses them.
+            malloc_trim(0);
+        }
+    }
+};
+
+Engine engine() {
     // Tesseract spreads one picture over OpenMP threads that spin while they wait; on a busy machine
     // a fixed team of them makes a reading many times slower. Dynamic teams size themselves to the
     // processors that are free.
     omp_set_dynamic(1);
-    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    Engine loaded;
+    loaded.api = std::make_unique<tesseract::TessBaseAPI>();
     // Amounts and prices are read as written: no word lists pull a figure towards a dictionary word.
     const std::vector<std::string> names = {"load_system_dawg", "load_freq_dawg", "debug_file"};
     const std::vector<std::string> values = {"0", "0", "/dev/null"};
-    if (api->Init(nullptr, languages, tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0) {
-        return nullptr;
+    const QByteArray directory = QFile::encodeName(dataDirectory());
+    if (loaded.api->Init(directory.isEmpty() ? nullptr : directory.constData(), languages,
+                         tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0) {
+        loaded.api.reset();
     }
-    return api;
+    return loaded;
 }
 
 } // namespace
 
+bool offeredIn(const QString& directory) {
+    const QFileInfo model(directory + QStringLiteral("/ara.traineddata"));
+    return model.isFile() && model.isReadable() && model.size() > 0;
+}
+
 bool available() {
     static const bool offered = [] {
-        auto api = engine();
-        if (!api) {
+        const QString directory = dataDirectory();
+        if (!directory.isEmpty()) {
+            return offeredIn(directory);
+        }
+        const Engine loaded = engine();
+        if (!loaded.api) {
             return false;
         }
-        std::vector<std::string> loaded;
-        api->GetLoadedLanguagesAsVector(&loaded);
-        return std::find(loaded.begin(), loaded.end(), "ara") != loaded.end();
+        std::vector<std::string> languages;
+        loaded.api->GetLoadedLanguagesAsVector(&languages);
+        return std::find(languages.begin(), languages.end(), "ara") != languages.end();
     }();
     return offered;
 }
@@ -102,7 +151,8 @@ QString read(const QImage& picture) {
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
         return {};
     }
-    auto api = engine();
+    const Engine loaded = engine();
+    tesseract::TessBaseAPI* api = loaded.api.get();
     if (!api) {
         return {};
     }

@@ -21,12 +21,18 @@ struct Piece {
     double h = 0; ///< height of the box
 };
 
-/// Whether recognition of Arabic text is offered here (Tesseract with its "ara" and "eng" data).
-/// Worked out once, on first use, from any thread.
+/// Whether recognition of Arabic text is offered here: Tesseract's Arabic model lies where the
+/// recognition looks for it. Worked out once, on first use, from any thread, from the data files alone:
+/// the models themselves load only for a reading.
 bool available();
 
+/// Whether `directory` holds Tesseract's Arabic model: a readable, non-empty "ara.traineddata".
+bool offeredIn(const QString& directory);
+
 /// The picture's text: lines joined by "\n", the fragments of a line by " "; "" when nothing was
-/// recognised. Slow: never call it on the main thread. Calls may run side by side.
+/// recognised. Slow: never call it on the main thread. Calls may run side by side. Each call loads
+/// the models and lets them go afterwards, handing the memory back to the system: readings are rare,
+/// and the models are large.
 QString read(const QImage& picture);
 
 /// Puts fragments into reading order. Fragments that are empty after trimming spaces and tabs are

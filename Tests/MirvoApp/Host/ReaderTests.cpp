@@ -1,6 +1,10 @@
 #include "MirvoApp/Host/Reader.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,34 @@ TEST(ReaderArrange, OnlyTheFirstFragmentOfTheLineBeingBuiltIsCompared) {
 
 TEST(Reader, ArabicAndEnglishAreOffered) {
     EXPECT_TRUE(Reader::available());
+}
+
+TEST(Reader, OfferedOnlyWhereAReadableArabicModelLies) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString dir = folder.path();
+    const QString model = dir + QStringLiteral("/ara.traineddata");
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+
+    EXPECT_FALSE(Reader::offeredIn(dir)) << "an empty folder";
+    write(dir + QStringLiteral("/eng.traineddata"), "model");
+    EXPECT_FALSE(Reader::offeredIn(dir)) << "English alone";
+    write(model, {});
+    EXPECT_FALSE(Reader::offeredIn(dir)) << "an empty Arabic file";
+    write(model, "model");
+    EXPECT_TRUE(Reader::offeredIn(dir));
+    ASSERT_TRUE(QFile::setPermissions(model, QFileDevice::WriteOwner));
+    if (!QFileInfo(model).isReadable()) { // root reads whatever the permissions say
+        EXPECT_FALSE(Reader::offeredIn(dir)) << "an unreadable file";
+    }
+    ASSERT_TRUE(QFile::remove(model));
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("ara.traineddata")));
+    EXPECT_FALSE(Reader::offeredIn(dir)) << "a folder of that name";
+    EXPECT_FALSE(Reader::offeredIn(dir + QStringLiteral("/missing")));
 }
 
 TEST(Reader, APictureWithoutTextGivesNothing) {
