@@ -1,0 +1,197 @@
+#include "MirvoApp/Notes/BlockTextView.h"
+
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Notes/RichTextControl.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QTextBlock>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// The width a view measures at before it has one of its own.
+constexpr int fallbackWidth = 320;
+
+} // namespace
+
+BlockTextView::BlockTextView(QWidget* parent) : QTextEdit(parent), document_(new NoteDocument(this)) {
+    setDocument(document_);
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setAcceptRichText(true);
+    setUndoRedoEnabled(true);
+    setTabChangesFocus(false);
+    setFont(NoteText::bodyFont());
+    document_->prepare();
+    setCurrentCharFormat(NoteText::bodyFormat());
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    connect(document_, &QTextDocument::contentsChanged, this, &BlockTextView::contentChanged);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &BlockTextView::selectionChanged);
+    connect(this, &QTextEdit::selectionChanged, this, &BlockTextView::selectionChanged);
+    applyDirection();
+}
+
+BlockTextView::~BlockTextView() {
+    // The block's history ends with its view; the controller keeps no focus on a view that is gone.
+    loading_ = true;
+    document_->clearUndoRedoStacks();
+    if (controller_ && controller_->textView() == this) {
+        controller_->setHasFocus(false);
+    }
+    onPaste = nullptr;
+    onInsertBlocks = nullptr;
+    onSelectionChange = nullptr;
+    delete measuring_;
+}
+
+void BlockTextView::setValue(const RichText& value) {
+    if (value == value_) {
+        return;
+    }
+    const int caret = textCursor().position();
+    loading_ = true;
+    document_->load(value);
+    value_ = value;
+    QTextCursor cursor(document_);
+    cursor.movePosition(QTextCursor::End);
+    cursor.setPosition(std::min(caret, cursor.position()));
+    setTextCursor(cursor);
+    loading_ = false;
+    applyDirection();
+    updateGeometry();
+}
+
+void BlockTextView::setController(RichTextController* controller) {
+    controller_ = controller;
+}
+
+void BlockTextView::setEditable(bool editable) {
+    if (isReadOnly() == editable) {
+        setReadOnly(!editable);
+    }
+}
+
+void BlockTextView::setMinHeight(int height) {
+    if (minHeight_ != height) {
+        minHeight_ = height;
+        updateGeometry();
+    }
+}
+
+int BlockTextView::contentHeight(int width) const {
+    const int usable = std::max(1, width - 2 * frameWidth());
+    double height = 0;
+    if (std::abs(document_->textWidth() - usable) < 0.5) {
+        height = document_->documentLayout()->documentSize().height();
+    } else {
+        // Another width is measured on a copy, so that asking never disturbs the visible layout.
+        if (!measuring_ || measuredRevision_ != document_->revision()) {
+            delete measuring_;
+            measuring_ = document_->clone(const_cast<BlockTextView*>(this));
+            measuredRevision_ = document_->revision();
+        }
+        measuring_->setTextWidth(usable);
+        height = measuring_->documentLayout()->documentSize().height();
+    }
+    return int(std::ceil(height)) + 2 * frameWidth();
+}
+
+int BlockTextView::heightForWidth(int width) const {
+    if (width <= 0) {
+        return minHeight_;
+    }
+    return std::max(contentHeight(width), minHeight_);
+}
+
+QSize BlockTextView::sizeHint() const {
+    const int width = this->width() > 1 ? this->width() : fallbackWidth;
+    return {width, heightForWidth(width)};
+}
+
+QSize BlockTextView::minimumSizeHint() const {
+    return {0, minHeight_};
+}
+
+void BlockTextView::changeEvent(QEvent* event) {
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        // The text's own letters decide its direction, not the interface's.
+        applyDirection();
+    }
+}
+
+void BlockTextView::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    if (controller_) {
+        controller_->setTextView(this);
+        controller_->setHasFocus(true);
+        controller_->refresh();
+    }
+}
+
+void BlockTextView::focusOutEvent(QFocusEvent* event) {
+    QTextEdit::focusOutEvent(event);
+    if (controller_ && controller_->textView() == this) {
+        controller_->setHasFocus(false);
+    }
+}
+
+void BlockTextView::resizeEvent(QResizeEvent* event) {
+    QTextEdit::resizeEvent(event);
+    updateGeometry();
+}
+
+void BlockTextView::contentChanged() {
+    if (loading_) {
+        return;
+    }
+    applyDirection();
+    value_ = document_->captured();
+    updateGeometry();
+    emit edited(value_);
+    if (controller_) {
+        controller_->refresh();
+    }
+}
+
+void BlockTextView::selectionChanged() {
+    if (loading_) {
+        return;
+    }
+    if (onSelectionChange) {
+        const QTextCursor cursor = textCursor();
+        const int start = cursor.selectionStart();
+        const int length = cursor.selectionEnd() - start;
+        onSelectionChange(start, length, length > 0 ? string().mid(start, length) : QString());
+    }
+    if (controller_) {
+        controller_->refresh();
+    }
+}
+
+void BlockTextView::applyDirection() {
+    const Qt::LayoutDirection direction = textDirectionOf(toStdString(string())) == TextDirection::rightToLeft
+                                              ? Qt::RightToLeft
+                                              : Qt::LeftToRight;
+    QTextOption option = document_->defaultTextOption();
+    if (option.textDirection() == direction) {
+        return;
+    }
+    // An option of the document, not of its text: it never enters the undo history.
+    const bool wasLoading = loading_;
+    loading_ = true;
+    option.setTextDirection(direction);
+    document_->setDefaultTextOption(option);
+    loading_ = wasLoading;
+}

@@ -1,0 +1,309 @@
+#include "NotesTestSupport.h"
+
+#include "MirvoApp/Base/StringAdapter.h"
+#include "Support/AppEnvironment.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using NotesTest::Editor;
+
+TEST(ListEditing, ReturnContinuesOrEndsTheListOfTheCaretsLine) {
+    struct Case {
+        const char* text;
+        int caret; // -1: the end
+        const char* after;
+        int caretAfter; // -1: the end
+    };
+    const Case cases[] = {
+        {"• milk", -1, "• milk\n• ", -1},
+        {"· milk", -1, "· milk\n• ", -1},
+        {"* milk", -1, "* milk\n• ", -1},
+        {"- step", -1, "- step\n– ", -1},
+        {"— step", -1, "— step\n– ", -1},
+        {"9. nine", -1, "9. nine\n10. ", -1},
+        {"3) three", -1, "3) three\n4. ", -1},
+        {"0. zero", -1, "0. zero\n2. ", -1},
+        {"٣. ثلاثة", -1, "٣. ثلاثة\n٤. ", -1},
+        {"٩٩. x", -1, "٩٩. x\n١٠٠. ", -1},
+        {"99999999999999999999999. x", -1, "99999999999999999999999. x\n100000000000000000000000. ", -1},
+        {"☑ done", -1, "☑ done\n☐ ", -1},
+        {"☐ open", -1, "☐ open\n☐ ", -1},
+        // A caret inside an item splits it.
+        {"• ab", 3, "• a\n• b", 6},
+        // An empty item ends the list: the marker goes, no line break comes.
+        {"• ", -1, "", -1},
+        {"• a\n• ", -1, "• a\n", -1},
+        {"1. \nnext", 3, "\nnext", 0},
+        {"☐ ", -1, "", -1},
+        // Lines without a marker, and the empty line after an ended list, break as usual.
+        {"plain", -1, "plain\n", -1},
+        {"• a\n", -1, "• a\n\n", -1},
+        {"2024. year", -1, "2024. year\n2025. ", -1},
+    };
+    for (const Case& c : cases) {
+        Editor editor;
+        const QString text = QString::fromUtf8(c.text);
+        editor.load(text);
+        editor.caret(c.caret < 0 ? int(text.size()) : c.caret);
+        editor.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        const QString after = QString::fromUtf8(c.after);
+        EXPECT_EQ(editor.text(), after) << c.text;
+        EXPECT_EQ(editor.view->textCursor().position(), c.caretAfter < 0 ? int(after.size()) : c.caretAfter)
+            << c.text;
+        // One undo step brings the line back as it was.
+        editor.view->undo();
+        EXPECT_EQ(editor.text(), text) << c.text;
+    }
+}
+
+TEST(ListEditing, ReturnOverASelectionIsAnOrdinaryLineBreak) {
+    Editor editor;
+    editor.load(QStringLiteral("• milk"));
+    editor.select(3, 6);
+    editor.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(editor.text(), QStringLiteral("• m\n"));
+}
+
+TEST(ListEditing, TheNewMarkerCarriesTheAttributesOfTheLinesStart) {
+    Editor editor;
+    RichTextFormat::Document document;
+    RichTextFormat::Run marker = NotesTest::run("• ");
+    marker.weight = 700;
+    document.paragraphs = {{.runs = {marker, NotesTest::run("item")}}};
+    editor.load(NotesTest::value(document));
+    editor.caret(6);
+    editor.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    ASSERT_EQ(editor.text(), QStringLiteral("• item\n• "));
+    EXPECT_EQ(NoteText::runLook(editor.formatAt(7)).weight, 700);
+}
+
+/// The centre of the first character of a line, in the view's viewport.
+QPoint boxCentre(const Editor& editor, int lineStart) {
+    const QTextBlock block = editor.view->document()->findBlock(lineStart);
+    const QTextLine line = block.layout()->lineForTextPosition(0);
+    const double left = line.cursorToX(0);
+    const double right = line.cursorToX(1);
+    const QPointF centre((left + right) / 2, line.y() + line.height() / 2);
+    return (centre + block.layout()->position()).toPoint();
+}
+
+TEST(ListEditing, AClickOnABoxTicksItAndLeavesTheCaret) {
+    Editor editor;
+    editor.window.show();
+    editor.load(QStringLiteral("☐ buy milk\n☑ call"));
+    AppTest::settle();
+    editor.caret(5);
+    AppTest::click(editor.view->viewport(), boxCentre(editor, 0));
+    EXPECT_EQ(editor.text(), QStringLiteral("☑ buy milk\n☑ call"));
+    EXPECT_EQ(editor.view->textCursor().position(), 5);
+    ASSERT_FALSE(editor.edits.empty());
+    EXPECT_EQ(editor.edits.back(), RichText("☑ buy milk\n☑ call"));
+    AppTest::click(editor.view->viewport(), boxCentre(editor, 11));
+    EXPECT_EQ(editor.text(), QStringLiteral("☑ buy milk\n☐ call"));
+    EXPECT_EQ(editor.view->textCursor().position(), 5);
+
+    // A click on the words places the caret and ticks nothing.
+    const QPoint words = boxCentre(editor, 0) + QPoint(60, 0);
+    AppTest::click(editor.view->viewport(), words);
+    EXPECT_EQ(editor.text(), QStringLiteral("☑ buy milk\n☐ call"));
+    EXPECT_NE(editor.view->textCursor().position(), 5);
+
+    // A read-only block refuses the change; the click only places the caret.
+    editor.view->setEditable(false);
+    AppTest::click(editor.view->viewport(), boxCentre(editor, 0));
+    EXPECT_EQ(editor.text(), QStringLiteral("☑ buy milk\n☐ call"));
+}
+
+void putOnClipboard(QMimeData* data) {
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void putText(const QString& text) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    putOnClipboard(data);
+}
+
+TEST(ListEditing, PasteOffersTheTextToTheBlockEditorFirst) {
+    Editor editor;
+    editor.load(QStringLiteral("x"));
+    editor.caret(1);
+    QStringList offered;
+    bool take = true;
+    editor.view->onPaste = [&](const QString& text) {
+        offered.append(text);
+        return take;
+    };
+    putText(QStringLiteral("a\tb\nc\td"));
+    editor.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("a\tb\nc\td")});
+    EXPECT_EQ(editor.text(), QStringLiteral("x"));
+
+    take = false;
+    putText(QStringLiteral("yz"));
+    editor.view->pasteFromClipboard();
+    EXPECT_EQ(editor.text(), QStringLiteral("xyz"));
+
+    // A read-only block pastes nothing and asks no one.
+    offered.clear();
+    editor.view->setEditable(false);
+    editor.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_EQ(editor.text(), QStringLiteral("xyz"));
+}
+
+TEST(ListEditing, PasteAndMatchStyleInsertsPlainLinesAsOneUndoStep) {
+    Editor editor;
+    editor.key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("a\r\nb"));
+    data->setHtml(QStringLiteral("<b>a</b><br><i>b</i>"));
+    putOnClipboard(data);
+    editor.key(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor.text(), QStringLiteral("xa\nb"));
+    EXPECT_EQ(editor.view->textCursor().position(), 4);
+    EXPECT_FALSE(editor.view->captured().rtf.has_value()); // the typing attributes: body
+    editor.view->undo();
+    EXPECT_EQ(editor.text(), QStringLiteral("x"));
+}
+
+TEST(ListEditing, TextOnItsOwnLinesGetsLineBreaksOnlyWhereNeeded) {
+    struct Case {
+        const char* text;
+        int caret;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"word", 2, "wo\nNEW\nrd"}, {"word", 0, "NEW\nword"}, {"word", 4, "word\nNEW"},
+        {"a\nb", 2, "a\nNEW\nb"},   {"a\nb", 1, "a\nNEW\nb"}, {"", 0, "NEW"},
+    };
+    for (const Case& c : cases) {
+        Editor editor;
+        editor.load(QString::fromUtf8(c.text));
+        editor.caret(c.caret);
+        editor.view->insertPlainText(QStringLiteral("NEW"), true);
+        EXPECT_EQ(editor.text(), QString::fromUtf8(c.after)) << c.text << " at " << c.caret;
+    }
+}
+
+std::string base64Png(int width, int height) {
+    const std::string bytes = NotesTest::png(width, height);
+    return QByteArray(bytes.data(), qsizetype(bytes.size())).toBase64().toStdString();
+}
+
+TEST(ListEditing, PastedHtmlBringsOnlyPicturesItCarriesItself) {
+    QTemporaryFile local;
+    ASSERT_TRUE(local.open());
+    const std::string picture = NotesTest::png(20, 10);
+    local.write(picture.data(), qint64(picture.size()));
+    local.close();
+
+    Editor editor;
+    auto* data = new QMimeData;
+    data->setHtml(
+        QStringLiteral("<p>a<img src=\"%1\">b<img src=\"qrc:/icons/x.svg\">c"
+                       "<img src=\"https://example.com/p.png\">d<img src=\"data:image/png;base64,%2\">e</p>")
+            .arg(QUrl::fromLocalFile(local.fileName()).toString(), toQString(base64Png(1000, 500))));
+    data->setText(QStringLiteral("abcde"));
+    putOnClipboard(data);
+    editor.view->pasteFromClipboard();
+    EXPECT_EQ(editor.text(), QStringLiteral("abcd\uFFFCe"));
+    const auto content = editor.content();
+    ASSERT_EQ(content.attachments.size(), 1u);
+    EXPECT_EQ(content.attachments[0].width, 1000);
+    const QTextImageFormat shown = editor.formatAt(4).toImageFormat();
+    EXPECT_EQ(QSizeF(shown.width(), shown.height()), QSizeF(420, 210));
+}
+
+TEST(ListEditing, RichPasteKeepsFormattingAndPlatformListsBecomeMarkers) {
+    Editor editor;
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<p><b>bold</b> and <u>under</u></p><ul><li>one</li><li>two</li></ul>"
+                                 "<ol><li>first</li><li>second</li></ol>"));
+    putOnClipboard(data);
+    editor.view->pasteFromClipboard();
+    EXPECT_EQ(editor.text(), QStringLiteral("bold and under\n• one\n• two\n1. first\n2. second"));
+    EXPECT_EQ(NoteText::runLook(editor.formatAt(0)).weight, 700);
+    EXPECT_TRUE(NoteText::runLook(editor.formatAt(10)).underline);
+}
+
+TEST(ListEditing, ClipboardPicturesAttachFitted) {
+    Editor editor;
+    auto* data = new QMimeData;
+    QImage picture(1000, 500, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    data->setImageData(picture);
+    putOnClipboard(data);
+    editor.view->pasteFromClipboard();
+    ASSERT_EQ(editor.text(), QStringLiteral("\uFFFC"));
+    const QTextImageFormat shown = editor.formatAt(0).toImageFormat();
+    EXPECT_EQ(QSizeF(shown.width(), shown.height()), QSizeF(420, 210));
+    EXPECT_EQ(editor.content().attachments.at(0).mime, "image/png");
+}
+
+TEST(ListEditing, CopyBetweenBlocksKeepsAttributesAndAttachments) {
+    Editor source;
+    RichTextFormat::Document document;
+    RichTextFormat::Run bold = NotesTest::run("bold");
+    bold.weight = 700;
+    RichTextFormat::Run picture = NotesTest::run(std::string(RichTextFormat::attachmentCharacter));
+    picture.attachment = 0;
+    document.paragraphs = {{.runs = {bold, picture, NotesTest::run("tail")}}};
+    document.attachments = {{"image/png", 30, 20, "", NotesTest::png(30, 20)}};
+    source.load(NotesTest::value(document));
+    source.select(0, 9);
+    source.view->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bold\uFFFCtail"));
+
+    Editor target;
+    target.view->pasteFromClipboard();
+    EXPECT_EQ(target.view->captured(), source.view->captured());
+}
+
+TEST(ListEditing, TheClipboardAsARichText) {
+    struct Case {
+        const char* why;
+        QString html;
+        QString text;
+        std::optional<std::string> plain;
+        bool bytes;
+    };
+    const Case cases[] = {
+        {"colour only", QStringLiteral("<span style=\"color:#c00\">red</span> words"),
+         QStringLiteral("red words"), "red words", false},
+        {"bold", QStringLiteral("<b>bold</b> words"), QStringLiteral("bold words"), "bold words", true},
+        {"text only", QString(), QStringLiteral("just text"), "just text", false},
+        {"nothing", QString(), QString(), std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        auto* data = new QMimeData;
+        if (!c.html.isNull()) {
+            data->setHtml(c.html);
+        }
+        if (!c.text.isNull()) {
+            data->setText(c.text);
+        }
+        putOnClipboard(data);
+        const std::optional<RichText> value = BlockTextView::pasteboardRichText();
+        ASSERT_EQ(value.has_value(), c.plain.has_value()) << c.why;
+        if (value) {
+            EXPECT_EQ(value->plain, *c.plain) << c.why;
+            EXPECT_EQ(value->rtf.has_value(), c.bytes) << c.why;
+        }
+    }
+}
+
+} // namespace
