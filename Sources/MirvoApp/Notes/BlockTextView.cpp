@@ -45,6 +45,9 @@ BlockTextView::BlockTextView(QWidget* parent) : QTextEdit(parent), document_(new
 BlockTextView::~BlockTextView() {
     // The block's history ends with its view; the controller keeps no focus on a view that is gone.
     loading_ = true;
+    // Nothing of the text edit's own teardown may reach this half-destroyed view.
+    disconnect(document_, nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
     document_->clearUndoRedoStacks();
     if (controller_ && controller_->textView() == this) {
         controller_->setHasFocus(false);

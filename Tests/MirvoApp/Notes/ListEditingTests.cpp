@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryFile>
@@ -125,6 +126,62 @@ TEST(ListEditing, AClickOnABoxTicksItAndLeavesTheCaret) {
     editor.view->setEditable(false);
     AppTest::click(editor.view->viewport(), boxCentre(editor, 0));
     EXPECT_EQ(editor.text(), QStringLiteral("☑ buy milk\n☐ call"));
+}
+
+TEST(ListEditing, BoxesAreFoundOnTheRightOfARightToLeftLine) {
+    Editor editor;
+    editor.window.show();
+    editor.load(QStringLiteral("☐ شراء الحليب"));
+    AppTest::settle();
+    ASSERT_EQ(editor.view->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+    const QPoint box = boxCentre(editor, 0);
+    EXPECT_GT(box.x(), editor.view->viewport()->width() / 2);
+    AppTest::click(editor.view->viewport(), box);
+    EXPECT_EQ(editor.text(), QStringLiteral("☑ شراء الحليب"));
+}
+
+/// Receives the links the view opens, in place of the desktop's browser.
+class LinkCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+TEST(ListEditing, AClickOnALinkOpensOnlyWebAndMailAddresses) {
+    LinkCatcher catcher;
+    for (const char* scheme : {"http", "https", "mailto", "file", "ftp"}) {
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+    }
+    struct Case {
+        QString link;
+        bool opens;
+    };
+    const Case cases[] = {
+        {QStringLiteral("https://example.com/a"), true},
+        {QStringLiteral("mailto:someone@example.com"), true},
+        {QStringLiteral("file:///etc/passwd"), false},
+        {QStringLiteral("ftp://example.com/"), false},
+    };
+    for (const Case& c : cases) {
+        Editor editor;
+        editor.window.show();
+        RichTextFormat::Document document;
+        RichTextFormat::Run link = NotesTest::run("click here");
+        link.link = toStdString(c.link);
+        document.paragraphs = {{.runs = {link}}};
+        editor.load(NotesTest::value(document));
+        AppTest::settle();
+        catcher.opened.clear();
+        AppTest::click(editor.view->viewport(), boxCentre(editor, 0) + QPoint(20, 0));
+        EXPECT_EQ(catcher.opened.size(), c.opens ? 1 : 0) << c.link.toStdString();
+    }
+    for (const char* scheme : {"http", "https", "mailto", "file", "ftp"}) {
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
 }
 
 void putOnClipboard(QMimeData* data) {
@@ -307,3 +364,5 @@ TEST(ListEditing, TheClipboardAsARichText) {
 }
 
 } // namespace
+
+#include "ListEditingTests.moc"

@@ -56,4 +56,15 @@ TEST(Pictures, BlockTextView) {
     PageTest::shoot(&editor.window, 480, QStringLiteral("notes-block-text"));
 }
 
+/// A right-to-left block: its lines, boxes, numbers and quote start on the right.
+TEST(Pictures, BlockTextViewRightToLeft) {
+    Editor editor;
+    editor.load(QStringLiteral("قائمة المشتريات\n١. خبز\n٢. حليب\n☐ قهوة\n☑ شاي\nاقتباس من كتاب\nنص عادي"));
+    editor.caret(1);
+    editor.controller.apply(Style::heading);
+    editor.caret(int(editor.view->document()->findBlockByNumber(5).position()));
+    editor.controller.toggleQuote();
+    PageTest::shoot(&editor.window, 480, QStringLiteral("notes-block-text-rtl"));
+}
+
 } // namespace
