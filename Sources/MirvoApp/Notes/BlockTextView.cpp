@@ -79,6 +79,10 @@ void BlockTextView::setController(RichTextController* controller) {
     controller_ = controller;
 }
 
+RichTextController* BlockTextView::controller() const {
+    return controller_;
+}
+
 void BlockTextView::setEditable(bool editable) {
     if (isReadOnly() == editable) {
         setReadOnly(!editable);

@@ -45,7 +45,7 @@ public:
 
     /// The page's formatting controller, held weakly.
     void setController(RichTextController* controller);
-    RichTextController* controller() const { return controller_; }
+    RichTextController* controller() const;
 
     void setEditable(bool editable);
     bool isEditable() const { return !isReadOnly(); }
