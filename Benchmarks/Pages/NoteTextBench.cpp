@@ -2,46 +2,19 @@
 // view, and capturing it back (what every keystroke in such a block costs). The same block in plain
 // text stands beside it as the reference.
 
+#include "Pages/PageBench.h"
+
 #include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/RichTextFormat.h"
 
-#include <QApplication>
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
-#include <QStyleFactory>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 namespace {
-
-struct NotesRun {
-    QTemporaryDir folder;
-    int argc = 1;
-    char name[12] = "mirvo-bench";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-
-    NotesRun() {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        if (!QApplication::instance()) {
-            app = std::make_unique<QApplication>(argc, argv);
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        }
-    }
-};
-
-void ensureApplication() {
-    static NotesRun* shared = new NotesRun;
-    (void)shared;
-}
 
 std::string picture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -91,7 +64,7 @@ RichText styledBlock() {
 }
 
 void loadBlock(benchmark::State& state, const RichText& value) {
-    ensureApplication();
+    PageBench::ensureApplication();
     for (auto _ : state) {
         BlockTextView view;
         view.setValue(value);
@@ -100,7 +73,7 @@ void loadBlock(benchmark::State& state, const RichText& value) {
 }
 
 void captureBlock(benchmark::State& state, const RichText& value) {
-    ensureApplication();
+    PageBench::ensureApplication();
     BlockTextView view;
     view.setValue(value);
     for (auto _ : state) {
