@@ -87,6 +87,44 @@
     </message>
 </context>
 <context>
+    <name>CurrencyModel</name>
+    <message>
+        <source>Nothing saved yet.</source>
+        <translation>لم يُحفظ شيء بعد.</translation>
+    </message>
+    <message>
+        <source>Rates against %1 from %2, fetched %3.</source>
+        <translation>الأسعار مقابل %1 من %2، جُلبت %3.</translation>
+    </message>
+</context>
+<context>
+    <name>CurrencySection</name>
+    <message>
+        <source>Frequently used</source>
+        <translation>الأكثر استخدامًا</translation>
+    </message>
+    <message>
+        <source>All currencies</source>
+        <translation>كل العملات</translation>
+    </message>
+    <message>
+        <source>Refresh rates</source>
+        <translation>تحديث الأسعار</translation>
+    </message>
+    <message>
+        <source>Fetch today&apos;s rates</source>
+        <translation>اجلب أسعار اليوم</translation>
+    </message>
+    <message>
+        <source>These rates are more than a day old, and are still the ones being used.</source>
+        <translation>مضى على هذه الأسعار أكثر من يوم، وما زالت هي المستخدمة.</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>جارٍ التحديث…</translation>
+    </message>
+</context>
+<context>
     <name>DateInput</name>
     <message>
         <source>/</source>

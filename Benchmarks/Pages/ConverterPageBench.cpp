@@ -1,10 +1,11 @@
 // The converter page: made and painted in each tab (a page must reach the screen within one frame,
-// 16 ms), and a keystroke in the units tab recomputed and redrawn (within 2 ms).
+// 16 ms), and a keystroke in each tab recomputed and redrawn (within 2 ms).
 
 #include "Pages/PageBench.h"
 
 #include "MirvoApp/Controls/NumberField.h"
 #include "MirvoApp/Views/Converter/ConverterView.h"
+#include "MirvoApp/Views/Converter/CurrencySection.h"
 #include "MirvoApp/Views/Converter/UnitsSection.h"
 
 #include <benchmark/benchmark.h>
@@ -45,11 +46,19 @@ void BM_ConverterUnitsMakeAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ConverterUnitsMakeAndPaint)->Unit(benchmark::kMillisecond);
 
-void BM_ConverterUnitsKeystroke(benchmark::State& state) {
+void BM_ConverterCurrencyMakeAndPaint(benchmark::State& state) {
+    makeAndPaint(state, "currency");
+}
+BENCHMARK(BM_ConverterCurrencyMakeAndPaint)->Unit(benchmark::kMillisecond);
+
+void keystrokes(benchmark::State& state, const char* tab) {
     PageBench::Run run;
+    run.store().setSetting("tab.converter", tab);
+    run.store().saveRates(savedRates(run.clock()->now() - 3600));
     auto page = std::make_unique<ConverterView>(run.context());
     PageBench::showAndPaint(page.get());
-    QLineEdit* box = page->unitsSection()->amountField()->box();
+    QLineEdit* box = page->unitsSection() ? page->unitsSection()->amountField()->box()
+                                          : page->currencySection()->amountField()->box();
     bool longer = false;
     for (auto _ : state) {
         // One more digit, then one less: each keystroke changes the rows.
@@ -60,6 +69,15 @@ void BM_ConverterUnitsKeystroke(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void BM_ConverterUnitsKeystroke(benchmark::State& state) {
+    keystrokes(state, "units");
+}
 BENCHMARK(BM_ConverterUnitsKeystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_ConverterCurrencyKeystroke(benchmark::State& state) {
+    keystrokes(state, "currency");
+}
+BENCHMARK(BM_ConverterCurrencyKeystroke)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -29,6 +29,9 @@ bool SymbolButton::event(QEvent* event) {
 
 void SymbolButton::refresh() {
     const double side = Theme::pointSize(Theme::Font::body) * Zoom::of(this);
-    setIcon(Symbols::icon(symbol_, palette().color(QPalette::ButtonText), side, layoutDirection()));
+    // The active colour even while the button is disabled: the icon's disabled form is faded from it,
+    // and an icon made from the faded colour would stay faded once the button is enabled again.
+    setIcon(Symbols::icon(symbol_, palette().color(QPalette::Active, QPalette::ButtonText), side,
+                          layoutDirection()));
     setIconSize(QSize(int(side), int(side)));
 }

@@ -2,14 +2,17 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/PageContext.h"
+#include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Controls/ContentSlot.h"
 #include "MirvoApp/Controls/PillTabs.h"
+#include "MirvoApp/Views/Converter/CurrencySection.h"
 #include "MirvoApp/Views/Converter/UnitsSection.h"
 
 #include <QVBoxLayout>
 
 ConverterView::ConverterView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::converter, parent), app_(context.model), scheduler_(context.scheduler),
+      services_(context.services),
       model_(new ConverterModel(app_.store(), ConverterModel::Mode::units, this)) {
     setObjectName(QStringLiteral("converterPage"));
     using Mode = ConverterModel::Mode;
@@ -32,6 +35,10 @@ UnitsSection* ConverterView::unitsSection() const {
     return qobject_cast<UnitsSection*>(section_);
 }
 
+CurrencySection* ConverterView::currencySection() const {
+    return qobject_cast<CurrencySection*>(section_);
+}
+
 void ConverterView::appear() {
     model_->appear();
     refresh();
@@ -49,6 +56,9 @@ void ConverterView::refresh() {
     QWidget* next = nullptr;
     if (mode == ConverterModel::Mode::units) {
         next = new UnitsSection(app_, scheduler_);
+    } else {
+        // The run's rate service, made the first time a currency tab needs it.
+        next = new CurrencySection(app_, scheduler_, RateSource::of(services_.rates()));
     }
     ContentSlot::replace(content(), content()->indexOf(modes_) + 1, section_, next);
 }

@@ -11,7 +11,9 @@
 #include <optional>
 
 class AppModel;
+class CurrencySection;
 class PillTabs;
+class RunServices;
 class Scheduler;
 class UnitsSection;
 struct PageContext;
@@ -26,6 +28,7 @@ public:
     PillTabs* modes() const { return modes_; }
     /// The tab on screen (none before the page first appears).
     UnitsSection* unitsSection() const;
+    CurrencySection* currencySection() const;
 
 private:
     void refresh() override;
@@ -33,6 +36,7 @@ private:
 
     AppModel& app_;
     std::shared_ptr<Scheduler> scheduler_;
+    RunServices& services_;
     ConverterModel* model_;
     PillTabs* modes_;
     QWidget* section_ = nullptr;

@@ -8,14 +8,21 @@
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/SwapButton.h"
+#include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Views/Converter/ConverterView.h"
+#include "MirvoApp/Views/Converter/CurrencySection.h"
 #include "MirvoApp/Views/Converter/UnitsSection.h"
+#include "MirvoCore/Network/NetworkSupport.h"
+
+#include "CurrencyTestSupport.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +33,7 @@ namespace {
 
 MIRVO_ARABIC_RUN()
 
+using CurrencyTest::waitUntil;
 using PageTest::click;
 using PageTest::settle;
 
@@ -39,9 +47,22 @@ Pill* pill(PillTabs* tabs, const QString& value) {
     return nullptr;
 }
 
+/// Saved without the BHD of the model tests' table.
+RateTable savedRates(double fetchedAt) {
+    RateTable table = CurrencyTest::ratesAt(fetchedAt);
+    table.rates.erase("BHD");
+    return table;
+}
+
 class ConverterPage : public PageTest::PageFixture {
 protected:
     std::unique_ptr<ConverterView> view;
+
+    ConverterPage() {
+        // No page test reaches the providers: a tab that refreshes meets a port where nothing listens,
+        // unless the test points these at its own server.
+        endpoints.rates = {closedHost(), "closed", closedHost()};
+    }
 
     ConverterView& open(int width = 900) {
         view = std::make_unique<ConverterView>(context());
@@ -53,6 +74,12 @@ protected:
 
     UnitsSection& units() {
         UnitsSection* section = view->unitsSection();
+        EXPECT_NE(section, nullptr);
+        return *section;
+    }
+
+    CurrencySection& currency() {
+        CurrencySection* section = view->currencySection();
         EXPECT_NE(section, nullptr);
         return *section;
     }
@@ -172,4 +199,204 @@ TEST_F(ConverterPage, Pictures) {
     store->setSetting("converter.kind", "temperature");
     open();
     PageTest::shoot(view.get(), 900, QStringLiteral("converter-units"));
+
+    // The currency tab on rates saved three hours ago.
+    store->saveRates(savedRates(clock->now() - 3 * 3600));
+    view->model().setMode(ConverterModel::Mode::currency);
+    settle();
+    PageTest::shoot(view.get(), 900, QStringLiteral("converter-currency"));
+}
+
+TEST_F(ConverterPage, TheCurrencyTabConvertsOfflineFromTheSavedRatesAndSaysHowOldTheyAre) {
+    store->saveRates(savedRates(clock->now() - 3 * 3600));
+    store->setSetting("tab.converter", "currency");
+    store->setSetting("converter.to", "eur");
+    open();
+    CurrencySection& tab = currency();
+    // A table under a day old is used as it is: nothing is fetched.
+    EXPECT_FALSE(tab.rates()->isRefreshing());
+    EXPECT_TRUE(tab.refreshButton()->isEnabled());
+    EXPECT_FALSE(tab.spinner()->isVisible());
+    EXPECT_FALSE(tab.staleNote()->isVisible());
+    EXPECT_FALSE(tab.failureNote()->isVisible());
+    if (!Loc::arabic()) {
+        EXPECT_EQ(tab.refreshButton()->text(), QStringLiteral("Refresh rates"));
+        EXPECT_EQ(tab.statusLabel()->text(),
+                  QStringLiteral("Rates against AED from open.er-api.com, fetched 3 hours ago."));
+    }
+    EXPECT_EQ(tab.toPicker()->currentData().toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(store->setting("converter.to"), std::optional<std::string>("EUR"));
+    ASSERT_EQ(tab.results()->rows().size(), 4u);
+    EXPECT_EQ(tab.results()->rows()[0].plainText(), "100 AED in EUR: 25.00 EUR");
+    EXPECT_EQ(tab.results()->title(), QStringLiteral("100 AED \u2192 EUR"));
+
+    // The pickers: the twelve frequently used codes under their heading, then all the others.
+    QComboBox* from = tab.fromPicker();
+    EXPECT_EQ(from->count(), 2 + 12 + 154);
+    EXPECT_FALSE(from->model()->flags(from->model()->index(0, 0)).testFlag(Qt::ItemIsEnabled));
+    EXPECT_EQ(from->itemData(1).toString(), QStringLiteral("AED"));
+    EXPECT_EQ(from->itemData(12).toString(), QStringLiteral("CNY"));
+    EXPECT_FALSE(from->itemData(13).isValid());
+    EXPECT_EQ(from->itemData(14).toString(), QStringLiteral("AFN"));
+
+    // A code the saved rates lack, chosen from the list, is named in the empty text and remembered.
+    const int zwl = from->findData(QStringLiteral("ZWL"));
+    ASSERT_GE(zwl, 0);
+    from->setCurrentIndex(zwl);
+    emit from->activated(zwl);
+    settle();
+    EXPECT_EQ(store->setting("converter.from"), std::optional<std::string>("ZWL"));
+    EXPECT_TRUE(tab.results()->rows().empty());
+    EXPECT_TRUE(tab.results()->emptyLabel()->isVisible());
+    EXPECT_TRUE(tab.results()->emptyLabel()->text().contains(QStringLiteral("ZWL \u2014 Zimbabwean Dollar")));
+
+    tab.swapButton()->button()->click();
+    settle();
+    EXPECT_EQ(tab.fromPicker()->currentData().toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(tab.toPicker()->currentData().toString(), QStringLiteral("ZWL"));
+    tab.toPicker()->setCurrentIndex(tab.toPicker()->findData(QStringLiteral("USD")));
+    emit tab.toPicker()->activated(tab.toPicker()->currentIndex());
+    tab.amountField()->box()->setText(QStringLiteral("12.5"));
+    settle();
+    ASSERT_FALSE(tab.results()->rows().empty());
+    EXPECT_EQ(tab.results()->rows()[0].plainText(), "12.5 EUR in USD: 13.62 USD");
+}
+
+TEST_F(ConverterPage, ADayOldTableIsShownWithItsWarningWhileAQuietRefreshFailsUnseen) {
+    store->saveRates(savedRates(clock->now() - 25 * 3600));
+    store->setSetting("tab.converter", "currency");
+    open();
+    CurrencySection& tab = currency();
+    EXPECT_EQ(tab.results()->rows().size(), 4u);
+    EXPECT_TRUE(tab.staleNote()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !tab.rates()->isRefreshing(); }));
+    EXPECT_FALSE(tab.failureNote()->isVisible()); // nothing listens there, and nothing is said
+    EXPECT_EQ(tab.results()->rows().size(), 4u);
+}
+
+TEST_F(ConverterPage, FirstUseWithNoNetworkSaysSoAndConvertsNothing) {
+    // The provider answers only once the test has looked at the tab while it waits.
+    std::promise<void> release;
+    TestHttpsServer server([gate = release.get_future().share()](const TestRequest&) {
+        gate.wait();
+        return TestHttpsServer::Reply{503, "busy"};
+    });
+    endpoints.client = testClient();
+    endpoints.rates = {server.host(), "primary-test", closedHost()};
+    store->setSetting("tab.converter", "currency");
+    open();
+    CurrencySection& tab = currency();
+    ASSERT_TRUE(tab.rates()->isRefreshing());
+    EXPECT_FALSE(tab.refreshButton()->isEnabled());
+    EXPECT_TRUE(tab.spinner()->isVisible());
+    if (!Loc::arabic()) {
+        EXPECT_EQ(tab.refreshButton()->text(), QStringLiteral("Refreshing\u2026"));
+        EXPECT_EQ(tab.statusLabel()->text(), QStringLiteral("Nothing saved yet."));
+    }
+    release.set_value();
+    ASSERT_TRUE(waitUntil([&] { return !tab.rates()->isRefreshing(); }));
+    EXPECT_TRUE(tab.results()->rows().empty());
+    EXPECT_EQ(
+        tab.results()->emptyLabel()->text(),
+        Loc::t("No rates saved yet. Press Refresh while there is a connection and Mirvo will keep them for "
+               "offline use."));
+    ASSERT_TRUE(tab.failureNote()->isVisible());
+    // The service's message alone, unchanged in either language: no saved rates are in use.
+    EXPECT_EQ(tab.failureLabel()->text(), QStringLiteral("primary-test answered with HTTP 503."));
+    EXPECT_TRUE(tab.refreshButton()->isEnabled());
+    EXPECT_FALSE(tab.spinner()->isVisible());
+    // Enabled again, the button's symbol is in its text colour, not in the faded one it had while off.
+    const QImage symbol = tab.refreshButton()->icon().pixmap(QSize(32, 32)).toImage();
+    const QRgb text = tab.refreshButton()->palette().color(QPalette::Active, QPalette::ButtonText).rgb();
+    bool inTextColour = false;
+    for (int y = 0; y < symbol.height() && !inTextColour; ++y) {
+        for (int x = 0; x < symbol.width() && !inTextColour; ++x) {
+            const QRgb pixel = symbol.pixel(x, y);
+            inTextColour = qAlpha(pixel) == 255 && (pixel & 0xFFFFFF) == (text & 0xFFFFFF);
+        }
+    }
+    EXPECT_TRUE(inTextColour);
+}
+
+TEST_F(ConverterPage, RatesComeOverTheRealHttpsPathAndAServerThatGoesDownLeavesThemInUse) {
+    auto server = std::make_unique<TestHttpsServer>([](const TestRequest&) {
+        return TestHttpsServer::Reply{
+            200, R"({"result":"success","base_code":"AED","time_last_update_unix":1700000000,)"
+                 R"("rates":{"AED":1,"USD":0.2723,"EUR":0.25}})"};
+    });
+    endpoints.client = testClient();
+    endpoints.rates = {server->host(), "primary-test", closedHost()};
+    store->setSetting("tab.converter", "currency");
+    open();
+    CurrencySection& tab = currency();
+    ASSERT_TRUE(waitUntil([&] { return !tab.rates()->isRefreshing(); }));
+    ASSERT_EQ(tab.results()->rows().size(), 4u);
+    EXPECT_EQ(tab.results()->rows()[0].plainText(), "100 AED in USD: 27.23 USD");
+    EXPECT_EQ(tab.results()->rows()[3].value, "primary-test");
+    EXPECT_FALSE(tab.failureNote()->isVisible());
+    EXPECT_EQ(server->requestCount(), 1u);
+    ASSERT_TRUE(store->rateTable("AED"));
+    EXPECT_EQ(store->rateTable("AED")->source, "primary-test");
+
+    // Two presses while the first refresh runs: one request.
+    tab.refreshButton()->click();
+    tab.refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !tab.rates()->isRefreshing(); }));
+    EXPECT_EQ(server->requestCount(), 2u);
+
+    server.reset();
+    tab.refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !tab.rates()->isRefreshing(); }));
+    ASSERT_TRUE(tab.failureNote()->isVisible());
+    EXPECT_TRUE(tab.failureLabel()->text().endsWith(QStringLiteral(". The saved rates are still in use.")));
+    ASSERT_EQ(tab.results()->rows().size(), 4u);
+    EXPECT_EQ(tab.results()->rows()[0].plainText(), "100 AED in USD: 27.23 USD");
+}
+
+TEST_F(ConverterPage, AnUnchangedConversionIsNotSavedAgainAsItsRatesAge) {
+    TestHttpsServer server([](const TestRequest&) {
+        return TestHttpsServer::Reply{
+            200, R"({"result":"success","base_code":"AED","rates":{"AED":1,"USD":0.2723,"EUR":0.25}})"};
+    });
+    endpoints.client = testClient();
+    endpoints.rates = {server.host(), "open.er-api.com", closedHost()};
+    store->saveRates(savedRates(clock->now()));
+    store->setSetting("tab.converter", "currency");
+    open();
+    clock->advance(2);
+    ASSERT_EQ(history().size(), 1u);
+    EXPECT_EQ(history()[0].title, "100 AED \u2192 USD");
+    EXPECT_NE(history()[0].detail.find("fetched just now"), std::string::npos);
+
+    // Three minutes on, the same rates fetched again: the age text moves twice, the conversion not at all.
+    clock->advance(180);
+    CurrencySection& tab = currency();
+    tab.refreshButton()->click();
+    EXPECT_NE(tab.results()->rows().back().note, std::optional<std::string>("fetched just now"));
+    ASSERT_TRUE(waitUntil([&] { return !tab.rates()->isRefreshing(); }));
+    EXPECT_EQ(tab.results()->rows().back().note, std::optional<std::string>("fetched just now"));
+    clock->advance(2);
+    EXPECT_EQ(history().size(), 1u);
+
+    tab.amountField()->box()->setText(QStringLiteral("200"));
+    clock->advance(2);
+    EXPECT_EQ(history().size(), 2u);
+}
+
+TEST_F(ConverterPage, ATabThatGoesWhileItsRefreshRunsIsNotTouchedByTheOutcome) {
+    // The refresh answers only when the test says so.
+    auto answer = std::make_shared<std::promise<RateResult>>();
+    RateSource source{[](const std::string&) { return std::optional<RateTable>(); },
+                      [answer](const std::string&) { return answer->get_future().share(); }};
+    auto tab = std::make_unique<CurrencySection>(*model, clock, source);
+    tab->show();
+    settle();
+    ASSERT_TRUE(tab->rates()->isRefreshing());
+    std::weak_ptr<CurrencyRates> rates = tab->rates();
+    tab.reset();
+    settle();
+    ASSERT_FALSE(rates.expired()); // the refresh holds it
+    answer->set_value(savedRates(clock->now()));
+    EXPECT_TRUE(waitUntil([&] { return rates.expired(); }));
+    EXPECT_TRUE(history().empty());
 }

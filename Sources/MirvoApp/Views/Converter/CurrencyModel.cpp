@@ -1,0 +1,217 @@
+#include "MirvoApp/Views/Converter/CurrencyModel.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Views/Converter/ConverterParts.h"
+#include "MirvoCore/Numbers/Numeric.h"
+#include "MirvoCore/Store/Store.h"
+#include "MirvoCore/Text/Unicode.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr const char* fromKey = "converter.from";
+constexpr const char* toKey = "converter.to";
+constexpr const char* noRates =
+    "No rates saved yet. Press Refresh while there is a connection and Mirvo will "
+    "keep them for offline use.";
+constexpr const char* typeAnAmount = "Type an amount to convert it.";
+constexpr const char* notInRates = " is not in the saved rates.";
+constexpr const char* ratesLabel = "Rates";
+
+ResultRow::Tone toneOf(const Decimal& value) {
+    return value < Decimal(0) ? ResultRow::Tone::down : ResultRow::Tone::neutral;
+}
+
+} // namespace
+
+CurrencyModel::CurrencyModel(Store& store, std::shared_ptr<CurrencyRates> rates,
+                             std::shared_ptr<Scheduler> clock, QObject* parent)
+    : QObject(parent), store_(store), rates_(std::move(rates)), clock_(std::move(clock)) {
+    connect(rates_.get(), &CurrencyRates::changed, this, &CurrencyModel::changed);
+}
+
+void CurrencyModel::setAmountText(const QString& text) {
+    if (text != amountText_) {
+        amountText_ = text;
+        emit changed();
+    }
+}
+
+void CurrencyModel::setFrom(const std::string& code) {
+    if (code != from_) {
+        from_ = code;
+        store_.setSetting(fromKey, from_);
+        emit changed();
+    }
+}
+
+void CurrencyModel::setTo(const std::string& code) {
+    if (code != to_) {
+        to_ = code;
+        store_.setSetting(toKey, to_);
+        emit changed();
+    }
+}
+
+void CurrencyModel::swap() {
+    const std::string from = from_;
+    const std::string to = to_;
+    // Both change in one step: the rows are computed once, with the pair swapped.
+    {
+        const QSignalBlocker quiet(this);
+        setFrom(to);
+        setTo(from);
+    }
+    emit changed();
+}
+
+void CurrencyModel::appear(const RateSource& source) {
+    if (!didRestore_) {
+        didRestore_ = true;
+        const QSignalBlocker quiet(this);
+        // Only a code that differs from the one on screen is written back, upper-cased.
+        setFrom(remembered(fromKey, "AED", store_));
+        setTo(remembered(toKey, "USD", store_));
+    }
+    rates_->attach(source, base);
+    emit changed();
+}
+
+void CurrencyModel::refresh() {
+    rates_->refresh(base, true);
+}
+
+std::string CurrencyModel::remembered(const char* key, const std::string& fallback, Store& store) {
+    const std::string code = Unicode::uppercased(store.setting(key).value_or(std::string()));
+    return CurrencyCatalogue::names().count(code) ? code : fallback;
+}
+
+const std::vector<std::string>& CurrencyModel::rest() {
+    static const std::vector<std::string> codes = [] {
+        const auto& popular = CurrencyCatalogue::popular();
+        std::vector<std::string> list;
+        for (const auto& [code, name] : CurrencyCatalogue::names()) {
+            if (std::find(popular.begin(), popular.end(), code) == popular.end()) {
+                list.push_back(code);
+            }
+        }
+        std::sort(list.begin(), list.end());
+        return list;
+    }();
+    return codes;
+}
+
+std::string CurrencyModel::pickerEntry(const std::string& code) {
+    return code + " \u2014 " + CurrencyCatalogue::name(code);
+}
+
+std::vector<ResultRow> CurrencyModel::rows() const {
+    const std::optional<RateTable>& table = rates_->table();
+    if (!table) {
+        return {};
+    }
+    const auto value = Num::parse(toStdString(amountText_));
+    if (!value) {
+        return {};
+    }
+    const auto result = table->convert(*value, from_, to_);
+    if (!result) {
+        return {};
+    }
+    // Under a cent two decimals would show nothing; such amounts keep their leading figures.
+    const std::string amount =
+        result->abs() * Decimal(100) < Decimal(1) ? Converter::figure(*result) : Num::money(*result, 2, true);
+    std::vector<ResultRow> rows;
+    rows.emplace_back(Num::string(*value, 6, true) + " " + from_ + " in " + to_, amount + " " + to_,
+                      std::nullopt, ResultRow::Weight::headline, toneOf(*result));
+    if (const auto one = table->convert(Decimal(1), from_, to_)) {
+        rows.emplace_back("1 " + from_ + " =", Converter::figure(*one) + " " + to_, std::nullopt,
+                          ResultRow::Weight::primary, toneOf(*one));
+    }
+    if (from_ != to_) {
+        if (const auto back = table->convert(Decimal(1), to_, from_)) {
+            rows.emplace_back("1 " + to_ + " =", Converter::figure(*back) + " " + from_, std::nullopt,
+                              ResultRow::Weight::primary, toneOf(*back));
+        }
+    }
+    rows.emplace_back(ratesLabel, table->source, "fetched " + table->ageDescription(clock_->now()),
+                      ResultRow::Weight::detail, ResultRow::Tone::neutral);
+    return rows;
+}
+
+std::string CurrencyModel::compared(std::vector<ResultRow> rows) {
+    if (!rows.empty()) {
+        rows.back().note.reset();
+    }
+    return ResultRow::plainText(rows);
+}
+
+QString CurrencyModel::resultTitle() const {
+    return amountText_ + QLatin1Char(' ') + toQString(from_) + QStringLiteral(" \u2192 ") + toQString(to_);
+}
+
+QString CurrencyModel::emptyMessage() const {
+    const std::optional<RateTable>& table = rates_->table();
+    if (!table) {
+        return QString::fromLatin1(noRates);
+    }
+    for (const std::string* code : {&from_, &to_}) {
+        if (!table->rate(*code)) {
+            return toQString(pickerEntry(*code) + notInRates);
+        }
+    }
+    return QString::fromLatin1(typeAnAmount);
+}
+
+QString CurrencyModel::statusLine() const {
+    const std::optional<RateTable>& table = rates_->table();
+    if (!table) {
+        return tr("Nothing saved yet.");
+    }
+    return tr("Rates against %1 from %2, fetched %3.")
+        .arg(Converter::isolated(QString::fromLatin1(base)), Converter::isolated(toQString(table->source)),
+             Loc::t(table->ageDescription(clock_->now())));
+}
+
+bool CurrencyModel::isStale() const {
+    const std::optional<RateTable>& table = rates_->table();
+    return table && clock_->now() - table->fetchedAt > CurrencyRates::maxAge;
+}
+
+std::optional<QString> CurrencyModel::failureText() const {
+    const std::optional<std::string>& failure = rates_->failure();
+    if (!failure) {
+        return std::nullopt;
+    }
+    // The service's own words, shown as they are.
+    QString text = toQString(*failure);
+    if (rates_->table()) {
+        text += QStringLiteral(" The saved rates are still in use.");
+    }
+    return text;
+}
+
+QString CurrencyModel::display(const QString& text) const {
+    if (!Loc::arabic()) {
+        return text;
+    }
+    if (text == QLatin1String(noRates) || text == QLatin1String(typeAnAmount) ||
+        text == QLatin1String(ratesLabel) || text.startsWith(QLatin1String("fetched "))) {
+        return Loc::t(text);
+    }
+    // A code with its catalogue name: the name is English in both interfaces.
+    if (text.endsWith(QLatin1String(notInRates))) {
+        return Localizer::fill(Loc::t("%@ is not in the saved rates."),
+                               {Converter::isolated(text.chopped(int(qstrlen(notInRates))))});
+    }
+    if (const auto at = text.indexOf(QLatin1String(" in ")); at > 0) {
+        return Localizer::fill(Loc::t("%@ in %@"),
+                               {Converter::isolated(text.left(at)), Converter::isolated(text.mid(at + 4))});
+    }
+    // Figures with codes, and the source's name.
+    return Converter::isolated(text);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// The currency tab without a widget: the typed amount and the two codes (remembered under
+// "converter.from" and "converter.to", validated against the catalogue), the rows converted at the live
+// model's table, the history title, the empty text, and the status the tab shows about its rates. Rates
+// are always held against AED; any pair converts through it. The amount is not kept: a new tab starts
+// from "100".
+
+// Qt's headers first: moc cannot read the standard <compare> unless they come before it.
+#include <QObject>
+#include <QString>
+
+#include "MirvoApp/Views/Converter/CurrencyRates.h"
+#include "MirvoCore/Numbers/ResultRow.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Scheduler;
+class Store;
+
+class CurrencyModel final : public QObject {
+    Q_OBJECT
+
+public:
+    /// The base every table is fetched against.
+    static constexpr const char* base = "AED";
+
+    /// `clock` gives the time the rates' age is told against.
+    CurrencyModel(Store& store, std::shared_ptr<CurrencyRates> rates, std::shared_ptr<Scheduler> clock,
+                  QObject* parent = nullptr);
+
+    CurrencyRates& rates() const { return *rates_; }
+    const QString& amountText() const { return amountText_; }
+    const std::string& from() const { return from_; }
+    const std::string& to() const { return to_; }
+
+    void setAmountText(const QString& text);
+    /// A different code is stored at once.
+    void setFrom(const std::string& code);
+    void setTo(const std::string& code);
+    /// Each currency takes the other's place (and both are stored).
+    void swap();
+
+    /// The tab came on screen: the first time, the remembered codes; every time, the rates attached
+    /// (which does its work once).
+    void appear(const RateSource& source);
+    /// "Refresh rates": a refresh whose failure is shown.
+    void refresh();
+
+    /// The converted amount, one unit each way and the rates' source and age; empty when anything is
+    /// missing.
+    std::vector<ResultRow> rows() const;
+    /// The rows' plain text without the age, which moves on by itself: an unchanged conversion is not
+    /// saved again because its rates grew a minute older.
+    std::string comparedText() const { return compared(rows()); }
+    static std::string compared(std::vector<ResultRow> rows);
+    /// The amount as typed and the two codes: "100 AED → USD".
+    QString resultTitle() const;
+    /// Why there are no rows, in English.
+    QString emptyMessage() const;
+    /// "Nothing saved yet." or "Rates against AED from …, fetched 3 hours ago.", in the interface's
+    /// language.
+    QString statusLine() const;
+    /// The table in use is more than a day old.
+    bool isStale() const;
+    /// The failure to show, unchanged, with a note that the saved rates stay in use when there are any.
+    std::optional<QString> failureText() const;
+    /// A text of the rows or the empty text as the page shows it: codes, figures and the source are
+    /// kept in their own order in Arabic, the fixed words translated.
+    QString display(const QString& text) const;
+
+    /// The stored code under `key` upper-cased when the catalogue lists it, else `fallback`.
+    static std::string remembered(const char* key, const std::string& fallback, Store& store);
+    /// Every catalogue code that is not a popular one, in ascending order.
+    static const std::vector<std::string>& rest();
+    /// A picker entry: "AED — UAE Dirham".
+    static std::string pickerEntry(const std::string& code);
+
+signals:
+    void changed();
+
+private:
+    Store& store_;
+    std::shared_ptr<CurrencyRates> rates_;
+    std::shared_ptr<Scheduler> clock_;
+    QString amountText_ = QStringLiteral("100");
+    std::string from_ = "AED";
+    std::string to_ = "USD";
+    bool didRestore_ = false;
+};

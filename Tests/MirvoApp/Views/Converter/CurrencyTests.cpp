@@ -1,0 +1,234 @@
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Views/Converter/CurrencyModel.h"
+
+#include "CurrencyTestSupport.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace CurrencyTest;
+
+constexpr const char* noRatesText = "No rates saved yet. Press Refresh while there is a connection and Mirvo "
+                                    "will keep them for offline use.";
+
+std::vector<std::string> plain(const std::vector<ResultRow>& rows) {
+    std::vector<std::string> texts;
+    for (const ResultRow& row : rows) {
+        texts.push_back(row.plainText());
+    }
+    return texts;
+}
+
+class Currency : public PageTest::PageFixture {
+protected:
+    FakeRates fake;
+
+    std::unique_ptr<CurrencyModel> open(std::optional<RateTable> saved) {
+        fake.saved = std::move(saved);
+        auto tab = std::make_unique<CurrencyModel>(*store, CurrencyRates::make(clock), clock);
+        tab->appear(fake.source());
+        return tab;
+    }
+};
+
+} // namespace
+
+TEST_F(Currency, RowsAtTheSavedRates) {
+    const struct {
+        const char* amount;
+        const char* from;
+        const char* to;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"100",
+         "AED",
+         "USD",
+         {"100 AED in USD: 27.23 USD", "1 AED =: 0.2723 USD", "1 USD =: 3.67242 AED",
+          "Rates: open.er-api.com  (fetched 3 hours ago)"}},
+        // Under a cent the figure keeps its leading digits instead of showing 0.00.
+        {"0.04",
+         "AED",
+         "BHD",
+         {"0.04 AED in BHD: 0.004 BHD", "1 AED =: 0.1 BHD", "1 BHD =: 10 AED",
+          "Rates: open.er-api.com  (fetched 3 hours ago)"}},
+        {"50",
+         "AED",
+         "EUR",
+         {"50 AED in EUR: 12.50 EUR", "1 AED =: 0.25 EUR", "1 EUR =: 4 AED",
+          "Rates: open.er-api.com  (fetched 3 hours ago)"}},
+        // Any pair goes through the base; the amount is grouped as the result is.
+        {"10000",
+         "USD",
+         "EUR",
+         {"10,000 USD in EUR: 9,181.05 EUR", "1 USD =: 0.918105 EUR", "1 EUR =: 1.0892 USD",
+          "Rates: open.er-api.com  (fetched 3 hours ago)"}},
+        // The same code both sides: no way back to show.
+        {"5",
+         "USD",
+         "USD",
+         {"5 USD in USD: 5.00 USD", "1 USD =: 1 USD", "Rates: open.er-api.com  (fetched 3 hours ago)"}},
+    };
+    for (const auto& c : cases) {
+        auto tab = open(ratesAt(clock->now() - 3 * 3600 - 59));
+        tab->setFrom(c.from);
+        tab->setTo(c.to);
+        tab->setAmountText(QString::fromLatin1(c.amount));
+        EXPECT_EQ(plain(tab->rows()), c.rows) << c.amount << " " << c.from << " " << c.to;
+    }
+}
+
+TEST_F(Currency, TitleTonesAndTheDefaultConversion) {
+    auto tab = open(ratesAt(clock->now()));
+    EXPECT_EQ(tab->resultTitle(), QStringLiteral("100 AED \u2192 USD"));
+    const auto rows = tab->rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].weight, ResultRow::Weight::headline);
+    EXPECT_EQ(rows[3].weight, ResultRow::Weight::detail);
+    EXPECT_EQ(rows[3].note, "fetched just now");
+
+    tab->setAmountText(QStringLiteral("-1,000"));
+    EXPECT_EQ(tab->resultTitle(), QStringLiteral("-1,000 AED \u2192 USD")); // as typed
+    EXPECT_EQ(tab->rows()[0].plainText(), "-1,000 AED in USD: -272.30 USD");
+    EXPECT_EQ(tab->rows()[0].tone, ResultRow::Tone::down);
+    EXPECT_EQ(tab->rows()[1].tone, ResultRow::Tone::neutral);
+}
+
+TEST_F(Currency, EmptyTexts) {
+    auto none = open(std::nullopt);
+    EXPECT_TRUE(none->rows().empty());
+    EXPECT_EQ(none->emptyMessage(), QString::fromLatin1(noRatesText));
+
+    auto tab = open(ratesAt(clock->now()));
+    tab->setFrom("XAF"); // in the catalogue, not in the table
+    EXPECT_TRUE(tab->rows().empty());
+    EXPECT_EQ(tab->emptyMessage(),
+              QStringLiteral("XAF \u2014 Central African CFA Franc is not in the saved rates."));
+    tab->setFrom("USD");
+    tab->setTo("ZWL");
+    EXPECT_EQ(tab->emptyMessage(), QStringLiteral("ZWL \u2014 Zimbabwean Dollar is not in the saved rates."));
+    tab->setTo("EUR");
+    for (const char* amount : {"", "abc", "-"}) {
+        tab->setAmountText(QString::fromLatin1(amount));
+        EXPECT_TRUE(tab->rows().empty()) << amount;
+        EXPECT_EQ(tab->emptyMessage(), QStringLiteral("Type an amount to convert it.")) << amount;
+    }
+}
+
+TEST_F(Currency, RememberedCodesAreUpperCasedAndValidated) {
+    const struct {
+        const char* storedFrom;
+        const char* storedTo;
+        const char* from;
+        const char* to;
+        // What the settings hold afterwards.
+        const char* keptFrom;
+        const char* keptTo;
+    } cases[] = {
+        {"usd", "usd", "USD", "USD", "USD", "usd"}, // the to side is not rewritten: USD is already on screen
+        {"XYZ", "eur", "AED", "EUR", "XYZ", "EUR"}, // no such code: the tab keeps AED and writes nothing
+        {"", "  gbp", "AED", "USD", "", "  gbp"},
+    };
+    for (const auto& c : cases) {
+        store->setSetting("converter.from", c.storedFrom);
+        store->setSetting("converter.to", c.storedTo);
+        auto tab = open(ratesAt(clock->now()));
+        EXPECT_EQ(tab->from(), c.from) << c.storedFrom;
+        EXPECT_EQ(tab->to(), c.to) << c.storedTo;
+        EXPECT_EQ(store->setting("converter.from"), std::optional<std::string>(c.keptFrom));
+        EXPECT_EQ(store->setting("converter.to"), std::optional<std::string>(c.keptTo));
+    }
+    auto tab = open(ratesAt(clock->now()));
+    tab->swap();
+    EXPECT_EQ(store->setting("converter.from"), std::optional<std::string>("USD"));
+    EXPECT_EQ(store->setting("converter.to"), std::optional<std::string>("AED"));
+}
+
+TEST_F(Currency, PickerListsAndEntries) {
+    const auto& rest = CurrencyModel::rest();
+    EXPECT_EQ(rest.size(), 154u);
+    EXPECT_EQ(rest.front(), "AFN");
+    EXPECT_EQ(rest.back(), "ZWL");
+    EXPECT_TRUE(std::is_sorted(rest.begin(), rest.end()));
+    for (const std::string& code : CurrencyCatalogue::popular()) {
+        EXPECT_EQ(std::count(rest.begin(), rest.end(), code), 0) << code;
+    }
+    EXPECT_EQ(CurrencyModel::pickerEntry("AED"), "AED \u2014 UAE Dirham");
+}
+
+TEST_F(Currency, StatusStaleNoteAndFailure) {
+    auto tab = open(ratesAt(clock->now() - 25 * 3600, "currency-api"));
+    EXPECT_TRUE(tab->isStale());
+    if (!Loc::arabic()) {
+        EXPECT_EQ(tab->statusLine(),
+                  QStringLiteral("Rates against AED from currency-api, fetched 1 day ago."));
+    }
+    // The quiet refresh started by the old table fails: nothing shows.
+    ASSERT_EQ(fake.refreshes.size(), 1u);
+    fake.answer(offline);
+    ASSERT_TRUE(waitUntil([&] { return !tab->rates().isRefreshing(); }));
+    EXPECT_EQ(tab->failureText(), std::nullopt);
+
+    // A requested one does, beside the saved rates.
+    tab->refresh();
+    fake.answer(offline, 1);
+    ASSERT_TRUE(waitUntil([&] { return !tab->rates().isRefreshing(); }));
+    EXPECT_EQ(tab->failureText(),
+              QString::fromStdString(offline.message + " The saved rates are still in use."));
+
+    // A fresh table ends the stale note.
+    tab->refresh();
+    fake.answer(ratesAt(clock->now()), 2);
+    ASSERT_TRUE(waitUntil([&] { return !tab->rates().isRefreshing(); }));
+    EXPECT_FALSE(tab->isStale());
+    EXPECT_EQ(tab->failureText(), std::nullopt);
+
+    auto none = open(std::nullopt);
+    EXPECT_FALSE(none->isStale());
+    if (!Loc::arabic()) {
+        EXPECT_EQ(none->statusLine(), QStringLiteral("Nothing saved yet."));
+    }
+    fake.answer(offline, 3);
+    ASSERT_TRUE(waitUntil([&] { return !none->rates().isRefreshing(); }));
+    EXPECT_EQ(none->failureText(), QString::fromStdString(offline.message)); // alone: nothing is in use
+}
+
+TEST_F(Currency, TheComparedTextLeavesOutOnlyTheAge) {
+    auto tab = open(ratesAt(clock->now()));
+    const std::string compared = tab->comparedText();
+    const std::string shown = ResultRow::plainText(tab->rows());
+    clock->advance(120);
+    EXPECT_NE(ResultRow::plainText(tab->rows()), shown);
+    EXPECT_EQ(tab->comparedText(), compared);
+    tab->setAmountText(QStringLiteral("101"));
+    EXPECT_NE(tab->comparedText(), compared);
+}
+
+TEST_F(Currency, ArabicDisplayTranslatesTheWordsAndIsolatesCodesAndFigures) {
+    auto tab = open(ratesAt(clock->now() - 3 * 3600));
+    const auto rows = tab->rows();
+    if (!Loc::arabic()) {
+        for (const ResultRow& row : rows) {
+            EXPECT_EQ(tab->display(QString::fromStdString(row.label)), QString::fromStdString(row.label));
+        }
+        return;
+    }
+    const QChar open(0x2066);
+    const QChar close(0x2069);
+    EXPECT_EQ(tab->display(QString::fromStdString(rows[0].label)), open + QStringLiteral("100 AED") + close +
+                                                                       QStringLiteral(" إلى ") + open +
+                                                                       QStringLiteral("USD") + close);
+    EXPECT_EQ(tab->display(QString::fromStdString(rows[0].value)),
+              open + QStringLiteral("27.23 USD") + close);
+    EXPECT_EQ(tab->display(QStringLiteral("Rates")), Loc::t("Rates"));
+    EXPECT_EQ(tab->display(QString::fromStdString(*rows[3].note)), Loc::t("fetched 3 hours ago"));
+    EXPECT_NE(Loc::t("fetched 3 hours ago"), QStringLiteral("fetched 3 hours ago"));
+    tab->setFrom("XAF");
+    EXPECT_TRUE(tab->display(tab->emptyMessage()).startsWith(open + QStringLiteral("XAF \u2014")));
+    EXPECT_FALSE(tab->display(tab->emptyMessage()).contains(QStringLiteral("is not in")));
+}
