@@ -212,6 +212,6 @@ QString CurrencyModel::display(const QString& text) const {
         return Localizer::fill(Loc::t("%@ in %@"),
                                {Converter::isolated(text.left(at)), Converter::isolated(text.mid(at + 4))});
     }
-    // Figures with codes, and the source's name.
-    return Converter::isolated(text);
+    // Figures with codes, and the source's name: left to right by themselves, and copied as they are.
+    return text;
 }

@@ -68,8 +68,8 @@ public:
     bool isStale() const;
     /// The failure to show, unchanged, with a note that the saved rates stay in use when there are any.
     std::optional<QString> failureText() const;
-    /// A text of the rows or the empty text as the page shows it: codes, figures and the source are
-    /// kept in their own order in Arabic, the fixed words translated.
+    /// A text of the rows or the empty text as the page shows it: in Arabic the fixed words translated,
+    /// and codes and figures set apart where they stand inside Arabic words.
     QString display(const QString& text) const;
 
     /// The stored code under `key` upper-cased when the catalogue lists it, else `fallback`.

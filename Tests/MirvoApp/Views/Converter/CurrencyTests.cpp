@@ -223,8 +223,8 @@ TEST_F(Currency, ArabicDisplayTranslatesTheWordsAndIsolatesCodesAndFigures) {
     EXPECT_EQ(tab->display(QString::fromStdString(rows[0].label)), open + QStringLiteral("100 AED") + close +
                                                                        QStringLiteral(" إلى ") + open +
                                                                        QStringLiteral("USD") + close);
-    EXPECT_EQ(tab->display(QString::fromStdString(rows[0].value)),
-              open + QStringLiteral("27.23 USD") + close);
+    // A value stands alone and is copied as shown: nothing is added to it.
+    EXPECT_EQ(tab->display(QString::fromStdString(rows[0].value)), QStringLiteral("27.23 USD"));
     EXPECT_EQ(tab->display(QStringLiteral("Rates")), Loc::t("Rates"));
     EXPECT_EQ(tab->display(QString::fromStdString(*rows[3].note)), Loc::t("fetched 3 hours ago"));
     EXPECT_NE(Loc::t("fetched 3 hours ago"), QStringLiteral("fetched 3 hours ago"));
