@@ -4,8 +4,10 @@
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBlock>
@@ -150,6 +152,49 @@ void append(RichTextFormat::Paragraph& paragraph, RichTextFormat::Run run) {
 }
 
 } // namespace
+
+void setAlignment(QTextBlockFormat& format, RichTextFormat::Alignment alignment) {
+    using RichTextFormat::Alignment;
+    switch (alignment) {
+    case Alignment::natural:
+        format.clearProperty(QTextFormat::BlockAlignment);
+        break;
+    case Alignment::left:
+        format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        break;
+    case Alignment::right:
+        format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        break;
+    case Alignment::center:
+        format.setAlignment(Qt::AlignHCenter);
+        break;
+    case Alignment::justified:
+        format.setAlignment(Qt::AlignJustify);
+        break;
+    }
+}
+
+RichTextFormat::Attachment readAttachment(const QString& path, const QString& name) {
+    RichTextFormat::Attachment attachment;
+    QFile file(path);
+    if (file.size() > largestAttachment || !file.open(QIODevice::ReadOnly)) {
+        return attachment;
+    }
+    // Read no more than fits, even from a file that grew since its size was asked.
+    const QByteArray bytes = file.read(largestAttachment + 1);
+    if (bytes.size() > largestAttachment || file.error() != QFileDevice::NoError) {
+        return attachment;
+    }
+    attachment.bytes = std::string(bytes.constData(), std::size_t(bytes.size()));
+    attachment.name = toStdString(name);
+    attachment.mime = toStdString(QMimeDatabase().mimeTypeForFileNameAndData(path, bytes).name());
+    const QImage picture = QImage::fromData(bytes);
+    if (!picture.isNull()) {
+        attachment.width = picture.width();
+        attachment.height = picture.height();
+    }
+    return attachment;
+}
 
 RichTextFormat::Paragraph paragraphLook(const QTextBlock& block, const QTextDocument& document) {
     using RichTextFormat::Alignment;
@@ -298,24 +343,8 @@ namespace {
 const QString attachmentScheme = QStringLiteral("mirvo-attachment");
 
 QTextBlockFormat blockFormat(const RichTextFormat::Paragraph& paragraph) {
-    using RichTextFormat::Alignment;
     QTextBlockFormat format;
-    switch (paragraph.alignment) {
-    case Alignment::natural:
-        break;
-    case Alignment::left:
-        format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-        break;
-    case Alignment::right:
-        format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-        break;
-    case Alignment::center:
-        format.setAlignment(Qt::AlignHCenter);
-        break;
-    case Alignment::justified:
-        format.setAlignment(Qt::AlignJustify);
-        break;
-    }
+    NoteText::setAlignment(format, paragraph.alignment);
     if (paragraph.direction == RichTextFormat::Direction::leftToRight) {
         format.setLayoutDirection(Qt::LeftToRight);
     } else if (paragraph.direction == RichTextFormat::Direction::rightToLeft) {
@@ -473,6 +502,14 @@ QTextImageFormat NoteDocument::attachmentFormat(const RichTextFormat::Attachment
     format.setWidth(size.width());
     format.setHeight(size.height());
     return format;
+}
+
+void NoteDocument::insertAttachment(QTextCursor& cursor, const RichTextFormat::Attachment& attachment) {
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), attachmentFormat(attachment));
+    cursor.insertBlock(cursor.blockFormat(), NoteText::bodyFormat());
+    cursor.endEditBlock();
 }
 
 const RichTextFormat::Attachment* NoteDocument::attachment(const QTextFormat& format) const {

@@ -18,6 +18,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -34,6 +35,9 @@ namespace NoteText {
 inline constexpr double quoteIndent = 22;
 /// Pictures are shown at most this many points wide, never enlarged.
 inline constexpr double widestPicture = 420;
+
+/// The largest file a note takes in: larger ones are refused, so a note can always be saved.
+inline constexpr qint64 largestAttachment = 25 * 1024 * 1024;
 
 /// The system font of 15 points.
 QFont bodyFont();
@@ -57,8 +61,16 @@ QTextCharFormat charFormat(const RichTextFormat::Run& run);
 /// points (pixel or point size, HTML size steps), weight, italic, monospaced (a fixed-pitch or "Mono"
 /// face), underline, strikethrough, a text colour that is not neutral, a background, a link.
 RichTextFormat::Run runLook(const QTextCharFormat& format);
+/// Gives a paragraph format the alignment the byte format names: left and right stay put whatever the
+/// direction (absolute), natural leaves the alignment out so the paragraph follows its direction.
+void setAlignment(QTextBlockFormat& format, RichTextFormat::Alignment alignment);
 /// A paragraph's alignment, direction and indent on its leading side, in points (its runs left empty).
 RichTextFormat::Paragraph paragraphLook(const QTextBlock& block, const QTextDocument& document);
+
+/// The file at `path` as an attachment shown under `name`: its bytes, its MIME type and, for a
+/// picture, its size in pixels. Empty (no name either) when the file cannot be read or is larger than
+/// `largestAttachment`.
+RichTextFormat::Attachment readAttachment(const QString& path, const QString& name);
 
 } // namespace NoteText
 
@@ -88,6 +100,9 @@ public:
 
     /// Registers an attachment and returns the format of the character that shows it.
     QTextImageFormat attachmentFormat(const RichTextFormat::Attachment& attachment);
+    /// Puts the attachment and a line break (in the body attributes) in place of the cursor's selection,
+    /// as one edit; the cursor ends after them.
+    void insertAttachment(QTextCursor& cursor, const RichTextFormat::Attachment& attachment);
     /// The attachment a character format shows; null for anything else.
     const RichTextFormat::Attachment* attachment(const QTextFormat& format) const;
 

@@ -3,11 +3,9 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Notes/BlockTextView.h"
+#include "MirvoApp/Notes/NoteDocument.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QMimeDatabase>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -18,9 +16,6 @@
 namespace {
 
 using Run = RichTextFormat::Run;
-
-/// Files larger than this are attached empty rather than copied into the note.
-constexpr qint64 largestAttachment = 64 * 1024 * 1024;
 
 std::u16string_view units(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
@@ -242,6 +237,10 @@ RichTextController::RichTextController(QObject* parent) : QObject(parent) {
         digits_ =
             ListMarker::digitsFromRaw(toStdString(stored.toString())).value_or(ListMarker::Digits::arabic);
     }
+}
+
+BlockTextView* RichTextController::textView() const {
+    return textView_;
 }
 
 void RichTextController::setTextView(BlockTextView* view) {
@@ -504,25 +503,8 @@ void RichTextController::setAlignment(Alignment alignment) {
     }
     QTextCursor cursor(view->document());
     cursor.beginEditBlock();
-    changeParagraphs(cursor, from, to, [&](QTextBlockFormat& format) {
-        switch (alignment) {
-        case Alignment::natural:
-            format.clearProperty(QTextFormat::BlockAlignment);
-            break;
-        case Alignment::left:
-            format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-            break;
-        case Alignment::right:
-            format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-            break;
-        case Alignment::center:
-            format.setAlignment(Qt::AlignHCenter);
-            break;
-        case Alignment::justified:
-            format.setAlignment(Qt::AlignJustify);
-            break;
-        }
-    });
+    changeParagraphs(cursor, from, to,
+                     [&](QTextBlockFormat& format) { NoteText::setAlignment(format, alignment); });
     cursor.endEditBlock();
     finish(view);
 }
@@ -558,30 +540,16 @@ void RichTextController::clearFormatting() {
 }
 
 void RichTextController::attach(const QString& path) {
+    attach(NoteText::readAttachment(path, QFileInfo(path).fileName()));
+}
+
+void RichTextController::attach(const RichTextFormat::Attachment& attachment) {
     BlockTextView* view = editableView();
     if (!view) {
         return;
     }
-    RichTextFormat::Attachment attachment;
-    QFile file(path);
-    if (file.size() <= largestAttachment && file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        attachment.bytes = std::string(bytes.constData(), std::size_t(bytes.size()));
-        attachment.name = toStdString(QFileInfo(path).fileName());
-        attachment.mime = toStdString(QMimeDatabase().mimeTypeForFileNameAndData(path, bytes).name());
-        const QImage picture = QImage::fromData(bytes);
-        if (!picture.isNull()) {
-            attachment.width = picture.width();
-            attachment.height = picture.height();
-        }
-    }
     QTextCursor cursor = view->textCursor();
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter),
-                      view->noteDocument()->attachmentFormat(attachment));
-    cursor.insertBlock(cursor.blockFormat(), NoteText::bodyFormat());
-    cursor.endEditBlock();
+    view->noteDocument()->insertAttachment(cursor, attachment);
     view->setTextCursor(cursor);
     finish(view);
 }

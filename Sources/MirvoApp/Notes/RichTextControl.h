@@ -84,7 +84,7 @@ public:
     const Active& active() const { return active_; }
     bool hasFocus() const { return hasFocus_; }
     /// The block view that most recently took the focus; null once it is gone.
-    BlockTextView* textView() const { return textView_; }
+    BlockTextView* textView() const;
     ListMarker::Digits digits() const { return digits_; }
     void setDigits(ListMarker::Digits digits) { digits_ = digits; }
 
@@ -107,8 +107,11 @@ public:
     /// included; attachments keep their picture.
     void clearFormatting();
     /// Inserts the file at `path` as an attachment followed by a line feed in place of the selection.
-    /// A picture shows at most 420 points wide; a file that cannot be read becomes an empty attachment.
+    /// A picture shows at most 420 points wide; a file that cannot be read, or one larger than a note
+    /// takes in, becomes an empty attachment.
     void attach(const QString& path);
+    /// The same for an attachment already read (a recording shown under its own name).
+    void attach(const RichTextFormat::Attachment& attachment);
     /// Recomputes `active` from the focused view's caret.
     void refresh();
 

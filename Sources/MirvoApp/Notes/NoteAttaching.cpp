@@ -1,0 +1,115 @@
+#include "MirvoApp/Notes/NoteAttaching.h"
+
+#include "MirvoApp/Notes/AudioNote.h"
+#include "MirvoApp/Notes/BlockTextView.h"
+#include "MirvoApp/Notes/NoteDocument.h"
+#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/Notes/RichTextControl.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextCursor>
+
+#include <algorithm>
+
+namespace {
+
+/// A text block holding the attachments, each on a line of its own, as a text view would capture it.
+RichText blockHolding(const std::vector<RichTextFormat::Attachment>& attachments) {
+    NoteDocument document;
+    document.load(RichText());
+    QTextCursor cursor(&document);
+    for (const RichTextFormat::Attachment& attachment : attachments) {
+        document.insertAttachment(cursor, attachment);
+    }
+    return document.captured();
+}
+
+bool tooLarge(const QString& path) {
+    return QFileInfo(path).size() > NoteText::largestAttachment;
+}
+
+} // namespace
+
+NoteAttaching::NoteAttaching(NotesController& notes, RichTextController& format, AudioNote& recorder,
+                             QObject* parent)
+    : QObject(parent), notes_(notes), format_(format), recorder_(recorder) {}
+
+bool NoteAttaching::put(const std::vector<RichTextFormat::Attachment>& attachments) {
+    if (!notes_.liveNoteOpen()) {
+        return false;
+    }
+    notes_.recordStep();
+    BlockTextView* view = format_.textView();
+    if (view && view->isEditable()) {
+        for (const RichTextFormat::Attachment& attachment : attachments) {
+            format_.attach(attachment);
+        }
+        return true;
+    }
+    Note note = *notes_.draft();
+    note.blocks.push_back(NoteBlock::text(blockHolding(attachments)));
+    notes_.stamp(std::move(note));
+    return true;
+}
+
+void NoteAttaching::attachFiles(const QStringList& paths) {
+    if (paths.isEmpty() || !notes_.liveNoteOpen()) {
+        return;
+    }
+    if (std::any_of(paths.begin(), paths.end(), tooLarge)) {
+        notes_.showFlash(QStringLiteral("Could not attach a file larger than 25 MB"),
+                         NotesController::flashDuration, false);
+        return;
+    }
+    std::vector<RichTextFormat::Attachment> attachments;
+    attachments.reserve(std::size_t(paths.size()));
+    for (const QString& path : paths) {
+        attachments.push_back(NoteText::readAttachment(path, QFileInfo(path).fileName()));
+    }
+    if (!put(attachments)) {
+        return;
+    }
+    notes_.showFlash(paths.size() == 1 ? QStringLiteral("Attached")
+                                       : QStringLiteral("Attached %1 files").arg(paths.size()),
+                     NotesController::flashDuration, false);
+}
+
+void NoteAttaching::toggleRecording() {
+    if (!recorder_.isRecording()) {
+        QPointer<NoteAttaching> self(this);
+        recorder_.start([self](bool began) {
+            if (!self) {
+                return;
+            }
+            self->notes_.showFlash(began ? QStringLiteral("Recording \u2014 press Stop when done")
+                                         : QStringLiteral("Mirvo needs permission to use the microphone"),
+                                   NotesController::flashDuration, false);
+        });
+        return;
+    }
+    if (!notes_.liveNoteOpen()) {
+        return;
+    }
+    const std::optional<AudioNote::Recording> recording = recorder_.stop();
+    if (!recording) {
+        notes_.showFlash(QStringLiteral("Recording failed"), NotesController::flashDuration, false);
+        return;
+    }
+    if (tooLarge(recording->path)) {
+        // Left in the private folder rather than deleted: it is not in the note.
+        notes_.showFlash(QStringLiteral("Could not attach the recording: it is larger than 25 MB"),
+                         NotesController::flashDuration, false);
+        return;
+    }
+    const RichTextFormat::Attachment attachment =
+        NoteText::readAttachment(recording->path, recording->displayName);
+    if (attachment.bytes.empty()) {
+        notes_.showFlash(QStringLiteral("Recording failed"), NotesController::flashDuration, false);
+        return;
+    }
+    put({attachment});
+    QFile::remove(recording->path);
+    notes_.showFlash(QStringLiteral("Recording attached"), NotesController::flashDuration, false);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// Putting files and voice recordings into the open note: what the format bar's attach menu does once
+// the files are chosen, and its recording command. Everything a command adds is one undo step of the
+// note and says what happened in the page's flash.
+//
+// An attachment goes to the caret of the text block that has, or last had, the focus. When no text
+// block of the open note has had the focus, it goes into a new text block at the note's end, so a
+// command never reports an attachment that did not happen and a recording is never lost. A file larger
+// than a note takes in (25 MB) is refused with a message, so a note can always be saved. A recording's
+// file is deleted once its bytes are in the note.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class AudioNote;
+class NotesController;
+class RichTextController;
+
+namespace RichTextFormat {
+struct Attachment;
+}
+
+class NoteAttaching final : public QObject {
+    Q_OBJECT
+
+public:
+    /// What the attach dialog offers.
+    enum class Kind { photoOrVideo, anyFile };
+
+    NoteAttaching(NotesController& notes, RichTextController& format, AudioNote& recorder,
+                  QObject* parent = nullptr);
+
+    AudioNote& recorder() const { return recorder_; }
+
+    /// Puts the files into the open note in the given order as one undo step and says "Attached" or
+    /// "Attached 3 files". Nothing chosen changes nothing; with a file larger than 25 MB among them
+    /// nothing is attached and the flash says why.
+    void attachFiles(const QStringList& paths);
+    /// Starts a recording, or stops the running one and puts it into the open note. While no live note
+    /// is open a running recording goes on, since there is nowhere to put it.
+    void toggleRecording();
+
+private:
+    /// Into the focused (or last focused) text block, else into a new one at the note's end; false when
+    /// no live note is open.
+    bool put(const std::vector<RichTextFormat::Attachment>& attachments);
+
+    NotesController& notes_;
+    RichTextController& format_;
+    AudioNote& recorder_;
+};

@@ -1,0 +1,144 @@
+#pragma once
+
+// The format bar over the blocks of an open note: paragraph style, bold, italic, underline,
+// strikethrough, highlight, checklist, the three lists, quote, the two writing directions, alignment,
+// the digits of numbered lists and the attach menu (photos and videos, any file, a voice recording).
+// It keeps no state of its own: it shows the formatting controller's state at the caret and the
+// recorder's, and calls their operations.
+//
+// No control takes the keyboard focus, so a click never takes it from the text being formatted. While
+// no text block has the focus the bar is drawn faded (0.55) and says "Click in a paragraph first"; a
+// menu of its own keeps it opaque while it is open, although the menu holds the focus then.
+
+#include "MirvoApp/Notes/NoteAttaching.h"
+#include "MirvoApp/Notes/RichTextControl.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QFileDialog;
+class QGraphicsOpacityEffect;
+class QMenu;
+
+/// One toggle of the bar: the icon on a rounded square, filled with the page's colour (icon white)
+/// while on, clear (icon in the text colour) while off.
+class FormatToggle final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    FormatToggle(QString symbol, const QColor& tint, QWidget* parent = nullptr);
+
+    const QString& symbol() const { return symbol_; }
+    bool isOn() const { return on_; }
+    void setOn(bool on);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QString symbol_;
+    QColor tint_;
+    bool on_ = false;
+};
+
+/// One menu of the bar: borderless, its icon and title, and a small chevron saying that it opens a menu.
+class FormatMenuButton final : public QToolButton {
+    Q_OBJECT
+
+public:
+    explicit FormatMenuButton(QWidget* parent = nullptr);
+
+    const QString& symbol() const { return symbol_; }
+    void setSymbol(const QString& symbol);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QString symbol_;
+};
+
+class FormatBar final : public QWidget {
+    Q_OBJECT
+
+public:
+    using AttachKind = NoteAttaching::Kind;
+
+    FormatBar(RichTextController& format, NoteAttaching& attaching, const QColor& tint,
+              QWidget* parent = nullptr);
+
+    /// The files the attach dialog gives back, in its order; none when it was cancelled. By default
+    /// a modal file dialog set up by `prepareDialog`; tests put their own choice here.
+    std::function<QStringList(AttachKind)> chooseFiles;
+    /// Several existing files, no folders; for photos and videos only images and movies are offered.
+    static void prepareDialog(QFileDialog& dialog, AttachKind kind);
+    /// The icon of the alignment menu: "text.alignleft", "text.alignright", "text.aligncenter",
+    /// "text.justify", or "text.justify.left" for natural alignment.
+    static QString alignmentSymbol(RichTextController::Alignment alignment);
+    /// The English title of a paragraph style: "Title", "Heading", ...
+    static QString title(RichTextController::Style style);
+
+    /// Asks for files and attaches them.
+    void attach(AttachKind kind);
+    /// Shows the controller's and the recorder's state.
+    void refresh();
+
+    /// 1 while a text block has the focus or a menu of the bar is open, else 0.55.
+    double opacity() const;
+
+    // The parts, in bar order (menus by their button).
+    FormatMenuButton* styleButton() const { return style_; }
+    FormatMenuButton* highlightButton() const { return highlight_; }
+    FormatMenuButton* alignButton() const { return align_; }
+    FormatMenuButton* digitsButton() const { return digits_; }
+    FormatMenuButton* attachButton() const { return attach_; }
+    /// The toggles by their object names: "bold", "italic", "underline", "strikethrough",
+    /// "checklist", "bulleted", "dashed", "numbered", "quote", "rightToLeft", "leftToRight".
+    FormatToggle* toggle(const QString& name) const;
+    const std::vector<FormatToggle*>& toggles() const { return toggles_; }
+    /// The twenty controls in order, dividers included.
+    const std::vector<QWidget*>& controls() const { return controls_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    FormatToggle* addToggle(const char* name, const QString& symbol, const char* help,
+                            std::function<void()> action);
+    FormatMenuButton* addMenu(const char* name, const char* help);
+    void addDivider();
+    void refreshIcons();
+    void chooseDigits(ListMarker::Digits digits);
+
+    RichTextController& format_;
+    NoteAttaching& attaching_;
+    QColor tint_;
+    QWidget* row_;
+    QGraphicsOpacityEffect* fade_;
+    std::vector<QWidget*> controls_;
+    std::vector<FormatToggle*> toggles_;
+    FormatMenuButton* style_ = nullptr;
+    FormatMenuButton* highlight_ = nullptr;
+    FormatMenuButton* align_ = nullptr;
+    FormatMenuButton* digits_ = nullptr;
+    FormatMenuButton* attach_ = nullptr;
+    std::vector<QAction*> styleItems_;
+    std::vector<QAction*> digitItems_;
+    QAction* recordItem_ = nullptr;
+    int openMenus_ = 0;
+};
