@@ -12,6 +12,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -32,9 +33,19 @@ bool tooLarge(const QString& path) {
 
 } // namespace
 
-NoteAttaching::NoteAttaching(NotesController& notes, RichTextController& format, AudioNote& recorder,
+NoteAttaching::NoteAttaching(NotesController& notes, RichTextController& format, RecorderFactory makeRecorder,
                              QObject* parent)
-    : QObject(parent), notes_(notes), format_(format), recorder_(recorder) {}
+    : QObject(parent), notes_(notes), format_(format), makeRecorder_(std::move(makeRecorder)) {
+    if (!makeRecorder_) {
+        makeRecorder_ = [] { return std::make_unique<AudioNote>(); };
+    }
+}
+
+NoteAttaching::~NoteAttaching() = default;
+
+bool NoteAttaching::isRecording() const {
+    return recorder_ && recorder_->isRecording();
+}
 
 bool NoteAttaching::put(const std::vector<RichTextFormat::Attachment>& attachments) {
     if (!notes_.liveNoteOpen()) {
@@ -77,22 +88,39 @@ void NoteAttaching::attachFiles(const QStringList& paths) {
 }
 
 void NoteAttaching::toggleRecording() {
-    if (!recorder_.isRecording()) {
-        QPointer<NoteAttaching> self(this);
-        recorder_.start([self](bool began) {
-            if (!self) {
-                return;
-            }
-            self->notes_.showFlash(began ? QStringLiteral("Recording \u2014 press Stop when done")
-                                         : QStringLiteral("Mirvo needs permission to use the microphone"),
-                                   NotesController::flashDuration, false);
-        });
+    if (isRecording()) {
+        if (notes_.liveNoteOpen()) {
+            attachRecording();
+        }
+        return;
+    }
+    if (!recorder_) {
+        recorder_ = makeRecorder_();
+        connect(recorder_.get(), &AudioNote::recordingChanged, this, &NoteAttaching::recordingChanged);
+    }
+    QPointer<NoteAttaching> self(this);
+    recorder_->start([self](bool began) {
+        if (!self) {
+            return;
+        }
+        self->notes_.showFlash(began ? QStringLiteral("Recording \u2014 press Stop when done")
+                                     : QStringLiteral("Mirvo needs permission to use the microphone"),
+                               NotesController::flashDuration, false);
+    });
+}
+
+void NoteAttaching::finishRecording() {
+    if (!isRecording()) {
         return;
     }
     if (!notes_.liveNoteOpen()) {
-        return;
+        notes_.newNote();
     }
-    const std::optional<AudioNote::Recording> recording = recorder_.stop();
+    attachRecording();
+}
+
+void NoteAttaching::attachRecording() {
+    const std::optional<AudioNote::Recording> recording = recorder_->stop();
     if (!recording) {
         notes_.showFlash(QStringLiteral("Recording failed"), NotesController::flashDuration, false);
         return;
@@ -105,11 +133,10 @@ void NoteAttaching::toggleRecording() {
     }
     const RichTextFormat::Attachment attachment =
         NoteText::readAttachment(recording->path, recording->displayName);
-    if (attachment.bytes.empty()) {
+    if (attachment.bytes.empty() || !put({attachment})) {
         notes_.showFlash(QStringLiteral("Recording failed"), NotesController::flashDuration, false);
         return;
     }
-    put({attachment});
     QFile::remove(recording->path);
     notes_.showFlash(QStringLiteral("Recording attached"), NotesController::flashDuration, false);
 }

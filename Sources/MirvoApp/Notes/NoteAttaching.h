@@ -8,12 +8,15 @@
 // block of the open note has had the focus, it goes into a new text block at the note's end, so a
 // command never reports an attachment that did not happen and a recording is never lost. A file larger
 // than a note takes in (25 MB) is refused with a message, so a note can always be saved. A recording's
-// file is deleted once its bytes are in the note.
+// file is deleted once its bytes are in the note, and a recording still running when the page goes
+// is put into a note too.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class AudioNote;
@@ -30,11 +33,17 @@ class NoteAttaching final : public QObject {
 public:
     /// What the attach dialog offers.
     enum class Kind { photoOrVideo, anyFile };
+    using RecorderFactory = std::function<std::unique_ptr<AudioNote>()>;
 
-    NoteAttaching(NotesController& notes, RichTextController& format, AudioNote& recorder,
+    /// The recorder is made by `makeRecorder` (the microphone through Qt Multimedia when none is given)
+    /// at the first recording: starting the sound system is too slow for opening the page.
+    NoteAttaching(NotesController& notes, RichTextController& format, RecorderFactory makeRecorder = {},
                   QObject* parent = nullptr);
+    ~NoteAttaching() override;
 
-    AudioNote& recorder() const { return recorder_; }
+    bool isRecording() const;
+    /// Null until the first recording.
+    AudioNote* recorder() const { return recorder_.get(); }
 
     /// Puts the files into the open note in the given order as one undo step and says "Attached" or
     /// "Attached 3 files". Nothing chosen changes nothing; with a file larger than 25 MB among them
@@ -43,13 +52,22 @@ public:
     /// Starts a recording, or stops the running one and puts it into the open note. While no live note
     /// is open a running recording goes on, since there is nowhere to put it.
     void toggleRecording();
+    /// The page is going away: a running recording is stopped and put into the open note, or into a
+    /// new note when no live note is open, rather than left behind.
+    void finishRecording();
+
+signals:
+    void recordingChanged(bool recording);
 
 private:
     /// Into the focused (or last focused) text block, else into a new one at the note's end; false when
     /// no live note is open.
     bool put(const std::vector<RichTextFormat::Attachment>& attachments);
+    /// Stops the recording and puts it into the open note, saying how that went.
+    void attachRecording();
 
     NotesController& notes_;
     RichTextController& format_;
-    AudioNote& recorder_;
+    RecorderFactory makeRecorder_;
+    std::unique_ptr<AudioNote> recorder_;
 };

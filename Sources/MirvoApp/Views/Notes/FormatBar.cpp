@@ -7,7 +7,6 @@
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Notes/AudioNote.h"
 
 #include <QFileDialog>
 #include <QFontMetricsF>
@@ -281,7 +280,7 @@ FormatBar::FormatBar(RichTextController& format, NoteAttaching& attaching, const
 
     connect(&format_, &RichTextController::activeChanged, this, &FormatBar::refresh);
     connect(&format_, &RichTextController::hasFocusChanged, this, &FormatBar::refresh);
-    connect(&attaching_.recorder(), &AudioNote::recordingChanged, this, &FormatBar::refresh);
+    connect(&attaching_, &NoteAttaching::recordingChanged, this, &FormatBar::refresh);
     refresh();
 }
 
@@ -415,7 +414,7 @@ void FormatBar::refresh() {
     style_->setText(Loc::t(title(active.style)));
     digits_->setText(format_.digits() == ListMarker::Digits::hindi ? QStringLiteral("\u0661\u0662\u0663")
                                                                    : QStringLiteral("123"));
-    const bool recording = attaching_.recorder().isRecording();
+    const bool recording = attaching_.isRecording();
     attach_->setText(recording ? Loc::t("Recording\u2026") : Loc::t("Attach"));
     recordItem_->setText(recording ? Loc::t("Stop Recording") : Loc::t("Record Audio\u2026"));
     refreshIcons();
@@ -435,7 +434,7 @@ void FormatBar::refreshIcons() {
     const int side = Zoom::scaled(12, this);
     const Qt::LayoutDirection direction = layoutDirection();
     const RichTextController::Active& active = format_.active();
-    const bool recording = attaching_.recorder().isRecording();
+    const bool recording = attaching_.isRecording();
     style_->setSymbol(QStringLiteral("textformat.size"));
     highlight_->setSymbol(QStringLiteral("highlighter"));
     align_->setSymbol(alignmentSymbol(active.alignment));

@@ -112,7 +112,6 @@ protected:
     std::shared_ptr<FakeCapture::Log> log = std::make_shared<FakeCapture::Log>();
     std::unique_ptr<NotesController> notes;
     std::unique_ptr<RichTextController> format;
-    std::unique_ptr<AudioNote> recorder;
     std::unique_ptr<NoteAttaching> attaching;
     std::unique_ptr<QWidget> window;
     FormatBar* bar = nullptr;
@@ -130,11 +129,12 @@ protected:
         notes->load(false);
         notes->newNote();
         format = std::make_unique<RichTextController>();
-        // 1 May 2024, 14:03:22 on the wall clock.
-        recorder = std::make_unique<AudioNote>(
-            std::make_unique<FakeCapture>(log), [] { return QDateTime(QDate(2024, 5, 1), QTime(14, 3, 22)); },
-            AudioNote::privateFolder());
-        attaching = std::make_unique<NoteAttaching>(*notes, *format, *recorder);
+        attaching = std::make_unique<NoteAttaching>(*notes, *format, [this] {
+            // 1 May 2024, 14:03:22 on the wall clock.
+            return std::make_unique<AudioNote>(
+                std::make_unique<FakeCapture>(log),
+                [] { return QDateTime(QDate(2024, 5, 1), QTime(14, 3, 22)); }, AudioNote::privateFolder());
+        });
 
         window = std::make_unique<QWidget>();
         auto* column = new QVBoxLayout(window.get());
@@ -164,7 +164,6 @@ protected:
     void TearDown() override {
         window.reset();
         attaching.reset();
-        recorder.reset();
         format.reset();
         notes.reset();
         PageFixture::TearDown();
@@ -482,7 +481,7 @@ TEST_F(Bar, WithoutAFocusedTextBlockAttachmentsGoIntoANewBlockAtTheEnd) {
     // A stopped recording goes the same way: never lost for want of a focused block.
     item(bar->attachButton(), "Record Audio\u2026")->trigger();
     settle();
-    ASSERT_TRUE(recorder->isRecording());
+    ASSERT_TRUE(attaching->isRecording());
     item(bar->attachButton(), "Stop Recording")->trigger();
     settle();
     EXPECT_EQ(flash(), QStringLiteral("Recording attached"));
@@ -503,7 +502,7 @@ TEST_F(Bar, ARecordingIsAttachedWhenStoppedAndItsFileIsDeleted) {
     item(bar->attachButton(), "Record Audio\u2026")->trigger();
     EXPECT_TRUE(flash().isEmpty()) << "the recorder's answer comes later";
     settle();
-    ASSERT_TRUE(recorder->isRecording());
+    ASSERT_TRUE(attaching->isRecording());
     EXPECT_EQ(flash(), QStringLiteral("Recording \u2014 press Stop when done"));
     EXPECT_EQ(bar->attachButton()->text(), Loc::t("Recording\u2026"));
     EXPECT_EQ(bar->attachButton()->symbol(), QStringLiteral("stop.circle.fill"));
@@ -515,7 +514,7 @@ TEST_F(Bar, ARecordingIsAttachedWhenStoppedAndItsFileIsDeleted) {
 
     item(bar->attachButton(), "Stop Recording")->trigger();
     settle();
-    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_FALSE(attaching->isRecording());
     EXPECT_EQ(flash(), QStringLiteral("Recording attached"));
     EXPECT_EQ(notes->past().size(), steps + 1);
     ASSERT_EQ(notes->draft()->blocks.size(), 1U);
@@ -550,17 +549,48 @@ TEST_F(Bar, ARecordingThatCannotBeginOrHoldsNothingAttachesNothing) {
         item(bar->attachButton(), "Record Audio\u2026")->trigger();
         settle();
         EXPECT_EQ(flash(), QString::fromUtf8(c.startFlash));
-        EXPECT_EQ(recorder->isRecording(), c.stopFlash != nullptr);
+        EXPECT_EQ(attaching->isRecording(), c.stopFlash != nullptr);
         if (c.stopFlash) {
             item(bar->attachButton(), "Stop Recording")->trigger();
             settle();
             EXPECT_EQ(flash(), QString::fromUtf8(c.stopFlash));
         }
-        EXPECT_FALSE(recorder->isRecording());
+        EXPECT_FALSE(attaching->isRecording());
         EXPECT_NE(item(bar->attachButton(), "Record Audio\u2026"), nullptr);
         EXPECT_EQ(bar->attachButton()->text(), Loc::t("Attach"));
         EXPECT_EQ(notes->past().size(), steps);
         EXPECT_EQ(*notes->draft(), before);
+    }
+}
+
+TEST_F(Bar, ARecordingRunningWhenThePageGoesIsPutIntoANote) {
+    const struct {
+        const char* name;
+        bool inTheTrash;
+    } cases[] = {{"the open note", false}, {"a new note, with the Trash shown", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notes->newNote();
+        const std::int64_t opened = notes->draft()->id;
+        item(bar->attachButton(), "Record Audio\u2026")->trigger();
+        settle();
+        ASSERT_TRUE(attaching->isRecording());
+        if (c.inTheTrash) {
+            notes->enterTrash();
+            ASSERT_FALSE(notes->draft().has_value());
+            attaching->toggleRecording();
+            EXPECT_TRUE(attaching->isRecording()) << "with no note open the recording goes on";
+        }
+        attaching->finishRecording();
+        EXPECT_FALSE(attaching->isRecording());
+        ASSERT_TRUE(notes->draft().has_value());
+        EXPECT_EQ(notes->draft()->id != opened, c.inTheTrash);
+        notes->flushSave();
+        const std::optional<Note> stored = store->note(notes->draft()->id);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(attachmentNames(stored->blocks.back()),
+                  (std::vector<std::string>{"Mirvo recording 2024-05-01 at 14.03.22.m4a"}));
+        EXPECT_FALSE(QFileInfo::exists(log->begun.back()));
     }
 }
 
