@@ -53,6 +53,13 @@ function(mirvo_add_test)
       TEST_FILTER "Pictures.*:*.Pictures*"
       PROPERTIES LABELS "pictures"
       DISCOVERY_TIMEOUT 60)
+    # The same pictures with the Arabic interface, as the suite's Arabic run would draw them.
+    gtest_discover_tests(${ARG_NAME}
+      TEST_PREFIX "${ARG_NAME}.ar."
+      EXTRA_ARGS ${env_args} --mirvo-env=MIRVO_TEST_ARABIC=1
+      TEST_FILTER "Pictures.*:*.Pictures*"
+      PROPERTIES LABELS "pictures"
+      DISCOVERY_TIMEOUT 60)
   endif()
   if(ARG_LABEL STREQUAL "core")
     gtest_discover_tests(${ARG_NAME}
