@@ -1,0 +1,115 @@
+#pragma once
+
+// The editor of one table block: the table as a grid of editable cells (a header row with a sort and a
+// remove-column button in every cell when the table has one, a remove button after every body row),
+// and under it a toolbar that adds rows and columns, switches the header, flips rows and columns,
+// numbers the rows, copies the table in four forms, turns it back into text and removes it.
+//
+// The grid runs right to left when its cells hold mostly right-to-left letters, whatever the page's
+// direction; the toolbar keeps the page's. The working copy and its publishing live in
+// TableBlockModel; this widget shows it and forwards what the user does.
+
+#include "MirvoApp/Views/Notes/BlockEditor.h"
+#include "MirvoApp/Views/Notes/TableBlockModel.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QEnterEvent;
+class QGraphicsOpacityEffect;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class Scheduler;
+class SymbolButton;
+class WrappingRow;
+
+class TableBlockEditor final : public BlockEditor {
+    Q_OBJECT
+
+public:
+    explicit TableBlockEditor(std::shared_ptr<Scheduler> scheduler, QWidget* parent = nullptr);
+    ~TableBlockEditor() override;
+
+    /// The block's table as the note holds it: shown unless a cell edit of ours still waits.
+    void setGrid(const GridTable& grid);
+    /// The working copy, waiting cell edits included.
+    const GridTable& grid() const { return model_->local(); }
+    /// A trashed note's table: no editing, no buttons.
+    void setEditable(bool editable);
+    bool isEditable() const { return editable_; }
+
+    /// Writes the block (0.35 s after the last cell edit, at once after a command).
+    std::function<void(const GridTable&)> onPublish;
+    std::function<void()> onDelete;
+    std::function<void()> onConvertToText;
+    /// A short message to flash on the page, in English.
+    std::function<void(const QString&)> onFlash;
+
+    void publishPending() override;
+
+    TableBlockModel& model() const { return *model_; }
+
+    // The parts, for tests.
+    QScrollArea* gridArea() const { return scroller_; }
+    /// The grid's own direction.
+    Qt::LayoutDirection gridDirection() const;
+    /// Null where there is no such cell on screen.
+    QLineEdit* headerField(int column) const;
+    QLineEdit* cellField(int row, int column) const;
+    QToolButton* sortButton(int column) const;
+    QToolButton* removeColumnButton(int column) const;
+    QToolButton* removeRowButton(int row) const;
+    QLabel* sizeLabel() const { return size_; }
+    SymbolButton* headerButton() const { return header_; }
+    SymbolButton* numberButton() const { return number_; }
+    QMenu* copyMenu() const { return copyMenu_; }
+    /// The copy menu's item for one form.
+    QAction* copyAction(TableBlockModel::Copy form) const;
+    /// The toolbar's opacity: full while the pointer is over the block.
+    double toolbarOpacity() const;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildToolbar();
+    void rebuildGrid();
+    void refreshToolbar();
+    void followDirection();
+    void fitGridHeight();
+    void copy(TableBlockModel::Copy form);
+    void setHovering(bool hovering);
+
+    TableBlockModel* model_;
+    bool editable_ = true;
+
+    QScrollArea* scroller_ = nullptr;
+    QWidget* gridHost_ = nullptr;
+    std::vector<QLineEdit*> headerFields_;
+    std::vector<std::vector<QLineEdit*>> cellFields_;
+    std::vector<QToolButton*> sortButtons_;
+    std::vector<QToolButton*> removeColumnButtons_;
+    std::vector<QToolButton*> removeRowButtons_;
+
+    WrappingRow* toolbar_ = nullptr;
+    QGraphicsOpacityEffect* fade_ = nullptr;
+    QLabel* size_ = nullptr;
+    std::vector<QWidget*> commands_;
+    SymbolButton* header_ = nullptr;
+    SymbolButton* number_ = nullptr;
+    QToolButton* copy_ = nullptr;
+    QMenu* copyMenu_ = nullptr;
+    std::vector<QAction*> copyActions_;
+};

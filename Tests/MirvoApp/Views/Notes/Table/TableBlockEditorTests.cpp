@@ -1,0 +1,492 @@
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Views/Notes/TableBlockEditor.h"
+#include "MirvoApp/Views/Notes/TableBlockModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The Arabic child run collects the texts the translation table lacks (the flash messages go through
+// it), in a file of its own, named before the first text is translated.
+const QString missFile = QDir::temp().filePath(
+    QStringLiteral("mirvo-table-block-misses-%1.txt").arg(QCoreApplication::applicationPid()));
+[[maybe_unused]] const bool missesNamed = [] {
+    if (qEnvironmentVariable("MIRVO_TEST_ARABIC") == QStringLiteral("1")) {
+        QFile::remove(missFile);
+        qputenv("MIRVO_MISSES", missFile.toLocal8Bit());
+    }
+    return true;
+}();
+
+[[maybe_unused]] const bool environment = AppTest::useEnvironment();
+
+MIRVO_ARABIC_RUN()
+
+using PageTest::click;
+using PageTest::settle;
+using Rows = std::vector<std::vector<std::string>>;
+
+/// A text of the editor as the interface shows it.
+QString shown(const char* english) {
+    return QCoreApplication::translate("TableBlockEditor", english);
+}
+
+/// Replaces a cell's text key by key, as typing would.
+void retype(QLineEdit* field, const QString& text) {
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+/// The body column `column` of a table.
+std::vector<std::string> column(const GridTable& table, std::size_t column) {
+    std::vector<std::string> cells;
+    for (const auto& row : table.rows) {
+        cells.push_back(column < row.size() ? row[column] : std::string());
+    }
+    return cells;
+}
+
+class TableBlock : public PageTest::PageFixture {
+protected:
+    std::unique_ptr<TableBlockEditor> editor;
+    /// What the editor handed the page, in order: the tables it wrote and the other calls.
+    std::vector<GridTable> published;
+    std::vector<std::string> calls;
+    std::vector<QString> flashes;
+
+    void TearDown() override {
+        editor.reset();
+        PageFixture::TearDown();
+    }
+
+    TableBlockEditor& open(const GridTable& table, bool shown = true) {
+        editor = std::make_unique<TableBlockEditor>(clock);
+        editor->onPublish = [this](const GridTable& written) {
+            published.push_back(written);
+            calls.push_back("publish");
+        };
+        editor->onDelete = [this] { calls.push_back("delete"); };
+        editor->onConvertToText = [this] { calls.push_back("convert"); };
+        editor->onFlash = [this](const QString& message) { flashes.push_back(message); };
+        editor->setGrid(table);
+        if (shown) {
+            editor->resize(900, 400);
+            editor->show();
+            settle();
+        }
+        return *editor;
+    }
+
+    QPushButton* toolbarButton(const char* name) const {
+        return editor->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+};
+
+GridTable fruit() {
+    return GridTable({"Amount", "Fruit"}, {{"10", "apple"}, {"9", "Banana"}, {"", "cherry"}});
+}
+
+TEST_F(TableBlock, CellEditsReachTheNoteOnceAfterThePauseFollowingTheLastOne) {
+    TableBlockEditor& table = open(GridTable({"Item", "Cost"}, {{"Tea", "3"}, {"Milk", "2"}}));
+    retype(table.cellField(0, 1), QStringLiteral("4"));
+    clock->advance(0.2);
+    retype(table.cellField(1, 0), QStringLiteral("Oat milk"));
+    clock->advance(0.2);
+    retype(table.headerField(1), QStringLiteral("Price"));
+    clock->advance(TableBlockModel::publishDelay - 0.01);
+    EXPECT_TRUE(published.empty()) << "the pause after the last keystroke is not over";
+    EXPECT_TRUE(table.model().isPending());
+
+    clock->advance(0.02);
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0], GridTable({"Item", "Price"}, {{"Tea", "4"}, {"Oat milk", "2"}}));
+    EXPECT_FALSE(table.model().isPending());
+    clock->advance(5);
+    EXPECT_EQ(published.size(), 1u);
+}
+
+TEST_F(TableBlock, EveryCommandPublishesAtOnceInOneWriteTakingAWaitingEditAlong) {
+    struct Case {
+        const char* name;
+        std::function<void(TableBlockModel&)> command;
+        std::function<void(GridTable&)> expected;
+    };
+    const std::vector<Case> cases = {
+        {"row", [](TableBlockModel& m) { m.addRow(); }, [](GridTable& t) { t.addRow(); }},
+        {"column", [](TableBlockModel& m) { m.addColumn(); }, [](GridTable& t) { t.addColumn(); }},
+        {"remove row", [](TableBlockModel& m) { m.removeRow(1); }, [](GridTable& t) { t.removeRow(1); }},
+        {"remove column", [](TableBlockModel& m) { m.removeColumn(0); },
+         [](GridTable& t) { t.removeColumn(0); }},
+        {"header", [](TableBlockModel& m) { m.toggleHeader(); }, [](GridTable& t) { t.toggleHeader(); }},
+        {"flip", [](TableBlockModel& m) { m.flip(); }, [](GridTable& t) { t.transpose(); }},
+        {"number", [](TableBlockModel& m) { m.toggleNumbering(); }, [](GridTable& t) { t.numberRows("#"); }},
+        {"sort", [](TableBlockModel& m) { m.sort(1); }, [](GridTable& t) { t.sort(1, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        published.clear();
+        TableBlockModel table(clock);
+        table.onPublish = [this](const GridTable& written) { published.push_back(written); };
+        table.setGrid(GridTable({"A", "B"}, {{"1", "zebra"}, {"2", "ant"}}));
+        table.editCell(0, 0, "edited");
+        clock->advance(0.1);
+        c.command(table);
+
+        GridTable expected({"A", "B"}, {{"edited", "zebra"}, {"2", "ant"}});
+        c.expected(expected);
+        ASSERT_EQ(published.size(), 1u);
+        EXPECT_EQ(published[0], expected);
+        EXPECT_EQ(table.local(), expected);
+        clock->advance(1);
+        EXPECT_EQ(published.size(), 1u) << "the waiting edit went with the command";
+    }
+}
+
+TEST_F(TableBlock, CommandsOnPositionsThatDoNotExistWriteNothing) {
+    TableBlockModel table(clock);
+    int writes = 0;
+    table.onPublish = [&writes](const GridTable&) { ++writes; };
+    table.setGrid(GridTable({}, {{"only"}}));
+    table.removeColumn(0); // the only column stays
+    table.removeRow(4);
+    table.sort(3);
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(table.local(), GridTable({}, {{"only"}}));
+}
+
+TEST_F(TableBlock, AnOutsideTableIsTakenOverOnlyWhileNoEditWaits) {
+    TableBlockEditor& table = open(GridTable({"A"}, {{"1"}}));
+    int shownAnew = 0;
+    QObject::connect(&table.model(), &TableBlockModel::tableChanged, [&shownAnew] { ++shownAnew; });
+
+    // Undo on the page hands in an older table: it is shown.
+    table.setGrid(GridTable({"A"}, {{"0"}}));
+    EXPECT_EQ(table.grid(), GridTable({"A"}, {{"0"}}));
+    EXPECT_EQ(table.cellField(0, 0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(shownAnew, 1);
+
+    // While an edit waits, the outside table is not taken over, and the edit is later written over it.
+    retype(table.cellField(0, 0), QStringLiteral("typed"));
+    table.setGrid(GridTable({"A"}, {{"outside"}}));
+    EXPECT_EQ(table.grid(), GridTable({"A"}, {{"typed"}}));
+    EXPECT_EQ(table.cellField(0, 0)->text(), QStringLiteral("typed"));
+    clock->advance(TableBlockModel::publishDelay);
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0], GridTable({"A"}, {{"typed"}}));
+
+    // The page's echo of our own write changes nothing on screen.
+    table.setGrid(published[0]);
+    EXPECT_EQ(shownAnew, 1);
+}
+
+TEST_F(TableBlock, SortingTurnsRoundAfterEverySortWhicheverColumnIsSorted) {
+    TableBlockEditor& table = open(fruit());
+    ASSERT_NE(table.sortButton(0), nullptr);
+    click(table.sortButton(0));
+    EXPECT_EQ(column(table.grid(), 0), (std::vector<std::string>{"", "9", "10"}));
+    click(table.sortButton(0));
+    EXPECT_EQ(column(table.grid(), 0), (std::vector<std::string>{"10", "9", ""}));
+    EXPECT_EQ(table.grid().header, (std::vector<std::string>{"Amount", "Fruit"})) << "the header never moves";
+    // The grid shows the sorted rows.
+    EXPECT_EQ(table.cellField(0, 0)->text(), QStringLiteral("10"));
+    EXPECT_EQ(table.cellField(2, 1)->text(), QStringLiteral("cherry"));
+
+    // The third sort runs ascending again, by another column, ignoring case.
+    click(table.sortButton(1));
+    EXPECT_EQ(column(table.grid(), 1), (std::vector<std::string>{"apple", "Banana", "cherry"}));
+    // And the fourth descending.
+    click(table.sortButton(1));
+    EXPECT_EQ(column(table.grid(), 1), (std::vector<std::string>{"cherry", "Banana", "apple"}));
+    ASSERT_EQ(published.size(), 4u);
+    EXPECT_EQ(published.back(), table.grid());
+
+    // A new editor (the note opened again) starts ascending.
+    open(fruit());
+    click(editor->sortButton(0));
+    EXPECT_EQ(column(editor->grid(), 0), (std::vector<std::string>{"", "9", "10"}));
+}
+
+TEST_F(TableBlock, NumberRowsPutsAHashAndOneToNFirstAndUnnumberTakesThemAway) {
+    const GridTable names({"Name"}, {{"Ada"}, {"Grace"}, {"Alan"}});
+    TableBlockEditor& table = open(names);
+    EXPECT_EQ(table.numberButton()->text(), shown("Number rows"));
+    click(table.numberButton());
+    EXPECT_EQ(table.grid(), GridTable({"#", "Name"}, {{"1", "Ada"}, {"2", "Grace"}, {"3", "Alan"}}));
+    EXPECT_EQ(table.headerField(0)->text(), QStringLiteral("#"));
+    EXPECT_EQ(table.numberButton()->text(), shown("Unnumber"));
+    EXPECT_EQ(table.numberButton()->toolTip(), shown("Remove the numbering column"));
+    click(table.numberButton());
+    EXPECT_EQ(table.grid(), names);
+    EXPECT_EQ(table.numberButton()->text(), shown("Number rows"));
+    EXPECT_EQ(published.size(), 2u);
+
+    // Without a header only the rows are numbered.
+    open(GridTable({}, {{"x"}, {"y"}}));
+    click(editor->numberButton());
+    EXPECT_EQ(editor->grid(), GridTable({}, {{"1", "x"}, {"2", "y"}}));
+}
+
+TEST_F(TableBlock, WithoutAHeaderThereAreNoColumnButtonsUntilTheFirstRowBecomesTheHeader) {
+    TableBlockEditor& table = open(GridTable({}, {{"Name", "Age"}, {"Ada", "36"}}));
+    EXPECT_EQ(table.headerField(0), nullptr);
+    EXPECT_EQ(table.sortButton(0), nullptr);
+    EXPECT_EQ(table.removeColumnButton(0), nullptr);
+    EXPECT_EQ(table.headerButton()->text(), shown("Header off"));
+    EXPECT_EQ(table.headerButton()->symbol(), QStringLiteral("square"));
+    EXPECT_EQ(table.sizeLabel()->text(), TableBlockModel::sizeText(2, 2));
+
+    click(table.headerButton());
+    EXPECT_EQ(table.grid(), GridTable({"Name", "Age"}, {{"Ada", "36"}}));
+    ASSERT_NE(table.headerField(1), nullptr);
+    EXPECT_EQ(table.headerField(1)->text(), QStringLiteral("Age"));
+    EXPECT_NE(table.sortButton(1), nullptr);
+    EXPECT_EQ(table.headerButton()->text(), shown("Header on"));
+    EXPECT_EQ(table.headerButton()->symbol(), QStringLiteral("checkmark.square"));
+    EXPECT_EQ(table.sizeLabel()->text(), TableBlockModel::sizeText(1, 2));
+
+    // The grid's own buttons: a column and a row go.
+    click(table.removeColumnButton(1));
+    click(table.removeRowButton(0));
+    EXPECT_EQ(table.grid(), GridTable({"Name"}, {}));
+    EXPECT_EQ(table.cellField(0, 0), nullptr);
+    EXPECT_EQ(published.size(), 3u);
+}
+
+TEST_F(TableBlock, TheSizeReadsAsOneSentenceWithBothPluralEndings) {
+    struct Case {
+        std::size_t rows, columns;
+        const char* english;
+        const char* arabic;
+    };
+    const Case cases[] = {
+        {1, 1, "1 row \u00D7 1 column", "صف واحد × عمود واحد"},
+        {2, 3, "2 rows \u00D7 3 columns", "صفّان × 3 أعمدة"},
+        {3, 1, "3 rows \u00D7 1 column", "3 صفوف × عمود واحد"},
+        {11, 2, "11 rows \u00D7 2 columns", "11 صفًا × عمودان"},
+        {0, 100, "0 rows \u00D7 100 columns", "0 صف × 100 عمود"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TableBlockModel::sizeText(c.rows, c.columns),
+                  QString::fromUtf8(Loc::arabic() ? c.arabic : c.english));
+    }
+}
+
+TEST_F(TableBlock, CopiesTakeTheWorkingCopyWithItsWaitingEditInFourForms) {
+    TableBlockEditor& table = open(GridTable({"Item", "Note"}, {{"Tea", "a|b"}, {"Milk", ""}}));
+    retype(table.cellField(1, 1), QStringLiteral("cold"));
+    ASSERT_TRUE(table.model().isPending());
+    QClipboard* clipboard = QApplication::clipboard();
+    using Copy = TableBlockModel::Copy;
+
+    table.copyAction(Copy::table)->trigger();
+    const QMimeData* data = clipboard->mimeData();
+    EXPECT_TRUE(data->hasHtml());
+    EXPECT_TRUE(data->html().contains(QStringLiteral("cold")));
+    EXPECT_EQ(data->text(), QStringLiteral("Item\tNote\nTea\ta|b\nMilk\tcold"));
+    EXPECT_EQ(QString::fromUtf8(data->data(QStringLiteral("text/tab-separated-values"))), data->text());
+
+    table.copyAction(Copy::image)->trigger();
+    EXPECT_TRUE(clipboard->mimeData()->hasFormat(QStringLiteral("image/png")));
+    EXPECT_FALSE(clipboard->mimeData()->hasText());
+
+    table.copyAction(Copy::markdown)->trigger();
+    EXPECT_EQ(clipboard->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+    EXPECT_EQ(clipboard->text(),
+              QStringLiteral("| Item | Note |\n| --- | --- |\n| Tea | a\\|b |\n| Milk | cold |"));
+
+    table.copyAction(Copy::tabSeparated)->trigger();
+    EXPECT_EQ(clipboard->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+    EXPECT_EQ(clipboard->text(), QStringLiteral("Item\tNote\nTea\ta|b\nMilk\tcold"));
+
+    EXPECT_EQ(flashes,
+              (std::vector<QString>{QStringLiteral("Copied \u2014 pastes into PowerPoint as a table"),
+                                    QStringLiteral("Copied as an image"), QStringLiteral("Markdown copied"),
+                                    QStringLiteral("Copied")}));
+    EXPECT_TRUE(published.empty()) << "copying does not publish";
+}
+
+TEST_F(TableBlock, CopyAsImageSaysSoWhenNoPictureCouldBeMade) {
+    TableBlockEditor& table = open(fruit());
+    QApplication::clipboard()->setText(QStringLiteral("what the user had"));
+    table.model().setImageCopier([](const DataTable&) { return false; });
+    table.copyAction(TableBlockModel::Copy::image)->trigger();
+    EXPECT_EQ(flashes, (std::vector<QString>{QStringLiteral("Could not make an image of the table")}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("what the user had"));
+}
+
+TEST_F(TableBlock, BackToTextHandsOverTheLastEditFirstAndRemoveAsksAtOnce) {
+    TableBlockEditor& table = open(GridTable({"A"}, {{"1"}}));
+    retype(table.cellField(0, 0), QStringLiteral("2"));
+    click(toolbarButton("backToText"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"publish", "convert"}));
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0], GridTable({"A"}, {{"2"}}));
+
+    calls.clear();
+    click(toolbarButton("removeTable"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"delete"}));
+}
+
+TEST_F(TableBlock, LeavingTheScreenOrAskingPublishesTheWaitingEdit) {
+    TableBlockEditor& table = open(GridTable({"A"}, {{"1"}}));
+    retype(table.cellField(0, 0), QStringLiteral("2"));
+    table.publishPending();
+    ASSERT_EQ(published.size(), 1u);
+    table.publishPending();
+    EXPECT_EQ(published.size(), 1u) << "nothing waits any more";
+
+    retype(table.cellField(0, 0), QStringLiteral("3"));
+    table.hide();
+    ASSERT_EQ(published.size(), 2u);
+    EXPECT_EQ(published[1], GridTable({"A"}, {{"3"}}));
+    EXPECT_FALSE(table.model().isPending());
+}
+
+TEST_F(TableBlock, AnArabicTableRunsFromTheRightWhileTheToolbarKeepsThePageDirection) {
+    const Qt::LayoutDirection page = QApplication::layoutDirection();
+    struct Case {
+        const char* name;
+        GridTable table;
+        Qt::LayoutDirection grid;
+    };
+    const std::vector<Case> cases = {
+        {"English", GridTable({"Item", "Cost"}, {{"Tea", "3"}}), Qt::LeftToRight},
+        {"Arabic", GridTable({"الصنف", "السعر"}, {{"شاي", "3"}}), Qt::RightToLeft},
+        // One Arabic word among more Latin letters does not turn the grid.
+        {"mostly English", GridTable({"Item", "Cost"}, {{"شاي", "three"}}), Qt::LeftToRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableBlockEditor& table = open(c.table);
+        EXPECT_EQ(table.gridDirection(), c.grid);
+        const int first = table.cellField(0, 0)->mapTo(&table, QPoint(0, 0)).x();
+        const int second = table.cellField(0, 1)->mapTo(&table, QPoint(0, 0)).x();
+        const int remove = table.removeRowButton(0)->mapTo(&table, QPoint(0, 0)).x();
+        if (c.grid == Qt::RightToLeft) {
+            EXPECT_GT(first, second);
+            EXPECT_LT(remove, second) << "the row's remove button stands on the left";
+        } else {
+            EXPECT_LT(first, second);
+            EXPECT_GT(remove, second);
+        }
+        EXPECT_EQ(table.findChild<WrappingRow*>(QStringLiteral("tableToolbar"))->layoutDirection(), page);
+    }
+
+    // Typing Arabic into an English table turns the grid once the Arabic letters are the more.
+    retype(editor->cellField(0, 1), QStringLiteral("ثلاثة أكواب من الشاي"));
+    EXPECT_EQ(editor->gridDirection(), Qt::RightToLeft);
+}
+
+TEST_F(TableBlock, AGridOnATrashedNoteTakesNoEditsAndNoCommands) {
+    TableBlockEditor& table = open(fruit());
+    table.setEditable(false);
+    for (QLineEdit* field : table.findChildren<QLineEdit*>()) {
+        EXPECT_TRUE(field->isReadOnly()) << field->text().toStdString();
+    }
+    for (QAbstractButton* button : table.findChildren<QAbstractButton*>()) {
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    }
+    QTest::keyClicks(table.cellField(0, 0), QStringLiteral("5"));
+    clock->advance(1);
+    EXPECT_TRUE(published.empty());
+
+    // Restored from the Trash, and the grid shown anew keeps the state.
+    table.setEditable(true);
+    click(table.findChild<QPushButton*>(QStringLiteral("addRow")));
+    EXPECT_EQ(table.grid().rowCount(), 4u);
+    EXPECT_FALSE(table.cellField(3, 0)->isReadOnly());
+    EXPECT_TRUE(table.sortButton(0)->isEnabled());
+}
+
+TEST_F(TableBlock, EveryTextIsTranslated) {
+    TableBlockEditor& table = open(GridTable({"Item"}, {{"Tea"}}));
+    QStringList texts = {table.sizeLabel()->text()};
+    for (QAbstractButton* button : table.findChildren<QAbstractButton*>()) {
+        texts << button->text() << button->toolTip();
+    }
+    for (QAction* action : table.copyMenu()->actions()) {
+        texts << action->text();
+    }
+    click(table.numberButton());
+    texts << table.numberButton()->text() << table.numberButton()->toolTip();
+    click(table.headerButton());
+    texts << table.headerButton()->text();
+    texts.removeAll(QString());
+    EXPECT_GE(texts.size(), 20);
+    if (!Loc::arabic()) {
+        GTEST_SKIP() << "the texts are checked in the Arabic run";
+    }
+    static const QRegularExpression arabicLetter(QStringLiteral("[\u0620-\u064A]"));
+    for (const QString& text : texts) {
+        EXPECT_TRUE(text.contains(arabicLetter)) << text.toStdString();
+    }
+    // The flash messages are shown through the display-time table.
+    table.model().setImageCopier([](const DataTable&) { return false; });
+    for (QAction* action : table.copyMenu()->actions()) {
+        action->trigger();
+    }
+    table.model().setImageCopier([](const DataTable&) { return true; });
+    table.copyAction(TableBlockModel::Copy::image)->trigger();
+    ASSERT_EQ(flashes.size(), 5u);
+    for (const QString& message : flashes) {
+        EXPECT_TRUE(Loc::t(message).contains(arabicLetter)) << message.toStdString();
+    }
+    QFile misses(missFile);
+    const QString missed = misses.open(QIODevice::ReadOnly) ? QString::fromUtf8(misses.readAll()) : QString();
+    EXPECT_TRUE(missed.isEmpty()) << missed.toStdString();
+}
+
+TEST_F(TableBlock, Pictures) {
+    QWidget page;
+    page.setAutoFillBackground(true);
+    QPalette background = page.palette();
+    background.setColor(QPalette::Window, Theme::pageBackground(Theme::isDark(&page)));
+    page.setPalette(background);
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto* card = new Card(std::nullopt, std::nullopt, Theme::accent(), &page);
+    QVBoxLayout* blocks = card->contentLayout();
+    auto* english = new TableBlockEditor(clock, card);
+    english->setGrid(GridTable({"Quarter", "Sales", "Growth"},
+                               {{"Q1", "1,200", "4%"}, {"Q2", "1,350", "12.5%"}, {"Q3", "", ""}}));
+    english->model().toggleNumbering();
+    auto* arabic = new TableBlockEditor(clock, card);
+    arabic->setGrid(GridTable({}, {{"المدينة", "السكان"}, {"دبي", "3.6 مليون"}, {"القاهرة", "10 ملايين"}}));
+    blocks->addWidget(english);
+    blocks->addWidget(arabic);
+    layout->addWidget(card);
+    layout->addStretch(1);
+    const QImage image = PageTest::shoot(&page, 760, QStringLiteral("notes-table-block"));
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(english->gridDirection(), Qt::LeftToRight);
+    EXPECT_EQ(arabic->gridDirection(), Qt::RightToLeft);
+}
+
+} // namespace
