@@ -216,6 +216,149 @@
     </message>
 </context>
 <context>
+    <name>TableBlockEditor</name>
+    <message>
+        <source>Row</source>
+        <translation>صف</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>عمود</translation>
+    </message>
+    <message>
+        <source>Use the first row as column headings</source>
+        <translation>اجعل الصف الأول عناوين للأعمدة</translation>
+    </message>
+    <message>
+        <source>Flip</source>
+        <translation>قلب</translation>
+    </message>
+    <message>
+        <source>Swap rows and columns</source>
+        <translation>بدّل الصفوف والأعمدة</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>نسخ</translation>
+    </message>
+    <message>
+        <source>Copy as table</source>
+        <translation>نسخ كجدول</translation>
+    </message>
+    <message>
+        <source>Copy as image</source>
+        <translation>نسخ كصورة</translation>
+    </message>
+    <message>
+        <source>Copy as Markdown</source>
+        <translation>نسخ بصيغة Markdown</translation>
+    </message>
+    <message>
+        <source>Copy as tab-separated</source>
+        <translation>نسخ مفصولًا بعلامات الجدولة</translation>
+    </message>
+    <message>
+        <source>Back to text</source>
+        <translation>العودة إلى نص</translation>
+    </message>
+    <message>
+        <source>Remove this table</source>
+        <translation>احذف هذا الجدول</translation>
+    </message>
+    <message>
+        <source>Header on</source>
+        <translation>العناوين مفعّلة</translation>
+    </message>
+    <message>
+        <source>Header off</source>
+        <translation>العناوين معطّلة</translation>
+    </message>
+    <message>
+        <source>Unnumber</source>
+        <translation>إزالة الترقيم</translation>
+    </message>
+    <message>
+        <source>Number rows</source>
+        <translation>ترقيم الصفوف</translation>
+    </message>
+    <message>
+        <source>Remove the numbering column</source>
+        <translation>احذف عمود الترقيم</translation>
+    </message>
+    <message>
+        <source>Put the list numbering back as a first column</source>
+        <translation>أعد ترقيم القائمة عمودًا أول</translation>
+    </message>
+    <message>
+        <source>Sort by this column</source>
+        <translation>رتّب حسب هذا العمود</translation>
+    </message>
+    <message>
+        <source>Remove this column</source>
+        <translation>احذف هذا العمود</translation>
+    </message>
+    <message>
+        <source>Remove this row</source>
+        <translation>احذف هذا الصف</translation>
+    </message>
+</context>
+<context>
+    <name>TableBlockModel</name>
+    <message numerus="yes">
+        <source>%n row</source>
+        <comment>table size</comment>
+        <translation>
+            <numerusform>صف واحد</numerusform>
+            <numerusform>صف واحد</numerusform>
+            <numerusform>صف واحد</numerusform>
+            <numerusform>صف واحد</numerusform>
+            <numerusform>صف واحد</numerusform>
+            <numerusform>صف واحد</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n rows</source>
+        <comment>table size</comment>
+        <translation>
+            <numerusform>%n صف</numerusform>
+            <numerusform>صف واحد</numerusform>
+            <numerusform>صفّان</numerusform>
+            <numerusform>%n صفوف</numerusform>
+            <numerusform>%n صفًا</numerusform>
+            <numerusform>%n صف</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n column</source>
+        <comment>table size</comment>
+        <translation>
+            <numerusform>عمود واحد</numerusform>
+            <numerusform>عمود واحد</numerusform>
+            <numerusform>عمود واحد</numerusform>
+            <numerusform>عمود واحد</numerusform>
+            <numerusform>عمود واحد</numerusform>
+            <numerusform>عمود واحد</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n columns</source>
+        <comment>table size</comment>
+        <translation>
+            <numerusform>%n عمود</numerusform>
+            <numerusform>عمود واحد</numerusform>
+            <numerusform>عمودان</numerusform>
+            <numerusform>%n أعمدة</numerusform>
+            <numerusform>%n عمودًا</numerusform>
+            <numerusform>%n عمود</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 × %2</source>
+        <comment>table size: rows, then columns</comment>
+        <translation>%1 × %2</translation>
+    </message>
+</context>
+<context>
     <name>TimeInput</name>
     <message>
         <source>:</source>

@@ -41,11 +41,15 @@ QFont titleFont() {
 
 } // namespace
 
-StyledTableView::StyledTableView(DataTable table, QWidget* parent)
-    : QWidget(parent), table_(std::move(table)) {
+StyledTableView::StyledTableView(DataTable table, QWidget* parent, Texts texts)
+    : QWidget(parent), table_(std::move(table)), texts_(texts) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     layOut();
     setFixedSize(size_);
+}
+
+QString StyledTableView::shown(const std::string& text) const {
+    return texts_ == Texts::user ? toQString(text) : Loc::t(text);
 }
 
 QColor StyledTableView::border() {
@@ -112,10 +116,10 @@ void StyledTableView::layOut() {
     const std::size_t columns = std::max<std::size_t>(table_.columnCount(), 1);
     std::vector<double> widths(columns, 0);
     std::vector<double> heights(rows.size(), kCellMinHeight);
-    auto ideal = [](const TableCell& cell) {
+    auto ideal = [this](const TableCell& cell) {
         const QFontMetricsF metrics(cellFont(cell.style));
         return QSizeF(
-            std::max(kCellMinWidth, std::ceil(metrics.horizontalAdvance(Loc::t(cell.text))) + 2 * kCellPadX),
+            std::max(kCellMinWidth, std::ceil(metrics.horizontalAdvance(shown(cell.text))) + 2 * kCellPadX),
             std::max(kCellMinHeight, std::ceil(metrics.height()) + 2 * kCellPadY));
     };
     // Single cells set their column's width first; a spanning cell then widens its columns evenly when
@@ -159,7 +163,7 @@ void StyledTableView::layOut() {
     }
     double y = 0;
     double width = gridWidth;
-    const QString title = Loc::t(table_.title);
+    const QString title = shown(table_.title);
     if (!table_.title.empty()) {
         const QFontMetricsF metrics(titleFont());
         const double titleWidth = std::ceil(metrics.horizontalAdvance(title)) + 2 * kTitlePadX;
@@ -211,7 +215,7 @@ void StyledTableView::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::black);
         painter.drawText(bar.adjusted(kTitlePadX, kTitlePadY, -kTitlePadX, -kTitlePadY),
                          Qt::AlignVCenter | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft),
-                         Loc::t(table_.title));
+                         shown(table_.title));
     }
     for (const Placed& p : placed_) {
         const QRectF r = mirrored(p.rect);
@@ -220,7 +224,7 @@ void StyledTableView::paintEvent(QPaintEvent*) {
         painter.drawRect(r);
         painter.setFont(cellFont(p.cell->style));
         painter.setPen(textColor(p.cell->style));
-        painter.drawText(r, Qt::AlignCenter, Loc::t(p.cell->text));
+        painter.drawText(r, Qt::AlignCenter, shown(p.cell->text));
     }
 }
 

@@ -12,7 +12,11 @@ class QPainter;
 
 class StyledTableView : public QWidget {
 public:
-    explicit StyledTableView(DataTable table, QWidget* parent = nullptr);
+    /// Whose texts the table holds: the program's (shown translated) or the user's (shown as written,
+    /// the cells of a note's table).
+    enum class Texts { program, user };
+
+    explicit StyledTableView(DataTable table, QWidget* parent = nullptr, Texts texts = Texts::program);
 
     const DataTable& table() const { return table_; }
 
@@ -37,8 +41,10 @@ protected:
 
 private:
     void layOut();
+    QString shown(const std::string& text) const;
 
     DataTable table_;
+    Texts texts_;
     QSize size_;
     QRectF titleRect_;
     std::vector<Placed> placed_;

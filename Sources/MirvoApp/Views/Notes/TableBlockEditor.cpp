@@ -192,16 +192,9 @@ void TableBlockEditor::buildToolbar() {
     flip->setToolTip(tr("Swap rows and columns"));
     number_ = button("numberRows", QStringLiteral("list.number"), QString());
 
-    copy_ = new QToolButton(toolbar_);
-    copy_->setObjectName(QStringLiteral("copyTable"));
-    copy_->setText(tr("Copy"));
-    copy_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    copy_->setAutoRaise(true);
-    copy_->setPopupMode(QToolButton::InstantPopup);
-    const int side = Zoom::scaled(Theme::pointSize(Theme::Font::caption), this);
-    copy_->setIcon(Symbols::icon(QStringLiteral("doc.on.doc"), Theme::accent(), side));
-    copy_->setIconSize(QSize(side, side));
-    Zoom::setFont(copy_, Theme::Font::caption);
+    // A borderless button that opens its menu, as tall as its bordered neighbours.
+    copy_ = button("copyTable", QStringLiteral("doc.on.doc"), tr("Copy"));
+    copy_->setFlat(true);
     copyMenu_ = new QMenu(copy_);
     copyMenu_->setObjectName(QStringLiteral("copyTableMenu"));
     using Copy = TableBlockModel::Copy;
@@ -213,7 +206,6 @@ void TableBlockEditor::buildToolbar() {
         copyActions_.push_back(copyMenu_->addAction(title, this, [this, form = form] { copy(form); }));
     }
     copy_->setMenu(copyMenu_);
-    commands_.push_back(copy_);
 
     QPushButton* backToText = button("backToText", QStringLiteral("text.alignleft"), tr("Back to text"));
     QPushButton* remove = button("removeTable", QStringLiteral("trash"), QString());

@@ -109,7 +109,7 @@ private:
     std::vector<QWidget*> commands_;
     SymbolButton* header_ = nullptr;
     SymbolButton* number_ = nullptr;
-    QToolButton* copy_ = nullptr;
+    SymbolButton* copy_ = nullptr;
     QMenu* copyMenu_ = nullptr;
     std::vector<QAction*> copyActions_;
 };

@@ -8,7 +8,8 @@
 namespace {
 
 bool copyPicture(const DataTable& table) {
-    StyledTableView view(table);
+    // The cells are the user's own: a picture of the table shows them as written, in any language.
+    StyledTableView view(table, nullptr, StyledTableView::Texts::user);
     return ImageExport::copy(view, 2);
 }
 

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/StyledTable.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Views/Notes/TableBlockEditor.h"
@@ -14,6 +15,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -61,7 +64,13 @@ void retype(QLineEdit* field, const QString& text) {
     ASSERT_NE(field, nullptr);
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
+    // Key events that carry their text, so Arabic letters are typed as well.
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(field, &release);
+    }
 }
 
 /// The body column `column` of a table.
@@ -224,7 +233,8 @@ TEST_F(TableBlock, SortingTurnsRoundAfterEverySortWhicheverColumnIsSorted) {
     // And the fourth descending.
     click(table.sortButton(1));
     EXPECT_EQ(column(table.grid(), 1), (std::vector<std::string>{"cherry", "Banana", "apple"}));
-    ASSERT_EQ(published.size(), 4u);
+    // The third sort found the rows in order already: nothing to write.
+    ASSERT_EQ(published.size(), 3u);
     EXPECT_EQ(published.back(), table.grid());
 
     // A new editor (the note opened again) starts ascending.
@@ -339,6 +349,23 @@ TEST_F(TableBlock, CopyAsImageSaysSoWhenNoPictureCouldBeMade) {
     table.copyAction(TableBlockModel::Copy::image)->trigger();
     EXPECT_EQ(flashes, (std::vector<QString>{QStringLiteral("Could not make an image of the table")}));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("what the user had"));
+}
+
+TEST_F(TableBlock, APictureOfTheTableShowsItsCellsAsWrittenAtTwiceTheSize) {
+    // A cell that the interface's own table would translate.
+    const GridTable written({}, {{"Markdown copied"}});
+    TableBlockEditor& table = open(written);
+    table.copyAction(TableBlockModel::Copy::image)->trigger();
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(QApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")),
+                                     "PNG"));
+    const DataTable data = written.dataTable("");
+    const QSize asWritten = StyledTableView(data, nullptr, StyledTableView::Texts::user).sizeHint();
+    EXPECT_EQ(picture.size(), asWritten * 2);
+    if (Loc::arabic()) {
+        ASSERT_NE(StyledTableView(data).sizeHint(), asWritten)
+            << "translated, the cell would be another width";
+    }
 }
 
 TEST_F(TableBlock, BackToTextHandsOverTheLastEditFirstAndRemoveAsksAtOnce) {
