@@ -531,7 +531,17 @@ void NotesController::updateBlock(const Uuid& blockID, std::int64_t noteID, cons
 
 // --- Undo and redo -------------------------------------------------------------------------------------
 
+void NotesController::publishEditors() {
+    // A publish lands in `updateBlock`, which never comes back here; the guard keeps it that way.
+    if (publishHook_ && !publishing_) {
+        publishing_ = true;
+        publishHook_();
+        publishing_ = false;
+    }
+}
+
 void NotesController::recordStep() {
+    publishEditors();
     if (!draft_) {
         return;
     }
@@ -544,6 +554,7 @@ void NotesController::recordStep() {
 }
 
 void NotesController::undo() {
+    publishEditors();
     if (!draft_ || past_.empty()) {
         return;
     }
@@ -561,6 +572,7 @@ void NotesController::undo() {
 }
 
 void NotesController::redo() {
+    publishEditors();
     if (!draft_ || future_.empty()) {
         return;
     }

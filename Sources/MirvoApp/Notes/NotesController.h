@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -82,6 +83,8 @@ public:
     ~NotesController() override;
 
     AppModel& appModel() const { return model_; }
+    /// The clock of the page's delayed work; the block editors time their publishing on it too.
+    const std::shared_ptr<Scheduler>& scheduler() const { return scheduler_; }
 
     // State.
     const std::vector<Note>& notes() const { return notes_; }
@@ -146,12 +149,39 @@ public:
     void apply(const Note& note);
     void showFlash(const QString& text, double seconds, bool undoable);
 
+    /// Called before a step is recorded, before undo and redo: the editor column makes every block
+    /// editor publish what it still holds, so the step and the undo see the note as the user does.
+    void setPublishHook(std::function<void()> hook) { publishHook_ = std::move(hook); }
+
     // What the block editors call.
     /// A block editor publishes a block of a note; an edit of a note no longer open goes straight to
     /// the store.
     void updateBlock(const Uuid& blockID, std::int64_t noteID, const NoteBlock& block);
     /// Makes `note` the working copy, changed now, and restarts the save.
     void stamp(Note note);
+
+    // Block operations of the editor column (BlockOperations.cpp). Each changes the open note through
+    // `stamp`; the structural ones record a step first, and the conversions report how they went.
+    /// An empty text block.
+    static NoteBlock newParagraph();
+    /// "Column 1" and "Column 2" over two empty rows.
+    static NoteBlock newTable();
+    /// The index of the open note's last text block.
+    std::optional<std::size_t> lastTextIndex() const;
+    void appendBlock(NoteBlock block);
+    /// Pasting at the end: an empty last paragraph gives way to the blocks.
+    void appendBlocks(std::vector<NoteBlock> blocks);
+    void insertBlocks(std::vector<NoteBlock> blocks, std::size_t after);
+    /// A note left without blocks gets an empty paragraph.
+    void removeBlock(std::size_t index);
+    /// Replaces a text block by its prose and its tables, the prose keeping its formatting and
+    /// attachments; a table line holding an attachment leaves the block as it is, with a message.
+    void splitIntoSegments(std::size_t index, const RichText& text);
+    /// Replaces a text block by the text before the range, the table the range holds and the text
+    /// after it (UTF-16 units), the same way.
+    void convertSelection(std::size_t index, const RichText& text, int location, int length);
+    /// Replaces a table block by its tab-separated text.
+    void convertToText(std::size_t index);
 
     // Note commands.
     void newNote();
@@ -196,6 +226,7 @@ private:
     /// Tries every refused write again; false while one is still refused.
     bool writeUnsaved();
     void reportSaveFailure(bool failed);
+    void publishEditors();
 
     AppModel& model_;
     std::shared_ptr<Scheduler> scheduler_;
@@ -218,4 +249,6 @@ private:
     /// Notes whose write the store refused, by id, waiting to be written again.
     std::map<std::int64_t, Note> unsaved_;
     bool saveFailing_ = false;
+    std::function<void()> publishHook_;
+    bool publishing_ = false;
 };

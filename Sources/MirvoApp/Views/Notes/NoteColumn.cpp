@@ -6,53 +6,63 @@
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/StyledTable.h"
+#include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
+#include "MirvoApp/Notes/BlockTextView.h"
+#include "MirvoApp/Notes/NotePasting.h"
 #include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/Views/Notes/TextBlockEditor.h"
 #include "MirvoApp/Views/Notes/TrashParts.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
-#include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-/// A plain text editor as tall as its text, never below its minimum.
-class PlainBlockEdit final : public QTextEdit {
+/// A table block shown as it is, for as long as tables have no editor of their own here.
+class ReadOnlyTable final : public BlockEditor {
 public:
-    PlainBlockEdit(double minimum, QWidget* parent) : QTextEdit(parent), minimum_(minimum) {
-        setAcceptRichText(false);
-        setFrameShape(QFrame::NoFrame);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                [this] { fit(); });
+    explicit ReadOnlyTable(QWidget* parent) : BlockEditor(parent) {
+        setObjectName(QStringLiteral("tableBlock"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        scroller_ = new QScrollArea(this);
+        scroller_->setFrameShape(QFrame::NoFrame);
+        // The table stands on the card, not on a grey well.
+        scroller_->viewport()->setAutoFillBackground(false);
+        layout->addWidget(scroller_);
     }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QTextEdit::resizeEvent(event);
-        fit();
+    void setGrid(const GridTable& grid) {
+        if (shown_ && grid == *shown_) {
+            return;
+        }
+        shown_ = grid;
+        auto* table = new StyledTableView(grid.dataTable(""), scroller_);
+        table->setAutoFillBackground(false);
+        scroller_->setWidget(table);
+        scroller_->setMinimumHeight(table->sizeHint().height() + 16);
     }
+
+    void publishPending() override {}
 
 private:
-    void fit() {
-        const int content = static_cast<int>(document()->size().height()) + 2 * frameWidth() + 4;
-        const int height = std::max(content, Zoom::scaled(minimum_, this));
-        if (height != this->height()) {
-            setFixedHeight(height);
-        }
-    }
-
-    double minimum_;
+    QScrollArea* scroller_;
+    std::optional<GridTable> shown_;
 };
 
 QString counts(const Note& note) {
+    // Built as it reads, in every language: "12 words · 2 tables".
     const std::size_t words = note.wordCount();
     QString text = QString::number(words) + (words == 1 ? QStringLiteral(" word") : QStringLiteral(" words"));
     if (const std::size_t tables = note.tableCount(); tables > 0) {
@@ -64,63 +74,35 @@ QString counts(const Note& note) {
 
 } // namespace
 
-NoteColumn::NoteColumn(NotesController& notes, const QColor& tint, QWidget* parent)
-    : QWidget(parent), notes_(notes), tint_(tint) {
+NoteColumn::NoteColumn(NotesController& notes, RichTextController& format, const QColor& tint,
+                       QWidget* parent)
+    : QWidget(parent), notes_(notes), format_(format), tint_(tint) {
     setObjectName(QStringLiteral("noteColumn"));
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    rebuild();
-}
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
 
-std::vector<QTextEdit*> NoteColumn::textEditors() const {
-    std::vector<QTextEdit*> editors;
-    if (body_) {
-        for (QTextEdit* editor : body_->findChildren<QTextEdit*>()) {
-            editors.push_back(editor);
-        }
+    nothing_ = new Card(std::nullopt, std::nullopt, Theme::accent(), this);
+    nothing_->setObjectName(QStringLiteral("nothingSelected"));
+    QVBoxLayout* lines = nothing_->contentLayout();
+    Zoom::setSpacing(lines, 6);
+    auto* title = new QLabel(Loc::t("Nothing selected"), nothing_);
+    Zoom::setFont(title, Theme::Font::title);
+    auto* detail = new QLabel(Loc::t("Pick a note on the left, or make a new one."), nothing_);
+    detail->setWordWrap(true);
+    Zoom::setFont(detail, Theme::Font::body);
+    Theme::useSecondaryText(detail);
+    for (QLabel* label : {title, detail}) {
+        PageParts::alignLeading(label);
+        lines->addWidget(label);
     }
-    return editors;
-}
+    layout->addWidget(nothing_);
 
-void NoteColumn::rebuild() {
-    if (body_) {
-        body_->hide();
-        body_->deleteLater();
-    }
-    body_ = new QWidget(this);
-    date_ = nullptr;
-    counts_ = nullptr;
-    banner_ = nullptr;
-    shownBlocks_.clear();
-    auto* stack = new QVBoxLayout(body_);
+    note_ = new QWidget(this);
+    auto* stack = new QVBoxLayout(note_);
     stack->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(stack, 12);
-    layout_->addWidget(body_);
 
-    const std::optional<Note>& draft = notes_.draft();
-    shownNote_ = draft ? draft->id : -1;
-    if (!draft) {
-        auto* card = new Card(std::nullopt, std::nullopt, Theme::accent(), body_);
-        card->setObjectName(QStringLiteral("nothingSelected"));
-        QVBoxLayout* lines = card->contentLayout();
-        Zoom::setSpacing(lines, 6);
-        auto* title = new QLabel(Loc::t("Nothing selected"), card);
-        Zoom::setFont(title, Theme::Font::title);
-        auto* detail = new QLabel(Loc::t("Pick a note on the left, or make a new one."), card);
-        detail->setWordWrap(true);
-        Zoom::setFont(detail, Theme::Font::body);
-        Theme::useSecondaryText(detail);
-        for (QLabel* label : {title, detail}) {
-            PageParts::alignLeading(label);
-            lines->addWidget(label);
-        }
-        stack->addWidget(card);
-        stack->addStretch(1);
-        Zoom::refresh(body_);
-        return;
-    }
-
-    auto* header = new QWidget(body_);
+    auto* header = new QWidget(note_);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     date_ = new QLabel(header);
@@ -132,93 +114,322 @@ void NoteColumn::rebuild() {
         Zoom::setFont(label, Theme::Font::caption);
         Theme::useSecondaryText(label);
     }
-    headerRow->addWidget(date_);
+    headerRow->addWidget(date_, 0, Qt::AlignVCenter);
     headerRow->addStretch(1);
-    headerRow->addWidget(counts_);
+    headerRow->addWidget(counts_, 0, Qt::AlignVCenter);
     stack->addWidget(header);
 
-    const bool trashed = draft->deletedAt.has_value();
-    if (trashed) {
-        banner_ = new TrashBanner(notes_, tint_, body_);
-        stack->addWidget(banner_);
-    }
+    banner_ = new TrashBanner(notes_, tint_, note_);
+    stack->addWidget(banner_);
+    // The format bar's place: over the blocks of a live note.
+    barSlot_ = new QWidget(note_);
+    barSlot_->setObjectName(QStringLiteral("formatBarSlot"));
+    auto* slotLayout = new QVBoxLayout(barSlot_);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    barSlot_->hide();
+    stack->addWidget(barSlot_);
 
-    auto* card = new Card(std::nullopt, std::nullopt, Theme::accent(), body_);
-    card->setObjectName(QStringLiteral("blocks"));
-    QVBoxLayout* blocks = card->contentLayout();
-    Zoom::setSpacing(blocks, 10);
-    std::optional<std::size_t> lastText;
-    for (std::size_t i = draft->blocks.size(); i-- > 0;) {
-        if (!draft->blocks[i].isTable()) {
-            lastText = i;
-            break;
-        }
+    blocksCard_ = new Card(std::nullopt, std::nullopt, Theme::accent(), note_);
+    blocksCard_->setObjectName(QStringLiteral("blocks"));
+    blocks_ = blocksCard_->contentLayout();
+    Zoom::setSpacing(blocks_, 10);
+    stack->addWidget(blocksCard_);
+
+    addRow_ = new QWidget(note_);
+    addRow_->setObjectName(QStringLiteral("addRow"));
+    auto* row = new QHBoxLayout(addRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(row, 8);
+    addParagraph_ = new SymbolButton(QStringLiteral("text.alignleft"), Loc::t("Add paragraph"), addRow_);
+    addParagraph_->setObjectName(QStringLiteral("addParagraph"));
+    addTable_ = new SymbolButton(QStringLiteral("tablecells.badge.ellipsis"), Loc::t("Add table"), addRow_);
+    addTable_->setObjectName(QStringLiteral("addTable"));
+    connect(addParagraph_, &QPushButton::clicked, this,
+            [this] { notes_.appendBlock(NotesController::newParagraph()); });
+    connect(addTable_, &QPushButton::clicked, this,
+            [this] { notes_.appendBlock(NotesController::newTable()); });
+
+    paste_ = new QToolButton(addRow_);
+    paste_->setObjectName(QStringLiteral("paste"));
+    paste_->setText(Loc::t("Paste"));
+    paste_->setToolTip(Loc::t("Paste at the caret, or at the end of the note. The arrow offers plain text, a "
+                              "clean-up, a table or a list."));
+    paste_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    paste_->setPopupMode(QToolButton::MenuButtonPopup);
+    const int side = Zoom::scaled(15, this);
+    paste_->setIcon(
+        Symbols::icon(QStringLiteral("doc.on.clipboard"), Theme::accent(), side, layoutDirection()));
+    paste_->setIconSize(QSize(side, side));
+    Zoom::setFont(paste_, Theme::Font::body);
+    pasteMenu_ = new QMenu(paste_);
+    pasteMenu_->setObjectName(QStringLiteral("pasteMenu"));
+    using NotePasting::Kind;
+    auto pasting = [this](NotePasting::PasteKind kind) {
+        return [this, kind] { NotePasting::paste(notes_, format_, kind); };
+    };
+    pasteMenu_->addAction(Loc::t("Paste"), this, pasting({Kind::standard}));
+    pasteMenu_->addAction(Loc::t(QStringLiteral("Paste as Plain Text  Ctrl+Alt+Shift+V")), this,
+                          pasting({Kind::plainText}));
+    pasteMenu_->addAction(Loc::t("Paste and Clean Up"), this, pasting({Kind::cleanUp}));
+    pasteMenu_->addSeparator();
+    pasteMenu_->addAction(Loc::t("Paste as Table"), this, pasting({Kind::asTable}));
+    QMenu* lists = pasteMenu_->addMenu(Loc::t("Paste as List"));
+    lists->setObjectName(QStringLiteral("pasteAsList"));
+    lists->addAction(Loc::t("Bulleted"), this, pasting({Kind::asList, NotePaste::ListShape::bulleted}));
+    lists->addAction(Loc::t("Numbered"), this, pasting({Kind::asList, NotePaste::ListShape::numbered}));
+    lists->addAction(Loc::t("Checklist"), this, pasting({Kind::asList, NotePaste::ListShape::checklist}));
+    paste_->setMenu(pasteMenu_);
+    connect(paste_, &QToolButton::clicked, this, pasting({Kind::standard}));
+
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{addParagraph_, addTable_, paste_}) {
+        row->addWidget(button, 0, Qt::AlignVCenter);
     }
-    for (std::size_t i = 0; i < draft->blocks.size(); ++i) {
-        const NoteBlock& block = draft->blocks[i];
-        shownBlocks_.push_back(block.id);
-        if (const GridTable* table = block.tableValue()) {
-            auto* scroller = new QScrollArea(card);
-            scroller->setFrameShape(QFrame::NoFrame);
-            // The table stands on the card, not on a grey well.
-            scroller->viewport()->setAutoFillBackground(false);
-            scroller->setWidget(new StyledTableView(table->dataTable(""), scroller));
-            scroller->widget()->setAutoFillBackground(false);
-            scroller->setMinimumHeight(scroller->widget()->sizeHint().height() + 16);
-            blocks->addWidget(scroller);
-        } else {
-            const RichText& rich = *block.richValue();
-            // Styled text waits for the rich-text editor: the plain editor would drop its styling.
-            blocks->addWidget(
-                textBlock(block.id, toQString(rich.plain), !trashed && !rich.isStyled(), lastText == i));
-        }
-    }
-    stack->addWidget(card);
-    stack->addStretch(1);
-    refreshHeader();
-    Zoom::refresh(body_);
+    row->addStretch(1);
+    stack->addWidget(addRow_);
+    layout->addWidget(note_);
+
+    notes_.setPublishHook([this] { publishAll(); });
+    follow();
 }
 
-QWidget* NoteColumn::textBlock(const Uuid& id, const QString& text, bool editable, bool last) {
-    auto* editor = new PlainBlockEdit(last ? 440 : 34, nullptr);
-    editor->setObjectName(QStringLiteral("textBlock"));
-    editor->setPlainText(text);
-    editor->setReadOnly(!editable);
-    Zoom::setFont(editor, Theme::Font::body);
-    // The text runs and aligns in its own direction, whatever the interface's.
-    const bool rightToLeft = textDirectionOf(toStdString(text)) == TextDirection::rightToLeft;
-    QTextOption option(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    editor->document()->setDefaultTextOption(option);
-    const std::int64_t noteID = notes_.draft()->id;
-    NotesController* notes = &notes_;
-    connect(editor, &QTextEdit::textChanged, notes, [notes, editor, id, noteID] {
-        notes->updateBlock(id, noteID, NoteBlock(id, RichText(toStdString(editor->toPlainText()))));
-    });
+NoteColumn::~NoteColumn() {
+    shutDown();
+}
+
+void NoteColumn::setFormatBar(QWidget* bar) {
+    if (bar_) {
+        bar_->deleteLater();
+    }
+    bar_ = bar;
+    if (bar_) {
+        barSlot_->layout()->addWidget(bar_);
+    }
+    follow();
+}
+
+void NoteColumn::publishAll() {
+    // A publish may come back through follow(); the list is copied first.
+    const std::vector<Entry> entries = entries_;
+    for (const Entry& entry : entries) {
+        entry.editor->publishPending();
+    }
+}
+
+void NoteColumn::shutDown() {
+    if (shutDown_) {
+        return;
+    }
+    publishAll();
+    shutDown_ = true;
+    notes_.setPublishHook(nullptr);
+    for (const Entry& entry : entries_) {
+        if (auto* text = qobject_cast<TextBlockEditor*>(entry.editor)) {
+            text->onPublish = nullptr;
+        }
+    }
+}
+
+std::vector<BlockEditor*> NoteColumn::editors() const {
+    std::vector<BlockEditor*> list;
+    for (const Entry& entry : entries_) {
+        list.push_back(entry.editor);
+    }
+    return list;
+}
+
+BlockEditor* NoteColumn::editor(const Uuid& block) const {
+    for (const Entry& entry : entries_) {
+        if (entry.id == block) {
+            return entry.editor;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<TextBlockEditor*> NoteColumn::textBlockEditors() const {
+    std::vector<TextBlockEditor*> list;
+    for (const Entry& entry : entries_) {
+        if (auto* text = qobject_cast<TextBlockEditor*>(entry.editor)) {
+            list.push_back(text);
+        }
+    }
+    return list;
+}
+
+std::vector<BlockTextView*> NoteColumn::textEditors() const {
+    std::vector<BlockTextView*> list;
+    for (TextBlockEditor* text : textBlockEditors()) {
+        list.push_back(text->textView());
+    }
+    return list;
+}
+
+std::optional<std::size_t> NoteColumn::indexOf(const Uuid& id) const {
+    const std::optional<Note>& draft = notes_.draft();
+    if (!draft) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < draft->blocks.size(); ++i) {
+        if (draft->blocks[i].id == id) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void NoteColumn::follow() {
+    if (shutDown_) {
+        return;
+    }
+    // A publish made while following (an editor that goes publishes) asks again.
+    if (following_) {
+        followAgain_ = true;
+        return;
+    }
+    following_ = true;
+    do {
+        followAgain_ = false;
+        reconcile();
+    } while (followAgain_);
+    following_ = false;
+}
+
+void NoteColumn::drop(BlockEditor* editor) {
+    editor->publishPending();
+    if (auto* text = qobject_cast<TextBlockEditor*>(editor)) {
+        text->onPublish = nullptr;
+    }
+    blocks_->removeWidget(editor);
+    editor->hide();
+    // Not at once: the editor may be the one whose button started this.
+    editor->deleteLater();
+}
+
+BlockEditor* NoteColumn::makeEditor(const Uuid& id, bool table, std::int64_t noteID) {
+    if (table) {
+        return new ReadOnlyTable(blocksCard_->content());
+    }
+    auto* editor = new TextBlockEditor(notes_.scheduler(), tint_, blocksCard_->content());
+    editor->setController(&format_);
+    QPointer<NotesController> notes(&notes_);
+    editor->onPublish = [notes, id, noteID](const RichText& value) {
+        if (notes) {
+            notes->updateBlock(id, noteID, NoteBlock(id, value));
+        }
+    };
+    editor->onSplitIntoSegments = [this, id](const RichText& text) {
+        if (const auto index = indexOf(id)) {
+            notes_.splitIntoSegments(*index, text);
+        }
+    };
+    editor->onConvertSelection = [this, id](const RichText& text, int location, int length) {
+        if (const auto index = indexOf(id)) {
+            notes_.convertSelection(*index, text, location, length);
+        }
+    };
+    editor->onPasteTable = [this, id](const GridTable& grid) {
+        if (const auto index = indexOf(id)) {
+            notes_.insertBlocks({NoteBlock::table(grid)}, *index);
+        }
+    };
+    editor->onInsertBlocks = [this, id](std::vector<NoteBlock> blocks) {
+        if (const auto index = indexOf(id)) {
+            notes_.insertBlocks(std::move(blocks), *index);
+        }
+    };
     return editor;
+}
+
+void NoteColumn::reconcile() {
+    const std::optional<Note>& draft = notes_.draft();
+    const std::int64_t noteID = draft ? draft->id : -1;
+    if (!draft || noteID != shownNote_) {
+        // Another note: the old editors publish to the note they belong to and go.
+        for (const Entry& entry : entries_) {
+            drop(entry.editor);
+        }
+        entries_.clear();
+        shownNote_ = noteID;
+    }
+    nothing_->setVisible(!draft);
+    note_->setVisible(draft.has_value());
+    if (!draft) {
+        return;
+    }
+    const Note note = *draft; // a publish below may replace the draft
+    const bool trashed = note.deletedAt.has_value();
+    banner_->setVisible(trashed);
+    barSlot_->setVisible(!trashed && bar_);
+    addRow_->setVisible(!trashed);
+
+    std::vector<Entry> kept;
+    kept.reserve(note.blocks.size());
+    for (const NoteBlock& block : note.blocks) {
+        const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+            return entry.id == block.id && entry.table == block.isTable();
+        });
+        if (found != entries_.end()) {
+            kept.push_back(*found);
+            found->editor = nullptr;
+        } else {
+            kept.push_back({block.id, block.isTable(), makeEditor(block.id, block.isTable(), note.id)});
+        }
+    }
+    for (const Entry& entry : entries_) {
+        if (entry.editor) {
+            drop(entry.editor);
+        }
+    }
+    bool reordered = kept.size() != entries_.size();
+    for (std::size_t i = 0; !reordered && i < kept.size(); ++i) {
+        reordered = kept[i].id != entries_[i].id;
+    }
+    entries_ = std::move(kept);
+    if (reordered) {
+        for (const Entry& entry : entries_) {
+            blocks_->removeWidget(entry.editor);
+        }
+        for (const Entry& entry : entries_) {
+            blocks_->addWidget(entry.editor);
+            entry.editor->show();
+        }
+    }
+
+    const std::optional<std::size_t> lastText = notes_.lastTextIndex();
+    const bool removable = !trashed && note.blocks.size() > 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const NoteBlock& block = note.blocks[i];
+        if (auto* text = qobject_cast<TextBlockEditor*>(entries_[i].editor)) {
+            text->setEditable(!trashed);
+            text->setMinHeight(lastText == i ? 440 : 34);
+            text->onDelete = nullptr;
+            if (removable) {
+                text->onDelete = [this, id = block.id] {
+                    if (const auto index = indexOf(id)) {
+                        notes_.removeBlock(*index);
+                    }
+                };
+            }
+            text->refreshButtons();
+            const RichText& value = *block.richValue();
+            text->setValue(value);
+        } else if (auto* table = dynamic_cast<ReadOnlyTable*>(entries_[i].editor)) {
+            table->setGrid(*block.tableValue());
+            table->setEnabled(!trashed);
+        }
+    }
+    refreshHeader();
+    if (reordered) {
+        Zoom::refresh(blocksCard_);
+    }
 }
 
 void NoteColumn::refreshHeader() {
     const std::optional<Note>& draft = notes_.draft();
-    if (!draft || !date_) {
+    if (!draft) {
         return;
     }
     date_->setText(toQString(CalendarKit::fullDateTime(draft->updatedAt, notes_.appModel().calendar())));
     counts_->setText(counts(*draft));
-}
-
-void NoteColumn::follow() {
-    const std::optional<Note>& draft = notes_.draft();
-    std::vector<Uuid> ids;
-    if (draft) {
-        for (const NoteBlock& block : draft->blocks) {
-            ids.push_back(block.id);
-        }
-    }
-    if (!draft || draft->id != shownNote_ || ids != shownBlocks_) {
-        rebuild();
-        return;
-    }
-    refreshHeader();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 // The editor side of the notes page: the open note's change time and counts, the Trash banner over a
-// trashed note, and the note's blocks. Until the rich-text and table block editors take their place,
-// a text block without styling is edited as plain text and published to the controller as it changes;
-// styled text blocks and tables are shown read-only, so nothing the plain editor cannot hold is lost.
-// A trashed note is read-only as a whole.
+// trashed note (the format bar's place over a live one), a card with one editor per block, and the row
+// that adds a paragraph or a table or pastes.
+//
+// Editors are kept by block id: a block that stays keeps its editor (with its working copy, its caret
+// and its waiting publish) while other blocks come and go; a new block gets a new editor; the editor
+// of a removed block publishes, then goes. Every change of the note refreshes each editor's place,
+// value and actions. Another note gets new editors, the old ones publishing to the note they belong to.
+// Before a step is recorded, before undo and redo, every editor publishes what it holds.
 
 #include "MirvoCore/Text/Uuid.h"
 
@@ -14,40 +18,87 @@
 #include <cstdint>
 #include <vector>
 
+class BlockEditor;
+class BlockTextView;
+class Card;
 class NotesController;
 class QLabel;
-class QTextEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
 class QVBoxLayout;
+class RichTextController;
+class TextBlockEditor;
 class TrashBanner;
 
 class NoteColumn final : public QWidget {
     Q_OBJECT
 
 public:
-    NoteColumn(NotesController& notes, const QColor& tint, QWidget* parent = nullptr);
+    NoteColumn(NotesController& notes, RichTextController& format, const QColor& tint,
+               QWidget* parent = nullptr);
+    ~NoteColumn() override;
 
-    /// Builds the column for the open note again.
-    void rebuild();
-    /// Follows an edit: the header always, the blocks when their list changed.
+    /// Shows the controller's open note: the header always, editors made, kept or dropped by block id.
     void follow();
+    /// Every editor publishes what it still holds.
+    void publishAll();
+    /// Publishes, then lets no editor reach the controller again (the page is going away).
+    void shutDown();
+
+    /// Puts the format bar over the blocks of a live note (hidden over a trashed one).
+    void setFormatBar(QWidget* bar);
 
     QLabel* dateLabel() const { return date_; }
     QLabel* countLabel() const { return counts_; }
+    /// Shown only over a trashed note.
     TrashBanner* banner() const { return banner_; }
-    /// The editors of the text blocks, in note order.
-    std::vector<QTextEdit*> textEditors() const;
+    QPushButton* addParagraphButton() const { return addParagraph_; }
+    QPushButton* addTableButton() const { return addTable_; }
+    /// The paste menu: the button pastes, its arrow offers the other kinds.
+    QToolButton* pasteButton() const { return paste_; }
+    QMenu* pasteMenu() const { return pasteMenu_; }
+    /// The editors in note order; null for a table shown read-only.
+    std::vector<BlockEditor*> editors() const;
+    BlockEditor* editor(const Uuid& block) const;
+    std::vector<TextBlockEditor*> textBlockEditors() const;
+    /// The text views of the text blocks, in note order.
+    std::vector<BlockTextView*> textEditors() const;
 
 private:
+    struct Entry {
+        Uuid id;
+        bool table = false;
+        BlockEditor* editor = nullptr;
+    };
+
+    void reconcile();
     void refreshHeader();
-    QWidget* textBlock(const Uuid& id, const QString& text, bool editable, bool last);
+    BlockEditor* makeEditor(const Uuid& id, bool table, std::int64_t noteID);
+    void drop(BlockEditor* editor);
+    /// The block's index in the open note, found when an editor acts.
+    std::optional<std::size_t> indexOf(const Uuid& id) const;
 
     NotesController& notes_;
+    RichTextController& format_;
     QColor tint_;
-    QVBoxLayout* layout_;
-    QWidget* body_ = nullptr;
-    QLabel* date_ = nullptr;
-    QLabel* counts_ = nullptr;
-    TrashBanner* banner_ = nullptr;
+    Card* nothing_;
+    QWidget* note_;
+    QLabel* date_;
+    QLabel* counts_;
+    TrashBanner* banner_;
+    QWidget* barSlot_;
+    QWidget* bar_ = nullptr;
+    Card* blocksCard_;
+    QVBoxLayout* blocks_;
+    QWidget* addRow_;
+    QPushButton* addParagraph_;
+    QPushButton* addTable_;
+    QToolButton* paste_;
+    QMenu* pasteMenu_;
+    std::vector<Entry> entries_;
     std::int64_t shownNote_ = -1;
-    std::vector<Uuid> shownBlocks_;
+    bool following_ = false;
+    bool followAgain_ = false;
+    bool shutDown_ = false;
 };

@@ -4,7 +4,9 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/Zoom.h"
+#include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/Notes/RichTextControl.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NoteListPanel.h"
 #include "MirvoApp/Views/Notes/NotesToolbar.h"
@@ -16,7 +18,8 @@
 #include <utility>
 
 NotesView::NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent)
-    : ModulePage(Module::notes, parent), notes_(new NotesController(model, std::move(scheduler), this)) {
+    : ModulePage(Module::notes, parent), notes_(new NotesController(model, std::move(scheduler), this)),
+      format_(new RichTextController(this)) {
     const QColor tint = Module(Module::notes).tint().color();
     QVBoxLayout* page = content();
     auto* body = new QWidget;
@@ -32,7 +35,7 @@ NotesView::NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWid
     columns->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(columns, 16);
     list_ = new NoteListPanel(*notes_, tint, row);
-    column_ = new NoteColumn(*notes_, tint, row);
+    column_ = new NoteColumn(*notes_, *format_, tint, row);
     columns->addWidget(list_, 0, Qt::AlignTop);
     columns->addWidget(column_, 1, Qt::AlignTop);
     stack->addWidget(row);
@@ -74,6 +77,13 @@ NotesView::NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWid
     });
 }
 
+NotesView::~NotesView() {
+    // The controller is this page's first child and goes first: the editors hand over what they hold
+    // now, and the controller writes it on its way out.
+    disconnect(notes_, nullptr, this, nullptr);
+    column_->shutDown();
+}
+
 void NotesView::later(bool& stale) {
     const bool posted = listStale_ || columnStale_;
     stale = true;
@@ -87,7 +97,7 @@ void NotesView::catchUp() {
         list_->refresh();
     }
     if (std::exchange(columnStale_, false)) {
-        column_->rebuild();
+        column_->follow();
     }
 }
 

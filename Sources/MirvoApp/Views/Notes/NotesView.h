@@ -17,6 +17,7 @@ class NoteColumn;
 class NoteListPanel;
 class NotesController;
 class NotesToolbar;
+class RichTextController;
 class Scheduler;
 
 class NotesView final : public ModulePage {
@@ -25,11 +26,15 @@ class NotesView final : public ModulePage {
 public:
     explicit NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler = nullptr,
                        QWidget* parent = nullptr);
+    /// Every block editor publishes while the controller can still take it.
+    ~NotesView() override;
 
     NotesController& controller() const { return *notes_; }
     NotesToolbar* toolbar() const { return toolbar_; }
     NoteListPanel* list() const { return list_; }
     NoteColumn* column() const { return column_; }
+    /// The page's one formatting controller, shared by every text block (and the format bar).
+    RichTextController* format() const { return format_; }
     /// The open confirmation of a permanent deletion, if any.
     QMessageBox* confirmation() const { return confirmation_; }
 
@@ -41,6 +46,7 @@ private:
     void catchUp();
 
     NotesController* notes_;
+    RichTextController* format_;
     NotesToolbar* toolbar_;
     NoteListPanel* list_;
     NoteColumn* column_;

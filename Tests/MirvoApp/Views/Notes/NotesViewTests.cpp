@@ -1,6 +1,7 @@
 #include "Support/PageFixture.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/NotesController.h"
 #include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
@@ -85,7 +86,7 @@ TEST_F(NotesPage, TypedTextSurvivesLeavingThePageAndComingBack) {
     auto* page = qobject_cast<NotesView*>(host.page());
     ASSERT_NE(page, nullptr);
     click(page->toolbar()->newButton());
-    std::vector<QTextEdit*> editors = page->column()->textEditors();
+    std::vector<BlockTextView*> editors = page->column()->textEditors();
     ASSERT_EQ(editors.size(), 1u);
     editors[0]->setFocus();
     QTest::keyClicks(editors[0], QStringLiteral("Groceries"));

@@ -1,0 +1,276 @@
+#include "MirvoApp/Views/Notes/TextBlockEditor.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+#include "MirvoApp/Notes/BlockTextView.h"
+#include "MirvoCore/Notes/TextTableDetection.h"
+#include "MirvoCore/Text/Unicode.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+/// A side button: a symbol of 12 points, semibold, centred in a rounded square of 26 points, filled
+/// with the tint (white symbol) when prominent, else a faint grey (secondary symbol).
+class SideButton final : public QAbstractButton {
+public:
+    SideButton(const QString& symbol, const char* name, QWidget* parent)
+        : QAbstractButton(parent), symbol_(symbol) {
+        setObjectName(QString::fromLatin1(name));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        Zoom::setFixedSize(this, 26, 26);
+    }
+
+    void setTint(const QColor& tint) { tint_ = tint; }
+    void setProminent(bool prominent) {
+        if (prominent_ != prominent) {
+            prominent_ = prominent;
+            update();
+        }
+    }
+    bool isProminent() const { return prominent_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double zoom = Zoom::of(this);
+        const QColor secondary = Theme::secondaryText(Theme::isDark(this));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(prominent_ ? tint_ : Theme::withOpacity(secondary, 0.16));
+        if (isDown()) {
+            painter.setOpacity(0.7);
+        }
+        const double radius = 7 * zoom;
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        const double side = 12 * zoom;
+        const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
+        Symbols::paint(painter, box, symbol_, prominent_ ? QColor(Qt::white) : secondary, layoutDirection());
+    }
+
+private:
+    QString symbol_;
+    QColor tint_;
+    bool prominent_ = false;
+};
+
+} // namespace
+
+TextBlockEditor::TextBlockEditor(std::shared_ptr<Scheduler> scheduler, const QColor& tint, QWidget* parent)
+    : BlockEditor(parent), scheduler_(std::move(scheduler)), tint_(tint), view_(new BlockTextView(this)) {
+    setObjectName(QStringLiteral("textBlockEditor"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(row, 6);
+    view_->setObjectName(QStringLiteral("textBlock"));
+    row->addWidget(view_, 1, Qt::AlignTop);
+
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("sideButtons"));
+    Zoom::setFixedWidth(column, 30);
+    side_ = new QVBoxLayout(column);
+    side_->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(side_, 4);
+    auto button = [&](const char* symbol, const char* name, const char* help) {
+        auto* made = new SideButton(QString::fromLatin1(symbol), name, column);
+        made->setTint(tint_);
+        made->setToolTip(Loc::t(help));
+        made->hide();
+        side_->addWidget(made, 0, Qt::AlignHCenter);
+        return made;
+    };
+    tableButton_ = button("tablecells.badge.ellipsis", "tableButton", "Turn the selected lines into a table");
+    listButton_ = button("wand.and.stars", "listButton", "Convert the list in this text into a table");
+    removeButton_ = button("trash", "removeButton", "Remove this paragraph");
+    side_->addStretch(1);
+    row->addWidget(column, 0, Qt::AlignTop);
+
+    connect(view_, &BlockTextView::edited, this, &TextBlockEditor::edited);
+    view_->onSelectionChange = [this](int location, int length, const QString& text) {
+        selectionChanged(location, length, text);
+    };
+    view_->onPaste = [this](const QString& text) { return pasteHook(text); };
+    view_->onInsertBlocks = [this](std::vector<NoteBlock> blocks) {
+        publishPending();
+        if (onInsertBlocks) {
+            onInsertBlocks(std::move(blocks));
+        }
+    };
+    connect(tableButton_, &QAbstractButton::clicked, this, [this] {
+        publishPending();
+        if (onConvertSelection) {
+            onConvertSelection(local_, selectionLocation_, selectionLength_);
+        }
+    });
+    connect(listButton_, &QAbstractButton::clicked, this, [this] {
+        publishPending();
+        if (onSplitIntoSegments) {
+            onSplitIntoSegments(local_);
+        }
+    });
+    // Removing records a step, and the page has every editor publish before it.
+    connect(removeButton_, &QAbstractButton::clicked, this, [this] {
+        if (onDelete) {
+            onDelete();
+        }
+    });
+    setMinHeight(minHeight_);
+}
+
+TextBlockEditor::~TextBlockEditor() {
+    // Leaving the screen: a waiting edit is published at once, never lost.
+    publishPending();
+    if (analyseTask_) {
+        analyseTask_->cancel();
+    }
+}
+
+void TextBlockEditor::setValue(const RichText& value) {
+    if (!loaded_) {
+        loaded_ = true;
+        value_ = value;
+        local_ = value;
+        view_->setValue(local_);
+        scheduleAnalysis();
+        return;
+    }
+    if (value_.plain == value.plain && value_.rtf == value.rtf) {
+        return;
+    }
+    value_ = value;
+    // An outside change (undo, for one). The echo of our own publish equals the copy and changes
+    // nothing; a waiting publish is newer than the outside value and will write over it.
+    if (publishTask_ || value == local_) {
+        return;
+    }
+    local_ = value;
+    view_->setValue(local_);
+    scheduleAnalysis();
+}
+
+void TextBlockEditor::setController(RichTextController* controller) {
+    view_->setController(controller);
+}
+
+void TextBlockEditor::setEditable(bool editable) {
+    editable_ = editable;
+    view_->setEditable(editable);
+    refreshButtons();
+}
+
+void TextBlockEditor::setMinHeight(double points) {
+    minHeight_ = points;
+    view_->setMinHeight(Zoom::scaled(points, this));
+}
+
+void TextBlockEditor::edited(const RichText& value) {
+    local_ = value;
+    schedulePublish();
+    scheduleAnalysis();
+}
+
+void TextBlockEditor::publishPending() {
+    if (publishTask_) {
+        publishTask_->cancel();
+        publishTask_.reset();
+    }
+    if (!(value_.plain == local_.plain && value_.rtf == local_.rtf) && !(value_ == local_)) {
+        value_ = local_;
+        if (onPublish) {
+            onPublish(local_);
+        }
+    }
+}
+
+void TextBlockEditor::schedulePublish() {
+    if (publishTask_) {
+        publishTask_->cancel();
+    }
+    publishTask_ = scheduler_->after(publishDelay, this, [this] {
+        publishTask_.reset();
+        publishPending();
+    });
+}
+
+void TextBlockEditor::scheduleAnalysis() {
+    if (analyseTask_) {
+        analyseTask_->cancel();
+    }
+    // The text as it stands now; the count runs once typing has paused.
+    analyseTask_ = scheduler_->after(analysisDelay, this, [this, text = local_.plain] {
+        const int count = int(TextTable::tableCount(text));
+        if (count != tablesInside_) {
+            tablesInside_ = count;
+            refreshButtons();
+        }
+    });
+}
+
+void TextBlockEditor::selectionChanged(int location, int length, const QString& text) {
+    selectionLocation_ = location;
+    selectionLength_ = length;
+    const bool longEnough = !text.isEmpty() && Unicode::graphemeCount(toStdString(text)) >= 4;
+    const QString selected = longEnough ? text : QString();
+    if (selected == selectedText_) {
+        return;
+    }
+    selectedText_ = selected;
+    selectionIsTable_ = !selected.isEmpty() && TextTable::detect(toStdString(selected)).has_value();
+    refreshButtons();
+}
+
+bool TextBlockEditor::pasteHook(const QString& text) {
+    const std::optional<TextTable::Detection> found = TextTable::detect(toStdString(text));
+    if (!found) {
+        return false;
+    }
+    publishPending();
+    if (onPasteTable) {
+        onPasteTable(found->table);
+    }
+    return true;
+}
+
+void TextBlockEditor::refreshButtons() {
+    const bool table = editable_ && selectionIsTable_;
+    const bool lists = editable_ && tablesInside_ >= 1;
+    tableButton_->setVisible(table);
+    static_cast<SideButton*>(tableButton_)->setProminent(true);
+    listButton_->setVisible(lists);
+    static_cast<SideButton*>(listButton_)->setProminent(!table);
+    if (lists) {
+        listButton_->setToolTip(tablesInside_ == 1
+                                    ? Loc::t("Convert the list in this text into a table")
+                                    : Loc::t(QStringLiteral("Convert the ") + QString::number(tablesInside_) +
+                                             QStringLiteral(" lists in this text into tables")));
+    }
+    removeButton_->setVisible(onDelete && hovering_);
+}
+
+void TextBlockEditor::enterEvent(QEnterEvent* event) {
+    BlockEditor::enterEvent(event);
+    hovering_ = true;
+    refreshButtons();
+}
+
+void TextBlockEditor::leaveEvent(QEvent* event) {
+    BlockEditor::leaveEvent(event);
+    hovering_ = false;
+    refreshButtons();
+}
+
+void TextBlockEditor::hideEvent(QHideEvent* event) {
+    BlockEditor::hideEvent(event);
+    // The page left the screen (another module, the window closing): nothing waits behind it.
+    publishPending();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+// The editor of one text block: the block's text view beside a narrow column of square buttons. The
+// view edits a copy of the block of the editor's own; the copy reaches the note 0.35 s after the last
+// change, or at once before anything else happens to the block (a conversion, a pasted table, inserted
+// blocks, the page's undo and steps, the editor going away). 0.4 s after the last change the editor
+// counts the tables in the text and offers to turn them into table blocks; a selection whose lines form
+// a table can be turned into one on its own. A paste whose text is one whole table becomes a table
+// block after this one. The remove button shows while the pointer is over the block.
+//
+// The value the page gives is taken over only while no edit of the editor's own waits to be
+// published: the page's echo of a publish changes nothing, and a pending publish wins over a value that
+// arrived in the meantime.
+
+#include "MirvoApp/Views/Notes/BlockEditor.h"
+#include "MirvoCore/Notes/Note.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class BlockTextView;
+class QAbstractButton;
+class QVBoxLayout;
+class RichTextController;
+class ScheduledCall;
+class Scheduler;
+
+class TextBlockEditor final : public BlockEditor {
+    Q_OBJECT
+
+public:
+    static constexpr double publishDelay = 0.35;
+    static constexpr double analysisDelay = 0.4;
+
+    TextBlockEditor(std::shared_ptr<Scheduler> scheduler, const QColor& tint, QWidget* parent = nullptr);
+    /// Publishes what is still waiting.
+    ~TextBlockEditor() override;
+
+    /// The block's content in the note (the binding's read): loaded the first time, afterwards taken
+    /// over unless an edit of the editor's own is waiting.
+    void setValue(const RichText& value);
+    /// The working copy.
+    const RichText& local() const { return local_; }
+    void setController(RichTextController* controller);
+    void setEditable(bool editable);
+    bool isEditable() const { return editable_; }
+    /// The text view's least height, in points at the page's zoom.
+    void setMinHeight(double points);
+    double minHeight() const { return minHeight_; }
+
+    void publishPending() override;
+    bool hasPendingPublish() const { return publishTask_ != nullptr; }
+    /// How many tables the last count found in the text.
+    int tablesInside() const { return tablesInside_; }
+
+    BlockTextView* textView() const { return view_; }
+    /// The side buttons; each is shown only while it applies.
+    QAbstractButton* tableButton() const { return tableButton_; }
+    QAbstractButton* listButton() const { return listButton_; }
+    QAbstractButton* removeButton() const { return removeButton_; }
+
+    /// The binding's write: the page turns it into an update of the block.
+    std::function<void(const RichText&)> onPublish;
+    /// Removes the block; empty when the block may not be removed.
+    std::function<void()> onDelete;
+    /// The whole text, to be replaced by its prose and tables.
+    std::function<void(const RichText&)> onSplitIntoSegments;
+    /// The whole text and the selected range (UTF-16 units), to become text, table, text.
+    std::function<void(const RichText&, int location, int length)> onConvertSelection;
+    /// A pasted table, to go after this block.
+    std::function<void(const GridTable&)> onPasteTable;
+    /// Blocks from the paste menu, to go after this block.
+    std::function<void(std::vector<NoteBlock>)> onInsertBlocks;
+
+    /// The page's remove action changed (given or not): the remove button follows.
+    void refreshButtons();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void edited(const RichText& value);
+    void schedulePublish();
+    void scheduleAnalysis();
+    void selectionChanged(int location, int length, const QString& text);
+    bool pasteHook(const QString& text);
+
+    std::shared_ptr<Scheduler> scheduler_;
+    QColor tint_;
+    BlockTextView* view_;
+    QVBoxLayout* side_;
+    QAbstractButton* tableButton_;
+    QAbstractButton* listButton_;
+    QAbstractButton* removeButton_;
+    RichText value_;
+    RichText local_;
+    bool loaded_ = false;
+    bool editable_ = true;
+    bool hovering_ = false;
+    double minHeight_ = 34;
+    int selectionLocation_ = 0;
+    int selectionLength_ = 0;
+    QString selectedText_;
+    bool selectionIsTable_ = false;
+    int tablesInside_ = 0;
+    std::shared_ptr<ScheduledCall> publishTask_;
+    std::shared_ptr<ScheduledCall> analyseTask_;
+};

@@ -1,0 +1,356 @@
+// The notes page's editor column on real widgets over a real database file, on a clock moved by hand:
+// the header, the editors kept by block id, the block operations reached from the editors, the page's
+// undo against edits still waiting to be published, the paste menu, and a table pasted, edited, left and
+// found again.
+
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Notes/BlockTextView.h"
+#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/Notes/RichTextControl.h"
+#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Views/Notes/NoteColumn.h"
+#include "MirvoApp/Views/Notes/NotesToolbar.h"
+#include "MirvoApp/Views/Notes/NotesView.h"
+#include "MirvoApp/Views/Notes/TextBlockEditor.h"
+#include "MirvoApp/Views/Notes/TrashParts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using PageTest::click;
+using PageTest::settle;
+
+class EditorColumn : public PageTest::PageFixture {
+protected:
+    std::unique_ptr<NotesView> view;
+
+    void SetUp() override { model->setTimeZoneIdentifier("Asia/Dubai"); }
+    void TearDown() override {
+        view.reset();
+        PageFixture::TearDown();
+    }
+
+    Note add(std::vector<NoteBlock> blocks) {
+        return *store->createNote(
+            Note(0, std::move(blocks), clock->now() - 60, clock->now() - 60, false, std::nullopt));
+    }
+    void open() {
+        view = std::make_unique<NotesView>(*model, clock);
+        view->resize(1100, 900);
+        view->show();
+        settle();
+    }
+    NotesController& notes() const { return view->controller(); }
+    NoteColumn* column() const { return view->column(); }
+    const Note& note() const { return *notes().draft(); }
+    QString flash() const { return notes().flash().value_or(QString()); }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> list;
+        for (const NoteBlock& block : note().blocks) {
+            list.push_back(block.isTable() ? "[table " + std::to_string(block.tableValue()->rowCount()) +
+                                                 "x" + std::to_string(block.tableValue()->columnCount()) + "]"
+                                           : block.textValue());
+        }
+        return list;
+    }
+    TextBlockEditor* textEditor(std::size_t index) const {
+        return qobject_cast<TextBlockEditor*>(column()->editor(note().blocks.at(index).id));
+    }
+    /// Types at the end of a text block.
+    void typeInto(std::size_t index, const QString& keys) {
+        BlockTextView* text = textEditor(index)->textView();
+        view->activateWindow();
+        text->setFocus();
+        QTextCursor end(text->document());
+        end.movePosition(QTextCursor::End);
+        text->setTextCursor(end);
+        QTest::keyClicks(text, keys);
+    }
+    void newNote() {
+        click(view->toolbar()->newButton());
+        settle();
+    }
+    QAction* pasteItem(const QString& english) const {
+        for (QAction* action : column()->pasteMenu()->actions()) {
+            if (action->text() == Loc::t(english)) {
+                return action;
+            }
+            if (QMenu* sub = action->menu()) {
+                for (QAction* inner : sub->actions()) {
+                    if (inner->text() == Loc::t(english)) {
+                        return inner;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(EditorColumn, TheHeaderCountsWordsAndTables) {
+    open();
+    ASSERT_TRUE(column()->findChild<QWidget*>(QStringLiteral("nothingSelected"))->isVisible());
+
+    const GridTable table({}, {{"a", "b"}, {"c", "d"}});
+    struct Case {
+        std::vector<NoteBlock> blocks;
+        QString counts;
+    };
+    // Tables count their cells as words.
+    const std::vector<Case> cases = {
+        {{NoteBlock::text("")}, "0 words"},
+        {{NoteBlock::text("Hello")}, "1 word"},
+        {{NoteBlock::text("one two"), NoteBlock::table(table)}, QString::fromUtf8("6 words \u00B7 1 table")},
+        {{NoteBlock::text("Seven words of prose in this note"), NoteBlock::table(table),
+          NoteBlock::table(GridTable({}, {{"x"}}))},
+         QString::fromUtf8("12 words \u00B7 2 tables")},
+    };
+    std::vector<std::int64_t> ids;
+    for (const Case& c : cases) {
+        ids.push_back(add(c.blocks).id);
+    }
+    notes().load(false);
+    settle();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        notes().select(ids[i]);
+        settle();
+        EXPECT_EQ(column()->countLabel()->text(), cases[i].counts);
+    }
+    EXPECT_FALSE(column()->findChild<QWidget*>(QStringLiteral("nothingSelected"))->isVisible());
+}
+
+TEST_F(EditorColumn, EditorsAreKeptByBlockAndLearnTheirPlace) {
+    add({NoteBlock::text("only")});
+    open();
+    TextBlockEditor* first = textEditor(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->minHeight(), 440);
+    EXPECT_FALSE(first->onDelete) << "the only block of a note cannot be removed";
+
+    typeInto(0, QStringLiteral(" one"));
+    click(column()->addParagraphButton());
+    settle();
+    ASSERT_EQ(texts(), (std::vector<std::string>{"only one", ""}));
+    EXPECT_EQ(textEditor(0), first) << "the edited block keeps its editor";
+    EXPECT_EQ(first->minHeight(), 34);
+    EXPECT_EQ(textEditor(1)->minHeight(), 440);
+    EXPECT_TRUE(first->onDelete);
+
+    click(column()->addTableButton());
+    settle();
+    ASSERT_EQ(texts(), (std::vector<std::string>{"only one", "", "[table 2x2]"}));
+    EXPECT_EQ(textEditor(1)->minHeight(), 440) << "the last text block, not the last block";
+    EXPECT_EQ(column()->editors().size(), 3u);
+
+    // Removing the middle block through its button: its editor goes, the others stay.
+    QPointer<TextBlockEditor> middle = textEditor(1);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(middle, &enter);
+    ASSERT_TRUE(middle->removeButton()->isVisible());
+    middle->removeButton()->click();
+    settle();
+    EXPECT_TRUE(middle.isNull());
+    EXPECT_EQ(texts(), (std::vector<std::string>{"only one", "[table 2x2]"}));
+    EXPECT_EQ(textEditor(0), first);
+    EXPECT_EQ(first->minHeight(), 440);
+}
+
+TEST_F(EditorColumn, UndoRightAfterTypingUndoesTheRightThing) {
+    add({NoteBlock::text("Hello")});
+    open();
+    click(column()->addParagraphButton());
+    settle();
+    typeInto(0, QStringLiteral(" world"));
+    clock->advance(0.2); // the edit still waits for its publish
+    click(view->toolbar()->undoButton());
+    settle();
+    EXPECT_EQ(texts(), std::vector<std::string>{"Hello"});
+    EXPECT_EQ(textEditor(0)->textView()->string(), "Hello");
+    clock->advance(1);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Hello"}) << "no late publish brings the typing back";
+    EXPECT_EQ(store->note(note().id)->blocks[0].textValue(), "Hello");
+
+    // The typing went into the step that Redo brings back.
+    click(view->toolbar()->redoButton());
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Hello world", ""}));
+    EXPECT_EQ(textEditor(0)->textView()->string(), "Hello world");
+}
+
+TEST_F(EditorColumn, ABlockRemovedRightAfterTypingComesBackWithTheTyping) {
+    add({NoteBlock::text("Keep"), NoteBlock::text("Draft")});
+    open();
+    typeInto(1, QStringLiteral(" two"));
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(textEditor(1), &enter);
+    textEditor(1)->removeButton()->click();
+    settle();
+    EXPECT_EQ(texts(), std::vector<std::string>{"Keep"});
+    click(view->toolbar()->undoButton());
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Keep", "Draft two"}));
+    EXPECT_EQ(textEditor(1)->textView()->string(), "Draft two");
+}
+
+TEST_F(EditorColumn, TheListButtonTurnsTypedTablesIntoBlocks) {
+    add({NoteBlock::text("")});
+    open();
+    BlockTextView* text = textEditor(0)->textView();
+    text->setFocus();
+    text->insertPlainText(QStringLiteral("Costs\nTea\t3\nBread\t2\nThen\nx;y\n1;2\nDone"), false);
+    clock->advance(0.4);
+    QAbstractButton* lists = textEditor(0)->listButton();
+    ASSERT_TRUE(lists->isVisible());
+    click(lists);
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Costs", "[table 2x2]", "Then", "[table 1x2]", "Done"}));
+    EXPECT_EQ(flash(), "Converted 2 tables");
+    EXPECT_EQ(view->toolbar()->flashLabel()->text(), Loc::t(QStringLiteral("Converted 2 tables")));
+}
+
+TEST_F(EditorColumn, ThePasteMenuPastesAtTheCaretOrAtTheEnd) {
+    open();
+    newNote();
+    QStringList items;
+    for (QAction* action : column()->pasteMenu()->actions()) {
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(
+        items,
+        (QStringList{Loc::t("Paste"), Loc::t(QStringLiteral("Paste as Plain Text  Ctrl+Alt+Shift+V")),
+                     Loc::t("Paste and Clean Up"), "-", Loc::t("Paste as Table"), Loc::t("Paste as List")}));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    // Without a focused block: a sheet of 3 rows and 4 columns becomes a table in place of the empty
+    // paragraph, and one Undo brings the paragraph back.
+    clipboard->setText(QStringLiteral("1\t2\t3\t4\n5\t6\t7\t8\n9\t10\t11\t12"));
+    click(column()->pasteButton());
+    settle();
+    EXPECT_EQ(texts(), std::vector<std::string>{"[table 3x4]"});
+    EXPECT_EQ(flash(), QString::fromUtf8("Pasted a 3\u00D74 table"));
+    EXPECT_EQ(view->toolbar()->flashLabel()->text(), Loc::t(QString::fromUtf8("Pasted a 3\u00D74 table")));
+    click(view->toolbar()->undoButton());
+    settle();
+    EXPECT_EQ(texts(), std::vector<std::string>{""});
+
+    // "Paste as Plain Text" into a new note leaves one block.
+    clipboard->setText(QStringLiteral("Plain line\r\nSecond"));
+    pasteItem(QStringLiteral("Paste as Plain Text  Ctrl+Alt+Shift+V"))->trigger();
+    settle();
+    EXPECT_EQ(texts(), std::vector<std::string>{"Plain line\nSecond"});
+    EXPECT_EQ(flash(), "Pasted as plain text");
+
+    // With the caret in a block: a list goes on lines of its own there, a table after the block.
+    typeInto(0, QString());
+    ASSERT_TRUE(view->format()->hasFocus());
+    clipboard->setText(QStringLiteral("milk\neggs"));
+    pasteItem(QStringLiteral("Checklist"))->trigger();
+    EXPECT_EQ(textEditor(0)->textView()->string(),
+              QString::fromUtf8("Plain line\nSecond\n\u2610 milk\n\u2610 eggs"));
+    EXPECT_EQ(flash(), "Pasted as a list");
+    clipboard->setText(QStringLiteral("Item\tCost\nTea\t3"));
+    pasteItem(QStringLiteral("Paste as Table"))->trigger();
+    settle();
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{"Plain line\nSecond\n\u2610 milk\n\u2610 eggs", "[table 1x2]"}))
+        << "the typing was published before the table went in";
+    EXPECT_EQ(flash(), QString::fromUtf8("Pasted a 1\u00D72 table"));
+
+    // Nothing on the clipboard, whatever the kind.
+    clipboard->clear();
+    for (const char* kind : {"Paste", "Paste and Clean Up", "Paste as Table", "Numbered"}) {
+        notes().showFlash(QString(), 1, false);
+        pasteItem(QString::fromUtf8(kind))->trigger();
+        EXPECT_EQ(flash(), "Nothing on the clipboard") << kind;
+    }
+    EXPECT_EQ(note().blocks.size(), 2u);
+}
+
+TEST_F(EditorColumn, ATrashedNoteIsShownReadOnly) {
+    const Note gone = add({NoteBlock::text("Old\nA\tB\n1\t2"), NoteBlock::text("More")});
+    store->moveNoteToTrash(gone.id);
+    open();
+    notes().enterTrash();
+    settle();
+    ASSERT_TRUE(note().deletedAt.has_value());
+    EXPECT_TRUE(column()->banner()->isVisible());
+    EXPECT_FALSE(column()->addParagraphButton()->isVisible());
+    EXPECT_FALSE(column()->pasteButton()->isVisible());
+    clock->advance(0.4);
+    for (TextBlockEditor* editor : column()->textBlockEditors()) {
+        EXPECT_TRUE(editor->textView()->isReadOnly());
+        EXPECT_FALSE(editor->onDelete);
+        EXPECT_FALSE(editor->listButton()->isVisible());
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    column()->pasteButton()->click();
+    EXPECT_EQ(note().blocks.size(), 2u);
+}
+
+// A tab-separated sheet pasted into a new note on a database file, one cell edited, the page left and
+// opened again: the table and the edit are there.
+TEST_F(EditorColumn, APastedTableAndItsEditOutliveThePage) {
+    PageHost host(context());
+    host.resize(1100, 800);
+    host.show();
+    model->setSelection(Module::notes);
+    settle();
+    auto* page = qobject_cast<NotesView*>(host.page());
+    ASSERT_NE(page, nullptr);
+    click(page->toolbar()->newButton());
+    settle();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Item\tPrice\nTea\t3\nBread\t2.50"));
+    click(page->column()->pasteButton());
+    settle();
+    const Note pasted = *page->controller().draft();
+    ASSERT_EQ(pasted.blocks.size(), 1u);
+    ASSERT_TRUE(pasted.blocks[0].isTable());
+
+    // The cell edit, as the table's editor publishes it.
+    GridTable edited = *pasted.blocks[0].tableValue();
+    edited.setCell(1, 1, "2.75");
+    page->controller().updateBlock(pasted.blocks[0].id, pasted.id, NoteBlock(pasted.blocks[0].id, edited));
+    settle();
+
+    model->setSelection(Module::qr);
+    settle();
+    model->setSelection(Module::notes);
+    settle();
+    page = qobject_cast<NotesView*>(host.page());
+    ASSERT_NE(page, nullptr);
+    const Note& reopened = *page->controller().draft();
+    ASSERT_EQ(reopened.blocks.size(), 1u);
+    ASSERT_TRUE(reopened.blocks[0].isTable());
+    EXPECT_EQ(*reopened.blocks[0].tableValue(), edited);
+    EXPECT_EQ(store->note(reopened.id)->blocks, reopened.blocks);
+}
+
+TEST_F(EditorColumn, Pictures) {
+    add({NoteBlock::text("Groceries for the week\nPrices from the market on Saturday."),
+         NoteBlock::table(
+             GridTable({"Item", "Price"}, {{"Tea", "3"}, {"Bread", "2.50"}, {"Olive oil", "12"}})),
+         NoteBlock::text("قائمة المشتريات"),
+         NoteBlock::table(GridTable({"الصنف", "السعر"}, {{"شاي", "3"}, {"خبز", "2.50"}})),
+         NoteBlock::text("")});
+    open();
+    clock->advance(0.4);
+    PageTest::shoot(view.get(), 1180, QStringLiteral("notes-editor"));
+}
+
+} // namespace
