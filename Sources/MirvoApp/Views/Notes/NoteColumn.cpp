@@ -5,7 +5,6 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/PageParts.h"
-#include "MirvoApp/Controls/StyledTable.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
@@ -13,6 +12,7 @@
 #include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/NotePasting.h"
 #include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/Views/Notes/TableBlockEditor.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
 #include "MirvoApp/Views/Notes/TrashParts.h"
 #include "MirvoCore/Dates/CalendarKit.h"
@@ -21,45 +21,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-/// A table block shown as it is, for as long as tables have no editor of their own here.
-class ReadOnlyTable final : public BlockEditor {
-public:
-    explicit ReadOnlyTable(QWidget* parent) : BlockEditor(parent) {
-        setObjectName(QStringLiteral("tableBlock"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        scroller_ = new QScrollArea(this);
-        scroller_->setFrameShape(QFrame::NoFrame);
-        // The table stands on the card, not on a grey well.
-        scroller_->viewport()->setAutoFillBackground(false);
-        layout->addWidget(scroller_);
-    }
-
-    void setGrid(const GridTable& grid) {
-        if (shown_ && grid == *shown_) {
-            return;
-        }
-        shown_ = grid;
-        auto* table = new StyledTableView(grid.dataTable(""), scroller_);
-        table->setAutoFillBackground(false);
-        scroller_->setWidget(table);
-        scroller_->setMinimumHeight(table->sizeHint().height() + 16);
-    }
-
-    void publishPending() override {}
-
-private:
-    QScrollArea* scroller_;
-    std::optional<GridTable> shown_;
-};
 
 QString counts(const Note& note) {
     // Built as it reads, in every language: "12 words · 2 tables".
@@ -224,9 +191,15 @@ void NoteColumn::shutDown() {
     shutDown_ = true;
     notes_.setPublishHook(nullptr);
     for (const Entry& entry : entries_) {
-        if (auto* text = qobject_cast<TextBlockEditor*>(entry.editor)) {
-            text->onPublish = nullptr;
-        }
+        forget(entry.editor);
+    }
+}
+
+void NoteColumn::forget(BlockEditor* editor) {
+    if (auto* text = qobject_cast<TextBlockEditor*>(editor)) {
+        text->onPublish = nullptr;
+    } else if (auto* table = qobject_cast<TableBlockEditor*>(editor)) {
+        table->onPublish = nullptr;
     }
 }
 
@@ -297,9 +270,7 @@ void NoteColumn::follow() {
 
 void NoteColumn::drop(BlockEditor* editor) {
     editor->publishPending();
-    if (auto* text = qobject_cast<TextBlockEditor*>(editor)) {
-        text->onPublish = nullptr;
-    }
+    forget(editor);
     blocks_->removeWidget(editor);
     editor->hide();
     // Not at once: the editor may be the one whose button started this.
@@ -307,12 +278,32 @@ void NoteColumn::drop(BlockEditor* editor) {
 }
 
 BlockEditor* NoteColumn::makeEditor(const Uuid& id, bool table, std::int64_t noteID) {
+    QPointer<NotesController> notes(&notes_);
     if (table) {
-        return new ReadOnlyTable(blocksCard_->content());
+        auto* editor = new TableBlockEditor(notes_.scheduler(), blocksCard_->content());
+        editor->onPublish = [notes, id, noteID](const GridTable& grid) {
+            if (notes) {
+                notes->updateBlock(id, noteID, NoteBlock(id, grid));
+            }
+        };
+        // A table can be removed even when it is the note's only block.
+        editor->onDelete = [this, id] {
+            if (const auto index = indexOf(id)) {
+                notes_.removeBlock(*index);
+            }
+        };
+        editor->onConvertToText = [this, id] {
+            if (const auto index = indexOf(id)) {
+                notes_.convertToText(*index);
+            }
+        };
+        editor->onFlash = [this](const QString& message) {
+            notes_.showFlash(message, NotesController::flashDuration, false);
+        };
+        return editor;
     }
     auto* editor = new TextBlockEditor(notes_.scheduler(), tint_, blocksCard_->content());
     editor->setController(&format_);
-    QPointer<NotesController> notes(&notes_);
     editor->onPublish = [notes, id, noteID](const RichText& value) {
         if (notes) {
             notes->updateBlock(id, noteID, NoteBlock(id, value));
@@ -414,9 +405,9 @@ void NoteColumn::reconcile() {
             text->refreshButtons();
             const RichText& value = *block.richValue();
             text->setValue(value);
-        } else if (auto* table = dynamic_cast<ReadOnlyTable*>(entries_[i].editor)) {
+        } else if (auto* table = qobject_cast<TableBlockEditor*>(entries_[i].editor)) {
+            table->setEditable(!trashed);
             table->setGrid(*block.tableValue());
-            table->setEnabled(!trashed);
         }
     }
     refreshHeader();

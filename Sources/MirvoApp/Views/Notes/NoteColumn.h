@@ -58,7 +58,7 @@ public:
     /// The paste menu: the button pastes, its arrow offers the other kinds.
     QToolButton* pasteButton() const { return paste_; }
     QMenu* pasteMenu() const { return pasteMenu_; }
-    /// The editors in note order; null for a table shown read-only.
+    /// The editors in note order.
     std::vector<BlockEditor*> editors() const;
     BlockEditor* editor(const Uuid& block) const;
     std::vector<TextBlockEditor*> textBlockEditors() const;
@@ -76,6 +76,8 @@ private:
     void refreshHeader();
     BlockEditor* makeEditor(const Uuid& id, bool table, std::int64_t noteID);
     void drop(BlockEditor* editor);
+    /// The editor publishes nowhere any more.
+    static void forget(BlockEditor* editor);
     /// The block's index in the open note, found when an editor acts.
     std::optional<std::size_t> indexOf(const Uuid& id) const;
 

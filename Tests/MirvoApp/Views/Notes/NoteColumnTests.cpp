@@ -14,6 +14,7 @@
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NotesToolbar.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
+#include "MirvoApp/Views/Notes/TableBlockEditor.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
 #include "MirvoApp/Views/Notes/TrashParts.h"
 
@@ -22,6 +23,7 @@
 #include <QClipboard>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -322,11 +324,16 @@ TEST_F(EditorColumn, APastedTableAndItsEditOutliveThePage) {
     ASSERT_EQ(pasted.blocks.size(), 1u);
     ASSERT_TRUE(pasted.blocks[0].isTable());
 
-    // The cell edit, as the table's editor publishes it.
+    // A cell edited in the table's editor; the page is left before the edit's publish is due.
+    auto* table = qobject_cast<TableBlockEditor*>(page->column()->editor(pasted.blocks[0].id));
+    ASSERT_NE(table, nullptr);
+    QLineEdit* cell = table->cellField(1, 1);
+    ASSERT_NE(cell, nullptr);
+    cell->selectAll();
+    QTest::keyClicks(cell, QStringLiteral("2.75"));
     GridTable edited = *pasted.blocks[0].tableValue();
     edited.setCell(1, 1, "2.75");
-    page->controller().updateBlock(pasted.blocks[0].id, pasted.id, NoteBlock(pasted.blocks[0].id, edited));
-    settle();
+    EXPECT_EQ(table->grid(), edited);
 
     model->setSelection(Module::qr);
     settle();
