@@ -83,16 +83,17 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 };
 
-/// A borderless button showing only a symbol of `points` in the colour of its appearance.
+/// A borderless button showing only a symbol of `points`, in the colour of the appearance and at the
+/// zoom of `look` (the editor: the grid being built is not on the page yet).
 QToolButton* symbolButton(const QString& name, const QString& symbol, double points, bool secondary,
-                          const QString& help, QWidget* parent) {
+                          const QString& help, const QWidget* look, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(help);
-    const bool dark = Theme::isDark(parent);
-    const int side = Zoom::scaled(points, parent);
+    const bool dark = Theme::isDark(look);
+    const int side = Zoom::scaled(points, look);
     button->setIcon(
         Symbols::icon(symbol, secondary ? Theme::secondaryText(dark) : Theme::primaryText(dark), side));
     button->setIconSize(QSize(side, side));
@@ -280,6 +281,8 @@ void TableBlockEditor::rebuildGrid() {
     removeColumnButtons_.clear();
     removeRowButtons_.clear();
 
+    builtDark_ = Theme::isDark(this);
+    builtZoom_ = Zoom::of(this);
     gridHost_ = new QWidget;
     gridHost_->setObjectName(QStringLiteral("tableCells"));
     gridHost_->setAutoFillBackground(false);
@@ -304,9 +307,9 @@ void TableBlockEditor::rebuildGrid() {
                     [model = model_, c](const QString& text) { model->editHeader(c, toStdString(text)); });
             QToolButton* sort =
                 symbolButton(QStringLiteral("sortColumn"), QStringLiteral("arrow.up.arrow.down"), 9, false,
-                             tr("Sort by this column"), cell);
+                             tr("Sort by this column"), this, cell);
             QToolButton* remove = symbolButton(QStringLiteral("removeColumn"), QStringLiteral("xmark"), 8,
-                                               false, tr("Remove this column"), cell);
+                                               false, tr("Remove this column"), this, cell);
             sort->setEnabled(editable_);
             remove->setEnabled(editable_);
             connect(sort, &QToolButton::clicked, model_, [model = model_, c] { model->sort(c); });
@@ -345,7 +348,7 @@ void TableBlockEditor::rebuildGrid() {
             fields.push_back(field);
         }
         QToolButton* remove = symbolButton(QStringLiteral("removeRow"), QStringLiteral("minus.circle"), 13,
-                                           true, tr("Remove this row"), gridHost_);
+                                           true, tr("Remove this row"), this, gridHost_);
         Zoom::setFixedWidth(remove, kRowButtonWidth);
         remove->setEnabled(editable_);
         connect(remove, &QToolButton::clicked, model_, [model = model_, r] { model->removeRow(r); });
@@ -460,8 +463,16 @@ void TableBlockEditor::leaveEvent(QEvent* event) {
 
 void TableBlockEditor::changeEvent(QEvent* event) {
     // The symbols of the grid's buttons are drawn in the colours of the appearance.
-    if (event->type() == QEvent::PaletteChange && gridHost_) {
+    if (event->type() == QEvent::PaletteChange && gridHost_ && Theme::isDark(this) != builtDark_) {
         rebuildGrid();
     }
     BlockEditor::changeEvent(event);
+}
+
+bool TableBlockEditor::event(QEvent* event) {
+    // ... and at the page's zoom.
+    if (event->type() == Zoom::changeEvent() && gridHost_ && Zoom::of(this) != builtZoom_) {
+        rebuildGrid();
+    }
+    return BlockEditor::event(event);
 }

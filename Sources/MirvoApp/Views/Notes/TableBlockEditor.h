@@ -81,6 +81,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -97,6 +98,9 @@ private:
 
     QScrollArea* scroller_ = nullptr;
     QWidget* gridHost_ = nullptr;
+    /// The appearance and zoom the grid's symbols were drawn for.
+    bool builtDark_ = false;
+    double builtZoom_ = 1.0;
     std::vector<QLineEdit*> headerFields_;
     std::vector<std::vector<QLineEdit*>> cellFields_;
     std::vector<QToolButton*> sortButtons_;

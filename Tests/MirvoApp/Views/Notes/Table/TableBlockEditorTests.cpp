@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -450,6 +451,53 @@ TEST_F(TableBlock, AGridOnATrashedNoteTakesNoEditsAndNoCommands) {
     EXPECT_EQ(table.grid().rowCount(), 4u);
     EXPECT_FALSE(table.cellField(3, 0)->isReadOnly());
     EXPECT_TRUE(table.sortButton(0)->isEnabled());
+}
+
+/// `color` at its own alpha over an opaque `background`.
+QColor over(const QColor& color, const QColor& background) {
+    const double a = color.alphaF();
+    return QColor::fromRgbF(color.redF() * a + background.redF() * (1 - a),
+                            color.greenF() * a + background.greenF() * (1 - a),
+                            color.blueF() * a + background.blueF() * (1 - a));
+}
+
+/// The colour of an icon's most opaque pixel, without its alpha.
+QColor inkOf(const QIcon& icon) {
+    const QImage image = icon.pixmap(QSize(32, 32)).toImage();
+    QColor ink(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).alpha() > ink.alpha()) {
+                ink = image.pixelColor(x, y);
+            }
+        }
+    }
+    ink.setAlpha(255);
+    return ink;
+}
+
+TEST_F(TableBlock, SwitchingBetweenLightAndDarkRepaintsTheHeaderAndTheGridsSymbols) {
+    TableBlockEditor& table = open(fruit());
+    for (const bool dark : {false, true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QPalette look = table.palette();
+        look.setColor(QPalette::Window, Theme::pageBackground(dark));
+        table.setPalette(look);
+        settle();
+        ASSERT_EQ(Theme::isDark(&table), dark);
+        QWidget* header = table.headerField(0)->parentWidget();
+        const QImage picture = table.grab().toImage();
+        // Inside the header cell, clear of its border and of its field.
+        const QPoint inside = header->mapTo(&table, QPoint(3, 3));
+        const QColor expected = over(Theme::withOpacity(Theme::secondaryText(dark), dark ? 0.18 : 0.10),
+                                     Theme::pageBackground(dark));
+        const QColor shownColour = picture.pixelColor(inside);
+        EXPECT_NEAR(shownColour.red(), expected.red(), 2);
+        EXPECT_NEAR(shownColour.green(), expected.green(), 2);
+        EXPECT_NEAR(shownColour.blue(), expected.blue(), 2);
+        const QColor ink = inkOf(table.sortButton(0)->icon());
+        EXPECT_NEAR(ink.red(), Theme::primaryText(dark).red(), 3);
+    }
 }
 
 TEST_F(TableBlock, EveryTextIsTranslated) {
