@@ -284,6 +284,44 @@ TEST_F(EditorColumn, ThePasteMenuPastesAtTheCaretOrAtTheEnd) {
     EXPECT_EQ(note().blocks.size(), 2u);
 }
 
+TEST_F(EditorColumn, TablesAreRemovedAndTurnedBackIntoTextFromTheirEditor) {
+    add({NoteBlock::table(GridTable({"Item", "Cost"}, {{"Tea", "3"}}))});
+    open();
+    auto* table = qobject_cast<TableBlockEditor*>(column()->editors().front());
+    ASSERT_NE(table, nullptr);
+    table->findChild<QPushButton*>(QStringLiteral("removeTable"))->click();
+    settle();
+    EXPECT_EQ(texts(), std::vector<std::string>{""}) << "the only block, a table, can go";
+    click(view->toolbar()->undoButton());
+    settle();
+    ASSERT_EQ(texts(), std::vector<std::string>{"[table 1x2]"});
+    table = qobject_cast<TableBlockEditor*>(column()->editors().front());
+    ASSERT_NE(table, nullptr);
+    table->onConvertToText();
+    settle();
+    EXPECT_EQ(texts(), std::vector<std::string>{"Item\tCost\nTea\t3"});
+    EXPECT_EQ(flash(), "Table turned back into text");
+}
+
+TEST_F(EditorColumn, ThePasteButtonGivesAWholeTableToTheFocusedBlock) {
+    add({NoteBlock::text("First"), NoteBlock::text("Second")});
+    open();
+    typeInto(0, QStringLiteral("!"));
+    ASSERT_TRUE(view->format()->hasFocus());
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\n1\t2\n3\t4"));
+    click(column()->pasteButton());
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"First!", "[table 2x2]", "Second"}));
+    EXPECT_EQ(flash(), QString::fromUtf8("Pasted a 2\u00D72 table"));
+
+    // A numbered list counts in the digits the page uses for lists.
+    view->format()->setDigits(ListMarker::Digits::hindi);
+    typeInto(0, QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("tea\nbread"));
+    pasteItem(QStringLiteral("Numbered"))->trigger();
+    EXPECT_EQ(textEditor(0)->textView()->string(), QString::fromUtf8("First!\n\u0661. tea\n\u0662. bread"));
+}
+
 TEST_F(EditorColumn, ATrashedNoteIsShownReadOnly) {
     const Note gone = add({NoteBlock::text("Old\nA\tB\n1\t2"), NoteBlock::text("More")});
     store->moveNoteToTrash(gone.id);
