@@ -5,8 +5,10 @@
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/Notes/BlockTextView.h"
+#include "MirvoApp/Notes/NoteAttaching.h"
 #include "MirvoApp/Notes/NotesController.h"
 #include "MirvoApp/Notes/RichTextControl.h"
+#include "MirvoApp/Views/Notes/FormatBar.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NoteListPanel.h"
 #include "MirvoApp/Views/Notes/NotesToolbar.h"
@@ -36,6 +38,9 @@ NotesView::NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWid
     Zoom::setSpacing(columns, 16);
     list_ = new NoteListPanel(*notes_, tint, row);
     column_ = new NoteColumn(*notes_, *format_, tint, row);
+    attaching_ = new NoteAttaching(*notes_, *format_, {}, this);
+    formatBar_ = new FormatBar(*format_, *attaching_, tint);
+    column_->setFormatBar(formatBar_);
     columns->addWidget(list_, 0, Qt::AlignTop);
     columns->addWidget(column_, 1, Qt::AlignTop);
     stack->addWidget(row);
@@ -78,6 +83,8 @@ NotesView::NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWid
 }
 
 NotesView::~NotesView() {
+    // A recording must not be lost with the page: it goes into the open note, through its editor.
+    attaching_->finishRecording();
     // The controller is this page's first child and goes first: the editors hand over what they hold
     // now, and the controller writes it on its way out.
     disconnect(notes_, nullptr, this, nullptr);

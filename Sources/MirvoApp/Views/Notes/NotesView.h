@@ -13,6 +13,8 @@
 #include <memory>
 
 class AppModel;
+class FormatBar;
+class NoteAttaching;
 class NoteColumn;
 class NoteListPanel;
 class NotesController;
@@ -26,7 +28,8 @@ class NotesView final : public ModulePage {
 public:
     explicit NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler = nullptr,
                        QWidget* parent = nullptr);
-    /// Every block editor publishes while the controller can still take it.
+    /// A running recording is put into a note, then every block editor publishes while the controller
+    /// can still take it.
     ~NotesView() override;
 
     NotesController& controller() const { return *notes_; }
@@ -35,6 +38,10 @@ public:
     NoteColumn* column() const { return column_; }
     /// The page's one formatting controller, shared by every text block (and the format bar).
     RichTextController* format() const { return format_; }
+    /// The format bar over the blocks of a live note.
+    FormatBar* formatBar() const { return formatBar_; }
+    /// Attaching files and recordings to the open note; its recorder is made at the first recording.
+    NoteAttaching* attaching() const { return attaching_; }
     /// The open confirmation of a permanent deletion, if any.
     QMessageBox* confirmation() const { return confirmation_; }
 
@@ -50,6 +57,8 @@ private:
     NotesToolbar* toolbar_;
     NoteListPanel* list_;
     NoteColumn* column_;
+    NoteAttaching* attaching_;
+    FormatBar* formatBar_;
     QPointer<QMessageBox> confirmation_;
     bool listStale_ = false;
     bool columnStale_ = false;
