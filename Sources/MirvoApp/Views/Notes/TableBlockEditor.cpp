@@ -359,6 +359,8 @@ void TableBlockEditor::rebuildGrid() {
 
     scroller_->setWidget(gridHost_);
     gridHost_->setAutoFillBackground(false);
+    // The grid settles its size once its fields are polished and shown: the scroll view follows.
+    gridHost_->installEventFilter(this);
     Zoom::refresh(gridHost_);
     followDirection();
     gridHost_->adjustSize();
@@ -374,6 +376,13 @@ void TableBlockEditor::fitGridHeight() {
     const int bar =
         content.width() > scroller_->width() ? scroller_->horizontalScrollBar()->sizeHint().height() : 0;
     scroller_->setFixedHeight(content.height() + bar);
+}
+
+bool TableBlockEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == gridHost_ && event->type() == QEvent::Resize) {
+        fitGridHeight();
+    }
+    return BlockEditor::eventFilter(watched, event);
 }
 
 void TableBlockEditor::resizeEvent(QResizeEvent* event) {

@@ -562,6 +562,10 @@ TEST_F(TableBlock, Pictures) {
     EXPECT_FALSE(image.isNull());
     EXPECT_EQ(english->gridDirection(), Qt::LeftToRight);
     EXPECT_EQ(arabic->gridDirection(), Qt::RightToLeft);
+    for (TableBlockEditor* table : {english, arabic}) {
+        // The grid is shown whole, its last row's border included.
+        EXPECT_GE(table->gridArea()->viewport()->height(), table->gridArea()->widget()->height());
+    }
 }
 
 } // namespace
