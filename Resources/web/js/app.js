@@ -4,6 +4,7 @@
 import { evaluateSheet, splitLines } from "./engine.js";
 import { formatValue } from "./format.js";
 import { createColumn } from "./column.js";
+import { createEditor } from "./editor.js";
 import {
     hostInfo,
     connect,
@@ -21,6 +22,14 @@ const input = $("input");
 const rowsBox = $("rows");
 const scroller = $("scroller");
 const message = $("aimsg");
+// The sheet's text: one element per line (editor.js), with the text area's value and selection.
+const editor = createEditor(input, {
+    onChange() {
+        state.notice = "";
+        render();
+        followCaret();
+    },
+});
 
 const DEFAULT_PLACES = 2;
 const SAVE_DELAY_MS = 600;
@@ -55,7 +64,8 @@ function applyLanguage() {
         if (!el.querySelector("[data-t]")) el.setAttribute("aria-label", t(el.dataset.title));
     }
     input.setAttribute("aria-label", t(input.dataset.label));
-    input.placeholder = examples();
+    input.dataset.placeholder = examples();
+    input.setAttribute("aria-placeholder", examples());
     document.querySelector(".tools").setAttribute("aria-label", t("Calculator"));
 }
 
@@ -134,7 +144,7 @@ function describe(k) {
     return { answer, cls: answerClass(line), label: answer ? lineLabel(k + 1, answer) : "", added: line.added ?? 0 };
 }
 
-const column = createColumn({ body: $("lines"), measure: $("measure"), scroller, describe });
+const column = createColumn({ body: $("lines"), measure: $("measure"), scroller, describe, sized: (k, h) => editor.setLineHeight(k, h) });
 
 // "Line 3: 12.00" in the page's language, without a text look-up for each of thousands of rows.
 let lineLabelParts = null;
@@ -175,7 +185,7 @@ function drawSummary(sheet) {
 }
 
 function isBlankSheet() {
-    return !/\S/.test(input.value);
+    return !/\S/.test(editor.value);
 }
 
 function drawMessage() {
@@ -258,7 +268,8 @@ function drawStatus() {
 }
 
 function render() {
-    const text = input.value;
+    const text = editor.value;
+    input.classList.toggle("empty", text === "");
     if (text !== state.text) {
         state.text = text;
         state.sheet = evaluateSheet(text, { cache: state.cache });
@@ -275,9 +286,7 @@ function render() {
 // Keeps the caret's line in view: the text area itself never scrolls, the page around it does. Where
 // the line lies comes from the column's own figures, so nothing waits for the page's layout.
 function followCaret() {
-    const before = input.value.slice(0, input.selectionEnd);
-    let index = 0;
-    for (let k = before.indexOf("\n"); k >= 0; k = before.indexOf("\n", k + 1)) index += 1;
+    const index = editor.caretLine();
     if (column.count() === 0) return;
     const { top, height, view } = column.place(index);
     let target = view.top;
@@ -320,74 +329,26 @@ function flushSheet() {
 
 // ---- changing the sheet ---------------------------------------------------------------------------
 //
-// The browser's own editing is slow with many lines (it inserts a long text line by line, taking
-// seconds for a few hundred), so text of more than one line goes in directly, and the page keeps its
-// own undo step for it: Ctrl+Z right after brings the old text back, Ctrl+Shift+Z or Ctrl+Y the new.
+// Every change the page makes is one step of the editor's undo: Ctrl+Z brings the old text back,
+// Ctrl+Shift+Z or Ctrl+Y the new.
 
-const undo = { done: [], undone: [] };
-const UNDO_STEPS = 20;
-
-function setText(text, selectionStart, selectionEnd, replaceStart = 0, replaceEnd = input.value.length) {
-    const before = input.value;
-    const beforeSelection = [input.selectionStart, input.selectionEnd];
-    const piece = text.slice(replaceStart, text.length - (before.length - replaceEnd));
-    let done = false;
-    if (!/[\r\n\u2028\u2029]/.test(piece) && !/[\r\n\u2028\u2029]/.test(before.slice(replaceStart, replaceEnd))) {
-        // One line or less changes: the browser's editing is quick and keeps its own undo.
-        input.setSelectionRange(replaceStart, replaceEnd);
-        try {
-            done = document.execCommand("insertText", false, piece);
-        } catch {
-            done = false;
-        }
-        done = done && input.value === text;
-    }
-    if (!done) {
-        input.value = text;
-        undo.done.push({ before, after: text, beforeSelection, afterSelection: [selectionStart, selectionEnd] });
-        if (undo.done.length > UNDO_STEPS) undo.done.shift();
-        undo.undone = [];
-    }
-    input.setSelectionRange(selectionStart, selectionEnd);
-}
-
-// Ctrl+Z and Ctrl+Shift+Z for the page's own steps; false when the browser's own undo applies.
-function stepBack(redo) {
-    const from = redo ? undo.undone : undo.done;
-    const step = from.at(-1);
-    if (!step || input.value !== (redo ? step.before : step.after)) {
-        if (step) from.length = 0; // the text moved on: the step no longer fits
-        return false;
-    }
-    from.pop();
-    (redo ? undo.done : undo.undone).push(step);
-    input.value = redo ? step.after : step.before;
-    const [start, end] = redo ? step.afterSelection : step.beforeSelection;
-    input.setSelectionRange(start, end);
+function changed() {
     state.notice = "";
     render();
     followCaret();
-    return true;
 }
 
 // Replaces the whole sheet as an edit, so that Undo brings the old sheet back.
 function replaceSheet(text) {
     input.focus({ preventScroll: true });
-    setText(text, text.length, text.length);
-    state.notice = "";
-    render();
-    followCaret();
+    editor.edit(0, editor.value.length, text);
+    changed();
 }
 
 function insertAtCaret(text) {
-    const current = input.value;
-    const start = input.selectionStart;
-    const end = input.selectionEnd;
-    const next = current.slice(0, start) + text + current.slice(end);
-    setText(next, start + text.length, start + text.length, start, end);
-    state.notice = "";
-    render();
-    followCaret();
+    const { start, end } = editor.selection();
+    editor.edit(start, end, text);
+    changed();
 }
 
 function appendText(text) {
@@ -395,14 +356,11 @@ function appendText(text) {
         say(t("The clipboard holds no text."));
         return;
     }
-    const current = input.value;
+    const current = editor.value;
     const joiner = current === "" || current.endsWith("\n") ? "" : "\n";
     input.focus({ preventScroll: true });
-    const next = current + joiner + text;
-    setText(next, next.length, next.length, current.length, current.length);
-    state.notice = "";
-    render();
-    followCaret();
+    editor.edit(current.length, current.length, joiner + text);
+    changed();
 }
 
 function say(text) {
@@ -432,9 +390,6 @@ function lineAnswer(index) {
     return line && line.kind === "value" ? fmt(line.value) : "";
 }
 
-function caretLine() {
-    return splitLines(input.value.slice(0, input.selectionStart)).length - 1;
-}
 
 function copyAll() {
     const out = state.lines.map((text, i) => {
@@ -539,20 +494,16 @@ function receive(msg) {
 // ---- wiring ---------------------------------------------------------------------------------------
 
 function wire() {
-    input.addEventListener("input", () => {
-        state.notice = "";
-        render();
-        followCaret();
-    });
     input.addEventListener("keydown", (e) => {
         const mod = e.ctrlKey || e.metaKey;
         const key = e.key.toLowerCase();
         if (mod && e.shiftKey && key === "c") {
             e.preventDefault();
-            const index = caretLine();
+            const index = editor.caretLine();
             copy(lineAnswer(index), column.rowOf(index)?.lastChild);
         } else if (mod && !e.altKey && (key === "z" || key === "y")) {
-            if (stepBack(key === "y" || e.shiftKey)) e.preventDefault();
+            e.preventDefault();
+            if (key === "y" || e.shiftKey ? editor.redo() : editor.undo()) changed();
         }
     });
     document.addEventListener("keydown", (e) => {
@@ -574,11 +525,9 @@ function wire() {
         if (!data) return;
         const text = data.getData("text/plain");
         if (text) {
-            // Several lines go in at once instead of through the browser's slow line-by-line editing.
-            if (/[\r\n\u2028\u2029]/.test(text)) {
-                e.preventDefault();
-                insertAtCaret(text);
-            }
+            // Pasted text goes in as plain text, through the editor's lines.
+            e.preventDefault();
+            insertAtCaret(text);
             return;
         }
         if ([...data.files].some((f) => f.type.startsWith("image/"))) {

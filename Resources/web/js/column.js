@@ -15,7 +15,9 @@ const PLAIN = /^[\x20-\x7E]*$/;
 // Rows built beyond each edge of the view, so that a short scroll finds them ready.
 const SPARE_PX = 100;
 
-export function createColumn({ body, measure, scroller, describe }) {
+// `sized(k, height)` is told each line's height as it becomes known, with `height` null for a line
+// one text line high: the editor gives the lines it does not lay out (out of view) those heights.
+export function createColumn({ body, measure, scroller, describe, sized = () => {} }) {
     let texts = []; // the sheet's lines
     let heights = new Float64Array(0); // each line's height in px; NaN until known
     let tops = new Float64Array(1); // tops[k]: where line k starts below the first; tops[n] is the height of all
@@ -86,9 +88,15 @@ export function createColumn({ body, measure, scroller, describe }) {
         for (let k = unsettled.from; k < end; k++) {
             if (!Number.isNaN(heights[k])) continue;
             const text = texts[k];
-            if (isPlain(text)) heights[k] = pitch;
-            else if (measured.has(text)) heights[k] = measured.get(text);
-            else unknown.push(k);
+            if (isPlain(text)) {
+                heights[k] = pitch;
+                sized(k, null);
+            } else if (measured.has(text)) {
+                heights[k] = measured.get(text);
+                sized(k, heights[k] === pitch ? null : heights[k]);
+            } else {
+                unknown.push(k);
+            }
             topsFrom = Math.min(topsFrom, k);
         }
         unsettled.from = Infinity;
@@ -110,7 +118,10 @@ export function createColumn({ body, measure, scroller, describe }) {
         // All writes are done: the one layout this reads serves every probe.
         for (const [text, probe] of seen) measured.set(text, Math.max(pitch, probe.getBoundingClientRect().height));
         measure.replaceChildren();
-        for (const k of unknown) heights[k] = measured.get(texts[k]);
+        for (const k of unknown) {
+            heights[k] = measured.get(texts[k]);
+            sized(k, heights[k] === pitch ? null : heights[k]);
+        }
     }
 
     function settleTops() {

@@ -99,12 +99,17 @@ async function main() {
     for (let waited = 0; waited < 5000 && h.readies === 0; waited += 25) await sleep(25);
     const q = new URLSearchParams(location.search);
     const [small, large] = (q.get("sizes") ?? "2000,10000").split(",").map(Number);
+    // only=paste|keystroke|typing runs one kind of measurement (for harness/trace.mjs).
+    const only = q.get("only");
+    const wanted = (name) => !only || only === name;
     const report = { small, large };
     try {
-        report.pasteSmall = await paste(small);
-        report.pasteLarge = await paste(large);
-        report.keystroke = await keystroke(small);
-        report.typing = await typing(small);
+        if (wanted("paste")) {
+            report.pasteSmall = await paste(small);
+            report.pasteLarge = await paste(large);
+        }
+        if (wanted("keystroke")) report.keystroke = await keystroke(small);
+        if (wanted("typing")) report.typing = await typing(small);
     } catch (e) {
         report.error = String(e && e.stack);
     }

@@ -1,0 +1,121 @@
+// Where the page's time goes: runs the benchmark driver (bench.js) in headless chromium under the
+// DevTools protocol (over a pipe, so nothing listens on a port), records a trace and a script profile
+// and prints the main thread's time by kind of work (script, style, layout, paint) and the functions
+// that took the most of it. A tool for the page's developer, not a test.
+//
+//   node Tests/web/harness/trace.mjs [only=paste|keystroke|typing] [sizes=2000,10000]
+
+import { spawn } from "node:child_process";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { startServer, findBrowser } from "./server.mjs";
+
+const args = Object.fromEntries(process.argv.slice(2).map((a) => a.split("=")));
+const browser = findBrowser();
+if (!browser) {
+    console.error("trace.mjs: chromium is not installed");
+    process.exit(1);
+}
+
+let report;
+const got = new Promise((resolve) => {
+    report = resolve;
+});
+const server = await startServer(0, { report });
+const profile = await mkdtemp(path.join(tmpdir(), "pendra-trace-"));
+const child = spawn(browser, ["--headless", "--no-sandbox", "--disable-gpu", "--window-size=1000,800", `--user-data-dir=${profile}`,
+    "--remote-debugging-pipe", "about:blank"], { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
+const toBrowser = child.stdio[3];
+const fromBrowser = child.stdio[4];
+
+let nextId = 1;
+const pending = new Map();
+const listeners = [];
+let buffer = "";
+fromBrowser.on("data", (chunk) => {
+    buffer += chunk.toString("utf8");
+    for (let end = buffer.indexOf("\0"); end >= 0; end = buffer.indexOf("\0")) {
+        const message = JSON.parse(buffer.slice(0, end));
+        buffer = buffer.slice(end + 1);
+        if (message.id && pending.has(message.id)) {
+            const { resolve, reject } = pending.get(message.id);
+            pending.delete(message.id);
+            if (message.error) reject(new Error(JSON.stringify(message.error)));
+            else resolve(message.result);
+        } else {
+            for (const listen of listeners) listen(message);
+        }
+    }
+});
+function send(method, params = {}, sessionId) {
+    const id = nextId++;
+    toBrowser.write(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }) + "\0");
+    return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
+}
+
+const events = [];
+let traced;
+const traceDone = new Promise((resolve) => {
+    traced = resolve;
+});
+listeners.push((m) => {
+    if (m.method === "Tracing.dataCollected") events.push(...m.params.value);
+    if (m.method === "Tracing.tracingComplete") traced();
+});
+
+try {
+    const { targetId } = await send("Target.createTarget", { url: "about:blank" });
+    const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
+    await send("Profiler.enable", {}, sessionId);
+    await send("Profiler.setSamplingInterval", { interval: 100 }, sessionId);
+    await send("Tracing.start", {
+        categories: "devtools.timeline,disabled-by-default-devtools.timeline,blink.user_timing,v8.execute",
+        transferMode: "ReportEvents",
+    }, sessionId);
+    await send("Profiler.start", {}, sessionId);
+    const only = args.only ? `&only=${args.only}` : "";
+    const url = `http://127.0.0.1:${server.address().port}/?bench=1&sizes=${args.sizes ?? "2000,10000"}${only}`;
+    await send("Page.navigate", { url }, sessionId);
+    const figures = await Promise.race([got, new Promise((_, reject) => setTimeout(() => reject(new Error("no report")), 150_000))]);
+    const { profile: cpu } = await send("Profiler.stop", {}, sessionId);
+    await send("Tracing.end", {}, sessionId);
+    await traceDone;
+
+    for (const [name, f] of Object.entries(figures)) {
+        if (f && typeof f === "object" && "ms" in f) console.log(`${name}: ${f.ms.toFixed(1)} ms drawn, ${f.script.toFixed(1)} ms script (${f.all.map((x) => x.toFixed(0)).join(" ")})`);
+    }
+    if (figures.error) console.log(figures.error);
+
+    // The renderer's main thread: the thread that ran the page's scripts.
+    const main = events.find((e) => e.name === "FunctionCall" || e.name === "EvaluateScript");
+    const mine = events.filter((e) => main && e.pid === main.pid && e.tid === main.tid && e.ph === "X");
+    const byName = new Map();
+    for (const e of mine) byName.set(e.name, (byName.get(e.name) ?? 0) + (e.dur ?? 0) / 1000);
+    console.log("\nmain thread, total ms by event (nested events counted in each):");
+    for (const [name, ms] of [...byName].sort((a, b) => b[1] - a[1]).slice(0, 18)) console.log(`  ${ms.toFixed(1).padStart(9)}  ${name}`);
+    const layouts = mine.filter((e) => e.name === "Layout").sort((a, b) => b.dur - a.dur).slice(0, 8);
+    console.log("\nlongest layouts (ms, objects laid out):");
+    for (const e of layouts) {
+        const d = e.args?.beginData ?? {};
+        console.log(`  ${(e.dur / 1000).toFixed(1).padStart(7)}  dirty ${d.dirtyObjects ?? "?"} of ${d.totalObjects ?? "?"}  ${d.stackTrace?.[0]?.functionName ?? ""}`);
+    }
+
+    // Self time per function from the script profile.
+    const self = new Map();
+    const nodes = new Map(cpu.nodes.map((n) => [n.id, n]));
+    const dt = new Map();
+    cpu.samples.forEach((id, k) => dt.set(id, (dt.get(id) ?? 0) + (cpu.timeDeltas[k + 1] ?? 0) / 1000));
+    for (const [id, ms] of dt) {
+        const n = nodes.get(id).callFrame;
+        const key = `${n.functionName || "(anonymous)"} ${path.basename(n.url)}:${n.lineNumber + 1}`;
+        self.set(key, (self.get(key) ?? 0) + ms);
+    }
+    console.log("\nscript profile, self ms:");
+    for (const [name, ms] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${ms.toFixed(1).padStart(9)}  ${name}`);
+} finally {
+    child.kill();
+    server.closeAllConnections();
+    server.close();
+    await rm(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+}
