@@ -276,6 +276,7 @@ function render() {
         state.cache = state.sheet.cache;
         state.lines = splitLines(text);
         column.update(state.lines);
+        editor.settleSizes();
         keepSheet(text);
     } else {
         column.redraw();
@@ -588,6 +589,7 @@ function wire() {
     new ResizeObserver(() => {
         // A new width changes which lines wrap; a new height, which lines are in view.
         column.resized();
+        editor.settleSizes();
         followCaret();
     }).observe(scroller);
 }

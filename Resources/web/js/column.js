@@ -15,8 +15,8 @@ const PLAIN = /^[\x20-\x7E]*$/;
 // Rows built beyond each edge of the view, so that a short scroll finds them ready.
 const SPARE_PX = 100;
 
-// `sized(k, height)` is told each line's height as it becomes known, with `height` null for a line
-// one text line high: the editor gives the lines it does not lay out (out of view) those heights.
+// `sized(k, height)` is told each line's height as it becomes known: the editor gives the lines it
+// does not lay out (out of view) those heights.
 export function createColumn({ body, measure, scroller, describe, sized = () => {} }) {
     let texts = []; // the sheet's lines
     let heights = new Float64Array(0); // each line's height in px; NaN until known
@@ -90,10 +90,10 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
             const text = texts[k];
             if (isPlain(text)) {
                 heights[k] = pitch;
-                sized(k, null);
+                sized(k, pitch);
             } else if (measured.has(text)) {
                 heights[k] = measured.get(text);
-                sized(k, heights[k] === pitch ? null : heights[k]);
+                sized(k, heights[k]);
             } else {
                 unknown.push(k);
             }
@@ -120,7 +120,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         measure.replaceChildren();
         for (const k of unknown) {
             heights[k] = measured.get(texts[k]);
-            sized(k, heights[k] === pitch ? null : heights[k]);
+            sized(k, heights[k]);
         }
     }
 

@@ -1,26 +1,30 @@
 // The sheet's editor: an editable block with one element per line. A text area lays out its whole
 // text as one paragraph, so every keystroke in a long sheet costs the browser all of its lines; here
-// a keystroke lays out one line, and a pasted sheet is built line by line without the browser's
-// editing.
+// a keystroke lays out one line. The lines sit in chunks of about a hundred, and a chunk out of view
+// is not laid out at all (content-visibility): it takes the height of its lines as the answer column
+// worked them out (`setLineHeight`), so the lines in view stay level with their answers.
 //
 // The lines (an array of strings) are the truth. The browser edits within one line itself (typing,
-// deleting, input methods, spelling of Arabic and the like), and the editor reads the lines it
-// touched back when the input event comes. Everything that joins or splits lines (Enter, a deletion
-// across lines, typing over a selection of several lines, paste, cut, undo) is done by the editor on
-// the lines, which then updates the elements of the lines that changed. Anything else the browser
-// does to the elements (a drop, an input method across lines) is read back from the elements and
-// put in order again, so the lines always match what is shown.
+// deleting, input methods), and the editor reads the lines it touched back when the input event
+// comes. Everything that joins or splits lines (Enter, a deletion across lines, typing over a
+// selection of several lines, paste, cut, undo) is done by the editor on the lines, which then
+// updates the elements of the lines that changed. Anything else the browser does to the elements
+// (a drop, an input method across lines) is read back from all of them and put in order again, so
+// the lines always match what is shown.
 //
 // The element gets `value`, `selectionStart`, `selectionEnd` and `setSelectionRange` like a text
 // area, with offsets into the text whose lines are joined by "\n".
 
 const BREAKS = /\r\n|\r|\u2028|\u2029/g;
+const CHUNK = 64; // lines in a chunk as built; a chunk that grows past twice that is split
 const UNDO_LIMIT = 200; // steps kept
 const UNDO_CHARS = 4_000_000; // and no more text than this in them
 
 export function createEditor(root, { onChange }) {
     let lines = [""];
-    let els = [];
+    let els = []; // the line elements, in order
+    let heights = [NaN]; // each line's height as the column worked it out
+    const resized = new Set(); // chunks whose lines' heights changed
     let cached = ""; // lines joined, while `fresh`
     let fresh = true;
     const done = [];
@@ -28,12 +32,20 @@ export function createEditor(root, { onChange }) {
     let merging = false; // the next typed edit may join the last undo step
     let known = { start: 0, end: 0 }; // the selection, kept while the editor is not focused
 
-    root.replaceChildren();
     els = [makeLine("")];
-    root.append(els[0]);
+    root.replaceChildren(makeChunk(els));
 
     const observer = new MutationObserver(() => {});
     observer.observe(root, { childList: true, characterData: true, subtree: true });
+
+    function makeChunk(lineEls) {
+        const chunk = document.createElement("div");
+        chunk.className = "chunk";
+        chunk.count = lineEls.length;
+        chunk.append(fragment(lineEls));
+        resized.add(chunk);
+        return chunk;
+    }
 
     function makeLine(text) {
         const el = document.createElement("div");
@@ -85,27 +97,7 @@ export function createEditor(root, { onChange }) {
         return f;
     }
 
-    // Removes neighbouring nodes in one go.
-    function removeRun(nodes) {
-        if (nodes.length === 0) return;
-        if (nodes.length === 1) {
-            nodes[0].remove();
-            return;
-        }
-        const range = document.createRange();
-        range.setStartBefore(nodes[0]);
-        range.setEndAfter(nodes[nodes.length - 1]);
-        range.deleteContents();
-    }
-
     // ---- the elements as the browser left them --------------------------------------------------
-
-    const isNormal = (el) =>
-        el.nodeName === "DIV" &&
-        el.className === "ln" &&
-        el.childNodes.length === 1 &&
-        ((el.firstChild.nodeType === Node.TEXT_NODE && el.firstChild.data !== "" && !el.firstChild.data.includes("\n")) ||
-            el.firstChild.nodeName === "BR");
 
     // The lines some top-level nodes show: a block or a line break ends the line before it, a line
     // break also ends an empty one. `points` (a node and an offset each) get their offsets in the
@@ -165,68 +157,110 @@ export function createEditor(root, { onChange }) {
         return node.nodeName === "DIV" || node.nodeName === "P" || node.nodeName === "LI";
     }
 
-    // Reads back what the browser changed: the top-level nodes between the unchanged lines at the
-    // start and at the end. Returns the change as an edit of the text, or null.
+    // The line element a node is in, or null.
+    function lineOf(node) {
+        for (let n = node; n && n !== root; n = n.parentNode) {
+            const p = n.parentNode;
+            if (p && p.parentNode === root && p.className === "chunk") return n;
+        }
+        return null;
+    }
+
+    // A line element's text, or null when the browser left more in it than text.
+    function lineText(el) {
+        if (el.nodeName !== "DIV" || el.className !== "ln") return null;
+        let text = "";
+        const kids = el.childNodes;
+        for (let i = 0; i < kids.length; i++) {
+            const n = kids[i];
+            if (n.nodeType === Node.TEXT_NODE) {
+                if (/[\n\r\u2028\u2029]/.test(n.data)) return null;
+                text += n.data;
+            } else if (!(n.nodeName === "BR" && i === kids.length - 1)) {
+                return null;
+            }
+        }
+        // An emptied line keeps its height.
+        if (kids.length === 0) el.append(document.createElement("br"));
+        return text;
+    }
+
+    // The smallest edit that turns `before` into `after`, at `at` in the text.
+    function difference(before, after, at) {
+        let p = 0;
+        const most = Math.min(before.length, after.length);
+        while (p < most && before.charCodeAt(p) === after.charCodeAt(p)) p += 1;
+        let b = before.length;
+        let a = after.length;
+        while (b > p && a > p && before.charCodeAt(b - 1) === after.charCodeAt(a - 1)) {
+            b -= 1;
+            a -= 1;
+        }
+        if (b === p && a === p) return null;
+        return { start: at + p, removed: before.slice(p, b), inserted: after.slice(p, a) };
+    }
+
+    // Reads back what the browser changed. Returns the change as an edit of the text, or null.
     function sync() {
         const records = observer.takeRecords();
         if (records.length === 0) return null;
         const touched = new Set();
         for (const r of records) {
-            let n = r.target;
-            while (n && n.parentNode !== root) n = n.parentNode;
-            if (n) touched.add(n);
+            const el = lineOf(r.target);
+            if (!el || r.target === el.parentNode) return resyncAll();
+            touched.add(el);
         }
-        const nodes = root.childNodes;
-        const count = nodes.length;
-        let head = 0;
-        while (head < els.length && head < count && nodes[head] === els[head] && !touched.has(els[head])) head += 1;
-        let tail = 0;
-        while (
-            tail < els.length - head &&
-            tail < count - head &&
-            nodes[count - 1 - tail] === els[els.length - 1 - tail] &&
-            !touched.has(els[els.length - 1 - tail])
-        ) tail += 1;
-        const middle = Array.prototype.slice.call(nodes, head, count - tail);
+        let first = Infinity;
+        let last = -1;
+        const texts = new Map();
+        for (const el of touched) {
+            const k = els.indexOf(el);
+            const text = k < 0 ? null : lineText(el);
+            if (text === null) return resyncAll();
+            texts.set(k, text);
+            first = Math.min(first, k);
+            last = Math.max(last, k);
+        }
+        observer.takeRecords();
+        const before = lines.slice(first, last + 1).join("\n");
+        for (const [k, text] of texts) {
+            if (lines[k] !== text) {
+                lines[k] = text;
+                heights[k] = NaN;
+            }
+        }
+        fresh = false;
+        return difference(before, lines.slice(first, last + 1).join("\n"), lineStart(first));
+    }
+
+    // The browser changed more than the text of lines: everything is read again and built anew, and
+    // the selection goes back where it was in the text.
+    function resyncAll() {
+        observer.takeRecords();
         const sel = document.getSelection();
         const points = sel && sel.rangeCount && root.contains(sel.anchorNode) ?
             [{ node: sel.anchorNode, offset: sel.anchorOffset, pos: null }, { node: sel.focusNode, offset: sel.focusOffset, pos: null }] :
             [];
-        let next = readNodes(middle, points);
-        // An editor emptied altogether still has its one line.
-        if (head === 0 && tail === 0 && next.length === 0) next = [""];
-        const oldText = value();
-        const from = lineStart(head);
-        const tailChars = oldText.length - lineStart(lines.length - tail);
-        let rebuilt = false;
-        if (middle.length === next.length && middle.every(isNormal)) {
-            els = els.slice(0, head).concat(middle, els.slice(els.length - tail));
-        } else {
-            const made = next.map(makeLine);
-            const before = els[els.length - tail] ?? null;
-            removeRun(middle);
-            root.insertBefore(fragment(made), before);
-            els = els.slice(0, head).concat(made, els.slice(els.length - tail));
-            observer.takeRecords();
-            rebuilt = true;
-        }
-        lines = lines.slice(0, head).concat(next, lines.slice(lines.length - tail));
+        let next = readNodes([...root.childNodes], points);
+        if (next.length === 0) next = [""];
+        const before = value();
+        build(next);
+        if (points.length && points[0].pos !== null && points[1].pos !== null) select(points[0].pos, points[1].pos);
+        return difference(before, value(), 0);
+    }
+
+    // Makes every line's element anew.
+    function build(next) {
+        lines = next;
+        heights = new Array(next.length).fill(NaN);
+        els = next.map(makeLine);
+        const chunks = [];
+        for (let k = 0; k < els.length; k += CHUNK) chunks.push(makeChunk(els.slice(k, k + CHUNK)));
+        resized.clear();
+        for (const c of chunks) resized.add(c);
+        root.replaceChildren(fragment(chunks));
         fresh = false;
-        // Elements made again: the caret goes back where it was in the text.
-        if (rebuilt && points.length && points[0].pos !== null && points[1].pos !== null) select(from + points[0].pos, from + points[1].pos);
-        const newText = value();
-        // The smallest edit that turns the old text into the new one.
-        let start = Math.min(from, oldText.length, newText.length);
-        const most = Math.min(oldText.length, newText.length);
-        while (start < most && oldText.charCodeAt(start) === newText.charCodeAt(start)) start += 1;
-        let oldStop = oldText.length - tailChars;
-        let newStop = newText.length - tailChars;
-        while (oldStop > start && newStop > start && oldText.charCodeAt(oldStop - 1) === newText.charCodeAt(newStop - 1)) {
-            oldStop -= 1;
-            newStop -= 1;
-        }
-        if (oldStop === start && newStop === start) return null;
-        return { start, removed: oldText.slice(start, oldStop), inserted: newText.slice(start, newStop) };
+        observer.takeRecords();
     }
 
     // Takes in what the browser changed, as an undo step of typing, and tells the page.
@@ -261,26 +295,85 @@ export function createEditor(root, { onChange }) {
             tail < oldPieces.length - head &&
             pieces[pieces.length - 1 - tail] === oldPieces[oldPieces.length - 1 - tail]
         ) tail += 1;
-        const from = a.line + head;
-        const oldStop = b.line + 1 - tail;
-        const made = pieces.slice(head, pieces.length - tail);
-        const reused = Math.min(made.length, oldStop - from);
-        for (let k = 0; k < reused; k++) setLineText(els[from + k], made[k]);
-        if (made.length > reused) {
-            const extra = made.slice(reused).map(makeLine);
-            root.insertBefore(fragment(extra), els[from + reused] ?? null);
-            els = els.slice(0, from + reused).concat(extra, els.slice(from + reused));
-        } else if (oldStop - from > reused) {
-            const gone = els.slice(from + reused, oldStop);
-            els = els.slice(0, from + reused).concat(els.slice(oldStop));
-            // Most lines going: putting back the few that stay is quicker than taking out the many.
-            if (gone.length > 256 && gone.length > els.length) root.replaceChildren(fragment(els));
-            else removeRun(gone);
-        }
-        lines = lines.slice(0, a.line).concat(pieces, lines.slice(b.line + 1));
-        fresh = false;
+        replaceLines(a.line + head, b.line + 1 - tail, pieces.slice(head, pieces.length - tail));
         observer.takeRecords();
         return text;
+    }
+
+    // Lines from..to-1 become `texts`: elements are reused, added or taken out, chunk by chunk.
+    function replaceLines(from, to, texts) {
+        if (from === 0 && to === lines.length && texts.length > CHUNK) {
+            build(texts);
+            return;
+        }
+        const reused = Math.min(texts.length, to - from);
+        for (let k = 0; k < reused; k++) setLineText(els[from + k], texts[k]);
+        let made = els.slice(from, from + reused);
+        if (texts.length > reused) {
+            const extra = texts.slice(reused).map(makeLine);
+            insertAt(from + reused, extra);
+            made = made.concat(extra);
+        } else if (to - from > reused) {
+            removeRun(els.slice(from + reused, to));
+        }
+        els = els.slice(0, from).concat(made, els.slice(to));
+        lines = lines.slice(0, from).concat(texts, lines.slice(to));
+        heights = heights.slice(0, from).concat(new Array(texts.length).fill(NaN), heights.slice(to));
+        fresh = false;
+    }
+
+    // Puts new line elements where line `at` is now (before it; at the end when it is past the last).
+    function insertAt(at, extra) {
+        const prev = at > 0 ? els[at - 1] : null;
+        const next = at < els.length ? els[at] : null;
+        const chunk = (prev ?? next).parentNode;
+        const before = prev ? prev.nextSibling : next;
+        if (extra.length <= CHUNK) {
+            chunk.insertBefore(fragment(extra), before);
+            chunk.count += extra.length;
+            resized.add(chunk);
+            if (chunk.count > 2 * CHUNK) {
+                // Split in two: the second half moves to a chunk of its own.
+                const rest = [...chunk.childNodes].slice(chunk.count >> 1);
+                chunk.count -= rest.length;
+                root.insertBefore(makeChunk(rest), chunk.nextSibling);
+            }
+            return;
+        }
+        // Many lines get chunks of their own; the chunk they land in is cut in two there.
+        let after = chunk.nextSibling;
+        if (before === chunk.firstChild) {
+            after = chunk;
+        } else if (before) {
+            const rest = [];
+            for (let n = before; n; n = n.nextSibling) rest.push(n);
+            chunk.count -= rest.length;
+            resized.add(chunk);
+            after = makeChunk(rest);
+            root.insertBefore(after, chunk.nextSibling);
+        }
+        const chunks = [];
+        for (let k = 0; k < extra.length; k += CHUNK) chunks.push(makeChunk(extra.slice(k, k + CHUNK)));
+        root.insertBefore(fragment(chunks), after);
+    }
+
+    // Takes out a run of line elements: whole chunks at once, the others line by line.
+    function removeRun(gone) {
+        let k = 0;
+        while (k < gone.length) {
+            const chunk = gone[k].parentNode;
+            let n = 0;
+            while (k + n < gone.length && gone[k + n].parentNode === chunk) n += 1;
+            if (n === chunk.count) {
+                chunk.remove();
+                resized.delete(chunk);
+            } else {
+                for (let i = 0; i < n; i++) gone[k + i].remove();
+                chunk.count -= n;
+                resized.add(chunk);
+            }
+            k += n;
+        }
     }
 
     function record(step) {
@@ -350,21 +443,50 @@ export function createEditor(root, { onChange }) {
 
     // ---- selection ------------------------------------------------------------------------------
 
+    // Where an offset is in the elements: a text node and an offset in it, or an empty line.
     function point(offset) {
         const { line, col } = locate(offset);
         const el = els[line];
-        return el.firstChild && el.firstChild.nodeType === Node.TEXT_NODE ? [el.firstChild, col] : [el, 0];
+        let left = col;
+        let lastText = null;
+        for (let n = el.firstChild; n; n = n.nextSibling) {
+            if (n.nodeType !== Node.TEXT_NODE) continue;
+            if (left <= n.data.length) return [n, left];
+            left -= n.data.length;
+            lastText = n;
+        }
+        return lastText ? [lastText, lastText.data.length] : [el, 0];
     }
 
+    function chunkStart(chunk) {
+        let k = 0;
+        for (let c = root.firstChild; c && c !== chunk; c = c.nextSibling) k += c.count ?? 0;
+        return k;
+    }
+
+    // The offset in the text of a place in the elements (a node and an offset in it).
     function offsetOf(node, offset) {
-        if (node === root) return offset >= els.length ? value().length : lineStart(offset);
-        let el = node;
-        while (el && el.parentNode !== root) el = el.parentNode;
+        if (node === root) {
+            const chunk = root.childNodes[offset];
+            return chunk ? lineStart(chunkStart(chunk)) : value().length;
+        }
+        if (node.parentNode === root) {
+            const k = chunkStart(node) + offset;
+            return k >= lines.length ? value().length : lineStart(k);
+        }
+        const el = lineOf(node);
         const k = el ? els.indexOf(el) : -1;
         if (k < 0) return null;
-        let col;
-        if (node.nodeType === Node.TEXT_NODE) col = offset;
-        else col = offset === 0 ? 0 : lines[k].length;
+        let col = 0;
+        if (node.nodeType === Node.TEXT_NODE) {
+            col = offset;
+            for (let n = node.previousSibling; n; n = n.previousSibling) if (n.nodeType === Node.TEXT_NODE) col += n.data.length;
+        } else if (node === el) {
+            for (let i = 0; i < offset && i < el.childNodes.length; i++) {
+                const n = el.childNodes[i];
+                if (n.nodeType === Node.TEXT_NODE) col += n.data.length;
+            }
+        }
         return lineStart(k) + Math.min(col, lines[k].length);
     }
 
@@ -394,11 +516,11 @@ export function createEditor(root, { onChange }) {
     function caretLine() {
         const sel = document.getSelection();
         if (sel && sel.rangeCount && root.contains(sel.focusNode)) {
-            let el = sel.focusNode;
-            while (el && el.parentNode !== root) el = el.parentNode;
+            const el = lineOf(sel.focusNode);
             const k = el ? els.indexOf(el) : -1;
             if (k >= 0) return k;
-            if (sel.focusNode === root) return Math.min(sel.focusOffset, els.length - 1);
+            const at = offsetOf(sel.focusNode, sel.focusOffset);
+            if (at !== null) return locate(at).line;
         }
         return locate(known.end).line;
     }
@@ -514,13 +636,27 @@ export function createEditor(root, { onChange }) {
         selection,
         caretLine,
         lineCount: () => lines.length,
-        // The height line k takes while it is out of view and not laid out; null: one text line.
+        // Line k's height as the answer column worked it out, which its chunk adds up to take while
+        // it is out of view; `settleSizes` hands the sums to the chunks.
         setLineHeight(k, height) {
-            const el = els[k];
-            if (!el) return;
-            const want = height === null ? "" : `${height}px`;
-            if (el.style.containIntrinsicBlockSize !== want) el.style.containIntrinsicBlockSize = want;
+            if (k >= els.length || heights[k] === height) return;
+            heights[k] = height;
+            resized.add(els[k].parentNode);
         },
-
+        settleSizes() {
+            if (resized.size === 0) return;
+            let k = 0;
+            for (let c = root.firstChild; c; c = c.nextSibling) {
+                const count = c.count ?? 0;
+                if (resized.has(c)) {
+                    let sum = 0;
+                    for (let i = k; i < k + count; i++) sum += heights[i] || 0;
+                    const want = sum > 0 ? `${sum}px` : "";
+                    if (c.style.containIntrinsicBlockSize !== want) c.style.containIntrinsicBlockSize = want;
+                }
+                k += count;
+            }
+            resized.clear();
+        },
     };
 }
