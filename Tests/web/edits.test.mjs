@@ -3,7 +3,7 @@
 // stale would show a confident wrong answer.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { evaluateSheet } from "../../Resources/web/js/engine.js";
+import { evaluateSheet, splitLines } from "../../Resources/web/js/engine.js";
 import { formatValue } from "../../Resources/web/js/format.js";
 import { dayNumber } from "../../Resources/web/js/dates.js";
 
@@ -28,7 +28,9 @@ function picture(sheet) {
 function followEdits(texts, today = () => TODAY) {
     let cache;
     texts.forEach((text, step) => {
-        const kept = evaluateSheet(text, { today: today(step), cache });
+        // Every other step with the lines given, as the page gives them.
+        const rows = step % 2 ? splitLines(text) : undefined;
+        const kept = evaluateSheet(text, { today: today(step), cache, rows });
         cache = kept.cache;
         const fresh = evaluateSheet(text, { today: today(step) });
         assert.deepEqual(picture(kept), picture(fresh), `step ${step}: ${JSON.stringify(text)}`);

@@ -1,7 +1,7 @@
 // The calculator page: a notepad whose lines are worked out as they are typed, each answer level
 // with its line, and a bar with the sheet's answer below.
 
-import { evaluateSheet, splitLines } from "./engine.js";
+import { evaluateSheet } from "./engine.js";
 import { formatValue } from "./format.js";
 import { createColumn } from "./column.js";
 import { createEditor } from "./editor.js";
@@ -272,9 +272,9 @@ function render() {
     input.classList.toggle("empty", text === "");
     if (text !== state.text) {
         state.text = text;
-        state.sheet = evaluateSheet(text, { cache: state.cache });
+        state.lines = editor.lines;
+        state.sheet = evaluateSheet(text, { cache: state.cache, rows: state.lines });
         state.cache = state.sheet.cache;
-        state.lines = splitLines(text);
         column.update(state.lines);
         editor.settleSizes();
         keepSheet(text);

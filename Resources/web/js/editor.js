@@ -223,6 +223,8 @@ export function createEditor(root, { onChange }) {
         }
         observer.takeRecords();
         const before = lines.slice(first, last + 1).join("\n");
+        // A new array: whoever holds the old one (the page's last evaluation) keeps what it saw.
+        lines = lines.slice();
         for (const [k, text] of texts) {
             if (lines[k] !== text) {
                 lines[k] = text;
@@ -636,6 +638,11 @@ export function createEditor(root, { onChange }) {
         selection,
         caretLine,
         lineCount: () => lines.length,
+        // The lines; an edit makes a new array, so one handed out never changes.
+        get lines() {
+            pull();
+            return lines;
+        },
         // Line k's height as the answer column worked it out, which its chunk adds up to take while
         // it is out of view; `settleSizes` hands the sums to the chunks.
         setLineHeight(k, height) {

@@ -515,6 +515,8 @@ const REFERRING = new Set(["name", "prev", "sum", "today"]);
 // the day number of today (dates.js); `options.cache` is the cache of an earlier call, which makes
 // re-evaluating an edited sheet cheap; the result's `cache` is the one to pass next time (it takes
 // over the earlier call's entries: evaluate each text once, and keep only the newest result).
+// `options.rows`, when given, are the text's lines as `splitLines` makes them, from a caller that
+// keeps them (the editor): an unchanged line is then the same string as before and compares at once.
 //
 // An edit leaves the lines above it as they were: nothing a line works out depends on the lines
 // below it, except whether a later line took its answer (`open`, `used`) and the sheet's figures.
@@ -531,7 +533,7 @@ const REFERRING = new Set(["name", "prev", "sum", "today"]);
 // another kind is not part of the sheet's answer).
 export function evaluateSheet(text, options = {}) {
     const today = options.today ?? localToday();
-    const rows = splitLines(text);
+    const rows = options.rows ?? splitLines(text);
     const dashes = dashBullets(rows);
     const before = options.cache ?? null;
     // The analyses are keyed by everything they depend on, so old ones never mislead; they are
@@ -744,8 +746,9 @@ function summarise(lines) {
             if (l.group !== undefined ? l.group !== group : !joinsClosed(l, group, currencies)) continue;
             let v;
             try {
-                // In the unit of the first item: nothing of it plus this one.
-                v = total ? V.add({ ...total, d: ZERO }, l.value, false) : l.value;
+                // In the unit of the first item: nothing of it plus this one (a plain number is
+                // already that).
+                v = total && !(total.t === "num" && l.value.t === "num") ? V.add({ ...total, d: ZERO }, l.value, false) : l.value;
             } catch (e) {
                 if (!(e instanceof CalcError)) throw e;
                 continue;
