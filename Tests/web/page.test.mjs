@@ -32,6 +32,7 @@ const scenarios = [
     ["pictures", "checks=pictures&ocr=1&holdocr=1"],
     ["arabic", "checks=arabic&lang=ar&ocr=1&holdocr=1"],
     ["marks", "checks=marks"],
+    ["editor", "checks=editor"],
 ];
 
 // A scenario that needs the browser's own frames (scrolling, changes of size) runs in real time and

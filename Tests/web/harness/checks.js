@@ -232,6 +232,130 @@ async function marks() {
     check("and Ctrl+Z takes them out again", input().value === "5\n6\n7", JSON.stringify(input().value));
 }
 
+// The editor: one element per line in chunks. Edits that join or split lines, the browser's own
+// edits read back, input methods, copies, undo, and right-to-left lines.
+const lineEls = () => [...input().querySelectorAll(".ln")];
+// Every chunk holds lines, and every line holds its text in one text node (or a lone <br> when empty).
+const tidy = () =>
+    [...input().children].every((c) => c.className === "chunk") &&
+    lineEls().every((el) => el.childNodes.length === 1 &&
+        (el.firstChild.nodeType === Node.TEXT_NODE ? !/\n/.test(el.firstChild.data) : el.firstChild.nodeName === "BR"));
+const beforeInput = (inputType, data = null) =>
+    input().dispatchEvent(new InputEvent("beforeinput", { inputType, data, bubbles: true, cancelable: true }));
+const ctrl = (k, shift = false) =>
+    input().dispatchEvent(new KeyboardEvent("keydown", { key: k, ctrlKey: true, shiftKey: shift, bubbles: true, cancelable: true }));
+
+async function editor() {
+    // [what, sheet, selection, action, sheet after, caret after, answer after]
+    const cases = [
+        ["Enter splits a line", "1230\n5", [2, 2], () => beforeInput("insertParagraph"), "12\n30\n5", 3, "47.00"],
+        ["Backspace at a line's start joins it to the line above", "12\n30\n5", [3, 3], () => beforeInput("deleteContentBackward"), "1230\n5", 2, "1,235.00"],
+        ["Delete at a line's end joins the next line", "12\n30\n5", [2, 2], () => beforeInput("deleteContentForward"), "1230\n5", 2, "1,235.00"],
+        ["typing over a selection of lines replaces it", "12\n30\n5", [1, 4], () => beforeInput("insertText", "9"), "190\n5", 2, "195.00"],
+        ["the browser's own new paragraph is read back", "1230\n5", [2, 2], () => document.execCommand("insertParagraph"), "12\n30\n5", 3, "47.00"],
+        ["the browser's own join is read back", "12\n30\n5", [3, 3], () => document.execCommand("delete"), "1230\n5", 2, "1,235.00"],
+        ["a line break typed by the browser is read back", "1\n2", [1, 1], () => document.execCommand("insertText", false, "0\n7"), "10\n7\n2", 4, "19.00"],
+    ];
+    for (const [what, sheet, [a, b], act, want, caret, answer] of cases) {
+        await sendText(sheet);
+        input().focus();
+        input().setSelectionRange(a, b);
+        act();
+        check(what, input().value === want && shown("#result") === answer && tidy(),
+            JSON.stringify([input().value, shown("#result"), tidy(), input().innerHTML.slice(0, 200)]));
+        check(`${what}: the caret`, input().selectionStart === caret && input().selectionEnd === caret, [input().selectionStart, input().selectionEnd]);
+        ctrl("z");
+        check(`${what}: Ctrl+Z`, input().value === sheet && tidy(), JSON.stringify(input().value));
+        ctrl("Z", true);
+        check(`${what}: Ctrl+Shift+Z`, input().value === want && shown("#result") === answer, JSON.stringify(input().value));
+    }
+
+    // Keys typed one after the other are one undo step; the browser's own undo runs the editor's.
+    await sendText("7\n5");
+    input().focus();
+    input().setSelectionRange(1, 1);
+    for (const d of ["1", "2", "3"]) document.execCommand("insertText", false, d);
+    check("typing goes into its line", input().value === "7123\n5" && shown("#result") === "7,128.00", JSON.stringify(input().value));
+    ctrl("z");
+    check("one Ctrl+Z takes the typed run back", input().value === "7\n5" && shown("#result") === "12.00", JSON.stringify(input().value));
+    beforeInput("historyRedo");
+    check("the browser's redo gives it again", input().value === "7123\n5", JSON.stringify(input().value));
+
+    // An input method changes its word in place until it is done: the line follows each change,
+    // and the finished word is one undo step.
+    await sendText("Rent 1200\n5");
+    input().focus();
+    input().setSelectionRange(9, 9);
+    const node = lineEls()[0].firstChild;
+    for (const word of ["0", "00", "000"]) {
+        node.data = "Rent 1200" + word;
+        getSelection().collapse(node, node.data.length);
+        input().dispatchEvent(new InputEvent("input", { inputType: "insertCompositionText", data: word, isComposing: true, bubbles: true }));
+    }
+    check("an input method's word is read as it changes", input().value === "Rent 1200000\n5" && shown("#result") === "1,200,005.00",
+        JSON.stringify([input().value, shown("#result")]));
+    ctrl("z");
+    check("and is taken back in one step", input().value === "Rent 1200\n5", JSON.stringify(input().value));
+
+    // Whatever else the browser leaves in the elements (a drop, a rich paste) is read as the lines
+    // it shows, and put in order.
+    await sendText("1\n2");
+    lineEls()[0].innerHTML = "4<br><span>5</span>";
+    const stray = document.createElement("div");
+    stray.textContent = "8";
+    input().append(stray);
+    input().dispatchEvent(new InputEvent("input", { inputType: "insertFromDrop", bubbles: true }));
+    check("elements the browser made are read as lines", input().value === "4\n5\n2\n8" && shown("#result") === "19.00" && tidy(),
+        JSON.stringify([input().value, input().innerHTML.slice(0, 200)]));
+
+    // Copy and cut give the text between the offsets, lines joined by a plain line break.
+    await sendText("12\n30\n5");
+    input().focus();
+    input().setSelectionRange(1, 4);
+    const copied = new DataTransfer();
+    input().dispatchEvent(new ClipboardEvent("copy", { clipboardData: copied, bubbles: true, cancelable: true }));
+    check("a copy across lines", copied.getData("text/plain") === "2\n3", JSON.stringify(copied.getData("text/plain")));
+    const cut = new DataTransfer();
+    input().dispatchEvent(new ClipboardEvent("cut", { clipboardData: cut, bubbles: true, cancelable: true }));
+    check("a cut across lines", cut.getData("text/plain") === "2\n3" && input().value === "10\n5" && shown("#result") === "15.00",
+        JSON.stringify([cut.getData("text/plain"), input().value]));
+    ctrl("z");
+    check("and Ctrl+Z puts it back", input().value === "12\n30\n5", JSON.stringify(input().value));
+    input().setSelectionRange(0, input().value.length);
+    const pasted = new DataTransfer();
+    pasted.setData("text/plain", "6\r\n7");
+    input().dispatchEvent(new ClipboardEvent("paste", { clipboardData: pasted, bubbles: true, cancelable: true }));
+    check("a paste over everything, its line ends made plain", input().value === "6\n7" && shown("#result") === "13.00", JSON.stringify(input().value));
+
+    // A long sheet: offsets reach lines in later chunks, and an edit there changes that line.
+    const long = Array.from({ length: 300 }, (_, i) => `Item ${i + 1} ${i + 1}.00`);
+    await sendText(long.join("\n"));
+    const chunks = [...input().children];
+    check("a long sheet is held in chunks", chunks.length > 2 && chunks.reduce((n, c) => n + c.children.length, 0) === 300, chunks.length);
+    const at = long.slice(0, 250).join("\n").length;
+    input().focus();
+    input().setSelectionRange(at, at);
+    check("an offset deep in the sheet", input().selectionStart === at, input().selectionStart);
+    document.execCommand("insertText", false, "0");
+    check("an edit deep in the sheet", input().value.split("\n")[249] === "Item 250 250.000" && shown("#result") === "45,150.00" &&
+        input().value.split("\n").length === 300, JSON.stringify(input().value.split("\n").slice(248, 251)));
+
+    // Right to left: an Arabic line reads from the right, and its answer is worked out.
+    await sendText("المجموع ١٢\n5");
+    const ar = lineEls()[0].firstChild;
+    const box = (from) => {
+        const r = document.createRange();
+        r.setStart(ar, from);
+        r.setEnd(ar, from + 1);
+        return r.getBoundingClientRect().left;
+    };
+    check("an Arabic line runs right to left", box(0) > box(ar.data.length - 1), [box(0), box(ar.data.length - 1)]);
+    input().focus();
+    input().setSelectionRange(ar.data.length, ar.data.length);
+    document.execCommand("insertText", false, "٣");
+    check("typing Arabic digits", input().value === "المجموع ١٢٣\n5" && shown("#result") === "128.00", JSON.stringify([input().value, shown("#result")]));
+}
+
 // In real time (page.test.mjs runs this one without virtual time): the answer column builds rows
 // only near the view and keeps every answer level with its line through edits, scrolls and a change
 // of width.
@@ -298,6 +422,39 @@ async function layout() {
     await frames();
     await frames();
     check("and when it widens again", rowsLevel() && input().scrollHeight <= input().clientHeight + 1, JSON.stringify(levelRows()));
+
+    // Chunks of lines out of view are not laid out: they take their lines' heights, so the lines
+    // further down stay level with their answers, at any width.
+    const notes = Array.from({ length: 400 }, (_, i) => (i < 200 && i % 3 === 0 ? `Note ${"and more words ".repeat(14)}${i}` : `Item ${i} ${i}`));
+    await sendText(notes.join("\n"));
+    await until(() => shown("#result") !== "");
+    for (const [what, width, place] of [["at the end", "", 1], ["in the middle", "", 0.5], ["narrower, at the end", "560px", 1], ["narrower, in the middle", "560px", 0.55]]) {
+        document.body.style.width = width;
+        await frames();
+        $("#scroller").scrollTop = ($("#scroller").scrollHeight - $("#scroller").clientHeight) * place;
+        await frames();
+        await frames();
+        const level = linesLevel();
+        check(`lines stay level with their answers below chunks out of view (${what})`, level.ok && level.seen >= 3, JSON.stringify(level));
+    }
+    document.body.style.width = "";
+}
+
+// Whether each answer row in view is level with its line in the editor.
+function linesLevel() {
+    const view = $("#scroller").getBoundingClientRect();
+    const els = [...input().querySelectorAll(".ln")];
+    let seen = 0;
+    for (const row of document.querySelectorAll(".row")) {
+        const top = row.getBoundingClientRect().top;
+        if (top < view.top || top > view.bottom - 30) continue;
+        const line = els[row.lineIndex];
+        seen += 1;
+        if (!line || Math.abs(line.getBoundingClientRect().top - top) > 0.5) {
+            return { ok: false, seen, line: row.lineIndex, row: top, editor: line?.getBoundingClientRect().top };
+        }
+    }
+    return { ok: true, seen };
 }
 
 // Two frames drawn: what a scroll or a change of size sets off has happened.
@@ -338,7 +495,7 @@ function rowsLevel() {
 
 async function main() {
     await until(() => h.readies > 0, 5000);
-    const scenarios = { basic, pictures, arabic, marks, layout };
+    const scenarios = { basic, pictures, arabic, marks, editor, layout };
     try {
         const outcome = await scenarios[q.get("checks")]();
         if (outcome === "reloading") return;
