@@ -36,11 +36,13 @@ async function paste(count) {
         h.send({ text: "" });
         await nextFrame();
         await sleep(50);
+        performance.mark(`paste ${count} start`);
         const start = performance.now();
         h.send({ text });
         script.push(performance.now() - start);
         await nextFrame();
         times.push(performance.now() - start);
+        performance.mark(`paste ${count} end`);
         shown = $("#result").innerText;
     }
     return { ms: median(times), all: times, script: median(script), shown, expected: money(cents) };
@@ -59,11 +61,13 @@ async function keystroke(count) {
         const at = text.indexOf("\n", Math.floor((text.length * (k + 1)) / 10));
         input.focus();
         input.setSelectionRange(at, at);
+        performance.mark("keystroke start");
         const start = performance.now();
         document.execCommand("insertText", false, "5");
         script.push(performance.now() - start);
         await nextFrame();
         times.push(performance.now() - start);
+        performance.mark("keystroke end");
         await sleep(30);
     }
     return { ms: median(times), all: times, script: median(script) };
@@ -85,11 +89,13 @@ async function typing(count) {
     const times = [];
     const script = [];
     for (let k = 0; k < 9; k++) {
+        performance.mark("typing start");
         const start = performance.now();
         document.execCommand("insertText", false, String(k));
         script.push(performance.now() - start);
         await nextFrame();
         times.push(performance.now() - start);
+        performance.mark("typing end");
         await sleep(30);
     }
     return { ms: median(times), all: times, script: median(script) };

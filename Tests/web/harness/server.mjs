@@ -44,7 +44,8 @@ export function findBrowser() {
 }
 
 // `report`, when given, receives the parsed JSON a page sends to /__harness/report?data=….
-export function startServer(port = 0, { report } = {}) {
+// `root` serves another copy of the page (harness/trace.mjs compares two).
+export function startServer(port = 0, { report, root: webRoot = pageRoot } = {}) {
     const server = createServer(async (req, res) => {
         const url = new URL(req.url, "http://127.0.0.1");
         let pathname = decodeURIComponent(url.pathname);
@@ -60,7 +61,7 @@ export function startServer(port = 0, { report } = {}) {
             }
             return;
         }
-        let root = pageRoot;
+        let root = webRoot;
         if (pathname.startsWith("/__harness/")) {
             root = here;
             pathname = pathname.slice("/__harness".length);
@@ -70,7 +71,7 @@ export function startServer(port = 0, { report } = {}) {
         try {
             if (!inside(root, file)) throw new Error("outside");
             let body = await readFile(file);
-            if (root === pageRoot && pathname === "/index.html") {
+            if (root === webRoot && pathname === "/index.html") {
                 const driver = url.searchParams.has("checks") ? "checks.js" : url.searchParams.has("bench") ? (url.searchParams.get("driver") ?? "bench") + ".js" : null;
                 const extra =
                     '<script src="/__harness/host.js"></script>' +

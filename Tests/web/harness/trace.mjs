@@ -3,7 +3,12 @@
 // and prints the main thread's time by kind of work (script, style, layout, paint) and the functions
 // that took the most of it. A tool for the page's developer, not a test.
 //
-//   node Tests/web/harness/trace.mjs [only=paste|keystroke|typing] [sizes=2000,10000]
+//   node Tests/web/harness/trace.mjs [only=paste|keystroke|typing] [sizes=2000,10000] [root=/other/Resources/web]
+//        [profile=1]   (with a script profile; it slows the page down)
+//
+// Besides the page's own wall times it gives the main thread's CPU time from each measured step's
+// start until its frame was drawn (the tasks run in that time), which a loaded machine disturbs
+// far less than wall time.
 
 import { spawn } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
@@ -22,7 +27,7 @@ let report;
 const got = new Promise((resolve) => {
     report = resolve;
 });
-const server = await startServer(0, { report });
+const server = await startServer(0, { report, ...(args.root ? { root: path.resolve(args.root) } : {}) });
 const profile = await mkdtemp(path.join(tmpdir(), "pendra-trace-"));
 const child = spawn(browser, ["--headless", "--no-sandbox", "--disable-gpu", "--window-size=1000,800", `--user-data-dir=${profile}`,
     "--remote-debugging-pipe", "about:blank"], { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
@@ -73,12 +78,12 @@ try {
         categories: "devtools.timeline,disabled-by-default-devtools.timeline,blink.user_timing,v8.execute",
         transferMode: "ReportEvents",
     }, sessionId);
-    await send("Profiler.start", {}, sessionId);
+    if (args.profile === "1") await send("Profiler.start", {}, sessionId);
     const only = args.only ? `&only=${args.only}` : "";
     const url = `http://127.0.0.1:${server.address().port}/?bench=1&sizes=${args.sizes ?? "2000,10000"}${only}`;
     await send("Page.navigate", { url }, sessionId);
     const figures = await Promise.race([got, new Promise((_, reject) => setTimeout(() => reject(new Error("no report")), 150_000))]);
-    const { profile: cpu } = await send("Profiler.stop", {}, sessionId);
+    const cpu = args.profile === "1" ? (await send("Profiler.stop", {}, sessionId)).profile : null;
     await send("Tracing.end", {}, sessionId);
     await traceDone;
 
@@ -90,6 +95,21 @@ try {
     // The renderer's main thread: the thread that ran the page's scripts.
     const main = events.find((e) => e.name === "FunctionCall" || e.name === "EvaluateScript");
     const mine = events.filter((e) => main && e.pid === main.pid && e.tid === main.tid && e.ph === "X");
+    // CPU time of the tasks between each "<step> start" and "<step> end" mark.
+    const marks = events.filter((e) => /^(paste \d+|keystroke|typing) (start|end)$/.test(e.name)).sort((a, b) => a.ts - b.ts);
+    const tasks = mine.filter((e) => e.name === "RunTask" || e.name === "ThreadControllerImpl::RunTask");
+    const cpuTimes = new Map();
+    for (let k = 0; k < marks.length; k++) {
+        const m = /^(.*) start$/.exec(marks[k].name);
+        const end = m && marks.slice(k + 1).find((e) => e.name === `${m[1]} end`);
+        if (!end) continue;
+        let ms = 0;
+        for (const t of tasks) if (t.ts + t.dur > marks[k].ts && t.ts < end.ts) ms += (t.tdur ?? t.dur) / 1000;
+        if (!cpuTimes.has(m[1])) cpuTimes.set(m[1], []);
+        cpuTimes.get(m[1]).push(ms);
+    }
+    const med = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+    for (const [name, xs] of cpuTimes) console.log(`${name}: main thread CPU until drawn ${med(xs).toFixed(1)} ms (${xs.map((x) => x.toFixed(0)).join(" ")})`);
     const byName = new Map();
     for (const e of mine) byName.set(e.name, (byName.get(e.name) ?? 0) + (e.dur ?? 0) / 1000);
     console.log("\nmain thread, total ms by event (nested events counted in each):");
@@ -101,18 +121,37 @@ try {
         console.log(`  ${(e.dur / 1000).toFixed(1).padStart(7)}  dirty ${d.dirtyObjects ?? "?"} of ${d.totalObjects ?? "?"}  ${d.stackTrace?.[0]?.functionName ?? ""}`);
     }
 
-    // Self time per function from the script profile.
-    const self = new Map();
-    const nodes = new Map(cpu.nodes.map((n) => [n.id, n]));
-    const dt = new Map();
-    cpu.samples.forEach((id, k) => dt.set(id, (dt.get(id) ?? 0) + (cpu.timeDeltas[k + 1] ?? 0) / 1000));
-    for (const [id, ms] of dt) {
-        const n = nodes.get(id).callFrame;
-        const key = `${n.functionName || "(anonymous)"} ${path.basename(n.url)}:${n.lineNumber + 1}`;
-        self.set(key, (self.get(key) ?? 0) + ms);
+    if (cpu) {
+        // Self time per function from the script profile.
+        const self = new Map();
+        const nodes = new Map(cpu.nodes.map((n) => [n.id, n]));
+        const dt = new Map();
+        cpu.samples.forEach((id, k) => dt.set(id, (dt.get(id) ?? 0) + (cpu.timeDeltas[k + 1] ?? 0) / 1000));
+        for (const [id, ms] of dt) {
+            const n = nodes.get(id).callFrame;
+            const key = `${n.functionName || "(anonymous)"} ${path.basename(n.url)}:${n.lineNumber + 1}`;
+            self.set(key, (self.get(key) ?? 0) + ms);
+        }
+        console.log("\nscript profile, self ms:");
+        for (const [name, ms] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${ms.toFixed(1).padStart(9)}  ${name}`);
+        // Total time per function: its own and that of everything it called.
+        const parent = new Map();
+        for (const n of cpu.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
+        const total = new Map();
+        for (const [id, ms] of dt) {
+            const seen = new Set();
+            for (let n = id; n !== undefined; n = parent.get(n)) {
+                const f = nodes.get(n).callFrame;
+                if (!f.url) continue;
+                const key = `${f.functionName || "(anonymous)"} ${path.basename(f.url)}:${f.lineNumber + 1}`;
+                if (seen.has(key)) continue;
+                seen.add(key);
+                total.set(key, (total.get(key) ?? 0) + ms);
+            }
+        }
+        console.log("\nscript profile, total ms (with what each called):");
+        for (const [name, ms] of [...total].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${ms.toFixed(1).padStart(9)}  ${name}`);
     }
-    console.log("\nscript profile, self ms:");
-    for (const [name, ms] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${ms.toFixed(1).padStart(9)}  ${name}`);
 } finally {
     child.kill();
     server.closeAllConnections();
