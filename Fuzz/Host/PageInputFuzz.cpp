@@ -4,7 +4,7 @@
 
 #include "MirvoApp/Host/PageMessage.h"
 #include "MirvoApp/Host/PagePictures.h"
-#include "MirvoApp/Host/PendraFiles.h"
+#include "MirvoApp/Host/Web/PendraFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,11 +5,9 @@
 #include "MirvoApp/Controls/MonthPicker.h"
 #include "MirvoApp/Host/Automation.h"
 #include "MirvoApp/Host/PendraHost.h"
-#include "MirvoApp/Host/PendraPage.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QTimer>
-#include <QWebEngineScript>
 
 namespace AutomationEntry {
 
@@ -29,11 +27,11 @@ OskelTest::Page calculatorPage(PendraHost& host) {
         }
     };
     page.evaluate = [weakHost](const QString& script, std::function<void(const QVariant&)> done) {
-        if (!weakHost || !weakHost->page()) {
+        if (!weakHost) {
             done({});
             return;
         }
-        weakHost->page()->runJavaScript(script, QWebEngineScript::MainWorld, done);
+        weakHost->runScript(script, std::move(done));
     };
     page.snapshot = [weakHost] { return AutomationEntry::webPicture(weakHost); };
     return page;
@@ -61,6 +59,13 @@ bool testRun(PendraHost& host, const QString& input, Automation::Quit quit,
     // Every "ready" starts a run: a page reloaded after its process ended has lost the text it was
     // given, so it is handed the text again instead of leaving the first run to wait out its time.
     QObject::connect(&host, &PendraHost::pageReady, &host, begin);
+    // Without the host's library the page never loads: the launch ends at once, not at the limit.
+    QObject::connect(&host, &PendraHost::webUnavailable, &host, [started, quit](const QString& reason) {
+        if (!*started) {
+            quit(OskelTest::exitCode(OskelTest::Outcome::timedOut),
+                 QStringLiteral("the calculator page cannot start: ") + reason);
+        }
+    });
     // A page that never loads never starts a run, and nothing would end the launch.
     scheduler->after(OskelTest::giveUpAfter, &host, [started, quit] {
         if (!*started) {

@@ -2,35 +2,27 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/UserDefaults.h"
-#include "MirvoApp/Host/PageChannel.h"
+#include "MirvoApp/Host/CalculatorWeb.h"
+#include "MirvoApp/Host/CalculatorWebLoader.h"
 #include "MirvoApp/Host/PageMessage.h"
 #include "MirvoApp/Host/PagePictures.h"
 #include "MirvoApp/Host/PageScripts.h"
-#include "MirvoApp/Host/PendraFiles.h"
-#include "MirvoApp/Host/PendraPage.h"
-#include "MirvoApp/Host/Reader.h"
 #include "MirvoApp/Host/TraceLog.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QSettings>
 #include <QThreadPool>
-#include <QWebChannel>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
-
-#include <QtQuick/QQuickWindow>
+#include <QWidget>
 
 #include <cmath>
 
@@ -43,60 +35,9 @@ QT_END_NAMESPACE
 
 namespace {
 
-// Holds the shared slot from before the application object exists until the web view is made. The
-// web engine would otherwise create its shared context while the application object is built, and
-// loading the OpenGL driver for it delays the window's first picture by well over 100 ms.
-QOpenGLContext* sharedContextStandIn = nullptr;
-
-// Qt Quick draws the page in software unless QT_QUICK_BACKEND or QSG_RHI_BACKEND asks for something
-// else: the page is text and buttons, and an OpenGL context would load the graphics driver for it, on
-// a machine without one Mesa's software rasteriser with LLVM, some 45 MiB. The web engine then
-// composites without a GPU. Decided before the first Qt Quick window, which is the web view's.
-bool drawnInSoftware() {
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND")) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    }
-    // graphicsApi() names the hardware interface the default renderer would use, even when the
-    // software renderer has been chosen; the renderer's name is what tells.
-    if (QQuickWindow::sceneGraphBackend() != QLatin1String("software")) {
-        return false;
-    }
-    // The web engine asks the platform whether it offers OpenGL, and on X11 merely asking loads the
-    // OpenGL driver. Nothing else of the program draws with OpenGL, so X11's OpenGL support stays
-    // unloaded (unless QT_XCB_GL_INTEGRATION names one).
-    if (QGuiApplication::platformName() == QLatin1String("xcb") &&
-        !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-    }
-    return true;
-}
-
-// The real shared context, made just before the first web view, which is the first user of OpenGL
-// in the process.
-void makeSharedContext() {
-    if (!sharedContextStandIn || qt_gl_global_share_context() != sharedContextStandIn) {
-        return;
-    }
-    auto* context = new QOpenGLContext(qApp);
-    context->setFormat(QSurfaceFormat::defaultFormat());
-    context->create();
-    qt_gl_set_global_share_context(context);
-    delete sharedContextStandIn;
-    sharedContextStandIn = nullptr;
-}
-
 const QString prefix = QStringLiteral("pendra.");
 
-QWebEngineScript documentStartScript(const QString& name, const QString& source) {
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
-}
-
+// The web channel's script comes with its library, which the host's library loads.
 QByteArray webChannelLibrary() {
     QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     if (!library.open(QIODevice::ReadOnly)) {
@@ -116,10 +57,14 @@ QUrl PendraHost::startUrl() {
 }
 
 void PendraHost::prepareApplication() {
-    PendraFiles::registerScheme();
+    // Holds the shared slot from before the application object exists until the web view is made
+    // (the library replaces it with a real context when the view draws with OpenGL). The web engine
+    // would otherwise create its shared context while the application object is built, and loading the
+    // OpenGL driver for it delays the window's first picture by well over 100 ms.
     if (!qt_gl_global_share_context()) {
-        sharedContextStandIn = new QOpenGLContext;
-        qt_gl_set_global_share_context(sharedContextStandIn);
+        auto* standIn = new QOpenGLContext;
+        standIn->setObjectName(QString::fromLatin1(sharedContextStandIn));
+        qt_gl_set_global_share_context(standIn);
     }
     // Qt reads this attribute only before the application object exists (and warns when it is set
     // later). With the stand-in already in the slot, the application object makes no context of its
@@ -132,85 +77,69 @@ void PendraHost::prepareApplication() {
     }
 }
 
+QStringList PendraHost::choosePictures(QWidget* parent, bool multiple) {
+    QFileDialog dialog(parent ? parent->window() : nullptr);
+    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // One filter with every picture type the program can read, and nothing else to choose.
+    QStringList patterns;
+    for (const QByteArray& suffix : QImageReader::supportedImageFormats()) {
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
+    }
+    dialog.setNameFilter(Loc::t("Images") + QStringLiteral(" (") + patterns.join(u' ') + u')');
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles();
+}
+
 PendraHost::PendraHost(QString root, QObject* parent) : QObject(parent), root_(std::move(root)) {}
 
 PendraHost::~PendraHost() {
-    // The page must go before the profile it was made with.
-    delete view_.data();
-    delete profile_;
+    // The web view goes with the library's half, page before profile.
+    engine_.reset();
 }
 
-QWebEngineView* PendraHost::web() {
-    if (!view_) {
+QWidget* PendraHost::web() {
+    if (!view_ && !tried_) {
         makeWeb();
     }
     return view_;
 }
 
 void PendraHost::makeWeb() {
-    // Drawn in software, nothing uses OpenGL. The stand-in stays in the shared slot all the same: the
-    // web engine reads the surface format from whatever context is there.
-    if (!drawnInSoftware()) {
-        makeSharedContext();
+    tried_ = true;
+    auto opened = CalculatorWebLoader::open();
+    if (!opened.engine) {
+        oskelTrace(QStringLiteral("web view not made: ") + opened.error);
+        emit webUnavailable(opened.error);
+        return;
     }
-    // A profile of its own that keeps nothing on disk: the page's settings live in the user defaults.
-    profile_ = new QWebEngineProfile();
-    files_ = new PendraFiles(root_, this);
-    profile_->installUrlSchemeHandler(PendraFiles::scheme(), files_);
+    engine_ = std::move(opened.engine);
 
-    view_ = new QWebEngineView();
-    page_ = new PendraPage(profile_, view_);
-    view_->setPage(page_);
-
-    channel_ = new QWebChannel(this);
-    endpoint_ = new PageChannel([this](const QString& json) { receive(json); }, this);
-    channel_->registerObject(QStringLiteral("pendra"), endpoint_);
-    page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
-
-    page_->scripts().insert(documentStartScript(QStringLiteral("pendra-host"),
-                                                PageScripts::bridge(hostJSON(), webChannelLibrary())));
+    CalculatorWeb::Setup setup;
+    setup.root = root_;
+    setup.start = startUrl();
+    setup.scripts.append({QStringLiteral("pendra-host"),
+                          PageScripts::bridge(hostJSON(engine_->readsPictures()), webChannelLibrary())});
     if (TraceLog::enabled()) {
-        page_->scripts().insert(
-            documentStartScript(QStringLiteral("pendra-errors"), PageScripts::errorForwarder()));
+        setup.scripts.append({QStringLiteral("pendra-errors"), PageScripts::errorForwarder()});
     }
-    // Wherever the page is transparent, the window's background colour shows. The engine is given
-    // that colour rather than a transparent background, which it does not draw on X11 without a
-    // compositor (the page stays blank); it follows the palette when the appearance changes.
-    page_->setBackgroundColor(view_->palette().color(QPalette::Window));
-    view_->installEventFilter(this);
-
-    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadStartedStatus:
-            loadStarted();
-            break;
-        case QWebEngineLoadingInfo::LoadSucceededStatus:
-            loadEnded(true, true, {});
-            break;
-        case QWebEngineLoadingInfo::LoadStoppedStatus:
-            loadEnded(false, false, info.errorString());
-            break;
-        case QWebEngineLoadingInfo::LoadFailedStatus:
-            loadEnded(info.isErrorPage(), false, info.errorString());
-            break;
-        }
-    });
-    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
+    setup.choosePictures = &PendraHost::choosePictures;
+    setup.events.loadStarted = [this] { loadStarted(); };
+    setup.events.loadEnded = [this](bool committed, bool succeeded, const QString& error) {
+        loadEnded(committed, succeeded, error);
+    };
+    setup.events.processEnded = [this] {
         ready_ = false;
         readyBeforeLoad_ = false;
-        page_->triggerAction(QWebEnginePage::Reload);
-    });
-
-    view_->load(startUrl());
+        engine_->reload();
+    };
+    setup.events.received = [this](const QString& json) { receive(json); };
+    view_ = engine_->make(setup);
     oskelTrace(QStringLiteral("web view made"));
     emit webMade();
-}
-
-bool PendraHost::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_ && event->type() == QEvent::PaletteChange && page_) {
-        page_->setBackgroundColor(view_->palette().color(QPalette::Window));
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void PendraHost::loadStarted() {
@@ -221,14 +150,14 @@ void PendraHost::loadStarted() {
 
 void PendraHost::setPageZoom(double zoom) {
     zoom_ = zoom;
-    if (view_) {
-        view_->setZoomFactor(zoom);
+    if (engine_) {
+        engine_->setZoom(zoom);
     }
 }
 
 void PendraHost::loadEnded(bool committed, bool succeeded, const QString& error) {
     if (succeeded) {
-        view_->setZoomFactor(zoom_);
+        engine_->setZoom(zoom_);
         oskelTrace(QStringLiteral("page loaded"));
     } else {
         oskelTrace(QStringLiteral("page failed: ") + error);
@@ -243,9 +172,17 @@ void PendraHost::loadEnded(bool committed, bool succeeded, const QString& error)
 }
 
 void PendraHost::evaluate(const QString& script) {
-    if (page_) {
-        page_->runJavaScript(script, QWebEngineScript::MainWorld);
+    if (engine_) {
+        engine_->run(script, {});
     }
+}
+
+void PendraHost::runScript(const QString& script, std::function<void(const QVariant&)> done) {
+    if (!engine_) {
+        done({});
+        return;
+    }
+    engine_->run(script, std::move(done));
 }
 
 QStringList PendraHost::pending() const {
@@ -264,18 +201,16 @@ void PendraHost::flush() {
 }
 
 void PendraHost::deliver(quint64 sequence, const QString& script) {
-    if (!page_) {
+    if (!engine_) {
         return;
     }
     QPointer<PendraHost> self(this);
-    page_->runJavaScript(script, QWebEngineScript::MainWorld,
-                         [self, sequence, script](const QVariant& delivered) {
-                             // Only a plain "no receiver" counts as undelivered; a receiver that threw has
-                             // had the message.
-                             if (self && delivered.typeId() == QMetaType::Bool && !delivered.toBool()) {
-                                 self->putBack(sequence, script);
-                             }
-                         });
+    engine_->run(script, [self, sequence, script](const QVariant& delivered) {
+        // Only a plain "no receiver" counts as undelivered; a receiver that threw has had the message.
+        if (self && delivered.typeId() == QMetaType::Bool && !delivered.toBool()) {
+            self->putBack(sequence, script);
+        }
+    });
 }
 
 void PendraHost::putBack(quint64 sequence, const QString& script) {
@@ -326,7 +261,7 @@ QJsonObject PendraHost::savedSettings() {
     return settings;
 }
 
-QByteArray PendraHost::hostJSON() {
+QByteArray PendraHost::hostJSON(bool readsPictures) {
     const QString version = QCoreApplication::applicationVersion();
     const QJsonObject description{
         {QStringLiteral("platform"), QStringLiteral("linux")},
@@ -335,7 +270,7 @@ QByteArray PendraHost::hostJSON() {
         {QStringLiteral("version"), version.isEmpty() ? QStringLiteral("1.0") : version},
         {QStringLiteral("shortcut"), QStringLiteral("Ctrl+Alt+T")},
         {QStringLiteral("settings"), savedSettings()},
-        {QStringLiteral("nativeOcr"), Reader::available()},
+        {QStringLiteral("nativeOcr"), readsPictures},
     };
     const QByteArray json = PageScripts::json(description);
     return json.isEmpty() ? QByteArrayLiteral("{}") : json;
@@ -395,12 +330,16 @@ void PendraHost::open(const QString& text) {
 }
 
 void PendraHost::recognise(qint64 id, const QJsonArray& images) {
+    if (!engine_) {
+        return;
+    }
     const QList<QImage> pictures = PagePictures::decodeAll(images);
+    const CalculatorWeb::PictureReader read = engine_->reader();
     QPointer<PendraHost> self(this);
-    QThreadPool::globalInstance()->start([pictures, id, self] {
+    QThreadPool::globalInstance()->start([pictures, id, self, read] {
         QStringList texts;
         for (const QImage& picture : pictures) {
-            texts.append(Reader::read(picture));
+            texts.append(read(picture));
         }
         const QString text = texts.join(u'\n');
         // Back on the main thread before the page is touched; a host that is gone gets nothing.

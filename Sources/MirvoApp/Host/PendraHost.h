@@ -8,6 +8,10 @@
 //
 // Everything runs on the main thread; only text recognition leaves it, and its answer comes back to
 // the main thread before it touches the page.
+//
+// The web view and text recognition themselves live in the library libmirvo-calculator-host.so
+// (Host/CalculatorWeb.h), opened the first time the web view is asked for: until then nothing of the
+// web engine or of Tesseract is loaded, and messages sent to the page wait here.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,16 +19,15 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWebEngineView>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class PendraFiles;
+class CalculatorWeb;
 struct PageMessage;
-class PendraPage;
-class QWebChannel;
-class QWebEngineProfile;
 
 class PendraHost final : public QObject {
     Q_OBJECT
@@ -35,10 +38,14 @@ public:
     /// "pendra://app/index.html".
     static QUrl startUrl();
 
-    /// What the web engine needs before the application object exists: the scheme "pendra", and the
-    /// shared OpenGL context put off until the first web view is made (so that loading the OpenGL
-    /// driver never delays the window's first picture). Call once at the top of main().
+    /// What the web engine needs before the application object exists: the shared OpenGL context put
+    /// off until the first web view is made (so that loading the OpenGL driver never delays the
+    /// window's first picture). Call once at the top of main().
     static void prepareApplication();
+
+    /// The standard dialog for the page's file inputs, restricted to pictures and shown over
+    /// `parent`'s window: several files when `multiple`; the chosen paths, or none on cancel.
+    static QStringList choosePictures(QWidget* parent, bool multiple);
 
     /// A host serving the page from `root`. The application object owns the program's one host; tests
     /// make their own.
@@ -49,15 +56,18 @@ public:
     /// is shown, called by the hot key and the text service. Does nothing until then.
     std::function<void()> showCalculator = [] {};
 
-    /// The page's web view; the first call creates it and starts loading the page. It is never made
-    /// again: page views borrow it and hand it back. The window entry makes it once the window has
-    /// been painted, so that starting the web engine never delays the first picture of the window.
-    QWebEngineView* web();
+    /// The page's web view; the first call opens the library, creates the view and starts loading the
+    /// page. It is never made again: page views borrow it and hand it back. The window entry makes it
+    /// once the window has been painted, so that neither loading the library nor starting the web
+    /// engine delays the first picture of the window. Null when the library cannot be opened
+    /// (`webUnavailable` tells why, once).
+    QWidget* web();
     bool hasWeb() const { return view_ != nullptr; }
     /// The web view when it has been made, else null; never makes it.
-    QWebEngineView* madeWeb() const { return view_; }
-    /// The page object of the web view (created with it).
-    PendraPage* page() const { return page_; }
+    QWidget* madeWeb() const { return view_; }
+
+    /// Runs a script in the page; `done` gets its value, or an invalid value when there is no page.
+    void runScript(const QString& script, std::function<void(const QVariant&)> done);
 
     /// The page zoom: set by the page view for the size of its pane and applied again after every
     /// load, since a new document starts at the engine's default.
@@ -79,8 +89,8 @@ public:
 
     /// The description the page finds in `window.PENDRA_HOST`, as compact JSON: platform, brand,
     /// application name, version, shortcut, the page's saved settings with the interface language,
-    /// and whether pictures can be read.
-    static QByteArray hostJSON();
+    /// and whether pictures can be read (`readsPictures`).
+    static QByteArray hostJSON(bool readsPictures);
     /// The page's saved settings: every "pendra." entry of the user defaults whose value is text,
     /// without the prefix, then "lang" set from the interface language.
     static QJsonObject savedSettings();
@@ -91,13 +101,12 @@ public:
 signals:
     /// The web view has just been made (and its page requested).
     void webMade();
+    /// The web view cannot be made: the host's library could not be opened, for `reason`.
+    void webUnavailable(const QString& reason);
     /// The page said "ready" and the waiting messages have gone to it.
     void pageReady();
     /// A message from the page was handled (after its trace line and its action).
     void handled(const QString& command);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void makeWeb();
@@ -123,10 +132,8 @@ private:
     QList<Waiting> pending_;
     quint64 sent_ = 0;
     double zoom_ = 1.0;
-    QWebEngineProfile* profile_ = nullptr;
-    PendraFiles* files_ = nullptr;
-    QWebChannel* channel_ = nullptr;
-    QObject* endpoint_ = nullptr;
-    PendraPage* page_ = nullptr;
-    QPointer<QWebEngineView> view_;
+    // Whether opening the library has been tried (it is tried once).
+    bool tried_ = false;
+    std::unique_ptr<CalculatorWeb> engine_;
+    QPointer<QWidget> view_;
 };

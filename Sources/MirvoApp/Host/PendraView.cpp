@@ -4,7 +4,6 @@
 #include "MirvoApp/Host/TraceLog.h"
 
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include <charconv>
 #include <cmath>
@@ -43,7 +42,7 @@ PendraView::PendraView(PendraHost& host, QWidget* parent) : QWidget(parent), hos
 PendraView::~PendraView() {
     // The web view outlives every page view: take it out before this box deletes its children.
     if (holdsWeb()) {
-        QWebEngineView* web = host_->madeWeb();
+        QWidget* web = host_->madeWeb();
         layout()->removeWidget(web);
         web->setParent(nullptr);
     }
@@ -57,7 +56,7 @@ void PendraView::attach() {
     if (!host_ || !host_->madeWeb()) {
         return;
     }
-    QWebEngineView* web = host_->madeWeb();
+    QWidget* web = host_->madeWeb();
     if (web->parentWidget() == this) {
         return;
     }

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
+
 namespace CalculatorWiring {
 
 namespace {
@@ -97,6 +99,12 @@ void install(MirvoMainApp& app, PendraHost& host) {
             host.web();
         },
         Qt::QueuedConnection);
+    // A test run reports it itself, as the reason for its status.
+    if (!OskelTest::input()) {
+        QObject::connect(&host, &PendraHost::webUnavailable, &host, [](const QString& reason) {
+            std::fprintf(stderr, "mirvo-oskel: the calculator page cannot start: %s\n", qPrintable(reason));
+        });
+    }
     QObject::connect(&app, &MirvoMainApp::commandLine, &host,
                      [&host](const QStringList& arguments) { handleCommandLine(host, arguments); });
     QTimer::singleShot(0, &host, [&host] { launched(host).release()->setParent(&host); });

@@ -2,8 +2,8 @@
 
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Host/PagePictures.h"
-#include "MirvoApp/Host/PendraPage.h"
-#include "MirvoApp/Host/Reader.h"
+#include "MirvoApp/Host/Web/PendraPage.h"
+#include "MirvoApp/Host/Web/Reader.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -365,7 +365,7 @@ TEST_F(BridgeTest, OpenHandsOnlyHttpsLinksToTheBrowser) {
 
 TEST_F(BridgeTest, NavigationsLeaveThePageOnlyForTheBrowserOverHttps) {
     Opened opened;
-    const QUrl start = host_->page()->url();
+    const QUrl start = pageOf(*host_)->url();
     evaluate(*host_, QStringLiteral("location.href = 'http://example.org/plain'; true"));
     evaluate(*host_, QStringLiteral("location.href = 'https://example.org/help'; true"));
     evaluate(*host_, QStringLiteral("location.href = 'mailto:someone@example.org'; true"));
@@ -375,7 +375,7 @@ TEST_F(BridgeTest, NavigationsLeaveThePageOnlyForTheBrowserOverHttps) {
     ASSERT_TRUE(waitUntil([&] { return host_->ready(); }));
     host_->send({{QStringLiteral("text"), QStringLiteral("still here")}});
     ASSERT_EQ(waitForReceived(1).size(), 1);
-    EXPECT_EQ(host_->page()->url(), start);
+    EXPECT_EQ(pageOf(*host_)->url(), start);
     EXPECT_EQ(evaluate(*host_, QStringLiteral("window.loads")).toInt(), 1);
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/help"))});
 
@@ -389,10 +389,10 @@ TEST_F(BridgeTest, NavigationsLeaveThePageOnlyForTheBrowserOverHttps) {
 
 TEST_F(BridgeTest, AReloadHoldsMessagesForTheNewPageAndDeliversEachOnce) {
     // The engine reports a reload's start only once the first load has finished.
-    ASSERT_TRUE(waitUntil([&] { return !host_->page()->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !pageOf(*host_)->isLoading(); }));
     // Sent the moment the reload starts: the old page must not swallow it.
     bool sent = false;
-    QObject::connect(host_->page(), &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& info) {
+    QObject::connect(pageOf(*host_), &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus && !sent) {
             sent = true;
             EXPECT_FALSE(host_->ready());
@@ -401,7 +401,7 @@ TEST_F(BridgeTest, AReloadHoldsMessagesForTheNewPageAndDeliversEachOnce) {
     });
     int readies = 0;
     QObject::connect(host_.get(), &PendraHost::pageReady, [&readies] { ++readies; });
-    host_->page()->triggerAction(QWebEnginePage::Reload);
+    pageOf(*host_)->triggerAction(QWebEnginePage::Reload);
     ASSERT_TRUE(waitUntil([&] { return readies == 1; }));
     ASSERT_TRUE(sent);
     EXPECT_EQ(evaluate(*host_, QStringLiteral("window.loads")).toInt(), 2);
@@ -425,10 +425,10 @@ TEST_F(BridgeTest, AMessageThatFindsNoReceiverWaitsInItsPlaceForTheNextReady) {
 }
 
 TEST_F(BridgeTest, AnEndedPageProcessIsReloadedAndMessagesWaitForIt) {
-    const qint64 pid = host_->page()->renderProcessPid();
+    const qint64 pid = pageOf(*host_)->renderProcessPid();
     ASSERT_GT(pid, 0);
     bool ended = false;
-    QObject::connect(host_->page(), &QWebEnginePage::renderProcessTerminated, [&ended] { ended = true; });
+    QObject::connect(pageOf(*host_), &QWebEnginePage::renderProcessTerminated, [&ended] { ended = true; });
     ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
     ASSERT_TRUE(waitUntil([&] { return ended; }));
     EXPECT_FALSE(host_->ready());
@@ -460,12 +460,12 @@ TEST_F(BridgeTest, TheFileInputOfferedByThePageAsksForPictures) {
     bool askedForSeveral = false;
     int asked = 0;
     const QString picture = QStringLiteral(MIRVO_TEST_DATA "/pictures/two-lines.png");
-    host_->page()->setFileChooser([&](QWidget*, bool multiple) {
+    pageOf(*host_)->setFileChooser([&](QWidget*, bool multiple) {
         ++asked;
         askedForSeveral = multiple;
         return QStringList{picture};
     });
-    QWebEngineView* view = host_->web();
+    QWebEngineView* view = viewOf(*host_);
     view->resize(800, 600);
     view->show();
     ASSERT_TRUE(waitUntil([&] { return view->focusProxy() != nullptr; }));
@@ -503,7 +503,7 @@ QPoint centreOf(PendraHost& host, const QString& id) {
 
 TEST_F(BridgeTest, ClickedLinksOpenInTheBrowserOnlyOverHttps) {
     Opened opened;
-    QWebEngineView* view = host_->web();
+    QWebEngineView* view = viewOf(*host_);
     view->resize(800, 600);
     view->show();
     ASSERT_TRUE(waitUntil([&] { return view->focusProxy() != nullptr; }));

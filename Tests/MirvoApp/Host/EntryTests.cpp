@@ -3,7 +3,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Host/AutomationEntry.h"
 #include "MirvoApp/Host/HotKey.h"
-#include "MirvoApp/Host/PendraPage.h"
+#include "MirvoApp/Host/Web/PendraPage.h"
 #include "MirvoApp/Shell/CalculatorWiring.h"
 #include "MirvoCore/Store/Store.h"
 
@@ -103,8 +103,8 @@ TEST_F(EntryTest, EveryReadyOfThePageStartsATestRunThatHandsItTheFilesText) {
               QStringLiteral("12 + 30"));
 
     // A reloaded page has lost what it was given; its "ready" starts a further run with the text again.
-    ASSERT_TRUE(waitUntil([&] { return !host_->page()->isLoading(); }));
-    host_->page()->triggerAction(QWebEnginePage::Reload);
+    ASSERT_TRUE(waitUntil([&] { return !pageOf(*host_)->isLoading(); }));
+    pageOf(*host_)->triggerAction(QWebEnginePage::Reload);
     ASSERT_TRUE(waitUntil(
         [&] { return host_->ready() && evaluate(*host_, QStringLiteral("window.loads")).toInt() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return received(*host_).size() == 1; }));

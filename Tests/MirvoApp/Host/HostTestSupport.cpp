@@ -2,7 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Host/PageScripts.h"
-#include "MirvoApp/Host/PendraPage.h"
+#include "MirvoApp/Host/Web/PendraPage.h"
 #include "Support/AppEnvironment.h"
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,15 @@ bool waitUntil(const std::function<bool()>& done, int limitMs) {
     return true;
 }
 
+QWebEngineView* viewOf(PendraHost& host) {
+    return qobject_cast<QWebEngineView*>(host.web());
+}
+
+PendraPage* pageOf(PendraHost& host) {
+    QWebEngineView* view = viewOf(host);
+    return view ? qobject_cast<PendraPage*>(view->page()) : nullptr;
+}
+
 bool loadPage(PendraHost& host) {
     bool ready = false;
     const auto connection = QObject::connect(&host, &PendraHost::pageReady, [&ready] { ready = true; });
@@ -62,8 +72,8 @@ bool loadPage(PendraHost& host) {
 QVariant evaluate(PendraHost& host, const QString& script) {
     // Shared, so that an answer arriving after a failed wait writes nowhere it should not.
     auto result = std::make_shared<std::optional<QVariant>>();
-    host.page()->runJavaScript(script, QWebEngineScript::MainWorld,
-                               [result](const QVariant& value) { *result = value; });
+    pageOf(host)->runJavaScript(script, QWebEngineScript::MainWorld,
+                                [result](const QVariant& value) { *result = value; });
     waitUntil([&] { return result->has_value(); });
     return result->value_or(QVariant());
 }

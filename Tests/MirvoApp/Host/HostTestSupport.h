@@ -13,6 +13,9 @@
 
 #include <functional>
 
+class PendraPage;
+class QWebEngineView;
+
 namespace HostTest {
 
 /// Whether this process runs the Arabic interface.
@@ -24,6 +27,9 @@ QString configFolder();
 
 /// Runs the event loop until `done` holds; false when it did not within `limitMs`.
 bool waitUntil(const std::function<bool()>& done, int limitMs = 30'000);
+/// The host's web view (made by this call when needed) and its page, as the library made them.
+QWebEngineView* viewOf(PendraHost& host);
+PendraPage* pageOf(PendraHost& host);
 /// Makes the host's web view and waits for the page's first "ready".
 bool loadPage(PendraHost& host);
 /// The value of a script run in the page.

@@ -1,9 +1,9 @@
 #include "HostTestSupport.h"
 
 #include "MirvoApp/Base/UserDefaults.h"
-#include "MirvoApp/Host/PendraPage.h"
 #include "MirvoApp/Host/PendraView.h"
 #include "MirvoApp/Host/TraceLog.h"
+#include "MirvoApp/Host/Web/PendraPage.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -35,7 +35,7 @@ TEST(CalculatorPage, TextHandedOverIsWorkedOutAndTheSheetOutlivesAReload) {
 
     int readies = 0;
     QObject::connect(&host, &PendraHost::pageReady, [&readies] { ++readies; });
-    host.page()->triggerAction(QWebEnginePage::Reload);
+    pageOf(host)->triggerAction(QWebEnginePage::Reload);
     ASSERT_TRUE(waitUntil([&] { return readies == 1; }));
     EXPECT_EQ(evaluate(host, QStringLiteral("document.querySelector('#input').value")).toString(),
               QStringLiteral("12 + 30"));
@@ -106,7 +106,7 @@ TEST_F(TraceTest, TheLogFollowsThePagesLifeAndItsErrors) {
     PendraHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));
     ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("page loaded")); }));
-    EXPECT_EQ(host.page()->scripts().toList().size(), 2);
+    EXPECT_EQ(pageOf(host)->scripts().toList().size(), 2);
     const QStringList start = messages();
     ASSERT_GE(start.size(), 3);
     EXPECT_EQ(start[0], QStringLiteral("web view made"));
@@ -139,7 +139,7 @@ TEST_F(TraceTest, WithoutTheVariableNothingIsWrittenAndNoErrorForwarderIsInstall
     qunsetenv("MIRVO_TRACE");
     PendraHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));
-    EXPECT_EQ(host.page()->scripts().toList().size(), 1);
+    EXPECT_EQ(pageOf(host)->scripts().toList().size(), 1);
     evaluate(host, QStringLiteral("const s = document.createElement('script'); s.src = 'broken.js'; "
                                   "document.head.append(s); true"));
     EXPECT_EQ(
@@ -184,7 +184,7 @@ TEST_F(TraceTest, ThePageViewBorrowsTheWebViewAndZoomsItWithThePane) {
     ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("calculator zoom 1.25")); }))
         << messages().join(u'\n').toStdString();
     EXPECT_DOUBLE_EQ(host.pageZoom(), 1.25);
-    EXPECT_NEAR(host.web()->zoomFactor(), 1.25, 0.001);
+    EXPECT_NEAR(viewOf(host)->zoomFactor(), 1.25, 0.001);
 
     // A few pixels that leave the zoom as it is write nothing.
     view->resize(904, 803);
@@ -192,13 +192,13 @@ TEST_F(TraceTest, ThePageViewBorrowsTheWebViewAndZoomsItWithThePane) {
     EXPECT_EQ(messages().filter(QStringLiteral("calculator zoom")).size(), 1);
 
     // A reload starts at the engine's default zoom; the host applies the pane's zoom again.
-    host.page()->triggerAction(QWebEnginePage::Reload);
+    pageOf(host)->triggerAction(QWebEnginePage::Reload);
     ASSERT_TRUE(waitUntil([&] { return messages().filter(QStringLiteral("page loaded")).size() == 2; }))
         << messages().join(u'\n').toStdString();
-    EXPECT_NEAR(host.web()->zoomFactor(), 1.25, 0.001);
+    EXPECT_NEAR(viewOf(host)->zoomFactor(), 1.25, 0.001);
 
     // The page view goes; the web view and its page stay, and the next page view takes them.
-    QWebEngineView* web = host.web();
+    QWebEngineView* web = viewOf(host);
     view.reset();
     EXPECT_EQ(host.web(), web);
     EXPECT_EQ(web->parentWidget(), nullptr);

@@ -1,4 +1,4 @@
-#include "MirvoApp/Host/Reader.h"
+#include "MirvoApp/Host/Web/Reader.h"
 
 #include <QDir>
 #include <QFile>

@@ -75,7 +75,7 @@ protected:
         // output stays in the test's log.
         running_.setProcessChannelMode(captureErrors_ ? QProcess::ForwardedOutputChannel
                                                       : QProcess::ForwardedChannels);
-        running_.start(QStringLiteral(MIRVO_APP_BINARY), arguments);
+        running_.start(program_, arguments);
         ASSERT_TRUE(running_.waitForStarted(30'000)) << running_.errorString().toStdString();
     }
     /// The exit status of a run that ended on its own; -1 when it crashed or did not end.
@@ -107,6 +107,7 @@ protected:
     QTemporaryDir dir_;
     QString database_ = dir_.filePath(QStringLiteral("x.sqlite"));
     QString trace_ = dir_.filePath(QStringLiteral("trace.log"));
+    QString program_ = QStringLiteral(MIRVO_APP_BINARY);
     QProcessEnvironment environment_;
     QProcess running_;
     bool captureErrors_ = false;
@@ -265,6 +266,49 @@ TEST_F(ProgramRun, TestRunOfAFileThatCannotBeReadQuitsAtOnceWithAFailureStatus) 
         EXPECT_FALSE(QFileInfo::exists(c.input + QStringLiteral(".out.txt"))) << c.name;
         EXPECT_FALSE(QFileInfo::exists(c.input + QStringLiteral(".out.png"))) << c.name;
     }
+}
+
+/// Puts a link to (else a copy of) `file` at `path`, making its folder; the program finds its library
+/// from the path it was started by, so a link stands for a program installed there.
+bool placeAt(const QString& file, const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(path).constData()) == 0 ||
+           QFile::copy(file, path);
+}
+
+TEST_F(ProgramRun, TheCalculatorLibraryIsFoundBesideTheProgramOrWhereItIsInstalledElseTheRunSaysSo) {
+    const QString library = QStringLiteral(MIRVO_HOST_LIBRARY);
+    const QString installed = path("prefix/bin/mirvo-oskel");
+    ASSERT_TRUE(placeAt(QStringLiteral(MIRVO_APP_BINARY), installed));
+    ASSERT_TRUE(
+        placeAt(library, QDir::cleanPath(path("prefix/bin/") + QStringLiteral(MIRVO_HOST_LIBRARY_DIR) +
+                                         QStringLiteral("/libmirvo-calculator-host.so"))));
+    const QString alone = path("alone/mirvo-oskel");
+    ASSERT_TRUE(placeAt(QStringLiteral(MIRVO_APP_BINARY), alone));
+
+    const QString input = path("case.txt");
+    put(input, "12 + 30");
+    program_ = installed;
+    start({QStringLiteral("-MirvoOskelTest"), input});
+    ASSERT_EQ(finish(), 0) << traced().toStdString();
+    QFile answer(input + QStringLiteral(".out.txt"));
+    ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(answer.readAll().endsWith("RESULT\n42.00\n"));
+
+    // Without the library the page cannot load: the run ends at once with the page's status and the
+    // reason, rather than at the two-minute limit.
+    QFile::remove(input + QStringLiteral(".out.txt"));
+    captureErrors_ = true;
+    program_ = alone;
+    start({QStringLiteral("-MirvoOskelTest"), input});
+    EXPECT_EQ(finish(), 3);
+    const QStringList said = complaints();
+    ASSERT_EQ(said.size(), 1) << said.join(u'\n').toStdString();
+    EXPECT_TRUE(said.front().startsWith(QStringLiteral("mirvo-oskel: the calculator page cannot start: ") +
+                                        path("alone/libmirvo-calculator-host.so") +
+                                        QStringLiteral(": not found")))
+        << said.front().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(input + QStringLiteral(".out.txt")));
 }
 
 TEST_F(ProgramRun, TestRunWhoseAnswerCannotBeWrittenEndsWithAFailureStatusAndSaysWhy) {

@@ -1,4 +1,4 @@
-#include "MirvoApp/Host/PendraFiles.h"
+#include "MirvoApp/Host/Web/PendraFiles.h"
 
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>

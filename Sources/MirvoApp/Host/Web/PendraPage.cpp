@@ -1,11 +1,8 @@
-#include "MirvoApp/Host/PendraPage.h"
+#include "MirvoApp/Host/Web/PendraPage.h"
 
-#include "MirvoApp/Base/Loc.h"
-#include "MirvoApp/Host/PendraFiles.h"
+#include "MirvoApp/Host/Web/PendraFiles.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
-#include <QImageReader>
 #include <QWebEngineView>
 
 PendraPage::Navigation PendraPage::decide(const QUrl& url) {
@@ -22,25 +19,8 @@ PendraPage::Navigation PendraPage::decide(const QUrl& url) {
     return Navigation::refuse;
 }
 
-QStringList PendraPage::choosePictures(QWidget* parent, bool multiple) {
-    QFileDialog dialog(parent ? parent->window() : nullptr);
-    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // One filter with every picture type the program can read, and nothing else to choose.
-    QStringList patterns;
-    for (const QByteArray& suffix : QImageReader::supportedImageFormats()) {
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
-    }
-    dialog.setNameFilter(Loc::t("Images") + QStringLiteral(" (") + patterns.join(u' ') + u')');
-    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted) {
-        return {};
-    }
-    return dialog.selectedFiles();
-}
-
-PendraPage::PendraPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent), chooser_(&PendraPage::choosePictures) {}
+PendraPage::PendraPage(QWebEngineProfile* profile, FileChooser chooser, QObject* parent)
+    : QWebEnginePage(profile, parent), chooser_(std::move(chooser)) {}
 
 bool PendraPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
     switch (decide(url)) {

@@ -18,10 +18,9 @@ public:
 
     /// Asks the user for picture files: several when `multiple`; the chosen paths, or none on cancel.
     using FileChooser = std::function<QStringList(QWidget* parent, bool multiple)>;
-    /// The standard dialog, restricted to pictures and shown over `parent`'s window.
-    static QStringList choosePictures(QWidget* parent, bool multiple);
 
-    PendraPage(QWebEngineProfile* profile, QObject* parent);
+    /// A page whose file inputs ask `chooser` (none: they get no files).
+    PendraPage(QWebEngineProfile* profile, FileChooser chooser, QObject* parent);
 
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 

@@ -32,7 +32,7 @@ public:
     static QByteArray scheme();
     /// Declares the scheme to the web engine: a standard URL with a host, secure (so that storage
     /// gets a real origin) and open to CORS (module scripts are fetched in CORS mode). Must run
-    /// before the application object exists.
+    /// before the web engine starts (its first profile); the library does it as it is loaded.
     static void registerScheme();
 
     /// The content type of a file extension, compared in lower case; "application/octet-stream" for

@@ -1,4 +1,4 @@
-#include "MirvoApp/Host/PendraFiles.h"
+#include "MirvoApp/Host/Web/PendraFiles.h"
 
 // How a request maps to a file and its answer: kept apart from the web engine's handler so that it
 // is tested, and fuzzed, with Qt's core alone.

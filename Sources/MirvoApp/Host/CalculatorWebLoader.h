@@ -1,0 +1,32 @@
+#pragma once
+
+// Opens the calculator host's library (Host/CalculatorWeb.h) and makes its half of the host. The
+// library is looked for beside the executable (the build folder), then in the program's own folder
+// under the library directory it is installed to (`cmake --install`); a process that already holds it
+// (a test program linked with it) uses that copy. The library stays loaded until the process ends.
+
+#include "MirvoApp/Host/CalculatorWeb.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace CalculatorWebLoader {
+
+/// "libmirvo-calculator-host.so".
+QString fileName();
+
+/// Where the library is looked for, in order, for an executable in `executableDirectory`.
+QStringList candidates(const QString& executableDirectory);
+
+struct Opened {
+    std::unique_ptr<CalculatorWeb> engine;
+    /// Why there is no engine: every place tried, with the loader's reason.
+    QString error;
+};
+
+/// The library's half of a new host, or why there is none.
+Opened open();
+
+} // namespace CalculatorWebLoader
