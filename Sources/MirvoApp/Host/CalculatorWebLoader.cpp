@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QMutex>
 
 #include <dlfcn.h>
 
@@ -11,7 +12,7 @@ namespace CalculatorWebLoader {
 
 namespace {
 
-MirvoMakeCalculatorWeb entryPoint(QString& error) {
+MirvoMakeCalculatorWeb search(QString& error) {
     // Linked into this process already: no file to open.
     if (void* linked = dlsym(RTLD_DEFAULT, mirvoMakeCalculatorWebName)) {
         return reinterpret_cast<MirvoMakeCalculatorWeb>(linked);
@@ -35,6 +36,17 @@ MirvoMakeCalculatorWeb entryPoint(QString& error) {
     return nullptr;
 }
 
+// Found once, from whichever thread asks first.
+MirvoMakeCalculatorWeb entryPoint(QString& error) {
+    static QMutex mutex;
+    static MirvoMakeCalculatorWeb found = nullptr;
+    const QMutexLocker lock(&mutex);
+    if (!found) {
+        found = search(error);
+    }
+    return found;
+}
+
 } // namespace
 
 QString fileName() {
@@ -50,6 +62,11 @@ QStringList candidates(const QString& executableDirectory) {
     paths.append(QDir::cleanPath(here.filePath(QStringLiteral(MIRVO_HOST_LIBRARY_DIR) + u'/' + fileName())));
 #endif
     return paths;
+}
+
+void preload() {
+    QString ignored;
+    entryPoint(ignored);
 }
 
 Opened open() {

@@ -26,7 +26,12 @@ struct Opened {
     QString error;
 };
 
-/// The library's half of a new host, or why there is none.
+/// Opens the library, for `open` to find it opened; from any thread. Opening it maps and relocates
+/// the web engine and what it pulls in, which takes long enough on a busy machine that the main thread
+/// should not wait for it.
+void preload();
+
+/// The library's half of a new host, or why there is none. On the main thread.
 Opened open();
 
 } // namespace CalculatorWebLoader

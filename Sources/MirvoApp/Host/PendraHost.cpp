@@ -108,6 +108,26 @@ QWidget* PendraHost::web() {
     return view_;
 }
 
+void PendraHost::webSoon() {
+    if (view_ || tried_ || opening_) {
+        return;
+    }
+    opening_ = true;
+    QPointer<PendraHost> self(this);
+    QThreadPool::globalInstance()->start([self] {
+        CalculatorWebLoader::preload();
+        QMetaObject::invokeMethod(
+            qApp,
+            [self] {
+                if (self) {
+                    self->opening_ = false;
+                    self->web();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void PendraHost::makeWeb() {
     tried_ = true;
     auto opened = CalculatorWebLoader::open();

@@ -62,6 +62,10 @@ public:
     /// engine delays the first picture of the window. Null when the library cannot be opened
     /// (`webUnavailable` tells why, once).
     QWidget* web();
+    /// Makes the web view as `web` does, but opens the library on another thread first, so the main
+    /// thread goes on answering (paints, input, later launches) meanwhile. Does nothing once the view
+    /// is made or is being made.
+    void webSoon();
     bool hasWeb() const { return view_ != nullptr; }
     /// The web view when it has been made, else null; never makes it.
     QWidget* madeWeb() const { return view_; }
@@ -134,6 +138,8 @@ private:
     double zoom_ = 1.0;
     // Whether opening the library has been tried (it is tried once).
     bool tried_ = false;
+    // Whether the library is being opened on another thread for `webSoon`.
+    bool opening_ = false;
     std::unique_ptr<CalculatorWeb> engine_;
     QPointer<QWidget> view_;
 };

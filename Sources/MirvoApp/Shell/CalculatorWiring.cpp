@@ -96,7 +96,7 @@ void install(MirvoMainApp& app, PendraHost& host) {
         &window, &MainWindow::firstPainted, &host,
         [&host, painted] {
             *painted = true;
-            host.web();
+            host.webSoon();
         },
         Qt::QueuedConnection);
     // A test run reports it itself, as the reason for its status.
