@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 #include <memory>
@@ -238,12 +239,27 @@ QPixmap pixmap(const QString& name, const QColor& color, double side, double dev
     if (!resource(name) || side <= 0) {
         return {};
     }
+    // A page draws the same few symbols on many buttons (a long table has several per row), and
+    // drawing the vector symbol is what costs.
+    const QString key = QStringLiteral("mirvo-symbol:%1:%2:%3:%4:%5")
+                            .arg(name)
+                            .arg(color.rgba64().operator quint64(), 0, 16)
+                            .arg(side)
+                            .arg(devicePixelRatio)
+                            .arg(int(direction));
+    QPixmap image;
+    if (QPixmapCache::find(key, &image)) {
+        return image;
+    }
     const int pixels = std::max(1, int(std::ceil(side * devicePixelRatio)));
-    QPixmap image(pixels, pixels);
+    image = QPixmap(pixels, pixels);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(devicePixelRatio);
-    QPainter painter(&image);
-    paint(painter, QRectF(0, 0, side, side), name, color, direction);
+    {
+        QPainter painter(&image);
+        paint(painter, QRectF(0, 0, side, side), name, color, direction);
+    }
+    QPixmapCache::insert(key, image);
     return image;
 }
 

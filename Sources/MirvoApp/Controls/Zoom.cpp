@@ -22,7 +22,16 @@ constexpr const char* fixedHeightProperty = "mirvoFixedHeight";
 constexpr const char* minimumWidthProperty = "mirvoMinimumWidth";
 constexpr const char* maximumWidthProperty = "mirvoMaximumWidth";
 
+/// Looking a property up by name first searches the class's own properties, which is slow across a
+/// large page; most widgets carry no sizes of their own at all.
+bool hasOwnProperties(const QObject* object) {
+    return !object->dynamicPropertyNames().isEmpty();
+}
+
 void applyLayout(QLayout* layout, double zoom) {
+    if (!hasOwnProperties(layout)) {
+        return;
+    }
     if (const QVariant spacing = layout->property(spacingProperty); spacing.isValid()) {
         layout->setSpacing(Zoom::scaled(spacing.toDouble(), zoom));
     }
@@ -46,6 +55,12 @@ void applyOwnLayouts(QWidget* widget, double zoom) {
 }
 
 void applyWidget(QWidget* widget) {
+    if (!hasOwnProperties(widget)) {
+        if (widget->layout()) {
+            applyOwnLayouts(widget, Zoom::of(widget));
+        }
+        return;
+    }
     const double zoom = Zoom::of(widget);
     if (const QVariant role = widget->property(fontRoleProperty); role.isValid()) {
         QFont font = Theme::font(Theme::Font(role.toInt()), zoom);
@@ -127,6 +142,9 @@ double factor(double width) {
 
 double of(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (!hasOwnProperties(w)) {
+            continue;
+        }
         if (const QVariant zoom = w->property(zoomProperty); zoom.isValid()) {
             return zoom.toDouble();
         }
