@@ -342,8 +342,10 @@ void Sidebar::showSelection() {
 
 void Sidebar::updateFooter() {
     // The zone id (and any Latin or digits in the summary) keeps its own order in the Arabic column.
+    // The id is a setting's value, not an interface text: translated where the table has it, but no
+    // id the table lacks is a translator's miss.
     weekend_->setText(Loc::isolated(Loc::t(model_.weekendRule().summary())));
-    timeZone_->setText(Loc::isolated(Loc::t(model_.timeZoneIdentifier())));
+    timeZone_->setText(Loc::isolated(Loc::user(model_.timeZoneIdentifier())));
     const bool dark = Theme::isDark(this);
     QPalette palette = timeZone_->palette();
     palette.setColor(QPalette::WindowText, tertiaryText(dark));
