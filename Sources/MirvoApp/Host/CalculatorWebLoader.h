@@ -1,9 +1,7 @@
 #pragma once
 
-// Opens the calculator host's library (Host/CalculatorWeb.h) and makes its half of the host. The
-// library is looked for beside the executable (the build folder), then in the program's own folder
-// under the library directory it is installed to (`cmake --install`); a process that already holds it
-// (a test program linked with it) uses that copy. The library stays loaded until the process ends.
+// Opens the calculator host's library (Host/CalculatorWeb.h) and makes its half of the host. Where the
+// library is looked for and how long it stays loaded: Base/LibraryLoader.h.
 
 #include "MirvoApp/Host/CalculatorWeb.h"
 

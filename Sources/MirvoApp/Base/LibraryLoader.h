@@ -1,0 +1,39 @@
+#pragma once
+
+// Opens the program's own libraries that are kept out of its start-up link set (the calculator host's
+// web view, and whatever else pulls in many libraries the first picture does not need). A library is
+// looked for beside the executable (the build folder), then in the program's own folder under the
+// library directory it is installed to (`cmake --install`); a process that already holds the entry
+// point (a test program linked with the library) uses that copy. A library once opened stays loaded
+// until the process ends: threads it started and objects it made run its code to the end.
+
+#include <QString>
+#include <QStringList>
+
+namespace LibraryLoader {
+
+/// Where `fileName` is looked for, in order, for an executable in `executableDirectory`.
+QStringList candidates(const QString& fileName, const QString& executableDirectory);
+
+struct Found {
+    /// The entry point, or null.
+    void* entry = nullptr;
+    /// Why there is no entry point: every place tried, with the loader's reason.
+    QString error;
+};
+
+/// The entry point `entryName` of the library `fileName`, opening the library when the process does
+/// not hold the entry point yet. From any thread; a failed search is tried again at the next call.
+Found find(const QString& fileName, const char* entryName);
+
+/// `find`, for the entry point's own function type.
+template <typename Function>
+Function* entryPoint(const QString& fileName, const char* entryName, QString* error = nullptr) {
+    Found found = find(fileName, entryName);
+    if (error) {
+        *error = found.error;
+    }
+    return reinterpret_cast<Function*>(found.entry);
+}
+
+} // namespace LibraryLoader
