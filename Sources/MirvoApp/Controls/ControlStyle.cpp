@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -148,7 +150,56 @@ void drawIndicator(QPainter* painter, const QStyleOption* option, bool radio) {
     painter->restore();
 }
 
+// The arrows of a menu bar or tool bar too narrow for its entries, drawn when shown. Fusion reads them
+// from image files, and the first image read loads every image-format plugin: a menu bar made before
+// the first picture would pay for that on every start, for a button that is rarely seen.
+class OverflowArrows final : public QIconEngine {
+public:
+    explicit OverflowArrows(Qt::Orientation orientation) : orientation_(orientation) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const QPalette palette = QGuiApplication::palette();
+        const QColor color = palette.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active,
+                                           QPalette::ButtonText);
+        const double side = std::min(rect.width(), rect.height()) * 0.5;
+        const QPointF centre = QRectF(rect).center();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(color, std::max(1.0, side / 6), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->translate(centre);
+        if (orientation_ == Qt::Vertical) {
+            painter->rotate(90);
+        } else if (QGuiApplication::layoutDirection() == Qt::RightToLeft) {
+            painter->rotate(180);
+        }
+        // Two chevrons pointing to where the hidden entries are.
+        for (const double offset : {-side / 4, side / 4}) {
+            const QPointF tip(offset + side / 4, 0);
+            painter->drawPolyline(
+                QList<QPointF>{tip + QPointF(-side / 4, -side / 2), tip, tip + QPointF(-side / 4, side / 2)});
+        }
+        painter->restore();
+    }
+
+    QIconEngine* clone() const override { return new OverflowArrows(orientation_); }
+
+private:
+    Qt::Orientation orientation_;
+};
+
 } // namespace
+
+QIcon ControlStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                 const QWidget* widget) const {
+    switch (icon) {
+    case SP_ToolBarHorizontalExtensionButton:
+        return QIcon(new OverflowArrows(Qt::Horizontal));
+    case SP_ToolBarVerticalExtensionButton:
+        return QIcon(new OverflowArrows(Qt::Vertical));
+    default:
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+}
 
 ControlStyle::ControlStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 

@@ -1,0 +1,70 @@
+#include "ControlsTestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool imagePluginLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+// Ink in the left and right halves of an icon drawn on a clear square.
+std::pair<int, int> inkByHalf(const QIcon& icon) {
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        icon.paint(&painter, image.rect());
+    }
+    int left = 0;
+    int right = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                (x < image.width() / 2 ? left : right) += 1;
+            }
+        }
+    }
+    return {left, right};
+}
+
+// A menu bar comes with the window, before its first picture: making one must not read image files,
+// because the first image read loads every image-format plugin.
+TEST(ControlStyle, AMenuBarIsMadeWithoutLoadingImagePlugins) {
+    if (imagePluginLoaded()) {
+        // A test before this one in the same process read an image (the whole suite's Arabic run).
+        GTEST_SKIP() << "an image plugin was loaded before the window was made";
+    }
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("File"));
+    window.resize(400, 300);
+    EXPECT_FALSE(imagePluginLoaded());
+}
+
+TEST(ControlStyle, TheOverflowArrowsPointToWhereTheHiddenEntriesAre) {
+    QStyle* style = QApplication::style();
+    const auto [left, right] = inkByHalf(style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+    EXPECT_GT(left + right, 0);
+
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto [leftRtl, rightRtl] =
+        inkByHalf(style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    // Mirrored: the ink that leaned one way leans the other.
+    EXPECT_EQ(left, rightRtl);
+    EXPECT_EQ(right, leftRtl);
+
+    const QIcon down = style->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton);
+    EXPECT_GT(inkByHalf(down).first + inkByHalf(down).second, 0);
+}
+
+} // namespace
