@@ -52,19 +52,21 @@ TEST(ControlStyle, AMenuBarIsMadeWithoutLoadingImagePlugins) {
 
 TEST(ControlStyle, TheOverflowArrowsPointToWhereTheHiddenEntriesAre) {
     QStyle* style = QApplication::style();
-    const auto [left, right] = inkByHalf(style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+    const Qt::LayoutDirection interface = QApplication::layoutDirection();
+    const auto arrowsIn = [style](Qt::LayoutDirection direction) {
+        QApplication::setLayoutDirection(direction);
+        return inkByHalf(style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+    };
+    const auto [left, right] = arrowsIn(Qt::LeftToRight);
+    const auto [leftRtl, rightRtl] = arrowsIn(Qt::RightToLeft);
+    QApplication::setLayoutDirection(interface);
     EXPECT_GT(left + right, 0);
-
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    const auto [leftRtl, rightRtl] =
-        inkByHalf(style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
-    QApplication::setLayoutDirection(Qt::LeftToRight);
     // Mirrored: the ink that leaned one way leans the other.
     EXPECT_EQ(left, rightRtl);
     EXPECT_EQ(right, leftRtl);
 
-    const QIcon down = style->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton);
-    EXPECT_GT(inkByHalf(down).first + inkByHalf(down).second, 0);
+    const auto down = inkByHalf(style->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
+    EXPECT_GT(down.first + down.second, 0);
 }
 
 } // namespace
