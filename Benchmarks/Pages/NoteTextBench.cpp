@@ -39,10 +39,13 @@ RichText styledBlock() {
             const std::string text = "word" + std::to_string(word % 97) + " ";
             if (word % 25 == 0) {
                 if (!plain.empty()) {
-                    paragraph.runs.push_back({.text = plain});
+                    RichTextFormat::Run run;
+                    run.text = plain;
+                    paragraph.runs.push_back(run);
                     plain.clear();
                 }
-                RichTextFormat::Run styled{.text = text};
+                RichTextFormat::Run styled;
+                styled.text = text;
                 styled.weight = word % 50 == 0 ? 700 : 400;
                 styled.italic = word % 50 != 0;
                 paragraph.runs.push_back(styled);
@@ -51,10 +54,13 @@ RichText styledBlock() {
             }
         }
         if (!plain.empty()) {
-            paragraph.runs.push_back({.text = plain});
+            RichTextFormat::Run run;
+            run.text = plain;
+            paragraph.runs.push_back(run);
         }
         if (p == 10 || p == 40) {
-            RichTextFormat::Run attachment{.text = std::string(RichTextFormat::attachmentCharacter)};
+            RichTextFormat::Run attachment;
+            attachment.text = std::string(RichTextFormat::attachmentCharacter);
             attachment.attachment = p == 10 ? 0 : 1;
             paragraph.runs.push_back(attachment);
         }
