@@ -3,8 +3,6 @@
 // undo against edits still waiting to be published, the paste menu, and a table pasted, edited, left and
 // found again.
 
-#include "Support/PageFixture.h"
-
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Notes/BlockTextView.h"
@@ -17,6 +15,7 @@
 #include "MirvoApp/Views/Notes/TableBlockEditor.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
 #include "MirvoApp/Views/Notes/TrashParts.h"
+#include "NotesPageFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,26 +37,13 @@ namespace {
 using PageTest::click;
 using PageTest::settle;
 
-class EditorColumn : public PageTest::PageFixture {
+class EditorColumn : public NotesTest::NotesPageFixture {
 protected:
-    std::unique_ptr<NotesView> view;
-
-    void SetUp() override { model->setTimeZoneIdentifier("Asia/Dubai"); }
-    void TearDown() override {
-        view.reset();
-        PageFixture::TearDown();
-    }
-
     Note add(std::vector<NoteBlock> blocks) {
         return *store->createNote(
             Note(0, std::move(blocks), clock->now() - 60, clock->now() - 60, false, std::nullopt));
     }
-    void open() {
-        view = std::make_unique<NotesView>(*model, clock);
-        view->resize(1100, 900);
-        view->show();
-        settle();
-    }
+    void open() { openAt({1100, 900}); }
     NotesController& notes() const { return view->controller(); }
     NoteColumn* column() const { return view->column(); }
     const Note& note() const { return *notes().draft(); }

@@ -1,4 +1,3 @@
-#include "Support/PageFixture.h"
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Notes/BlockTextView.h"
@@ -11,6 +10,7 @@
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoApp/Views/Notes/TrashParts.h"
 #include "MirvoCore/Dates/CalendarKit.h"
+#include "NotesPageFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,23 +33,9 @@ MIRVO_ARABIC_RUN()
 using PageTest::click;
 using PageTest::settle;
 
-class NotesPage : public PageTest::PageFixture {
+class NotesPage : public NotesTest::NotesPageFixture {
 protected:
-    std::unique_ptr<NotesView> view;
-
-    void SetUp() override { model->setTimeZoneIdentifier("Asia/Dubai"); }
-    void TearDown() override {
-        view.reset();
-        PageFixture::TearDown();
-    }
-
-    NotesView& open() {
-        view = std::make_unique<NotesView>(*model, clock);
-        view->resize(1000, 800);
-        view->show();
-        settle();
-        return *view;
-    }
+    NotesView& open() { return openAt({1000, 800}); }
     Note add(const std::string& text, Instant updated, bool pinned = false) {
         return *store->createNote(Note(0, {NoteBlock::text(text)}, updated, updated, pinned, std::nullopt));
     }

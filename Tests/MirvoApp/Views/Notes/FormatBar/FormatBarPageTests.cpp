@@ -1,8 +1,7 @@
 // The format bar in its place on the notes page: over the blocks of a live note, gone over a trashed
 // one, and attaching through the text block editor the user clicked into.
 
-#include "Support/PageFixture.h"
-
+#include "../NotesPageFixture.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/NotesController.h"
@@ -26,19 +25,10 @@ namespace {
 
 using PageTest::settle;
 
-class BarOnThePage : public PageTest::PageFixture {
+class BarOnThePage : public NotesTest::NotesPageFixture {
 protected:
-    std::unique_ptr<NotesView> view;
-
-    void SetUp() override { model->setTimeZoneIdentifier("Asia/Dubai"); }
-    void TearDown() override {
-        view.reset();
-        PageFixture::TearDown();
-    }
     void open() {
-        view = std::make_unique<NotesView>(*model, clock);
-        view->resize(1100, 800);
-        view->show();
+        openAt({1100, 800});
         view->activateWindow();
         settle();
     }
