@@ -7,7 +7,9 @@
 // shortcuts and scripts send to a running instance.
 //
 // The channel is a local socket in the user's runtime folder (mode 0700, owned by the user) and is
-// itself open to the user alone, so no other account can reach it.
+// itself open to the user alone (0600), so no other account can reach it. It is a plain Unix socket
+// watched by the event loop rather than Qt Network's local socket, so that the program does not load
+// Qt Network and what it brings (Kerberos, proxies, resolver) before its window shows.
 
 #include <QObject>
 #include <QString>
@@ -15,8 +17,7 @@
 
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 class SingleInstance final : public QObject {
     Q_OBJECT
@@ -63,15 +64,41 @@ public:
     static constexpr char tooLargeAnswer = 'L';
     static constexpr char refusedAnswer = 'r';
 
+    /// Held by a launch while it decides whether an instance runs, so that two launches at the same
+    /// moment do not both find none: an advisory lock on a file beside the channel's socket, which the
+    /// kernel lets go of when its holder closes it or ends, however it ends.
+    class ClaimLock {
+    public:
+        /// Waits up to `timeoutMs` for the lock of the channel `name`.
+        ClaimLock(const QString& name, int timeoutMs);
+        ~ClaimLock();
+        ClaimLock(const ClaimLock&) = delete;
+        ClaimLock& operator=(const ClaimLock&) = delete;
+        bool held() const { return held_; }
+        void release();
+
+    private:
+        int fd_ = -1;
+        bool held_ = false;
+    };
+
 signals:
     /// Another launch handed over its command line (without the program's name).
     void received(const QStringList& arguments, const QString& workingDirectory);
 
 private:
+    struct Peer;
     void accept();
-    void readFrom(QLocalSocket* socket);
-    void answer(QLocalSocket* socket, char reply);
+    void readFrom(Peer* peer);
+    void answer(Peer* peer, char reply);
+    void drop(Peer* peer);
 
     QString name_;
-    QLocalServer* server_;
+    int listener_ = -1;
+    QSocketNotifier* listenerNotifier_ = nullptr;
+    /// The socket file this instance made, so that closing removes that file and never another's.
+    quint64 device_ = 0;
+    quint64 inode_ = 0;
+    /// Why the channel could not be opened.
+    QString failure_;
 };
