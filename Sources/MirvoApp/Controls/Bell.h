@@ -10,4 +10,8 @@ namespace Bell {
 
 void ring(QWidget* window);
 
+/// Opens the sound library on a worker thread ahead of a run-out (a timer is running), so the chime
+/// does not wait for it.
+void prepare();
+
 } // namespace Bell

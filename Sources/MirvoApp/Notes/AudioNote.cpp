@@ -1,118 +1,38 @@
 #include "MirvoApp/Notes/AudioNote.h"
 
-#include <QAudioDevice>
-#include <QAudioInput>
+#include "MirvoApp/Base/MediaLoader.h"
+
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QMediaRecorder>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QTimer>
-#include <QUrl>
 
-#include <array>
 #include <cerrno>
 #include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::optional<AudioFormatChoice>
-chooseAudioFormat(const std::function<bool(QMediaFormat::FileFormat, QMediaFormat::AudioCodec)>& canEncode) {
-    using File = QMediaFormat::FileFormat;
-    using Codec = QMediaFormat::AudioCodec;
-    const std::array<AudioFormatChoice, 5> preferred{{
-        {File::MPEG4, Codec::AAC, QStringLiteral("m4a")},
-        {File::Ogg, Codec::Opus, QStringLiteral("ogg")},
-        {File::Ogg, Codec::Vorbis, QStringLiteral("ogg")},
-        {File::FLAC, Codec::FLAC, QStringLiteral("flac")},
-        {File::Wave, Codec::Wave, QStringLiteral("wav")},
-    }};
-    for (const AudioFormatChoice& choice : preferred) {
-        if (canEncode(choice.file, choice.codec)) {
-            return choice;
-        }
-    }
-    return std::nullopt;
-}
-
 namespace {
 
-class MultimediaCapture final : public AudioCapture {
+/// Stands in for the microphone while the sound and speech library cannot be opened.
+class NoCapture final : public AudioCapture {
 public:
-    MultimediaCapture()
-        : format_(chooseAudioFormat([](QMediaFormat::FileFormat file, QMediaFormat::AudioCodec codec) {
-              return QMediaFormat(file).supportedAudioCodecs(QMediaFormat::Encode).contains(codec);
-          })) {}
-
-    ~MultimediaCapture() override { end(); }
-
-    bool hasInput() const override { return !QMediaDevices::audioInputs().isEmpty(); }
-
-    QString extension() const override { return format_ ? format_->extension : QStringLiteral("m4a"); }
-
-    bool begin(const QString& path) override {
-        if (!format_) {
-            return false;
-        }
-        input_ = std::make_unique<QAudioInput>(QMediaDevices::defaultAudioInput());
-        recorder_ = std::make_unique<QMediaRecorder>();
-        session_.setAudioInput(input_.get());
-        session_.setRecorder(recorder_.get());
-        QMediaFormat format(format_->file);
-        format.setAudioCodec(format_->codec);
-        recorder_->setMediaFormat(format);
-        recorder_->setAudioSampleRate(44100);
-        recorder_->setAudioChannelCount(1);
-        recorder_->setQuality(QMediaRecorder::HighQuality);
-        recorder_->setOutputLocation(QUrl::fromLocalFile(path));
-        recorder_->record();
-        if (recorder_->error() != QMediaRecorder::NoError) {
-            end();
-            return false;
-        }
-        return true;
-    }
-
-    void end() override {
-        if (recorder_ && recorder_->recorderState() != QMediaRecorder::StoppedState) {
-            // The file is finished only once the recorder says it has stopped; a back end that never
-            // says so must not hang the page.
-            QEventLoop wait;
-            QObject::connect(recorder_.get(), &QMediaRecorder::recorderStateChanged, &wait,
-                             [&wait](QMediaRecorder::RecorderState state) {
-                                 if (state == QMediaRecorder::StoppedState) {
-                                     wait.quit();
-                                 }
-                             });
-            QTimer::singleShot(3000, &wait, &QEventLoop::quit);
-            recorder_->stop();
-            if (recorder_->recorderState() != QMediaRecorder::StoppedState) {
-                wait.exec();
-            }
-        }
-        session_.setRecorder(nullptr);
-        session_.setAudioInput(nullptr);
-        recorder_.reset();
-        input_.reset();
-    }
-
-private:
-    std::optional<AudioFormatChoice> format_;
-    QMediaCaptureSession session_;
-    std::unique_ptr<QAudioInput> input_;
-    std::unique_ptr<QMediaRecorder> recorder_;
+    bool hasInput() const override { return false; }
+    QString extension() const override { return QStringLiteral("m4a"); }
+    bool begin(const QString&) override { return false; }
+    void end() override {}
 };
 
 } // namespace
 
 std::unique_ptr<AudioCapture> makeMultimediaCapture() {
-    return std::make_unique<MultimediaCapture>();
+    if (MediaServices* media = MediaLoader::services()) {
+        return media->makeCapture();
+    }
+    return std::make_unique<NoCapture>();
 }
 
 AudioNote::AudioNote(QObject* parent)

@@ -8,8 +8,9 @@
 // there is none, each under a unique name created exclusively with mode 0600, so no other user can
 // read a voice note or slip a file in its place. The name a user sees is `displayName`.
 
+#include "MirvoApp/Base/MediaServices.h"
+
 #include <QDateTime>
-#include <QMediaFormat>
 #include <QObject>
 #include <QString>
 
@@ -17,35 +18,8 @@
 #include <memory>
 #include <optional>
 
-/// How a recording is made: the only part that touches the sound system, so tests put a fake here.
-class AudioCapture {
-public:
-    virtual ~AudioCapture() = default;
-
-    /// Whether there is an input to record from: with none, recording is refused as not allowed.
-    virtual bool hasInput() const = 0;
-    /// The extension of the files this capture writes ("m4a" where AAC in MPEG-4 can be encoded).
-    virtual QString extension() const = 0;
-    /// Starts writing to `path` (the file exists, empty); false when recording could not begin.
-    virtual bool begin(const QString& path) = 0;
-    /// Ends the recording and finishes its file.
-    virtual void end() = 0;
-};
-
-/// A container and codec the recorder writes, with the files' extension.
-struct AudioFormatChoice {
-    QMediaFormat::FileFormat file;
-    QMediaFormat::AudioCodec codec;
-    QString extension;
-};
-
-/// The first of AAC in MPEG-4 ("m4a"), Opus or Vorbis in Ogg, FLAC and WAV that `canEncode` accepts.
-std::optional<AudioFormatChoice>
-chooseAudioFormat(const std::function<bool(QMediaFormat::FileFormat, QMediaFormat::AudioCodec)>& canEncode);
-
-/// The capture over Qt Multimedia: the default audio input, 44.1 kHz mono at high quality, AAC in
-/// MPEG-4 where the installed back end can encode it, else the first of Opus or Vorbis in Ogg, FLAC or
-/// WAV that it can.
+/// The capture of the sound and speech library (Base/MediaServices.h); where the library cannot be
+/// opened, one with no input, so recording is refused as it is without a microphone.
 std::unique_ptr<AudioCapture> makeMultimediaCapture();
 
 class AudioNote final : public QObject {

@@ -1,5 +1,6 @@
 #include "MirvoApp/Notes/NoteAttaching.h"
 
+#include "MirvoApp/Base/MediaLoader.h"
 #include "MirvoApp/Notes/AudioNote.h"
 #include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/NoteDocument.h"
@@ -38,6 +39,8 @@ NoteAttaching::NoteAttaching(NotesController& notes, RichTextController& format,
     : QObject(parent), notes_(notes), format_(format), makeRecorder_(std::move(makeRecorder)) {
     if (!makeRecorder_) {
         makeRecorder_ = [] { return std::make_unique<AudioNote>(); };
+        // The sound library opens meanwhile, so the first recording does not wait for it.
+        MediaLoader::preload();
     }
 }
 

@@ -83,6 +83,12 @@ ClockState& MirvoMainApp::clock() {
     if (!clock_) {
         clock_ = std::make_unique<ClockState>(model().scheduler());
         clock_->bell = [this] { Bell::ring(window_.get()); };
+        ClockState* clock = clock_.get();
+        QObject::connect(clock, &ClockState::changed, clock, [clock] {
+            if (clock->tEnd()) {
+                Bell::prepare();
+            }
+        });
     }
     return *clock_;
 }

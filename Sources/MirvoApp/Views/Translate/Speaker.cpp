@@ -1,32 +1,26 @@
 #include "MirvoApp/Views/Translate/Speaker.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/MediaLoader.h"
+#include "MirvoApp/Base/MediaServices.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoCore/Exchange/Translate.h"
 
-#include <QLocale>
-#include <QTextToSpeech>
-
 Speaker::Speaker() {
+    MediaLoader::preload();
     installed = [this] {
-        QStringList names;
-        if (QTextToSpeech* speech = engine()) {
-            for (const QLocale& locale : speech->availableLocales()) {
-                names.append(locale.bcp47Name());
-            }
-        }
-        return names;
+        SpeechEngine* speech = engine();
+        return speech ? speech->voices() : QStringList();
     };
 }
 
 Speaker::~Speaker() = default;
 
-QTextToSpeech* Speaker::engine() {
+SpeechEngine* Speaker::engine() {
     // Made on first use: starting the speech engine is not free, and most visits never speak.
     if (!engine_) {
-        engine_ = std::make_unique<QTextToSpeech>();
-        if (engine_->state() == QTextToSpeech::Error) {
-            engine_ = std::make_unique<QTextToSpeech>(QStringLiteral("flite"));
+        if (MediaServices* media = MediaLoader::services()) {
+            engine_ = media->makeSpeech();
         }
     }
     return engine_.get();
@@ -57,7 +51,8 @@ std::optional<QString> Speaker::say(const QString& text, const QString& code) {
         return std::nullopt;
     }
     const auto voice = voiceFor(code, installed());
-    if (!voice) {
+    SpeechEngine* speech = voice ? engine() : nullptr;
+    if (!speech) {
         // The language's name as the interface shows names: English, or the Arabic display name.
         QString name = toQString(Translate::name(toStdString(code)));
         if (Loc::arabic()) {
@@ -67,11 +62,6 @@ std::optional<QString> Speaker::say(const QString& text, const QString& code) {
         }
         return Localizer::fill(Loc::t("This computer has no %@ voice installed"), {name});
     }
-    QTextToSpeech* speech = engine();
-    if (speech->state() == QTextToSpeech::Speaking) {
-        speech->stop();
-    }
-    speech->setLocale(QLocale(*voice));
-    speech->say(trimmed);
+    speech->say(trimmed, *voice);
     return std::nullopt;
 }

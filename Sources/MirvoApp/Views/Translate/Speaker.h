@@ -2,7 +2,8 @@
 
 // Reads a text aloud in a language with the voices installed on this computer (Qt's text to speech:
 // speech-dispatcher, or flite). Speaking needs no connection. When no voice fits the language nothing is
-// spoken and a message comes back for the page to show.
+// spoken and a message comes back for the page to show; so too when the sound and speech library
+// (Base/MediaServices.h) cannot be opened.
 
 #include <QString>
 #include <QStringList>
@@ -11,10 +12,12 @@
 #include <memory>
 #include <optional>
 
-class QTextToSpeech;
+class SpeechEngine;
 
 class Speaker {
 public:
+    /// Starts opening the sound and speech library on a worker thread, so the first reading does not
+    /// wait for it.
     Speaker();
     ~Speaker();
     Speaker(const Speaker&) = delete;
@@ -33,6 +36,6 @@ public:
     std::function<QStringList()> installed;
 
 private:
-    QTextToSpeech* engine();
-    std::unique_ptr<QTextToSpeech> engine_;
+    SpeechEngine* engine();
+    std::unique_ptr<SpeechEngine> engine_;
 };

@@ -280,9 +280,10 @@ TEST_F(ProgramRun, TheCalculatorLibraryIsFoundBesideTheProgramOrWhereItIsInstall
     const QString library = QStringLiteral(MIRVO_HOST_LIBRARY);
     const QString installed = path("prefix/bin/mirvo-oskel");
     ASSERT_TRUE(placeAt(QStringLiteral(MIRVO_APP_BINARY), installed));
+    const QString libraries = QDir::cleanPath(path("prefix/bin/") + QStringLiteral(MIRVO_HOST_LIBRARY_DIR));
+    ASSERT_TRUE(placeAt(library, libraries + QStringLiteral("/libmirvo-calculator-host.so")));
     ASSERT_TRUE(
-        placeAt(library, QDir::cleanPath(path("prefix/bin/") + QStringLiteral(MIRVO_HOST_LIBRARY_DIR) +
-                                         QStringLiteral("/libmirvo-calculator-host.so"))));
+        placeAt(QStringLiteral(MIRVO_MEDIA_LIBRARY), libraries + QStringLiteral("/libmirvo-media.so")));
     const QString alone = path("alone/mirvo-oskel");
     ASSERT_TRUE(placeAt(QStringLiteral(MIRVO_APP_BINARY), alone));
 

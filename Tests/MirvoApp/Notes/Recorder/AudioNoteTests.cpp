@@ -1,5 +1,6 @@
 #include "Support/AppEnvironment.h"
 
+#include "MirvoApp/Base/Media/AudioFormat.h"
 #include "MirvoApp/Notes/AudioNote.h"
 
 #include <QAudioDevice>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMediaDevices>
+#include <QMediaFormat>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QTimer>
