@@ -1,20 +1,23 @@
 # cmake -DPROGRAM=<mirvo-oskel> -DHOST_LIBRARY=<libmirvo-calculator-host.so>
-#       -DMEDIA_LIBRARY=<libmirvo-media.so> -P CheckStartupLinks.cmake
+#       -DREADER_LIBRARY=<libmirvo-reader.so> -DMEDIA_LIBRARY=<libmirvo-media.so> -P CheckStartupLinks.cmake
 #
 # What the program loads at exec, before its window can show, holds nothing heavy: the web engine and
-# what it pulls in (Qt Quick, QML, Positioning), Tesseract and Leptonica come only with the calculator
-# host's library, which the program opens after its first picture; Qt Multimedia, Qt TextToSpeech and
-# the sound system (PulseAudio) only with the sound and speech library, opened when about to be used;
-# nor Qt Network (with Kerberos, the resolver and the proxy library), which the single-instance channel
-# no longer needs. Fails naming every such library the program loads at exec, or when a library of ours
-# no longer holds them (then this check would prove nothing).
+# what it pulls in (Qt Quick, QML, Positioning) come only with the calculator host's library, which the
+# program opens after its first picture; Tesseract, Leptonica and the picture and archive libraries they
+# pull in only with the reader's library, which the program opens on the first reading, and never with
+# the host's library (OpenMP's libgomp is not among them: Qt Core brings it, through libb2); Qt
+# Multimedia, Qt TextToSpeech and the sound system (PulseAudio) only with the sound and speech library,
+# opened when about to be used; nor Qt Network (with Kerberos, the resolver and the proxy library), which
+# the single-instance channel no longer needs. Fails naming every such library loaded where it must not
+# be, or when a library of ours no longer brings them (then this check would prove nothing).
 
 cmake_minimum_required(VERSION 3.25)
 
-set(heavy "libQt6WebEngine[A-Za-z]*\\.so|libQt6Quick[A-Za-z]*\\.so|libQt6Qml[A-Za-z]*\\.so|libQt6Positioning\\.so|libtesseract\\.so|liblept\\.so")
+set(recognition "libtesseract\\.so|liblept\\.so|libtiff\\.so|libgif\\.so|libLerc\\.so|libjbig\\.so|libarchive\\.so")
+set(heavy "libQt6WebEngine[A-Za-z]*\\.so|libQt6Quick[A-Za-z]*\\.so|libQt6Qml[A-Za-z]*\\.so|libQt6Positioning\\.so|${recognition}")
 string(APPEND heavy "|libQt6Multimedia\\.so|libQt6TextToSpeech\\.so|libpulse\\.so")
 
-function(loaded_at_exec file pattern out)
+function(loaded file pattern out)
   execute_process(COMMAND ldd "${file}" OUTPUT_VARIABLE listing RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "ldd ${file} failed (${status})")
@@ -24,24 +27,34 @@ function(loaded_at_exec file pattern out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
+function(expect file names found)
+  foreach(expected IN LISTS names)
+    if(NOT expected IN_LIST found)
+      message(FATAL_ERROR "${file} does not load ${expected}: the names in this check are out of date")
+    endif()
+  endforeach()
+endfunction()
+
 # Qt Network is heavy only for the program itself: Qt Multimedia needs it, so the media library brings it.
-loaded_at_exec("${PROGRAM}" "${heavy}|libQt6Network\\.so" at_exec)
+loaded("${PROGRAM}" "${heavy}|libQt6Network\\.so" at_exec)
 if(at_exec)
   list(JOIN at_exec ", " report)
   message(FATAL_ERROR "${PROGRAM} loads at exec what it may only load later: ${report}")
 endif()
-loaded_at_exec("${HOST_LIBRARY}" "${heavy}" in_library)
-foreach(expected IN ITEMS libQt6WebEngineCore.so libQt6Quick.so libtesseract.so)
-  if(NOT expected IN_LIST in_library)
-    message(FATAL_ERROR "${HOST_LIBRARY} does not load ${expected}: the names in this check are out of date")
-  endif()
-endforeach()
-list(JOIN in_library ", " brought)
-loaded_at_exec("${MEDIA_LIBRARY}" "${heavy}" in_media)
-foreach(expected IN ITEMS libQt6Multimedia.so libQt6TextToSpeech.so libpulse.so)
-  if(NOT expected IN_LIST in_media)
-    message(FATAL_ERROR "${MEDIA_LIBRARY} does not load ${expected}: the names in this check are out of date")
-  endif()
-endforeach()
-list(JOIN in_media ", " media_brought)
-message(STATUS "Nothing heavy at exec; the host's library brings ${brought}; the media library ${media_brought}")
+
+loaded("${HOST_LIBRARY}" "${recognition}" host_reads)
+if(host_reads)
+  list(JOIN host_reads ", " report)
+  message(FATAL_ERROR "${HOST_LIBRARY} loads what only the reader's library may: ${report}")
+endif()
+
+loaded("${HOST_LIBRARY}" "${heavy}" in_host)
+expect("${HOST_LIBRARY}" "libQt6WebEngineCore.so;libQt6Quick.so" "${in_host}")
+loaded("${READER_LIBRARY}" "${heavy}" in_reader)
+expect("${READER_LIBRARY}" "libtesseract.so;liblept.so;libtiff.so;libarchive.so" "${in_reader}")
+loaded("${MEDIA_LIBRARY}" "${heavy}" in_media)
+expect("${MEDIA_LIBRARY}" "libQt6Multimedia.so;libQt6TextToSpeech.so;libpulse.so" "${in_media}")
+list(JOIN in_host ", " host_brings)
+list(JOIN in_reader ", " reader_brings)
+list(JOIN in_media ", " media_brings)
+message(STATUS "Nothing heavy at exec; the host's library brings ${host_brings}; the reader's ${reader_brings}; the media library ${media_brings}")

@@ -1,8 +1,9 @@
 #pragma once
 
 // The heavy half of the calculator page's host: the web view with its engine (Qt WebEngine, Qt Quick,
-// QML and what they pull in) and text recognition (Tesseract, Leptonica). It is built as a library of
-// its own, libmirvo-calculator-host.so, that the program opens only once its window has been painted
+// QML and what they pull in); text recognition is not here but in a library of its own
+// (Host/PictureReader.h), opened only for a reading. It is built as a library of its own,
+// libmirvo-calculator-host.so, that the program opens only once its window has been painted
 // (Host/CalculatorWebLoader), so none of those libraries is loaded, relocated or initialised before the
 // first picture. The program sees this interface alone; everything the page says and is told is the
 // host's (Host/PendraHost), this half only carries it.
@@ -17,7 +18,6 @@
 
 #include <functional>
 
-class QImage;
 class QWidget;
 
 class CalculatorWeb {
@@ -44,10 +44,6 @@ public:
     /// `parent`'s window; the chosen paths, or none on cancel.
     using PictureChooser = std::function<QStringList(QWidget* parent, bool multiple)>;
 
-    /// The text of a picture (lines joined by "\n"); "" when nothing was read. Slow: never on the main
-    /// thread; calls may run side by side. A plain function, so a reading can outlive the host.
-    using PictureReader = QString (*)(const QImage& picture);
-
     struct Setup {
         /// The folder the page's files are served from (a directory or a resource folder).
         QString root;
@@ -63,10 +59,6 @@ public:
     CalculatorWeb& operator=(const CalculatorWeb&) = delete;
     /// Ends the page before the profile it was made with.
     virtual ~CalculatorWeb() = default;
-
-    /// Whether pictures can be read here: Tesseract's Arabic model lies where the reader looks.
-    virtual bool readsPictures() const = 0;
-    virtual PictureReader reader() const = 0;
 
     /// Makes the web view (once) and starts loading `setup.start`; the view has no parent yet.
     virtual QWidget* make(const Setup& setup) = 0;

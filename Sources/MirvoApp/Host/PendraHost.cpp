@@ -7,6 +7,7 @@
 #include "MirvoApp/Host/PageMessage.h"
 #include "MirvoApp/Host/PagePictures.h"
 #include "MirvoApp/Host/PageScripts.h"
+#include "MirvoApp/Host/ReaderLoader.h"
 #include "MirvoApp/Host/TraceLog.h"
 
 #include <QClipboard>
@@ -25,6 +26,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstdio>
 
 // Qt's slot for the OpenGL context that every context of the process shares with; the web engine
 // fills it itself unless something is already there.
@@ -116,6 +118,9 @@ void PendraHost::webSoon() {
     QPointer<PendraHost> self(this);
     QThreadPool::globalInstance()->start([self] {
         CalculatorWebLoader::preload();
+        // Told from the model files, unless their folder is unknown and only the reader's library can
+        // tell: off the main thread either way, before the page is made with the answer.
+        ReaderLoader::offered();
         QMetaObject::invokeMethod(
             qApp,
             [self] {
@@ -142,7 +147,7 @@ void PendraHost::makeWeb() {
     setup.root = root_;
     setup.start = startUrl();
     setup.scripts.append({QStringLiteral("pendra-host"),
-                          PageScripts::bridge(hostJSON(engine_->readsPictures()), webChannelLibrary())});
+                          PageScripts::bridge(hostJSON(ReaderLoader::offered()), webChannelLibrary())});
     if (TraceLog::enabled()) {
         setup.scripts.append({QStringLiteral("pendra-errors"), PageScripts::errorForwarder()});
     }
@@ -354,12 +359,18 @@ void PendraHost::recognise(qint64 id, const QJsonArray& images) {
         return;
     }
     const QList<QImage> pictures = PagePictures::decodeAll(images);
-    const CalculatorWeb::PictureReader read = engine_->reader();
     QPointer<PendraHost> self(this);
-    QThreadPool::globalInstance()->start([pictures, id, self, read] {
+    QThreadPool::globalInstance()->start([pictures, id, self] {
+        // The first reading opens the reader's library, here, off the main thread. Without it nothing
+        // is read, and the page says so as it does for a picture without text.
         QStringList texts;
+        QString why;
         for (const QImage& picture : pictures) {
-            texts.append(read(picture));
+            texts.append(ReaderLoader::read(picture, why.isEmpty() ? &why : nullptr));
+        }
+        if (!why.isEmpty()) {
+            oskelTrace(QStringLiteral("pictures not read: ") + why);
+            std::fprintf(stderr, "mirvo-oskel: pictures cannot be read: %s\n", qPrintable(why));
         }
         const QString text = texts.join(u'\n');
         // Back on the main thread before the page is touched; a host that is gone gets nothing.

@@ -2,8 +2,8 @@
 
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Host/PagePictures.h"
+#include "MirvoApp/Host/ReaderLoader.h"
 #include "MirvoApp/Host/Web/PendraPage.h"
-#include "MirvoApp/Host/Web/Reader.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -131,7 +131,7 @@ TEST(BridgeDescription, ThePageFindsTheHostDescriptionBeforeItsScriptsRun) {
     EXPECT_EQ(description.value(QStringLiteral("appName")).toString(), QStringLiteral("Mirvo Oskel"));
     EXPECT_EQ(description.value(QStringLiteral("shortcut")).toString(), QStringLiteral("Ctrl+Alt+T"));
     EXPECT_EQ(description.value(QStringLiteral("version")).toString(), QStringLiteral("1.0"));
-    EXPECT_EQ(description.value(QStringLiteral("nativeOcr")).toBool(), Reader::available());
+    EXPECT_EQ(description.value(QStringLiteral("nativeOcr")).toBool(), ReaderLoader::offered());
     const QJsonObject settings = description.value(QStringLiteral("settings")).toObject();
     EXPECT_EQ(settings.value(QStringLiteral("lang")).toString(),
               arabicRun() ? QStringLiteral("ar") : QStringLiteral("en"));

@@ -1,4 +1,5 @@
-#include "MirvoApp/Host/Web/Reader.h"
+#include "MirvoApp/Host/Reader/Reader.h"
+#include "MirvoApp/Host/ReaderLoader.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,38 @@ TEST(ReaderArrange, OnlyTheFirstFragmentOfTheLineBeingBuiltIsCompared) {
 
 TEST(Reader, ArabicAndEnglishAreOffered) {
     EXPECT_TRUE(Reader::available());
+    EXPECT_TRUE(ReaderLoader::offered());
+}
+
+TEST(Reader, TheModelsAreLookedForWhereTesseractLooks) {
+    const QByteArray named = qgetenv("TESSDATA_PREFIX");
+    const bool wasNamed = qEnvironmentVariableIsSet("TESSDATA_PREFIX");
+    struct Case {
+        const char* name;
+        const char* prefix; // null: unset
+        const char* configured;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"the variable first", "/models/named", "/usr/share/tessdata", QStringLiteral("/models/named")},
+        {"else the configured folder", nullptr, "/usr/share/tessdata", QStringLiteral("/usr/share/tessdata")},
+        {"an empty variable counts as none", "", "/usr/share/tessdata",
+         QStringLiteral("/usr/share/tessdata")},
+        {"neither: unknown", nullptr, nullptr, QString()},
+    };
+    for (const Case& c : cases) {
+        if (c.prefix) {
+            qputenv("TESSDATA_PREFIX", c.prefix);
+        } else {
+            qunsetenv("TESSDATA_PREFIX");
+        }
+        EXPECT_EQ(ReaderModels::directory(c.configured), c.expected) << c.name;
+    }
+    if (wasNamed) {
+        qputenv("TESSDATA_PREFIX", named);
+    } else {
+        qunsetenv("TESSDATA_PREFIX");
+    }
 }
 
 TEST(Reader, OfferedOnlyWhereAReadableArabicModelLies) {
@@ -78,21 +111,21 @@ TEST(Reader, OfferedOnlyWhereAReadableArabicModelLies) {
         file.write(bytes);
     };
 
-    EXPECT_FALSE(Reader::offeredIn(dir)) << "an empty folder";
+    EXPECT_FALSE(ReaderModels::offeredIn(dir)) << "an empty folder";
     write(dir + QStringLiteral("/eng.traineddata"), "model");
-    EXPECT_FALSE(Reader::offeredIn(dir)) << "English alone";
+    EXPECT_FALSE(ReaderModels::offeredIn(dir)) << "English alone";
     write(model, {});
-    EXPECT_FALSE(Reader::offeredIn(dir)) << "an empty Arabic file";
+    EXPECT_FALSE(ReaderModels::offeredIn(dir)) << "an empty Arabic file";
     write(model, "model");
-    EXPECT_TRUE(Reader::offeredIn(dir));
+    EXPECT_TRUE(ReaderModels::offeredIn(dir));
     ASSERT_TRUE(QFile::setPermissions(model, QFileDevice::WriteOwner));
     if (!QFileInfo(model).isReadable()) { // root reads whatever the permissions say
-        EXPECT_FALSE(Reader::offeredIn(dir)) << "an unreadable file";
+        EXPECT_FALSE(ReaderModels::offeredIn(dir)) << "an unreadable file";
     }
     ASSERT_TRUE(QFile::remove(model));
     ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("ara.traineddata")));
-    EXPECT_FALSE(Reader::offeredIn(dir)) << "a folder of that name";
-    EXPECT_FALSE(Reader::offeredIn(dir + QStringLiteral("/missing")));
+    EXPECT_FALSE(ReaderModels::offeredIn(dir)) << "a folder of that name";
+    EXPECT_FALSE(ReaderModels::offeredIn(dir + QStringLiteral("/missing")));
 }
 
 TEST(Reader, APictureWithoutTextGivesNothing) {
@@ -100,13 +133,19 @@ TEST(Reader, APictureWithoutTextGivesNothing) {
     blank.fill(Qt::white);
     EXPECT_EQ(Reader::read(blank), QString());
     EXPECT_EQ(Reader::read(QImage()), QString());
+    // The program's way in, the entry point of the library this process holds.
+    QString why;
+    EXPECT_EQ(ReaderLoader::read(blank, &why), QString());
+    EXPECT_EQ(why, QString());
 }
 
 TEST(Reader, AnEnglishAndAnArabicLineAreReadInOrder) {
     const QImage picture(QStringLiteral(MIRVO_TEST_DATA "/pictures/two-lines.png"));
     ASSERT_FALSE(picture.isNull());
-    const QStringList lines = Reader::read(picture).split(u'\n');
-    ASSERT_EQ(lines.size(), 2) << Reader::read(picture).toStdString();
+    const QString text = Reader::read(picture);
+    EXPECT_EQ(ReaderLoader::read(picture), text);
+    const QStringList lines = text.split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << text.toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("Total"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("42.50"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains(QStringLiteral("المجموع"))) << lines[1].toStdString();

@@ -3,7 +3,6 @@
 #include "MirvoApp/Host/Web/PageChannel.h"
 #include "MirvoApp/Host/Web/PendraFiles.h"
 #include "MirvoApp/Host/Web/PendraPage.h"
-#include "MirvoApp/Host/Web/Reader.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -91,14 +90,6 @@ PendraWeb::~PendraWeb() {
     // The page must go before the profile it was made with.
     delete view_.data();
     delete profile_;
-}
-
-bool PendraWeb::readsPictures() const {
-    return Reader::available();
-}
-
-CalculatorWeb::PictureReader PendraWeb::reader() const {
-    return &Reader::read;
 }
 
 QWidget* PendraWeb::make(const Setup& setup) {

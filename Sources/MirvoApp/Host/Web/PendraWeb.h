@@ -1,7 +1,7 @@
 #pragma once
 
 // The library's side of the calculator host (see Host/CalculatorWeb.h): the page's web view, its
-// profile, the "pendra" scheme and the web channel, and text recognition.
+// profile, the "pendra" scheme and the web channel.
 
 #include "MirvoApp/Host/CalculatorWeb.h"
 
@@ -21,8 +21,6 @@ public:
     PendraWeb();
     ~PendraWeb() override;
 
-    bool readsPictures() const override;
-    PictureReader reader() const override;
     QWidget* make(const Setup& setup) override;
     void run(const QString& script, std::function<void(const QVariant&)> done) override;
     void setZoom(double zoom) override;

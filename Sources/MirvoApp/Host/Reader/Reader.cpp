@@ -1,8 +1,7 @@
-#include "MirvoApp/Host/Web/Reader.h"
+#include "MirvoApp/Host/Reader/Reader.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Reader {
@@ -32,19 +32,16 @@ bool holdsArabic(const QString& text) {
                        [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
 }
 
-// Where Tesseract looks for its models, as it decides itself: the folder named by TESSDATA_PREFIX, else
-// the one its package installs them in (found when the program was configured). Empty when neither is
-// known: Tesseract then looks where it was built to look, and only loading the models can tell.
-QString dataDirectory() {
-    const QByteArray named = qgetenv("TESSDATA_PREFIX");
-    if (!named.isEmpty()) {
-        return QString::fromLocal8Bit(named);
-    }
+// The folder of the models Debian's package installs, found when the program was configured; the
+// program tells whether recognition is offered from the same folder (Host/ReaderLoader.cpp).
 #ifdef MIRVO_TESSDATA
-    return QStringLiteral(MIRVO_TESSDATA);
+constexpr const char* configuredModels = MIRVO_TESSDATA;
 #else
-    return {};
+constexpr const char* configuredModels = nullptr;
 #endif
+
+QString dataDirectory() {
+    return ReaderModels::directory(configuredModels);
 }
 
 struct Engine {
@@ -85,16 +82,11 @@ Engine engine() {
 
 } // namespace
 
-bool offeredIn(const QString& directory) {
-    const QFileInfo model(directory + QStringLiteral("/ara.traineddata"));
-    return model.isFile() && model.isReadable() && model.size() > 0;
-}
-
 bool available() {
     static const bool offered = [] {
         const QString directory = dataDirectory();
         if (!directory.isEmpty()) {
-            return offeredIn(directory);
+            return ReaderModels::offeredIn(directory);
         }
         const Engine loaded = engine();
         if (!loaded.api) {
@@ -191,3 +183,14 @@ QString read(const QImage& picture) {
 }
 
 } // namespace Reader
+
+static_assert(std::is_same_v<decltype(&mirvo_read_picture), PictureReader>);
+static_assert(std::is_same_v<decltype(&mirvo_reader_offered), MirvoReaderOffered>);
+
+QString mirvo_read_picture(const QImage& picture) {
+    return Reader::read(picture);
+}
+
+bool mirvo_reader_offered() {
+    return Reader::available();
+}

@@ -2,7 +2,10 @@
 
 // Reading the text of a picture for the calculator page: Tesseract with its Arabic and English
 // models, line by line, with the recognised lines put back into reading order (top to bottom; left to
-// right, or right to left on a line that holds Arabic letters).
+// right, or right to left on a line that holds Arabic letters). The library's side of
+// Host/PictureReader.h.
+
+#include "MirvoApp/Host/PictureReader.h"
 
 #include <QString>
 
@@ -22,12 +25,9 @@ struct Piece {
 };
 
 /// Whether recognition of Arabic text is offered here: Tesseract's Arabic model lies where the
-/// recognition looks for it. Worked out once, on first use, from any thread, from the data files alone:
-/// the models themselves load only for a reading.
+/// recognition looks for it. Worked out once, on first use, from any thread, from the data files alone
+/// when their folder is known (ReaderModels::directory); otherwise by loading the models.
 bool available();
-
-/// Whether `directory` holds Tesseract's Arabic model: a readable, non-empty "ara.traineddata".
-bool offeredIn(const QString& directory);
 
 /// The picture's text: lines joined by "\n", the fragments of a line by " "; "" when nothing was
 /// recognised. Slow: never call it on the main thread. Calls may run side by side. Each call loads
@@ -42,3 +42,9 @@ QString read(const QImage& picture);
 QString arrange(std::vector<Piece> pieces);
 
 } // namespace Reader
+
+extern "C" {
+/// The entry points the program looks up (Host/PictureReader.h): `Reader::read` and `Reader::available`.
+Q_DECL_EXPORT QString mirvo_read_picture(const QImage& picture);
+Q_DECL_EXPORT bool mirvo_reader_offered();
+}
