@@ -9,9 +9,10 @@
 // Everything runs on the main thread; only text recognition leaves it, and its answer comes back to
 // the main thread before it touches the page.
 //
-// The web view and text recognition themselves live in the library libmirvo-calculator-host.so
-// (Host/CalculatorWeb.h), opened the first time the web view is asked for: until then nothing of the
-// web engine or of Tesseract is loaded, and messages sent to the page wait here.
+// The web view itself lives in the library libmirvo-calculator-host.so (Host/CalculatorWeb.h), opened
+// the first time the web view is asked for: until then nothing of the web engine is loaded, and
+// messages sent to the page wait here. Text recognition lives in libmirvo-reader.so
+// (Host/PictureReader.h), opened by the first reading, on the thread that reads.
 
 #include <QJsonArray>
 #include <QJsonObject>
