@@ -284,7 +284,8 @@ TEST_F(ProgramRun, TheCalculatorLibraryIsFoundBesideTheProgramOrWhereItIsInstall
     ASSERT_TRUE(placeAt(library, libraries + QStringLiteral("/libmirvo-calculator-host.so")));
     ASSERT_TRUE(
         placeAt(QStringLiteral(MIRVO_MEDIA_LIBRARY), libraries + QStringLiteral("/libmirvo-media.so")));
-    ASSERT_TRUE(placeAt(QStringLiteral(MIRVO_READER_LIBRARY), libraries + QStringLiteral("/libmirvo-reader.so")));
+    ASSERT_TRUE(
+        placeAt(QStringLiteral(MIRVO_READER_LIBRARY), libraries + QStringLiteral("/libmirvo-reader.so")));
     const QString alone = path("alone/mirvo-oskel");
     ASSERT_TRUE(placeAt(QStringLiteral(MIRVO_APP_BINARY), alone));
 
