@@ -15,8 +15,8 @@ namespace {
 
 Found search(const QString& fileName, const char* entryName) {
     // Linked into this process already: no file to open.
-    if (void* linked = dlsym(RTLD_DEFAULT, entryName)) {
-        return {linked, {}};
+    if (void* entry = linked(entryName)) {
+        return {entry, {}};
     }
     QStringList reasons;
     for (const QString& path : candidates(fileName, QCoreApplication::applicationDirPath())) {
@@ -36,6 +36,10 @@ Found search(const QString& fileName, const char* entryName) {
 }
 
 } // namespace
+
+void* linked(const char* entryName) {
+    return dlsym(RTLD_DEFAULT, entryName);
+}
 
 QStringList candidates(const QString& fileName, const QString& executableDirectory) {
     const QDir here(executableDirectory);

@@ -26,6 +26,11 @@ struct Found {
 /// not hold the entry point yet. From any thread; a failed search is tried again at the next call.
 Found find(const QString& fileName, const char* entryName);
 
+/// The entry point `entryName` when the process was linked with its library (a test program), else
+/// null. Searches and opens nothing, so it never waits: a page may ask on the main thread whether it can
+/// have the library at once or should open it on another thread.
+void* linked(const char* entryName);
+
 /// `find`, for the entry point's own function type.
 template <typename Function>
 Function* entryPoint(const QString& fileName, const char* entryName, QString* error = nullptr) {

@@ -1,12 +1,16 @@
 #include "MirvoApp/Base/RunServices.h"
 
-#include "MirvoCore/Exchange/Http.h"
+#include "MirvoApp/Base/LibraryHttpClient.h"
 #include "MirvoCore/Store/Store.h"
 
 #include <utility>
 
 RunServices::RunServices(std::shared_ptr<Store> store, Endpoints endpoints)
-    : store_(std::move(store)), endpoints_(std::move(endpoints)) {}
+    : store_(std::move(store)), endpoints_(std::move(endpoints)) {
+    if (!endpoints_.client) {
+        endpoints_.client = std::make_shared<LibraryHttpClient>();
+    }
+}
 
 RunServices::~RunServices() = default;
 

@@ -15,7 +15,8 @@ class Store;
 
 class RunServices {
 public:
-    /// Where the services go and how: the real providers over libcurl unless a test gives its own.
+    /// Where the services go and how: the real providers, over libcurl's client opened from its library
+    /// at the first request (Base/LibraryHttpClient), unless a test gives its own client.
     struct Endpoints {
         std::shared_ptr<HttpClient> client;
         RateProviders rates;

@@ -2,10 +2,11 @@
 
 // The HTTPS client of the rate and translation services. The services ask through this interface so
 // their logic runs the same against the providers and against a test server on the loopback address.
-// There is deliberately no way to send plain HTTP or to turn certificate checks off.
+// The client itself, over libcurl, is a library of its own (Exchange/Curl/CurlHttpClient.h), so that
+// libcurl and what it pulls in are loaded only when something is fetched. There is deliberately no way
+// to send plain HTTP or to turn certificate checks off.
 
-#include <atomic>
-#include <memory>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,32 +50,30 @@ public:
 };
 
 /// Whether a host setting is a bare host name or address with an optional port, and nothing that
-/// could change the rest of an address (no scheme, path, user or query).
-bool isBareHost(std::string_view host);
+/// could change the rest of an address (no scheme, path, user or query). Inline, so that the client's
+/// library (Exchange/Curl/) checks every address by the same rule without linking the rest of MirvoCore.
+inline bool isBareHost(std::string_view host) {
+    if (host.empty()) {
+        return false;
+    }
+    std::string_view name = host;
+    if (const auto colon = host.rfind(':'); colon != std::string_view::npos) {
+        const std::string_view port = host.substr(colon + 1);
+        if (port.empty() || port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return false;
+        }
+        name = host.substr(0, colon);
+    }
+    if (name.empty() || name.front() == '.' || name.front() == '-') {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '-';
+    });
+}
 
 /// RFC 3986 percent-encoding of everything but letters, digits and "-._~". Absent for text that is not
 /// valid UTF-8: such a piece is never sent as it stands.
 std::optional<std::string> percentEncoded(std::string_view text);
-
-struct CurlSettings {
-    /// A certificate-authority file to trust instead of the system's (tests use their own).
-    std::optional<std::string> caFile;
-    /// Replies larger than this are refused as unusable.
-    std::size_t maxReplyBytes = 8 * 1024 * 1024;
-    /// Caps every request's time-out (tests shorten the services' fixed time-outs with it).
-    std::optional<double> timeoutCapSeconds;
-};
-
-/// libcurl: HTTPS only (redirects too), peer and host verification always on.
-class CurlHttpClient final : public HttpClient {
-public:
-    explicit CurlHttpClient(CurlSettings settings = {});
-    ~CurlHttpClient() override;
-    HttpResult get(const HttpRequest& request) override;
-    /// Stops every running request (they end as `cancelled`) and every later one.
-    void cancel() { cancelled_ = true; }
-
-private:
-    CurlSettings settings_;
-    std::atomic<bool> cancelled_{false};
-};

@@ -121,8 +121,7 @@ struct RateService::Shared {
 };
 
 RateService::RateService(Store& store, std::shared_ptr<HttpClient> client, RateProviders providers)
-    : shared_(std::make_shared<Shared>(store, client ? std::move(client) : std::make_shared<CurlHttpClient>(),
-                                       std::move(providers))) {}
+    : shared_(std::make_shared<Shared>(store, std::move(client), std::move(providers))) {}
 
 // Running refreshes hold the shared state and finish on their own, as a refresh must not stop because
 // the page that asked for it went away.

@@ -40,9 +40,8 @@ class RateService {
 public:
     static constexpr int timeout = 12; // seconds, per request
 
-    /// The store must outlive the service and every refresh it started.
-    explicit RateService(Store& store, std::shared_ptr<HttpClient> client = nullptr,
-                         RateProviders providers = {});
+    /// The store must outlive the service and every refresh it started. The client is never null.
+    RateService(Store& store, std::shared_ptr<HttpClient> client, RateProviders providers = {});
     ~RateService();
     RateService(const RateService&) = delete;
     RateService& operator=(const RateService&) = delete;

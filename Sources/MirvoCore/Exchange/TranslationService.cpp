@@ -69,7 +69,7 @@ std::optional<TranslationResult> parseMyMemory(std::string_view reply) {
 } // namespace TranslationParser
 
 TranslationService::TranslationService(std::shared_ptr<HttpClient> client, TranslationHosts hosts)
-    : client_(client ? std::move(client) : std::make_shared<CurlHttpClient>()), hosts_(std::move(hosts)) {}
+    : client_(std::move(client)), hosts_(std::move(hosts)) {}
 
 std::optional<std::string> TranslationService::googleAddress(std::string_view text, std::string_view from,
                                                              std::string_view to) {

@@ -44,7 +44,8 @@ class TranslationService {
 public:
     static constexpr double timeout = 10;
 
-    explicit TranslationService(std::shared_ptr<HttpClient> client = nullptr, TranslationHosts hosts = {});
+    /// The client is never null.
+    explicit TranslationService(std::shared_ptr<HttpClient> client, TranslationHosts hosts = {});
 
     /// Blocks while the services work (at most about twice the time-out); run it off the main thread.
     TranslationResult translate(std::string_view text, std::string_view from, std::string_view to) const;

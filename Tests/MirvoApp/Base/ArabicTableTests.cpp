@@ -1,3 +1,4 @@
+#include "MirvoApp/Base/LibraryHttpClient.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/Module.h"
 #include "MirvoApp/Base/StringAdapter.h"
@@ -299,7 +300,8 @@ TEST_F(ArabicTable, CoversTheGratuityResults) {
 }
 
 TEST_F(ArabicTable, CoversTheTranslationFailures) {
-    const TranslationService service; // these answers are given before anything is sent
+    // These answers are given before anything is sent.
+    const TranslationService service(std::make_shared<LibraryHttpClient>());
     auto failure = [&](std::string_view text, std::string_view from, std::string_view to) {
         const auto result = service.translate(text, from, to);
         const auto* failed = std::get_if<TranslationResult::Failed>(&result.value);

@@ -2,16 +2,20 @@
 
 #include "TestHttpsServer.h"
 
-#include "MirvoCore/Exchange/Http.h"
+#include "MirvoCore/Exchange/Curl/CurlHttpClient.h"
 
 #include <memory>
 
-// A client that trusts only the test authority; time-outs are capped so that waiting tests stay short.
-inline std::shared_ptr<CurlHttpClient> testClient(double timeoutCap = 2.0) {
+// Trusting only the test authority; time-outs are capped so that waiting tests stay short.
+inline CurlSettings testSettings(double timeoutCap = 2.0) {
     CurlSettings settings;
     settings.caFile = TestCertificates::shared().trustedCa.string();
     settings.timeoutCapSeconds = timeoutCap;
-    return std::make_shared<CurlHttpClient>(settings);
+    return settings;
+}
+
+inline std::shared_ptr<CurlHttpClient> testClient(double timeoutCap = 2.0) {
+    return std::make_shared<CurlHttpClient>(testSettings(timeoutCap));
 }
 
 // A port on which nothing listens.

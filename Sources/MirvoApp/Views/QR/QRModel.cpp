@@ -2,13 +2,17 @@
 
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Views/QR/QRLoader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QPointer>
 #include <QSaveFile>
+#include <QThreadPool>
 
 namespace {
 
@@ -268,27 +272,64 @@ QString QRModel::payload() const {
 }
 
 void QRModel::update() {
+    if (!qr_) {
+        qr_ = QRLoader::ready();
+    }
+    if (qr_) {
+        // Opened, perhaps by this model's own opening, whose word may still be on its way.
+        opening_ = false;
+    } else if (!openTried_) {
+        openLibrary();
+    }
     const QString text = payload();
-    art_ = text.isEmpty() ? std::nullopt : QRArt::make(toStdString(text), design());
-    preview_ = art_ ? imageOf(art_->png(600)) : QImage();
+    art_ = text.isEmpty() || !qr_ ? std::nullopt : qr_->make(toStdString(text), design());
+    preview_ = art_ ? imageOf(qr_->png(*art_, 600)) : QImage();
     if (preview_.isNull()) {
         art_.reset();
     }
     emit changed();
 }
 
+void QRModel::openLibrary() {
+    // Once per model: a page made later tries again.
+    openTried_ = true;
+    opening_ = true;
+    QThreadPool::globalInstance()->start([guard = QPointer<QRModel>(this)] {
+        QString error;
+        const QRFunctions* functions = QRLoader::open(&error);
+        // The application object outlives the pool's work; the model may not.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, functions, error] {
+                if (!guard) {
+                    return;
+                }
+                if (!functions) {
+                    qWarning("mirvo-oskel: QR codes cannot be made: %s", qUtf8Printable(error));
+                }
+                guard->opening_ = false;
+                if (functions) {
+                    guard->qr_ = functions;
+                }
+                guard->update();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 std::optional<QByteArray> QRModel::fileData(const QString& extension) const {
     if (!art_) {
         return std::nullopt;
     }
+    // A picture comes only from the open library.
     if (extension == QLatin1String("svg")) {
-        return QByteArray::fromStdString(art_->svg());
+        return QByteArray::fromStdString(qr_->svg(*art_));
     }
     if (extension == QLatin1String("pdf")) {
-        const auto pdf = art_->pdf(200);
+        const auto pdf = qr_->pdf(*art_, 200);
         return pdf ? std::optional(bytesOf(*pdf)) : std::nullopt;
     }
-    const auto png = art_->png(1024);
+    const auto png = qr_->png(*art_, 1024);
     return png ? std::optional(bytesOf(*png)) : std::nullopt;
 }
 
@@ -339,8 +380,12 @@ QImage QRModel::thumbnail(const QRDesign& design, const QString& text) {
     if (const auto found = store.constFind(key); found != store.constEnd()) {
         return *found;
     }
-    const auto art = QRArt::make(toStdString(text), design);
-    QImage image = art ? imageOf(art->png(220)) : QImage();
+    const QRFunctions* qr = QRLoader::ready();
+    if (!qr) {
+        return {};
+    }
+    const auto art = qr->make(toStdString(text), design);
+    QImage image = art ? imageOf(qr->png(*art, 220)) : QImage();
     if (image.isNull()) {
         return {};
     }

@@ -4,9 +4,14 @@
 // number or a contact card), the one text it encodes (the payload), the chosen design (kept in the user
 // defaults under "qr.design"), and the picture's files and copies. Everything is made on this machine.
 // The Wi-Fi password stays in this object only: it is never stored, traced or logged.
+//
+// The pictures come from the QR library (Views/QR/QRLoader), opened on another thread by the first model
+// that needs it, so that a QR page restored at start-up shows its first frame without waiting for Cairo;
+// the code appears when the library is open. Without the library no code can be made, and the page says
+// what it says for a text that cannot be encoded.
 
-#include "MirvoCore/QR/QRArt.h"
 #include "MirvoCore/QR/QRDesign.h"
+#include "MirvoCore/QR/QRLibrary.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -79,8 +84,12 @@ public:
 
     /// What the code encodes; empty for no code.
     QString payload() const;
-    /// The picture of the payload in the design; none without a payload or for one too long to encode.
+    /// The picture of the payload in the design; none without a payload, for one too long to encode,
+    /// while the QR library is opened, and without the library.
     const std::optional<QRArt>& art() const { return art_; }
+    /// The QR library is being opened for this model's first picture: there is no picture yet, and
+    /// none may be missing for good either.
+    bool opening() const { return opening_; }
     /// The preview: the picture at 600 pixels; null without a picture.
     const QImage& preview() const { return preview_; }
 
@@ -94,7 +103,8 @@ public:
     /// PNG, TIFF (where the image plugins write it) and PDF of the picture, together; null without one.
     QMimeData* copyData() const;
 
-    /// The thumbnail of `design` drawing `text` at 220 pixels, from a cache shared by every page.
+    /// The thumbnail of `design` drawing `text` at 220 pixels, from a cache shared by every page; null
+    /// until the QR library is open.
     static QImage thumbnail(const QRDesign& design, const QString& text);
     static int thumbnailCount();
 
@@ -103,6 +113,7 @@ signals:
 
 private:
     void update();
+    void openLibrary();
 
     Kind kind_ = Kind::link;
     QString text_;
@@ -112,6 +123,10 @@ private:
     ContactCard card_;
     QString saved_;
     bool appeared_ = false;
+    /// The QR library's functions, once open.
+    const QRFunctions* qr_ = nullptr;
+    bool opening_ = false;
+    bool openTried_ = false;
     std::optional<QRArt> art_;
     QImage preview_;
 };

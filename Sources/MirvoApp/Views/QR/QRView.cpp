@@ -327,8 +327,14 @@ void QRView::refresh() {
     security_->setCurrentIndex(std::max(0, security_->findData(model_->security())));
 
     const bool hasCode = model_->art().has_value();
-    code_->setVisible(hasCode);
-    emptyNote_->setVisible(!hasCode);
+    // While the QR library opens, the code's place is kept, empty, so that the code fills it a moment
+    // later without moving the page, and the note does not say the code cannot be made.
+    const bool waiting = !hasCode && model_->opening() && !model_->payload().isEmpty();
+    code_->setVisible(hasCode || waiting);
+    emptyNote_->setVisible(!hasCode && !waiting);
+    for (QPushButton* button : {copy_, saves_[0].second, saves_[1].second, saves_[2].second}) {
+        button->setEnabled(hasCode);
+    }
     preview_->setImage(model_->preview());
     savedNote_->setVisible(!model_->saved().isEmpty());
 
@@ -341,6 +347,9 @@ void QRView::refresh() {
     if (thumbText != thumbText_) {
         thumbText_ = thumbText;
         restartThumbnails();
+    } else if (!model_->opening() && !thumbnailsDone() && !thumbTimer_.isActive()) {
+        // The thumbnails waited for the QR library.
+        thumbTimer_.start();
     }
 }
 
@@ -350,7 +359,8 @@ void QRView::restartThumbnails() {
 }
 
 void QRView::drawNextThumbnail() {
-    if (nextThumb_ >= tiles_.size()) {
+    if (nextThumb_ >= tiles_.size() || model_->opening()) {
+        // Without the QR library the tiles stay as they are; `refresh` starts again once it is open.
         thumbTimer_.stop();
         return;
     }

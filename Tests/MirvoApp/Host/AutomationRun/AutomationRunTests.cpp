@@ -276,16 +276,16 @@ bool placeAt(const QString& file, const QString& path) {
            QFile::copy(file, path);
 }
 
-TEST_F(ProgramRun, TheCalculatorLibraryIsFoundBesideTheProgramOrWhereItIsInstalledElseTheRunSaysSo) {
-    const QString library = QStringLiteral(MIRVO_HOST_LIBRARY);
+TEST_F(ProgramRun, TheLibrariesAreFoundBesideTheProgramOrWhereTheyAreInstalledElseTheRunSaysSo) {
     const QString installed = path("prefix/bin/mirvo-oskel");
     ASSERT_TRUE(placeAt(QStringLiteral(MIRVO_APP_BINARY), installed));
-    const QString libraries = QDir::cleanPath(path("prefix/bin/") + QStringLiteral(MIRVO_HOST_LIBRARY_DIR));
-    ASSERT_TRUE(placeAt(library, libraries + QStringLiteral("/libmirvo-calculator-host.so")));
-    ASSERT_TRUE(
-        placeAt(QStringLiteral(MIRVO_MEDIA_LIBRARY), libraries + QStringLiteral("/libmirvo-media.so")));
-    ASSERT_TRUE(
-        placeAt(QStringLiteral(MIRVO_READER_LIBRARY), libraries + QStringLiteral("/libmirvo-reader.so")));
+    for (const QString& library : {QStringLiteral(MIRVO_HOST_LIBRARY), QStringLiteral(MIRVO_READER_LIBRARY),
+                                   QStringLiteral(MIRVO_MEDIA_LIBRARY), QStringLiteral(MIRVO_HTTP_LIBRARY),
+                                   QStringLiteral(MIRVO_QR_LIBRARY)}) {
+        ASSERT_TRUE(
+            placeAt(library, QDir::cleanPath(path("prefix/bin/") + QStringLiteral(MIRVO_HOST_LIBRARY_DIR) +
+                                             u'/' + QFileInfo(library).fileName())));
+    }
     const QString alone = path("alone/mirvo-oskel");
     ASSERT_TRUE(placeAt(QStringLiteral(MIRVO_APP_BINARY), alone));
 
@@ -312,6 +312,22 @@ TEST_F(ProgramRun, TheCalculatorLibraryIsFoundBesideTheProgramOrWhereItIsInstall
                                         QStringLiteral(": not found")))
         << said.front().toStdString();
     EXPECT_FALSE(QFileInfo::exists(input + QStringLiteral(".out.txt")));
+
+    // The QR page draws its code with its library where it is installed; without it, it says why.
+    auto qrComplaints = [this] {
+        return complaints().filter(QStringLiteral("mirvo-oskel: QR codes cannot be made: "));
+    };
+    program_ = installed;
+    start({QStringLiteral("-MirvoOskelShot"), QStringLiteral("qr")});
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(qrComplaints(), QStringList());
+    program_ = alone;
+    start({QStringLiteral("-MirvoOskelShot"), QStringLiteral("qr")});
+    EXPECT_EQ(finish(), 0);
+    const QStringList qrSaid = qrComplaints();
+    ASSERT_EQ(qrSaid.size(), 1);
+    EXPECT_TRUE(qrSaid.front().contains(path("alone/libmirvo-qr.so") + QStringLiteral(": not found")))
+        << qrSaid.front().toStdString();
 }
 
 TEST_F(ProgramRun, TestRunWhoseAnswerCannotBeWrittenEndsWithAFailureStatusAndSaysWhy) {

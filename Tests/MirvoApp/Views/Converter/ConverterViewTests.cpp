@@ -1,5 +1,6 @@
 #include "Support/PageFixture.h"
 
+#include "MirvoApp/Base/LibraryHttpClient.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/CopyChip.h"
@@ -281,7 +282,7 @@ TEST_F(ConverterPage, FirstUseWithNoNetworkSaysSoAndConvertsNothing) {
         gate.wait();
         return TestHttpsServer::Reply{503, "busy"};
     });
-    endpoints.client = testClient();
+    endpoints.client = std::make_shared<LibraryHttpClient>(testSettings());
     endpoints.rates = {server.host(), "primary-test", closedHost()};
     store->setSetting("tab.converter", "currency");
     open();
@@ -324,7 +325,7 @@ TEST_F(ConverterPage, RatesComeOverTheRealHttpsPathAndAServerThatGoesDownLeavesT
             200, R"({"result":"success","base_code":"AED","time_last_update_unix":1700000000,)"
                  R"("rates":{"AED":1,"USD":0.2723,"EUR":0.25}})"};
     });
-    endpoints.client = testClient();
+    endpoints.client = std::make_shared<LibraryHttpClient>(testSettings());
     endpoints.rates = {server->host(), "primary-test", closedHost()};
     store->setSetting("tab.converter", "currency");
     open();
@@ -358,7 +359,7 @@ TEST_F(ConverterPage, AnUnchangedConversionIsNotSavedAgainAsItsRatesAge) {
         return TestHttpsServer::Reply{
             200, R"({"result":"success","base_code":"AED","rates":{"AED":1,"USD":0.2723,"EUR":0.25}})"};
     });
-    endpoints.client = testClient();
+    endpoints.client = std::make_shared<LibraryHttpClient>(testSettings());
     endpoints.rates = {server.host(), "open.er-api.com", closedHost()};
     store->saveRates(savedRates(clock->now()));
     store->setSetting("tab.converter", "currency");

@@ -1,5 +1,6 @@
 #include "Support/PageFixture.h"
 
+#include "MirvoApp/Base/LibraryHttpClient.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UserDefaults.h"
@@ -202,7 +203,9 @@ TEST_F(TranslatePage, ATranslationComesOverTheRealHttpsPathAndAServerErrorKeepsT
         return TestHttpsServer::Reply{status, R"([[["Bonjour",null,null]],null,"en"])"};
     });
     TestHttpsServer memory([](const TestRequest&) { return TestHttpsServer::Reply{500, "down"}; });
-    TranslationService service(testClient(), TranslationHosts{web.host(), memory.host()});
+    // The program's own client, which finds libcurl's in the process.
+    TranslationService service(std::make_shared<LibraryHttpClient>(testSettings()),
+                               TranslationHosts{web.host(), memory.host()});
     TranslateView& page = open(TranslateModel::onWorker(service));
     page.model().setToCode(QStringLiteral("fr"));
     type(QStringLiteral("Hello"));
