@@ -1,5 +1,6 @@
 #include "MirvoApp/Base/LibraryHttpClient.h"
 
+#include "MirvoApp/Base/FirstPicture.h"
 #include "MirvoApp/Base/LibraryLoader.h"
 
 #include <type_traits>
@@ -22,6 +23,8 @@ HttpResult LibraryHttpClient::get(const HttpRequest& request) {
             return HttpError{HttpError::Kind::cancelled, "cancelled"};
         }
         if (!client_) {
+            // A page restored at start-up may fetch at once: its window's picture comes first.
+            FirstPicture::wait();
             QString error;
             auto* make = LibraryLoader::entryPoint<std::remove_pointer_t<MirvoMakeHttpClient>>(
                 fileName(), mirvoMakeHttpClientName, &error);

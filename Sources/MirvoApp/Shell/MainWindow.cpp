@@ -1,6 +1,7 @@
 #include "MirvoApp/Shell/MainWindow.h"
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/FirstPicture.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/AppMark.h"
 #include "MirvoApp/Controls/Theme.h"
@@ -44,6 +45,9 @@ protected:
 MainWindow::MainWindow(const PageContext& context, QWidget* parent)
     : QMainWindow(parent), model_(context.model) {
     setObjectName(QStringLiteral("mainWindow"));
+    // Before the pages: a restored page's work on other threads waits for this window's first picture.
+    FirstPicture::expect();
+    connect(this, &QObject::destroyed, [] { FirstPicture::shown(); });
 
     splitter_ = new Splitter(Qt::Horizontal, this);
     splitter_->setObjectName(QStringLiteral("mainSplitter"));
@@ -98,6 +102,7 @@ bool MainWindow::event(QEvent* event) {
         // content is painted and on screen too, so nothing that listens delays that frame. The
         // icon, drawn at every size, can come a moment later as well.
         QTimer::singleShot(0, this, [this] {
+            FirstPicture::shown();
             emit firstPainted();
             setWindowIcon(AppMark::icon());
         });

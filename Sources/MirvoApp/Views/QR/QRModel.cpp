@@ -1,5 +1,6 @@
 #include "MirvoApp/Views/QR/QRModel.h"
 
+#include "MirvoApp/Base/FirstPicture.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Views/QR/QRLoader.h"
@@ -295,6 +296,8 @@ void QRModel::openLibrary() {
     openTried_ = true;
     opening_ = true;
     QThreadPool::globalInstance()->start([guard = QPointer<QRModel>(this)] {
+        // A QR page restored at start-up: its window's first picture comes before the library.
+        FirstPicture::wait();
         QString error;
         const QRFunctions* functions = QRLoader::open(&error);
         // The application object outlives the pool's work; the model may not.

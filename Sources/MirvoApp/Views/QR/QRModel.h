@@ -6,9 +6,9 @@
 // The Wi-Fi password stays in this object only: it is never stored, traced or logged.
 //
 // The pictures come from the QR library (Views/QR/QRLoader), opened on another thread by the first model
-// that needs it, so that a QR page restored at start-up shows its first frame without waiting for Cairo;
-// the code appears when the library is open. Without the library no code can be made, and the page says
-// what it says for a text that cannot be encoded.
+// that needs it, after the window's first picture (Base/FirstPicture), so that a QR page restored at
+// start-up shows its first frame without waiting for Cairo; the code appears when the library is open.
+// Without the library no code can be made, and the page says what it says for a text that cannot be encoded.
 
 #include "MirvoCore/QR/QRDesign.h"
 #include "MirvoCore/QR/QRLibrary.h"
