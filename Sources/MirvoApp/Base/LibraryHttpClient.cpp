@@ -3,7 +3,6 @@
 #include "MirvoApp/Base/FirstPicture.h"
 #include "MirvoApp/Base/LibraryLoader.h"
 
-#include <type_traits>
 #include <utility>
 
 QString LibraryHttpClient::fileName() {
@@ -26,8 +25,8 @@ HttpResult LibraryHttpClient::get(const HttpRequest& request) {
             // A page restored at start-up may fetch at once: its window's picture comes first.
             FirstPicture::wait();
             QString error;
-            auto* make = LibraryLoader::entryPoint<std::remove_pointer_t<MirvoMakeHttpClient>>(
-                fileName(), mirvoMakeHttpClientName, &error);
+            auto* make =
+                LibraryLoader::entryPoint<MirvoMakeHttpClient>(fileName(), mirvoMakeHttpClientName, &error);
             if (!make) {
                 return HttpError{HttpError::Kind::cannotConnect, error.toStdString()};
             }

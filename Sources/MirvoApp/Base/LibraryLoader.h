@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <type_traits>
+
 namespace LibraryLoader {
 
 /// Where `fileName` is looked for, in order, for an executable in `executableDirectory`.
@@ -31,14 +33,16 @@ Found find(const QString& fileName, const char* entryName);
 /// have the library at once or should open it on another thread.
 void* linked(const char* entryName);
 
-/// `find`, for the entry point's own function type.
-template <typename Function>
-Function* entryPoint(const QString& fileName, const char* entryName, QString* error = nullptr) {
+/// `find`, as the function pointer type the library's interface names for the entry point.
+template <typename FunctionPointer>
+FunctionPointer entryPoint(const QString& fileName, const char* entryName, QString* error = nullptr) {
+    static_assert(std::is_pointer_v<FunctionPointer> &&
+                  std::is_function_v<std::remove_pointer_t<FunctionPointer>>);
     Found found = find(fileName, entryName);
     if (error) {
         *error = found.error;
     }
-    return reinterpret_cast<Function*>(found.entry);
+    return reinterpret_cast<FunctionPointer>(found.entry);
 }
 
 } // namespace LibraryLoader

@@ -7,7 +7,6 @@
 #include <QtDebug>
 
 #include <atomic>
-#include <type_traits>
 
 namespace MediaLoader {
 
@@ -31,8 +30,7 @@ void preload() {
 
 MediaServices* services(QString* error) {
     QString reason;
-    auto* entry = LibraryLoader::entryPoint<std::remove_pointer_t<MirvoMediaServices>>(
-        fileName(), mirvoMediaServicesName, &reason);
+    auto* entry = LibraryLoader::entryPoint<MirvoMediaServices>(fileName(), mirvoMediaServicesName, &reason);
     if (error) {
         *error = reason;
     }

@@ -2,8 +2,6 @@
 
 #include "MirvoApp/Base/LibraryLoader.h"
 
-#include <type_traits>
-
 namespace CalculatorWebLoader {
 
 QString fileName() {
@@ -20,8 +18,8 @@ void preload() {
 
 Opened open() {
     Opened opened;
-    if (auto* make = LibraryLoader::entryPoint<std::remove_pointer_t<MirvoMakeCalculatorWeb>>(
-            fileName(), mirvoMakeCalculatorWebName, &opened.error)) {
+    if (auto* make = LibraryLoader::entryPoint<MirvoMakeCalculatorWeb>(fileName(), mirvoMakeCalculatorWebName,
+                                                                       &opened.error)) {
         opened.engine.reset(make());
     }
     return opened;

@@ -3,8 +3,6 @@
 #include "MirvoApp/Base/LibraryLoader.h"
 #include "MirvoApp/Host/PictureReader.h"
 
-#include <type_traits>
-
 namespace ReaderLoader {
 
 namespace {
@@ -28,16 +26,14 @@ bool offered() {
         if (!directory.isEmpty()) {
             return ReaderModels::offeredIn(directory);
         }
-        auto* ask = LibraryLoader::entryPoint<std::remove_pointer_t<MirvoReaderOffered>>(
-            fileName(), mirvoReaderOfferedName);
+        auto* ask = LibraryLoader::entryPoint<MirvoReaderOffered>(fileName(), mirvoReaderOfferedName);
         return ask && ask();
     }();
     return offers;
 }
 
 QString read(const QImage& picture, QString* error) {
-    auto* reader = LibraryLoader::entryPoint<std::remove_pointer_t<PictureReader>>(
-        fileName(), mirvoReadPictureName, error);
+    auto* reader = LibraryLoader::entryPoint<PictureReader>(fileName(), mirvoReadPictureName, error);
     return reader ? reader(picture) : QString();
 }
 

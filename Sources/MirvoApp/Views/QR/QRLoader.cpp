@@ -3,13 +3,10 @@
 #include "MirvoApp/Base/LibraryLoader.h"
 
 #include <atomic>
-#include <type_traits>
 
 namespace QRLoader {
 
 namespace {
-
-using Entry = std::remove_pointer_t<MirvoQRFunctions>;
 
 std::atomic<const QRFunctions*>& opened() {
     static std::atomic<const QRFunctions*> functions{nullptr};
@@ -26,7 +23,7 @@ const QRFunctions* ready() {
     if (const QRFunctions* functions = opened().load()) {
         return functions;
     }
-    if (auto* entry = reinterpret_cast<Entry*>(LibraryLoader::linked(mirvoQRFunctionsName))) {
+    if (auto* entry = reinterpret_cast<MirvoQRFunctions>(LibraryLoader::linked(mirvoQRFunctionsName))) {
         opened().store(entry());
     }
     return opened().load();
@@ -36,7 +33,7 @@ const QRFunctions* open(QString* error) {
     if (const QRFunctions* functions = ready()) {
         return functions;
     }
-    if (auto* entry = LibraryLoader::entryPoint<Entry>(fileName(), mirvoQRFunctionsName, error)) {
+    if (auto* entry = LibraryLoader::entryPoint<MirvoQRFunctions>(fileName(), mirvoQRFunctionsName, error)) {
         opened().store(entry());
     }
     return opened().load();
