@@ -333,11 +333,7 @@ TEST_F(EditorColumn, ATrashedNoteIsShownReadOnly) {
 // opened again: the table and the edit are there.
 TEST_F(EditorColumn, APastedTableAndItsEditOutliveThePage) {
     PageHost host(context());
-    host.resize(1100, 800);
-    host.show();
-    model->setSelection(Module::notes);
-    settle();
-    auto* page = qobject_cast<NotesView*>(host.page());
+    NotesView* page = openIn(host);
     ASSERT_NE(page, nullptr);
     click(page->toolbar()->newButton());
     settle();

@@ -3,6 +3,7 @@
 // The notes page over the shared page fixture: a database and clock of its own, the zone fixed, and the
 // page made and shown at the window size a test needs.
 
+#include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "Support/PageFixture.h"
 
@@ -29,6 +30,15 @@ protected:
         view->show();
         PageTest::settle();
         return *view;
+    }
+
+    /// The notes page as the program shows it: made by `host` when the notes module is selected.
+    NotesView* openIn(PageHost& host) {
+        host.resize(1100, 800);
+        host.show();
+        model->setSelection(Module::notes);
+        PageTest::settle();
+        return qobject_cast<NotesView*>(host.page());
     }
 };
 

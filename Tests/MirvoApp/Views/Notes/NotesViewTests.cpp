@@ -65,11 +65,7 @@ protected:
 
 TEST_F(NotesPage, TypedTextSurvivesLeavingThePageAndComingBack) {
     PageHost host(context());
-    host.resize(1100, 800);
-    host.show();
-    model->setSelection(Module::notes);
-    settle();
-    auto* page = qobject_cast<NotesView*>(host.page());
+    NotesView* page = openIn(host);
     ASSERT_NE(page, nullptr);
     click(page->toolbar()->newButton());
     std::vector<BlockTextView*> editors = page->column()->textEditors();
