@@ -5,16 +5,21 @@
 #include "MirvoApp/Shell/CalculatorWiring.h"
 #include "MirvoApp/Shell/MirvoMainApp.h"
 #include "MirvoApp/Shell/SingleInstance.h"
+#include "MirvoApp/Shell/StartupWarmUp.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    StartupWarmUp warmUp;
     PendraHost::prepareApplication();
     QApplication app(argc, argv);
+    // The thread uses the application object: it ends first, whichever way main returns.
+    const auto joinWarmUp = qScopeGuard([&warmUp] { warmUp.finish(); });
     ControlStyle::install();
     QApplication::setApplicationName(QStringLiteral("Mirvo Oskel"));
     QApplication::setApplicationVersion(AppInfo::buildVersion());
@@ -25,6 +30,7 @@ int main(int argc, char** argv) {
     CalendarKit::arabicNames = Loc::arabic();
     Loc::installTranslator(app);
     QApplication::setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    warmUp.applicationMade();
 
     // One instance per database: a later launch on the same file hands over its command line and ends.
     const QStringList arguments = QCoreApplication::arguments().mid(1);

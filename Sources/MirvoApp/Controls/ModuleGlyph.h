@@ -7,6 +7,7 @@
 #include "MirvoApp/Base/Module.h"
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +25,10 @@ public:
     void setModule(Module module);
     void setSymbol(const QString& systemImage, const QColor& tint);
 
+    /// The tile of `module`, `side` points square, drawn at `scale` device pixels per point. Safe on
+    /// any thread: the sidebar's tiles are drawn beside the main thread while the window is built.
+    static QImage tile(Module module, int side, double scale, Qt::LayoutDirection direction);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -32,6 +37,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    static void paintTile(QPainter& painter, const QRectF& tile, const QString& systemImage,
+                          const QColor& tint, Qt::LayoutDirection direction);
+
     QString systemImage_;
     QColor tint_;
     double size_;

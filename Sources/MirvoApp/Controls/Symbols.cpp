@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -164,9 +165,12 @@ const QHash<QString, QString>& files() {
     return map;
 }
 
-/// The SVG text of a file, read once.
-const QByteArray* svgText(const QString& path) {
+/// The SVG text of a file, read once. The sidebar's tiles are drawn on another thread at start-up,
+/// so the cache is shared under a lock.
+QByteArray svgText(const QString& path) {
+    static std::mutex lock;
     static QHash<QString, QByteArray> cache;
+    std::lock_guard guard(lock);
     auto found = cache.find(path);
     if (found == cache.end()) {
         QFile file(path);
@@ -176,7 +180,7 @@ const QByteArray* svgText(const QString& path) {
         }
         found = cache.insert(path, text);
     }
-    return found->isEmpty() ? nullptr : &*found;
+    return *found;
 }
 
 } // namespace
@@ -201,13 +205,12 @@ void paint(QPainter& painter, const QRectF& box, const QString& name, const QCol
     if (!path || !color.isValid()) {
         return;
     }
-    const QByteArray* text = svgText(*path);
-    if (!text) {
+    QByteArray coloured = svgText(*path);
+    if (coloured.isEmpty()) {
         return;
     }
     // The files paint with currentColor; the colour goes in as #rrggbb and the opacity through the
     // painter, as SVG 1.1 (all QtSvg reads) has no colours with alpha.
-    QByteArray coloured = *text;
     coloured.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
     QSvgRenderer renderer(coloured);
     if (!renderer.isValid()) {

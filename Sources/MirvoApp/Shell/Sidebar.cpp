@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -66,6 +67,44 @@ QFont sectionFont() {
     QFont font = Theme::font(Theme::Font::sectionLabel);
     font.setLetterSpacing(QFont::AbsoluteSpacing, Theme::sectionLabelTracking());
     return font;
+}
+
+/// A module tile as the rows draw it.
+struct GlyphKey {
+    Module::Id module;
+    int side;
+    double scale;
+    Qt::LayoutDirection direction;
+
+    QString name() const {
+        return QStringLiteral("%1/%2/%3/%4").arg(int(module)).arg(side).arg(scale).arg(int(direction));
+    }
+};
+
+/// Tiles drawn ahead, on whatever thread, until the rows take them.
+class PreparedGlyphs {
+public:
+    bool has(const GlyphKey& key) {
+        std::lock_guard guard(lock_);
+        return images_.contains(key.name());
+    }
+    void put(const GlyphKey& key, QImage image) {
+        std::lock_guard guard(lock_);
+        images_.insert(key.name(), std::move(image));
+    }
+    QImage take(const GlyphKey& key) {
+        std::lock_guard guard(lock_);
+        return images_.take(key.name());
+    }
+
+private:
+    std::mutex lock_;
+    QHash<QString, QImage> images_;
+};
+
+PreparedGlyphs& preparedGlyphs() {
+    static PreparedGlyphs glyphs;
+    return glyphs;
 }
 
 /// Draws the section titles and module rows; the header row is a widget of its own.
@@ -150,24 +189,31 @@ private:
     /// The module's glyph tile, drawn once per module, size, scale and direction.
     static QPixmap glyphPixmap(Module module, int side, double scale, Qt::LayoutDirection direction) {
         static QHash<QString, QPixmap> cache;
-        const QString key =
-            QStringLiteral("%1/%2/%3/%4").arg(module.id()).arg(side).arg(scale).arg(int(direction));
-        if (auto found = cache.constFind(key); found != cache.constEnd()) {
+        const GlyphKey key{module.id(), side, scale, direction};
+        const QString name = key.name();
+        if (auto found = cache.constFind(name); found != cache.constEnd()) {
             return *found;
         }
-        ModuleGlyph glyph(module, side);
-        glyph.setLayoutDirection(direction);
-        glyph.resize(side, side);
-        QPixmap pixmap(QSize(side, side) * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        glyph.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
-        cache.insert(key, pixmap);
+        QImage image = preparedGlyphs().take(key);
+        if (image.isNull()) {
+            image = ModuleGlyph::tile(module, side, scale, direction);
+        }
+        const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+        cache.insert(name, pixmap);
         return pixmap;
     }
 };
 
 } // namespace
+
+void Sidebar::prepareGlyphs(double scale, Qt::LayoutDirection direction) {
+    for (const Module module : Module::allCases()) {
+        const GlyphKey key{module.id(), glyphSize, scale, direction};
+        if (!preparedGlyphs().has(key)) {
+            preparedGlyphs().put(key, ModuleGlyph::tile(module, glyphSize, scale, direction));
+        }
+    }
+}
 
 Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("sidebar"));

@@ -47,6 +47,11 @@ public:
         int module;
         int section;
     };
+    /// Draws every module's tile at the size the rows show it, `scale` device pixels per point, for
+    /// the rows to take instead of drawing them. Safe on any thread: start-up calls it beside the main
+    /// thread while the window is built, so that the first picture finds them drawn.
+    static void prepareGlyphs(double scale, Qt::LayoutDirection direction);
+
     static constexpr RowHeights roomyRows{30, 28};
     static constexpr RowHeights tightRows{23, 19};
     RowHeights rowHeights() const { return rows_; }

@@ -1,0 +1,83 @@
+#include "MirvoApp/Shell/StartupWarmUp.h"
+
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Shell/Sidebar.h"
+#include "MirvoCore/Dates/Zones.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <fontconfig/fontconfig.h>
+
+#include <future>
+#include <optional>
+#include <thread>
+
+namespace {
+
+/// What the thread needs from the application object, read on the main thread.
+struct Application {
+    QFont font;
+    double scale = 1.0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+};
+
+void warmUp(std::future<std::optional<Application>> made) {
+    // Fontconfig reads its configuration files and font caches once per process; Qt's first font
+    // lookup finds them read (FcInit does nothing the second time).
+    FcInit();
+    (void)TimeZone::system();
+    const std::optional<Application> application = made.get();
+    if (!application) {
+        return;
+    }
+    QFontDatabase::families();
+    // The fallback lists of the families the first picture draws with (the interface's and the
+    // application's, which the menu bar takes) are shared by every thread once made.
+    (void)QFontMetrics(Theme::font(Theme::Font::body)).height();
+    (void)QFontMetrics(application->font).height();
+    Sidebar::prepareGlyphs(application->scale, application->direction);
+}
+
+} // namespace
+
+struct StartupWarmUp::State {
+    std::promise<std::optional<Application>> made;
+    bool told = false;
+    std::thread thread;
+};
+
+StartupWarmUp::StartupWarmUp() : state_(std::make_unique<State>()) {
+    state_->thread = std::thread(warmUp, state_->made.get_future());
+}
+
+StartupWarmUp::~StartupWarmUp() {
+    finish();
+}
+
+void StartupWarmUp::applicationMade() {
+    if (state_->told) {
+        return;
+    }
+    Application application;
+    application.font = QGuiApplication::font();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        application.scale = screen->devicePixelRatio();
+    }
+    application.direction = QGuiApplication::layoutDirection();
+    state_->made.set_value(std::move(application));
+    state_->told = true;
+}
+
+void StartupWarmUp::finish() {
+    if (!state_->told) {
+        state_->made.set_value(std::nullopt);
+        state_->told = true;
+    }
+    if (state_->thread.joinable()) {
+        state_->thread.join();
+    }
+}
