@@ -14,13 +14,16 @@
 
 #include <future>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace {
 
 /// What the thread needs from the application object, read on the main thread.
 struct Application {
-    QFont font;
+    /// The application font's description: the thread makes a font of its own from it, as a font
+    /// shared with the main thread would have its engines swapped under it.
+    QString font;
     double scale = 1.0;
     Qt::LayoutDirection direction = Qt::LeftToRight;
 };
@@ -29,6 +32,8 @@ void warmUp(std::future<std::optional<Application>> made) {
     // Fontconfig reads its configuration files and font caches once per process; Qt's first font
     // lookup finds them read (FcInit does nothing the second time).
     FcInit();
+    // The model asks for the system's zone before the window is built; the zone database's first
+    // lookup reads the whole zone folder.
     (void)TimeZone::system();
     const std::optional<Application> application = made.get();
     if (!application) {
@@ -38,7 +43,9 @@ void warmUp(std::future<std::optional<Application>> made) {
     // The fallback lists of the families the first picture draws with (the interface's and the
     // application's, which the menu bar takes) are shared by every thread once made.
     (void)QFontMetrics(Theme::font(Theme::Font::body)).height();
-    (void)QFontMetrics(application->font).height();
+    QFont applicationFont;
+    applicationFont.fromString(application->font);
+    (void)QFontMetrics(applicationFont).height();
     Sidebar::prepareGlyphs(application->scale, application->direction);
 }
 
@@ -51,7 +58,11 @@ struct StartupWarmUp::State {
 };
 
 StartupWarmUp::StartupWarmUp() : state_(std::make_unique<State>()) {
-    state_->thread = std::thread(warmUp, state_->made.get_future());
+    try {
+        state_->thread = std::thread(warmUp, state_->made.get_future());
+    } catch (const std::system_error&) {
+        // No thread to spare: the main thread does all of it as it goes, as it always could.
+    }
 }
 
 StartupWarmUp::~StartupWarmUp() {
@@ -63,7 +74,7 @@ void StartupWarmUp::applicationMade() {
         return;
     }
     Application application;
-    application.font = QGuiApplication::font();
+    application.font = QGuiApplication::font().toString();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         application.scale = screen->devicePixelRatio();
     }
