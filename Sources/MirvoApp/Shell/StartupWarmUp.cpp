@@ -12,6 +12,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <clocale>
 #include <future>
 #include <optional>
 #include <system_error>
@@ -58,6 +59,10 @@ struct StartupWarmUp::State {
 };
 
 StartupWarmUp::StartupWarmUp() : state_(std::make_unique<State>()) {
+    // The application object sets the C library's locale from the environment while the thread reads
+    // fontconfig's files, whose numbers are read by the locale's decimal point: set it first, so that
+    // the application object only sets it to what it already is.
+    std::setlocale(LC_ALL, "");
     try {
         state_->thread = std::thread(warmUp, state_->made.get_future());
     } catch (const std::system_error&) {
