@@ -84,10 +84,6 @@ struct GlyphKey {
 /// Tiles drawn ahead, on whatever thread, until the rows take them.
 class PreparedGlyphs {
 public:
-    bool has(const GlyphKey& key) {
-        std::lock_guard guard(lock_);
-        return images_.contains(key.name());
-    }
     void put(const GlyphKey& key, QImage image) {
         std::lock_guard guard(lock_);
         images_.insert(key.name(), std::move(image));
@@ -208,10 +204,8 @@ private:
 
 void Sidebar::prepareGlyphs(double scale, Qt::LayoutDirection direction) {
     for (const Module module : Module::allCases()) {
-        const GlyphKey key{module.id(), glyphSize, scale, direction};
-        if (!preparedGlyphs().has(key)) {
-            preparedGlyphs().put(key, ModuleGlyph::tile(module, glyphSize, scale, direction));
-        }
+        preparedGlyphs().put({module.id(), glyphSize, scale, direction},
+                             ModuleGlyph::tile(module, glyphSize, scale, direction));
     }
 }
 
