@@ -3,7 +3,7 @@
 # (SpeedCrunch from Debian), both on one private Xvfb display, round by round.
 #
 #   bash Benchmarks/startup.sh [BUILD_DIR]        (default: build)
-#   ROUNDS=11 PSS_AFTER=5 MAPPINGS=25 PEER=/usr/bin/speedcrunch bash Benchmarks/startup.sh
+#   ROUNDS=11 PSS_AFTER=5 MAPPINGS=25 PEER=/usr/bin/speedcrunch SERVER_RESET=0 bash Benchmarks/startup.sh
 #
 # Each round starts both programs one after the other (the order alternates between rounds), each with
 # fresh settings folders, ours on a fresh database. mirvo-startup-probe takes the time from the fork to
@@ -12,12 +12,19 @@
 # round warms the caches and is not counted. The figures: medians of each program, and the median of
 # the per-round ratios ours ÷ peer. Without the peer installed (apt-get install speedcrunch), only our
 # own figures are taken.
+#
+# The display stays up between launches as a desktop session's does (Xvfb -noreset). Left to itself,
+# Xvfb resets whenever its last client leaves, that is after every launch here: it compiles its keymap
+# again in a child process and makes its screen anew, so the next program's frame lands in screen
+# memory that faults page by page, a cost no running desktop has and that grows with the window's area.
+# SERVER_RESET=1 measures with those resets.
 set -euo pipefail
 
 build=${1:-build}
 rounds=${ROUNDS:-11}
 pss_after=${PSS_AFTER:-5}
 mappings=${MAPPINGS:-25}
+server_reset=${SERVER_RESET:-0}
 peer=${PEER:-$(command -v speedcrunch || true)}
 probe="$build/mirvo-startup-probe"
 ours="$build/mirvo-oskel"
@@ -41,7 +48,9 @@ trap cleanup EXIT
 
 # A display of our own: nothing else maps or draws on it.
 exec 3> >(cat >"$work/display")
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+keep_up=(-noreset)
+[[ $server_reset == 1 ]] && keep_up=()
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp "${keep_up[@]}" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do
@@ -80,7 +89,7 @@ field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2" | head -n1; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg) (before)"
-echo "display $DISPLAY; $rounds rounds after one warm-up round; PSS ${pss_after} s after start"
+echo "display $DISPLAY (server reset between launches: $([[ $server_reset == 1 ]] && echo yes || echo no)); $rounds rounds after one warm-up round; PSS ${pss_after} s after start"
 printf '%-6s %10s %10s %8s %12s %12s %6s %12s\n' round ours_ms peer_ms ratio ours_pss_MiB ours_main_MiB procs peer_pss_MiB
 : >"$work/ours_ms" >"$work/peer_ms" >"$work/ratio" >"$work/ours_pss" >"$work/ours_main" >"$work/peer_pss" >"$work/peer_main"
 for round in $(seq 0 "$rounds"); do
