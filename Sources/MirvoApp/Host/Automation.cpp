@@ -1,6 +1,7 @@
 #include "MirvoApp/Host/Automation.h"
 
 #include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Base/UserFile.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -30,89 +31,6 @@
 
 namespace Automation {
 
-namespace {
-
-// The process's file-creation mask, read without changing it (umask() can only be read by setting
-// it, which would race with other threads creating files). Linux reports it in /proc.
-mode_t creationMask() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    // Read whole: a /proc file reports a size of 0, so it is at its end before it is read.
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok) {
-                    return static_cast<mode_t>(mask & 0777);
-                }
-            }
-        }
-    }
-    return 022;
-}
-
-} // namespace
-
-bool writeReplacing(const QString& path, const QByteArray& bytes, QString* why) {
-    // The first failure is the one worth telling.
-    int failure = 0;
-    const auto failed = [&failure](int code) {
-        if (failure == 0) {
-            failure = code != 0 ? code : EIO;
-        }
-    };
-    const auto tell = [&] {
-        if (why) {
-            *why = QString::fromLocal8Bit(std::strerror(failure));
-        }
-        return false;
-    };
-    const QFileInfo info(path);
-    if (info.fileName().isEmpty()) {
-        failed(EISDIR);
-        return tell();
-    }
-    // mkstemp makes the new name with O_EXCL, so it never opens something already there, and rename
-    // replaces whatever entry holds the final name instead of writing through it.
-    QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                             QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        failed(errno);
-        return tell();
-    }
-    // mkstemp creates the file for its owner alone; the pictures and answers are ordinary files,
-    // made as any other program would make them.
-    if (::fchmod(fd, 0666 & ~creationMask()) != 0) {
-        failed(errno);
-    }
-    for (qsizetype done = 0; failure == 0 && done < bytes.size();) {
-        const ssize_t count =
-            ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            failed(count < 0 ? errno : ENOSPC);
-        }
-        done += count > 0 ? count : 0;
-    }
-    if (::fsync(fd) != 0) {
-        failed(errno);
-    }
-    if (::close(fd) != 0) {
-        failed(errno);
-    }
-    if (failure == 0 && ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        failed(errno);
-    }
-    if (failure != 0) {
-        ::unlink(temporary.constData());
-        return tell();
-    }
-    return true;
-}
-
 void quitApplication(int status, const QString& problem) {
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "mirvo-oskel: %s\n", problem.toLocal8Bit().constData());
@@ -126,9 +44,10 @@ std::optional<QString> writePicture(const QString& path, const QImage& picture) 
     if (!data) {
         return QStringLiteral("there was no picture to write to ") + path;
     }
-    QString why;
-    if (!writeReplacing(path, *data, &why)) {
-        return QStringLiteral("the picture could not be written to ") + path + QStringLiteral(": ") + why;
+    int error = 0;
+    if (!UserFile::write(path, *data, UserFile::Links::replace, &error)) {
+        return QStringLiteral("the picture could not be written to ") + path + QStringLiteral(": ") +
+               UserFile::systemText(error);
     }
     return std::nullopt;
 }
@@ -370,12 +289,12 @@ void Run::finish(const PageText& shown, Outcome outcome) {
     if (outcome == Outcome::timedOut) {
         problems.append(QStringLiteral("the calculator page gave no answer within %1 s").arg(giveUpAfter));
     }
-    QString why;
-    if (!Automation::writeReplacing(answerPath(input_),
-                                    answerText(scheduler_->now() - started_, shown.message, shown.result),
-                                    &why)) {
+    int error = 0;
+    if (!UserFile::write(answerPath(input_),
+                         answerText(scheduler_->now() - started_, shown.message, shown.result),
+                         UserFile::Links::replace, &error)) {
         problems.append(QStringLiteral("the answer could not be written to ") + answerPath(input_) +
-                        QStringLiteral(": ") + why);
+                        QStringLiteral(": ") + UserFile::systemText(error));
         outcome = Outcome::outputNotWritten;
     }
     if (const auto problem = Automation::writePicture(picturePath(input_), page_.snapshot())) {

@@ -41,11 +41,6 @@ class QWidget;
 
 namespace Automation {
 
-/// Writes `bytes` to `path` through a new file in the same folder that is renamed over the name, so an
-/// existing link (or anything else) at `path` is replaced, never followed, and a reader never sees half
-/// a file. Whether the file now holds the bytes; when not, `why` (if given) says what failed.
-bool writeReplacing(const QString& path, const QByteArray& bytes, QString* why = nullptr);
-
 /// How an automation run ends: the program's exit status and, for a failure, one line saying why
 /// (empty for success).
 using Quit = std::function<void(int status, const QString& problem)>;
@@ -53,7 +48,8 @@ using Quit = std::function<void(int status, const QString& problem)>;
 /// ends with the status.
 void quitApplication(int status, const QString& problem);
 
-/// Writes the picture as PNG to `path` (as writeReplacing does); when it cannot, the one-line reason.
+/// Writes the picture as PNG to `path`, replacing a link there rather than following it (UserFile);
+/// when it cannot, the one-line reason.
 std::optional<QString> writePicture(const QString& path, const QImage& picture);
 
 /// The picture as PNG data at its own pixel size; none when it is empty or cannot be encoded.

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/FirstPicture.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Base/UserFile.h"
 #include "MirvoApp/Views/QR/QRLoader.h"
 
 #include <QBuffer>
@@ -12,7 +13,6 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThreadPool>
 
 namespace {
@@ -244,6 +244,7 @@ QString QRModel::designID() const {
 void QRModel::setDesignID(const QString& id) {
     UserDefaults::setValue(toQString(designKey), id);
     saved_.clear();
+    saveFailure_.clear();
     update();
 }
 
@@ -341,14 +342,15 @@ bool QRModel::save(QString path, const QString& extension) {
     if (QFileInfo(path).suffix().isEmpty()) {
         path += u'.' + extension;
     }
+    saveFailure_.clear();
     const auto data = fileData(extension);
-    bool written = false;
-    if (data) {
-        QSaveFile file(path);
-        written = file.open(QIODevice::WriteOnly) && file.write(*data) == data->size() && file.commit();
-    }
+    int error = 0;
+    // Saving through a link replaces the file it points at, as any editor does.
+    const bool written = data && UserFile::write(path, *data, UserFile::Links::follow, &error);
     if (written) {
         saved_ = extension;
+    } else {
+        saveFailure_ = data ? UserFile::reason(error) : QStringLiteral("There is no picture to save.");
     }
     emit changed();
     return written;

@@ -95,6 +95,8 @@ public:
 
     /// The extension of the last file saved; empty hides the "Saved" note.
     const QString& saved() const { return saved_; }
+    /// Why the last save failed, in English (to be translated where shown); empty when it did not.
+    const QString& saveFailure() const { return saveFailure_; }
     /// The file's bytes for "png" (1024 px), "svg" or "pdf" (200 pt); none without a picture.
     std::optional<QByteArray> fileData(const QString& extension) const;
     /// Writes the picture to `path` as a whole or not at all (an existing file stays when writing
@@ -122,6 +124,7 @@ private:
     QString security_ = QStringLiteral("WPA");
     ContactCard card_;
     QString saved_;
+    QString saveFailure_;
     bool appeared_ = false;
     /// The QR library's functions, once open.
     const QRFunctions* qr_ = nullptr;

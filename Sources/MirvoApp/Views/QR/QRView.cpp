@@ -131,6 +131,13 @@ QRView::QRView(bool demo, QWidget* parent)
     Zoom::setFont(savedNote_, Theme::Font::caption);
     Theme::useTextColor(savedNote_, tint_);
     buttons->addWidget(savedNote_);
+    failedNote_ = new QLabel(code_);
+    failedNote_->setObjectName(QStringLiteral("failed"));
+    failedNote_->setWordWrap(true);
+    Zoom::setFont(failedNote_, Theme::Font::caption);
+    Theme::useTextColor(failedNote_, Theme::warning());
+    failedNote_->hide();
+    buttons->addWidget(failedNote_);
     auto* local = new QLabel(Loc::t("Made on this computer: nothing is sent anywhere."), code_);
     Zoom::setFont(local, Theme::Font::caption);
     Theme::useSecondaryText(local);
@@ -337,6 +344,10 @@ void QRView::refresh() {
     }
     preview_->setImage(model_->preview());
     savedNote_->setVisible(!model_->saved().isEmpty());
+    if (!model_->saveFailure().isEmpty()) {
+        failedNote_->setText(Loc::t("Not saved.") + u' ' + Loc::t(model_->saveFailure()));
+    }
+    failedNote_->setVisible(!model_->saveFailure().isEmpty());
 
     const QString chosen = model_->designID();
     for (QRTile* tile : tiles_) {

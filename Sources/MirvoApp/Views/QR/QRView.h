@@ -39,6 +39,8 @@ public:
     /// "png", "svg" or "pdf".
     QPushButton* saveButton(const QString& extension) const;
     QLabel* savedNote() const { return savedNote_; }
+    /// "Not saved." with the reason, after a save that failed.
+    QLabel* failedNote() const { return failedNote_; }
     QLabel* emptyNote() const { return emptyNote_; }
     const std::vector<QRTile*>& tiles() const { return tiles_; }
     /// Whether every tile has been given its picture (or found it has none).
@@ -72,6 +74,7 @@ private:
     QPushButton* copy_ = nullptr;
     std::vector<std::pair<QString, QPushButton*>> saves_;
     QLabel* savedNote_ = nullptr;
+    QLabel* failedNote_ = nullptr;
     QLabel* emptyNote_ = nullptr;
     std::vector<QRTile*> tiles_;
     QString thumbText_;

@@ -46,66 +46,6 @@ QStringList entries(const QString& folder) {
                                   QDir::Name);
 }
 
-// ---- Writing without following links ----
-
-TEST(WriteReplacing, ReplacesALinkInsteadOfWritingWhereItPoints) {
-    QTemporaryDir folder;
-    const QString target = folder.filePath(QStringLiteral("precious"));
-    const QString link = folder.filePath(QStringLiteral("mirvo-shot-percent.png"));
-    put(target, "keep me");
-    ASSERT_TRUE(QFile::link(target, link));
-
-    ASSERT_TRUE(Automation::writeReplacing(link, "picture"));
-
-    EXPECT_EQ(contents(target), "keep me");
-    EXPECT_FALSE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(contents(link), "picture");
-    EXPECT_EQ(entries(folder.path()), QStringList({"mirvo-shot-percent.png", "precious"}));
-}
-
-TEST(WriteReplacing, ADanglingLinkIsReplacedAndItsTargetNeverMade) {
-    QTemporaryDir folder;
-    const QString target = folder.filePath(QStringLiteral("made-through-link"));
-    const QString link = folder.filePath(QStringLiteral("answer.out.txt"));
-    ASSERT_TRUE(QFile::link(target, link));
-
-    ASSERT_TRUE(Automation::writeReplacing(link, "SECONDS 2.0\n"));
-
-    EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_EQ(contents(link), "SECONDS 2.0\n");
-}
-
-TEST(WriteReplacing, FailuresLeaveNothingBehind) {
-    QTemporaryDir folder;
-    // A missing folder, and a name held by a folder that rename cannot replace.
-    EXPECT_FALSE(Automation::writeReplacing(folder.filePath(QStringLiteral("missing/x.png")), "x"));
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken")));
-    put(folder.filePath(QStringLiteral("taken/inside")), "old");
-    EXPECT_FALSE(Automation::writeReplacing(folder.filePath(QStringLiteral("taken")), "x"));
-
-    EXPECT_EQ(entries(folder.path()), QStringList({"taken"}));
-    EXPECT_EQ(contents(folder.filePath(QStringLiteral("taken/inside"))), "old");
-}
-
-TEST(WriteReplacing, OverwritesAnOrdinaryFileWhole) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("case.txt.out.txt"));
-    put(path, "a much longer answer from an earlier run\n");
-    ASSERT_TRUE(Automation::writeReplacing(path, "short\n"));
-    EXPECT_EQ(contents(path), "short\n");
-}
-
-TEST(WriteReplacing, TheFileGetsThePermissionsTheCreationMaskAllows) {
-    QTemporaryDir folder;
-    const mode_t old = ::umask(027);
-    const bool written = Automation::writeReplacing(folder.filePath(QStringLiteral("shot.png")), "x");
-    ::umask(old);
-    ASSERT_TRUE(written);
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(folder.filePath(QStringLiteral("shot.png"))).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
-}
-
 // ---- Test run: names, formats, decisions ----
 
 TEST(OskelTest, InputIsTakenLiterallyFromTheArguments) {

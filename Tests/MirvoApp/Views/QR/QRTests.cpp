@@ -1,3 +1,4 @@
+#include "Support/FullDisk.h"
 #include "Support/PageFixture.h"
 
 #include "MirvoApp/Base/Loc.h"
@@ -9,6 +10,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -221,7 +223,62 @@ TEST_F(QRPage, AFailedSaveLeavesTheOldFileAndNoSavedNote) {
     page.saveButton(QStringLiteral("png"))->click();
     settle();
     EXPECT_FALSE(page.savedNote()->isVisibleTo(&page));
+    EXPECT_EQ(page.failedNote()->text(), Loc::t("Not saved.") + u' ' + Loc::t("The folder does not exist."));
     EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(QRPage, OnAFullDiskTheOldFileStaysAndThePageSaysTheSaveFailed) {
+    QRView& page = open();
+    page.textEditor()->setPlainText(QStringLiteral("https://mirvo.example/full"));
+    settle();
+    ASSERT_TRUE(page.model().art());
+    const QString disk = files.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString target = disk + QStringLiteral("/QR code.png");
+    const QByteArray old(20000, 'o'); // an earlier picture, larger than the new one
+    page.askPath = [&](const QString&, const QString&) { return target; };
+
+    const std::string report = FullDisk::run(
+        QFile::encodeName(disk).toStdString(),
+        [&]() -> std::string {
+            QFile file(target);
+            return file.open(QIODevice::WriteOnly) && file.write(old) == old.size() && file.flush()
+                       ? ""
+                       : "could not write the old file";
+        },
+        [&]() -> std::string {
+            page.saveButton(QStringLiteral("png"))->click();
+            QFile file(target);
+            if (!file.open(QIODevice::ReadOnly)) {
+                return "the old file is gone";
+            }
+            if (const QByteArray now = file.readAll(); now != old) {
+                return "the old file was replaced by " + std::to_string(now.size()) + " bytes";
+            }
+            if (page.savedNote()->isVisibleTo(&page)) {
+                return "the page says \"Saved\"";
+            }
+            const QString said = Loc::t("Not saved.") + u' ' + Loc::t("The disk is full.");
+            if (!page.failedNote()->isVisibleTo(&page) || page.failedNote()->text() != said) {
+                return "the page does not say the save failed: " + page.failedNote()->text().toStdString();
+            }
+            const QStringList left =
+                QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+            if (left != QStringList({QStringLiteral("QR code.png"), QStringLiteral("filler")})) {
+                return "files left on the disk: " + left.join(u' ').toStdString();
+            }
+            return {};
+        });
+    if (report.rfind("skip: ", 0) == 0) {
+        GTEST_SKIP() << report;
+    }
+    EXPECT_EQ(report, "");
+
+    // With room again the same save goes through, and picking a design clears what was said.
+    page.saveButton(QStringLiteral("png"))->click();
+    EXPECT_FALSE(page.failedNote()->isVisibleTo(&page));
+    EXPECT_TRUE(page.savedNote()->isVisibleTo(&page));
+    EXPECT_EQ(readBack(QImage(target)), "https://mirvo.example/full");
 }
 
 TEST_F(QRPage, CopyPutsThePictureInOneItemAsPngPdfAndTiffWhereWritten) {
