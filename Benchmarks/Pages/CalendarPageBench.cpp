@@ -1,6 +1,7 @@
 // The calendar page: making and first painting the month and the year views, and one step forward in
 // each view with the repaint that follows. The goal of each is one frame (16 ms) or less.
 
+#include "Pages/FilledStore.h"
 #include "Pages/PageBench.h"
 
 #include "MirvoApp/Base/AppModel.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -107,8 +109,39 @@ void BM_CalendarStepYear(benchmark::State& state) {
     stepAndPaint(state, CalendarScope::year);
 }
 
+/// A month step with the store holding `state.range(0)` events, one a day up to and through the months
+/// shown (June and July 2025 on the run's clock).
+void BM_CalendarStepMonthWithEvents(benchmark::State& state) {
+    static std::map<int, PageBench::Run*> runs;
+    PageBench::Run*& run = runs[int(state.range(0))];
+    if (!run) {
+        run = new PageBench::Run;
+        const int events = int(state.range(0));
+        // The last event falls on 2025-07-19 or soon after, whatever the count.
+        const int months = events / 30;
+        FilledStore::addEvents(run->store().url(), events, 2025 - (months + 6) / 12,
+                               1 + (((6 - months) % 12) + 12) % 12);
+        run->store().setSetting(CalendarPageModel::scopeKey, "month");
+    }
+    CalendarView view(run->context().model, nullptr, run->clock());
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1000, 800);
+    view.show();
+    view.model().setScope(CalendarScope::month);
+    view.grab();
+    int direction = 1;
+    for (auto _ : state) {
+        view.model().step(direction);
+        direction = -direction;
+        QImage image = view.grab().toImage();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["events"] = double(state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_CalendarStepMonthWithEvents)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarMonthMakeAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarYearMakeAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarStepDay)->Unit(benchmark::kMillisecond);

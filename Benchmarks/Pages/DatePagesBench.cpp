@@ -32,8 +32,13 @@ void BM_QRPageMakeAndPaintDemo(benchmark::State& state) {
     PageBench::makeAndPaint(state, Module::qr, true);
 }
 
+void BM_SettingsPageMakeAndPaint(benchmark::State& state) {
+    PageBench::makeAndPaint(state, Module::settings);
+}
+
 } // namespace
 
+BENCHMARK(BM_SettingsPageMakeAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DurationPageMakeAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShiftPageMakeAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FactsPageMakeAndPaint)->Unit(benchmark::kMillisecond);

@@ -66,6 +66,10 @@ PageContext context() {
 void makeAndPaint(benchmark::State& state, Module module, bool demo) {
     PageContext page = context();
     page.launch.demo = demo;
+    makeAndPaint(state, module, page);
+}
+
+void makeAndPaint(benchmark::State& state, Module module, const PageContext& page) {
     // The pages go into a window that is already on screen, as in the program's detail column.
     QWidget host;
     auto* column = new QVBoxLayout(&host);

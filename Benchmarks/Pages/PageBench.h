@@ -48,6 +48,8 @@ PageContext context();
 /// Each iteration makes the module's page as the page switch does, puts it into a window of 900 × 700
 /// that is on screen, paints the window once into an image, then deletes the page.
 void makeAndPaint(benchmark::State& state, Module module, bool demo = false);
+/// The same over a run of the benchmark's own (a store filled for it).
+void makeAndPaint(benchmark::State& state, Module module, const PageContext& page);
 
 /// Shows `page` at a window's size and paints it once, as its first frame on screen.
 void showAndPaint(QWidget* page);

@@ -1,0 +1,116 @@
+#include "Pages/FilledStore.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr std::array<const char*, 10> kModules = {"percent", "loan",      "gratuity",  "words",    "bestbuy",
+                                                  "charity", "converter", "translate", "duration", "time"};
+constexpr std::array<const char*, 12> kWords = {"rent",    "salary", "tax",  "discount", "loan",    "fuel",
+                                                "grocery", "bonus",  "fees", "savings",  "invoice", "budget"};
+
+std::string word(unsigned n) {
+    return kWords[n % kWords.size()];
+}
+
+/// One connection, one transaction; a failure ends the run, since every figure after it would be wrong.
+class Writer {
+public:
+    explicit Writer(const std::filesystem::path& file) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            fail("open");
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        exec("BEGIN;");
+    }
+    ~Writer() {
+        exec("COMMIT;");
+        sqlite3_close_v2(db_);
+    }
+
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            fail(sql);
+        }
+        return statement;
+    }
+    void step(sqlite3_stmt* statement) {
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            fail("insert");
+        }
+        sqlite3_reset(statement);
+    }
+
+private:
+    void exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            fail(sql);
+        }
+    }
+    [[noreturn]] void fail(const char* what) {
+        std::fprintf(stderr, "mirvo-bench: filling the store failed at %s: %s\n", what, sqlite3_errmsg(db_));
+        std::abort();
+    }
+
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace
+
+namespace FilledStore {
+
+void addHistory(const std::filesystem::path& file, int count) {
+    Writer writer(file);
+    sqlite3_stmt* insert =
+        writer.prepare("INSERT INTO history (created_at, module, title, summary, detail, pinned) "
+                       "VALUES (?, ?, ?, ?, ?, ?);");
+    for (unsigned n = 0; n < unsigned(count); ++n) {
+        const std::string title = "Monthly " + word(n * 7) + " " + std::to_string(n);
+        const std::string summary = "Result: " + std::to_string(n * 37 % 100000) + ".25";
+        const std::string detail = "Amount: " + std::to_string(n) + "\nRate: 4.5%\nNote: " + word(n) + " " +
+                                   word(n / 3) + (n % 97 == 0 ? " Zakat" : "") +
+                                   "\nTotal: " + std::to_string(n * 13 % 7919) + ".50";
+        sqlite3_bind_double(insert, 1, 1.7e9 + n * 60.0);
+        sqlite3_bind_text(insert, 2, kModules[n % kModules.size()], -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 3, title.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, summary.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, detail.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 6, n % 500 == 0 ? 1 : 0);
+        writer.step(insert);
+    }
+    sqlite3_finalize(insert);
+}
+
+void addEvents(const std::filesystem::path& file, int count, int year, int month) {
+    Writer writer(file);
+    sqlite3_stmt* insert = writer.prepare("INSERT OR REPLACE INTO events (key, text) VALUES (?, ?);");
+    // Day keys are "yyyy-MM-dd"; a plain day count per month keeps this free of any calendar code.
+    constexpr std::array<int, 12> monthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    --month;
+    int day = 1;
+    for (int n = 0; n < count; ++n) {
+        char key[32];
+        std::snprintf(key, sizeof key, "%04d-%02d-%02d", year, month + 1, day);
+        const std::string text = "Event " + std::to_string(n) + ": " + word(unsigned(n));
+        sqlite3_bind_text(insert, 1, key, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, text.c_str(), -1, SQLITE_TRANSIENT);
+        writer.step(insert);
+        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+        if (++day > monthDays[std::size_t(month)] + (month == 1 && leap ? 1 : 0)) {
+            day = 1;
+            if (++month == 12) {
+                month = 0;
+                ++year;
+            }
+        }
+    }
+    sqlite3_finalize(insert);
+}
+
+} // namespace FilledStore

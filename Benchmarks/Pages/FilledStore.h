@@ -1,0 +1,19 @@
+#pragma once
+
+// Fills a benchmark's database to the sizes a long-used program reaches: saved results in the history
+// and calendar events, written through a connection of their own in one transaction, so that filling
+// 100,000 entries takes a moment rather than a commit per entry. The store that already has the file
+// open reads them like any other rows.
+
+#include <filesystem>
+
+namespace FilledStore {
+
+/// Adds `count` history entries, one minute apart and newest last, over ten modules. Every twelfth
+/// title is a "Monthly salary", one detail in 97 mentions "Zakat", and one entry in 500 is pinned.
+void addHistory(const std::filesystem::path& file, int count);
+
+/// Adds `count` calendar events, one a day from the first day of `month` (1–12) of `year` on.
+void addEvents(const std::filesystem::path& file, int count, int year, int month);
+
+} // namespace FilledStore

@@ -1,0 +1,106 @@
+// The history page over a store of 1,000, 10,000 and 100,000 saved results: made and first painted
+// (the goal is 50 ms), and one keystroke in its search box that still matches, carried through to the
+// window's next picture (the goal is one frame, 16 ms, at 100,000). The keystroke alternately
+// completes and takes back the last letter of a word: "Zakat", in one entry in 97, and "salary", in one
+// title in 12.
+
+#include "Pages/FilledStore.h"
+#include "Pages/PageBench.h"
+
+#include "MirvoApp/Shell/PageSwitch.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+/// One filled store per size, made on first use and kept for the whole program.
+PageBench::Run& filled(int entries) {
+    static std::map<int, PageBench::Run*> runs;
+    PageBench::Run*& run = runs[entries];
+    if (!run) {
+        run = new PageBench::Run;
+        FilledStore::addHistory(run->store().url(), entries);
+    }
+    return *run;
+}
+
+void BM_HistoryPageOpenAndPaint(benchmark::State& state) {
+    PageBench::makeAndPaint(state, Module::history, filled(int(state.range(0))).context());
+    state.counters["entries"] = double(state.range(0));
+}
+
+void type(QWidget* field, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(field, &release);
+}
+
+void searchKeystroke(benchmark::State& state, const QString& word) {
+    PageBench::Run& run = filled(int(state.range(0)));
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    host.resize(900, 700);
+    host.show();
+    QWidget* page = PageSwitch::makePage(Module::history, run.context(), &host);
+    column->addWidget(page);
+    page->show();
+    auto* field = page->findChild<QLineEdit*>();
+    if (!field) {
+        state.SkipWithError("the page has no search box");
+        return;
+    }
+    field->setText(word.chopped(1));
+    QCoreApplication::processEvents();
+    host.grab();
+    const QString last = word.right(1);
+    bool complete = true;
+    for (auto _ : state) {
+        if (complete) {
+            type(field, last.at(0).toUpper().unicode(), last);
+        } else {
+            type(field, Qt::Key_Backspace, QString());
+        }
+        complete = !complete;
+        // What the keystroke posted (a reload, deferred deletions) runs before the picture, as in the loop.
+        QCoreApplication::processEvents();
+        QImage image = host.grab().toImage();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["entries"] = double(state.range(0));
+    delete page;
+    QCoreApplication::processEvents();
+}
+
+void BM_HistoryPageSearchKeystrokeRare(benchmark::State& state) {
+    searchKeystroke(state, QStringLiteral("Zakat"));
+}
+
+void BM_HistoryPageSearchKeystrokeCommon(benchmark::State& state) {
+    searchKeystroke(state, QStringLiteral("salary"));
+}
+
+} // namespace
+
+BENCHMARK(BM_HistoryPageOpenAndPaint)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryPageSearchKeystrokeRare)
+    ->Arg(1000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryPageSearchKeystrokeCommon)
+    ->Arg(1000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
