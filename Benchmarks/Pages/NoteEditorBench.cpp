@@ -1,27 +1,32 @@
-// The notes page's editor column on a long note: 50 blocks, of them 10 tables of 20 rows × 6 columns.
-// Opening it (every block editor made, the column laid out and the page drawn) against opening a note
-// of one line, and one keystroke in a text block carried through to the note: the publish 0.35 s later,
-// the note stamped and the column brought up to date.
+// The notes page's editor column with 100, 1,000 and 10,000 notes in the store: opening a note of one
+// block (from another such note, and from a long one whose editors go), opening a long note of 50 blocks
+// of which 10 are tables of 20 rows × 6 columns, one keystroke in that note's first paragraph and in a
+// cell of one of its tables, and the publish of the block 0.35 s later. Every figure runs until the
+// window's next frame is drawn: the posted events (layout requests, deferred deletions, the window's
+// update request, which paints what changed through its backing store) are handled as the event loop
+// would handle them.
 
+#include "Pages/NoteBook.h"
 #include "Pages/PageBench.h"
 
-#include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/NotesController.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
+#include "MirvoApp/Views/Notes/TableBlockEditor.h"
+#include "MirvoApp/Views/Notes/TableBlockModel.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
 #include "MirvoCore/Notes/Note.h"
-#include "MirvoCore/Store/Store.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,90 +54,190 @@ Note longNote() {
                                              "budget went and what to look at next time."));
         }
     }
-    return Note(0, std::move(blocks), 1'700'000'000, 1'700'000'000, false, std::nullopt);
+    return Note(0, std::move(blocks), 0, 0, false, std::nullopt);
 }
 
-/// The page in a window on screen, over a store holding the long note and a short one.
+Note shortNote(const char* text) {
+    return Note(0, {NoteBlock::text(text)}, 0, 0, false, std::nullopt);
+}
+
+/// A note book of `count` notes with two notes of one line and the long note on top.
+struct Shelf {
+    PageBench::NoteBook book;
+    std::int64_t shortA = 0;
+    std::int64_t shortB = 0;
+    std::int64_t longID = 0;
+
+    explicit Shelf(int count) : book(count) {
+        shortA = book.add(shortNote("Call the bank about the card"));
+        shortB = book.add(shortNote("A short note"));
+        longID = book.add(longNote());
+    }
+};
+
+Shelf& shelf(int count) {
+    static std::map<int, Shelf*> shelves;
+    Shelf*& made = shelves[count];
+    if (!made) {
+        made = new Shelf(count);
+    }
+    return *made;
+}
+
+/// Handles what is pending as the event loop would, until nothing is left: the window system's events,
+/// the layouts, the deletions and the window's update request, which paints what changed.
+void drawn() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        PageBench::settle();
+    }
+}
+
+/// The page in a window on screen, as the program's detail column holds it, with its list loaded.
 struct EditorPage {
-    PageBench::Run run;
+    Shelf& books;
     QWidget host;
     NotesView* view = nullptr;
-    std::int64_t longID = 0;
-    std::int64_t shortID = 0;
 
-    EditorPage() {
-        PageBench::ensureApplication();
-        shortID = run.store()
-                      .createNote(Note(0, {NoteBlock::text("A short note")}, 1'600'000'000, 1'600'000'000,
-                                       false, std::nullopt))
-                      ->id;
-        longID = run.store().createNote(longNote())->id;
+    explicit EditorPage(int count) : books(shelf(count)) {
         auto* column = new QVBoxLayout(&host);
         column->setContentsMargins(0, 0, 0, 0);
-        view = new NotesView(run.context().model, run.clock(), &host);
+        view = new NotesView(books.book.model(), books.book.clock(), &host);
         column->addWidget(view);
         host.resize(1100, 800);
         host.show();
         view->controller().load(false);
-        PageBench::settle();
+        drawn();
+    }
+    ~EditorPage() {
+        delete view;
+        drawn();
     }
 
-    void openNote(std::int64_t id) {
+    void open(std::int64_t id) {
         view->controller().select(id);
-        PageBench::settle();
+        drawn();
     }
-    void draw() {
-        QImage image = host.grab().toImage();
-        benchmark::DoNotOptimize(image.constBits());
+    /// One key pressed and released in `target`, as typing sends it.
+    static void type(QWidget* target, Qt::Key key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+    }
+    /// The first paragraph's text view with the caret at its end.
+    BlockTextView* firstParagraph() const {
+        BlockTextView* text = view->column()->textBlockEditors().front()->textView();
+        text->setFocus();
+        QTextCursor end(text->document());
+        end.movePosition(QTextCursor::End);
+        text->setTextCursor(end);
+        return text;
+    }
+    TableBlockEditor* firstTable() const {
+        for (BlockEditor* editor : view->column()->editors()) {
+            if (auto* table = qobject_cast<TableBlockEditor*>(editor)) {
+                return table;
+            }
+        }
+        return nullptr;
     }
 };
 
-void BM_NoteEditor50Blocks_Open(benchmark::State& state) {
-    EditorPage page;
+void sizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(100)->Arg(1000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+}
+
+/// From one note of one line to another.
+void BM_NoteOpen_OneBlock(benchmark::State& state) {
+    EditorPage page(static_cast<int>(state.range(0)));
+    bool turn = false;
+    for (auto _ : state) {
+        page.open((turn = !turn) ? page.books.shortA : page.books.shortB);
+    }
+}
+BENCHMARK(BM_NoteOpen_OneBlock)->Apply(sizes);
+
+/// From the long note to a note of one line: the long note's editors go on the way.
+void BM_NoteOpen_OneBlockAfterLong(benchmark::State& state) {
+    EditorPage page(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        page.openNote(page.shortID);
+        page.open(page.books.longID);
         state.ResumeTiming();
-        page.openNote(page.longID);
-        page.draw();
+        page.open(page.books.shortB);
+    }
+}
+BENCHMARK(BM_NoteOpen_OneBlockAfterLong)->Apply(sizes);
+
+/// From a note of one line to the long note.
+void BM_NoteOpen_50Blocks(benchmark::State& state) {
+    EditorPage page(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.open(page.books.shortB);
+        state.ResumeTiming();
+        page.open(page.books.longID);
     }
     state.counters["editors"] = static_cast<double>(page.view->column()->editors().size());
 }
-BENCHMARK(BM_NoteEditor50Blocks_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoteOpen_50Blocks)->Apply(sizes);
 
-/// The same for a note of one line: what the page costs without the blocks.
-void BM_NoteEditor1Block_Open(benchmark::State& state) {
-    EditorPage page;
+/// A letter typed at the end of the long note's first paragraph, drawn; the block is published after
+/// each, outside the measure, as when the typist pauses.
+void BM_NoteKeystroke_50Blocks(benchmark::State& state) {
+    EditorPage page(static_cast<int>(state.range(0)));
+    page.open(page.books.longID);
+    BlockTextView* text = page.firstParagraph();
+    for (auto _ : state) {
+        EditorPage::type(text, Qt::Key_A, QStringLiteral("a"));
+        drawn();
+        state.PauseTiming();
+        page.books.book.clock()->advance(TextBlockEditor::publishDelay);
+        drawn();
+        state.ResumeTiming();
+    }
+    page.open(page.books.shortB);
+}
+BENCHMARK(BM_NoteKeystroke_50Blocks)->Apply(sizes);
+
+/// The publish of that paragraph 0.35 s after the keystroke: the note stamped, its header and the list
+/// brought up to date, drawn.
+void BM_NotePublish_50Blocks(benchmark::State& state) {
+    EditorPage page(static_cast<int>(state.range(0)));
+    page.open(page.books.longID);
+    BlockTextView* text = page.firstParagraph();
     for (auto _ : state) {
         state.PauseTiming();
-        page.openNote(page.longID);
+        EditorPage::type(text, Qt::Key_A, QStringLiteral("a"));
+        drawn();
         state.ResumeTiming();
-        page.openNote(page.shortID);
-        page.draw();
+        page.books.book.clock()->advance(TextBlockEditor::publishDelay);
+        drawn();
     }
+    page.open(page.books.shortB);
 }
-BENCHMARK(BM_NoteEditor1Block_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotePublish_50Blocks)->Apply(sizes);
 
-/// One letter typed into the note's first paragraph and published 0.35 s later.
-void BM_NoteEditor50Blocks_KeystrokePublish(benchmark::State& state) {
-    EditorPage page;
-    page.openNote(page.longID);
-    TextBlockEditor* editor = page.view->column()->textBlockEditors().front();
-    BlockTextView* text = editor->textView();
-    QTextCursor end(text->document());
-    end.movePosition(QTextCursor::End);
-    text->setTextCursor(end);
-    int typed = 0;
+/// A digit typed into a cell of the long note's first table, drawn; published after each outside the
+/// measure.
+void BM_NoteKeystrokeInCell_50Blocks(benchmark::State& state) {
+    EditorPage page(static_cast<int>(state.range(0)));
+    page.open(page.books.longID);
+    TableBlockEditor* table = page.firstTable();
+    QLineEdit* cell = table->cellField(5, 2);
+    cell->setFocus();
+    cell->end(false);
     for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(text, &press);
-        page.run.clock()->advance(TextBlockEditor::publishDelay);
-        ++typed;
+        EditorPage::type(cell, Qt::Key_5, QStringLiteral("5"));
+        drawn();
+        state.PauseTiming();
+        page.books.book.clock()->advance(TableBlockModel::publishDelay);
+        drawn();
+        state.ResumeTiming();
     }
-    state.counters["published"] =
-        static_cast<double>(page.view->controller().draft()->blocks.front().textValue().size());
-    benchmark::DoNotOptimize(typed);
+    page.open(page.books.shortB);
 }
-BENCHMARK(BM_NoteEditor50Blocks_KeystrokePublish)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NoteKeystrokeInCell_50Blocks)->Apply(sizes);
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+// A note book for the notes page's benchmarks: a fresh database file holding `count` notes changed over
+// the last 90 days (every 50th pinned, every 4th with a small table), written straight through SQLite in
+// one transaction before anything is measured, with the model of the program over it on a hand-moved
+// clock. Notes added later are stored through the store, changed now, so they lead the list.
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoCore/Notes/Note.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+
+namespace PageBench {
+
+class NoteBook {
+public:
+    explicit NoteBook(int count);
+
+    /// Stores `note` as changed now and gives its id.
+    std::int64_t add(const Note& note);
+
+    Store& store() { return *store_; }
+    AppModel& model() { return *model_; }
+    std::shared_ptr<ManualScheduler> clock() const { return clock_; }
+
+private:
+    QTemporaryDir folder_;
+    std::shared_ptr<ManualScheduler> clock_ = std::make_shared<ManualScheduler>();
+    std::shared_ptr<Store> store_;
+    std::unique_ptr<AppModel> model_;
+};
+
+} // namespace PageBench
