@@ -131,7 +131,7 @@ test("operators and precedence", () => {
         ["5 × (−3)", "-15.00"],
         ["100 − (20)", "80.00"],
         ["5 +", "5.00"],
-        ["1200 / month", "1,200.00"],
+        ["1200 / month", "1,200.00/month"],
         ["Rent 1200 + Food 300", "1,500.00"],
         ["5 × / 3", "!notUnderstood"],
         ["5 + × 3", "!notUnderstood"],
@@ -198,7 +198,7 @@ test("percentages", () => {
         ["٢٠٪ من ١٥٠", "30.00"],
         ["vat = 5%\n100 + vat", "105.00"],
         ["20% + 150", "!pctFirst"],
-        ["80 off 15", "15.00"],
+        ["80 off 15", "!unknownWord"],
         ["Sale: 30% off", "30.00%"],
     ]);
     // A percentage on its own is a rate, not an amount: it is not added into the sheet.
@@ -265,7 +265,7 @@ test("names", () => {
     assert.deepEqual(column("إيجار = 1200\nإيجار × 12"), ["1,200.00", "14,400.00"]);
     assert.deepEqual(column("a = 1\na = a + 1\na × 10"), ["1.00", "2.00", "20.00"]);
     assert.deepEqual(column("q1 = 100\nq1 + 1"), ["100.00", "101.00"]);
-    assert.deepEqual(column("rent × 12"), ["12.00"], "an unknown name is a word");
+    assert.deepEqual(column("rent × 12"), ["!unknownWord"], "an unknown name before an operator is not dropped");
     assert.deepEqual(column("rentals 5\nrent = 2\nrentals 7"), ["5.00", "2.00", "7.00"], "names match whole words");
     assert.deepEqual(column("a = 1/0\na + 1"), ["!divZero", "!divZero"]);
     assert.deepEqual(column("sum = 5"), ["5.00"], "total words are no names");
@@ -529,4 +529,196 @@ test("amounts of one kind written side by side add up", () => {
         ["Milk 2L 3.19", "3.19"],
         ["5 km 3 kg", "3.00 kg"],
     ]);
+});
+
+// What people write every day, with the answer a careful reader gives.
+test("suffixes, spans of the clock, rates, squared units and currencies as people write them", () => {
+    table([
+        // Thousands, millions, billions.
+        ["salary 5k", "5,000.00"],
+        ["budget 1.2M - 300k", "900,000.00"],
+        ["$1.5k", "$1,500.00"],
+        ["5K", "5,000.00"],
+        ["2 bn", "2,000,000,000.00"],
+        ["1.5 million", "1,500,000.00"],
+        ["3 thousand + 1", "3,001.00"],
+        ["٥ آلاف", "5,000.00"],
+        ["5km", "5.00 km"],
+        ["20 m", "20.00 m"],
+        ["300 K in °C", "26.85 °C"],
+        // Hours, minutes and seconds add, subtract and convert.
+        ["5 hour 21 minute", "5 h 21 min"],
+        ["1 hour and 30 minutes", "1 h 30 min"],
+        ["2 h 30 min in h", "2.50 h"],
+        ["90 min in h", "1.50 h"],
+        ["2 hours + 30 min", "2.50 h"],
+        ["1 day in hours", "24.00 h"],
+        ["2 weeks in days", "14 days"],
+        ["36 h in days", "1.50 days"],
+        ["48 h in days", "2 days"],
+        ["1 year in months", "12 months"],
+        ["2 hrs × 3", "6.00 h"],
+        ["45 s + 1 min", "45.00 s".replace("45.00", "105.00")],
+        ["٥ ساعات و٣٠ دقيقة", "5 h 30 min"],
+        // Rates with "/" and "per"; a speed for a time is a distance.
+        ["$30/hour × 8 hours", "$240.00"],
+        ["$30 per hour × 8 hours", "$240.00"],
+        ["60 km/h × 2 h", "120.00 km"],
+        ["120 km / 2 h", "60.00 km/h"],
+        ["$5/kg × 3 kg", "$15.00"],
+        ["1200/month × 1 year", "14,400.00"],
+        ["$60 / 2 h", "$30.00/h"],
+        // Squared and cubed units however written.
+        ["0.5 km2 in m2", "500,000.00 m²"],
+        ["1 sq km in m²", "1,000,000.00 m²"],
+        ["10 sq ft + 2 ft²", "12.00 ft²"],
+        ["1 m3 in liters", "1,000.00 L"],
+        ["1 gallon in liters", "3.79 L"],
+        ["32 fahrenheit in celsius", "0.00 °C"],
+        // Currencies in any case, symbols after the amount, grouped by spaces.
+        ["350 000 $ - 70 000 $", "280,000.00 $"],
+        ["1 200 € + 300 €", "1,500.00 €"],
+        ["$ 350 000", "$350,000.00"],
+        ["200 Usd + 5", "205.00 USD"],
+        ["200 eur to usd", "!currencyConversion"],
+        ["10 dollars in euros", "!currencyConversion"],
+        ["Room 12 450", "450.00"],
+    ]);
+    assert.equal(sheetAnswer("Rent 1200/month\nFood 400/month"), "1,600.00/month", "rates of one kind add up");
+});
+
+test("clock times, today's neighbours and dates with month names", () => {
+    table([
+        ["10:30 + 2 hours", "12:30"],
+        ["meeting at 3pm + 45 min", "3:45 pm"],
+        ["9 am + 90 min", "10:30 am"],
+        ["17:30 - 9:15", "8 h 15 min"],
+        ["23:00 + 2 h", "01:00, next day"],
+        ["١٠:٣٠ + ٢ ساعة", "12:30"],
+        ["3:30 م + 1 h", "4:30 pm"],
+        ["10:30", ""],
+        ["Paid 7.50 at 14:35", "7.50"],
+        ["yesterday", "2024-03-11"],
+        ["tomorrow + 2 weeks", "2024-03-27"],
+        ["غدًا + ٣ أيام", "2024-03-16"],
+        ["أمس", "2024-03-11"],
+        ["3 days ago", "2024-03-09"],
+        ["2 weeks from now", "2024-03-26"],
+        ["3 March 2025 + 30 days", "2025-04-02"],
+        ["March 3, 2025", "2025-03-03"],
+        ["Mar 3", "2024-03-03"],
+        ["3rd of March 2025 - 2025-01-01", "61 days"],
+        ["٣ مارس ٢٠٢٥ + ٥ أيام", "2025-03-08"],
+        ["١ آذار ٢٠٢٥", "2025-03-01"],
+        ["Invoice 3 March 2025 450.00", "450.00"],
+        ["Rent March 1200", "1,200.00"],
+        ["today + 36 h", "!wholeSpans"],
+        ["today + 48 h", "2024-03-14"],
+        ["Feb 30", "!noSuchDate"],
+    ]);
+    assert.equal(sheetAnswer("100\n10:30 + 2 hours\n50"), "150.00", "a time of day is shown, not added");
+});
+
+test("percentage questions, functions, constants and other notations", () => {
+    table([
+        ["20 is 25% of what", "80.00"],
+        ["25% of what is 20", "80.00"],
+        ["20 is what % of 80", "25.00%"],
+        ["50 as a % of 200", "25.00%"],
+        ["what is 20% of 150", "30.00"],
+        ["2 ** 10", "1,024.00"],
+        ["5!", "120.00"],
+        ["10 mod 3", "1.00"],
+        ["5 plus 3 times 2", "11.00"],
+        ["10 divided by 4", "2.50"],
+        ["0x1F + 1", "32.00"],
+        ["0b101", "5.00"],
+        ["2 × pi", "6.28"],
+        ["abs(-5)", "5.00"],
+        ["round(2.5) + round(-2.5)", "0.00"],
+        ["floor(-2.5)", "-3.00"],
+        ["ceil($2.10)", "$3.00"],
+        ["cbrt(27)", "3.00"],
+        ["log(1000)", "3.00"],
+        ["sin(30°)", "0.50"],
+        ["x = 5\nx × 2", "10.00"],
+        ["x = 5\n2 x 3", "6.00"],
+        ["price = $10\ntax = 8%\nprice + tax", "$10.80"],
+    ]);
+});
+
+// Lines the page must mark rather than answer: each would otherwise be answered from part of itself.
+test("lines that must be marked", () => {
+    const cases = [
+        // An unknown word between two amounts or beside an operator.
+        ["1.5 hours at 40 per hour", "unknownWord", "at"],
+        ["2 @ 3.50", "unknownWord", "@"],
+        ["3 of 10", "unknownWord", "of"],
+        ["5 and 3", "unknownWord", "and"],
+        ["10 for 3", "unknownWord", "for"],
+        ["5 apples + 3 apples", "unknownWord", "apples"],
+        ["rent × 12", "unknownWord", "rent"],
+        ["100 + tax", "unknownWord", "tax"],
+        ["2 × e", "unknownWord", "e"],
+        ["x - 1", "unknownWord", "x"],
+        ["20% of what", "unknownWord", "what"],
+        ["80 off 15", "unknownWord", "off"],
+        // A conversion to something the page does not know.
+        ["1 furlong in m", "unknownWord", "furlong"],
+        ["100 f in c", "unknownWord", "c"],
+        ["5 km in parsecs", "unknownWord", "parsecs"],
+        ["1 light year in km", "unknownWord", "light"],
+        // A function the page does not know, or one whose reading would be a guess.
+        ["sinh(2)", "unknownWord", "sinh"],
+        ["sin(30)", "angleUnit"],
+        ["10 % 3", "notUnderstood"],
+        ["x = 5\n2x", "notUnderstood"],
+        // Currency conversion, dates and times that cannot be worked out here.
+        ["10 USD in EUR", "currencyConversion"],
+        ["$30 in eur", "currencyConversion"],
+        ["1 year in days", "dateOp"],
+        ["10:30 + 5", "dateNeedsUnit"],
+        ["10:30 + 11:00", "dateOp"],
+        ["12/03/2024 + 3 h", "vagueDate"],
+        ["now + 2 hours", "unknownWord", "now"],
+        ["now - 2 hours", "unknownWord", "now"],
+        ["Bonus + 50", "unknownWord", "Bonus"],
+        ["$30/hour × 8 kg", "mix"],
+    ];
+    for (const [text, code, word] of cases) {
+        const line = evaluate(text).lines.at(-1);
+        assert.equal(line.kind, "error", JSON.stringify(text));
+        assert.equal(line.error, code, JSON.stringify(text));
+        if (word) assert.deepEqual(line.args, [word], JSON.stringify(text));
+    }
+    // Words that only label an amount still do.
+    table([
+        ["Paid 20 to John", "20.00"],
+        ["12 in a row", "12.00"],
+        ["25 per person", "25.00"],
+        ["No 7 Rent 1200", "1,200.00"],
+        ["2 @ 3.50 7.00", "7.00"],
+        ["Total (incl. VAT) 5", "5.00"],
+        ["5 apples", "5.00"],
+        ["Price/kg 3.50", "3.50"],
+        ["Bread - 2.49", "2.49"],
+        ["9am PST in CET", ""],
+    ]);
+});
+
+test("one line nested too deeply is marked, and the rest of the sheet is answered", () => {
+    const lines = [
+        "(".repeat(5000) + "1" + ")".repeat(5000),
+        "sqrt(".repeat(2000) + "16" + ")".repeat(2000),
+        "2^".repeat(5000) + "1",
+        "-".repeat(5000) + "5",
+        "√".repeat(3000) + "16",
+    ];
+    for (const line of lines) {
+        const s = evaluate(`10\n${line}\n20`);
+        assert.equal(s.lines[1].kind, "error", line.slice(0, 12));
+        assert.equal(s.lines[1].error, "tooDeep", line.slice(0, 12));
+        assert.equal(sheetAnswer(`10\n${line}\n20`), "30.00");
+    }
+    assert.equal(last("((((((((((1 + 2))))))))))"), "3.00", "ordinary nesting is untouched");
 });

@@ -1,15 +1,34 @@
 // The sheet's line language: every line of the notepad is read on its own, top to bottom.
 //
-//   12 + 30              + − × ÷ * / ^ and parentheses; × and ÷ before + and −; ^ before both
-//   1e3, 2.5E-4          scientific notation
+//   12 + 30              + − × ÷ * / ^ ** and parentheses; × and ÷ before + and −; ^ before both;
+//                        "plus", "minus", "times", "divided by", "multiplied by", "mod" (remainder)
+//   1e3, 0x1F, 0b101     scientific notation; hexadecimal, binary and octal (0o17) whole numbers
+//   5k, 1.2M, 3 bn       thousands, millions, billions (k, K, M, bn, thousand, million, billion,
+//                        trillion; ألف, آلاف, مليون, مليار); "5K in °C" is a temperature
 //   20% of 150           a percentage of an amount; 150 + 20% and 150 − 20% add or take it off;
 //   15% off 80, 5% on 80 80 less 15 % of it, 80 and 5 % more
-//   √16, sqrt(2)         square roots; 5² and 10⁻³ are powers
-//   5 km + 300 m         the converter's units: they add up in the first one's unit;
-//   3 ft in cm           "in", "to" or "as" converts
-//   $3.50, 100 SAR       money keeps its currency; currencies are never mixed
-//   2024-03-12 + 30 days dates (written year first) move by days, weeks, months and years;
-//   2024-12-25 − today   one date less another is a number of days
+//   20 is 25% of what    the whole (80); "25% of what is 20" too; "20 is what % of 80" and
+//                        "50 as a % of 200" give the share as a percentage
+//   √16, sqrt(2), 5!     roots, factorials; 5² and 10⁻³ are powers; abs, round (halves away from
+//                        zero), floor, ceil, cbrt, ln, log (base 10); sin, cos, tan of an angle
+//                        with its unit (sin(30°)); pi, π
+//   5 km + 300 m         the converter's units: they add up in the first one's unit; km2, km²,
+//                        sq km and m3 are squared and cubed units
+//   3 ft in cm           "in", "to", "as" or "into" converts
+//   2 h 30 min           spans of the clock (s, sec, min, h, hr, hour, minute… and their Arabic
+//                        words) add, subtract and convert: "90 min in h" is 1.5 h; amounts of one
+//                        kind written side by side add up ("5 ft 3 in", "1 hour and 30 minutes")
+//   $30/hour × 8 hours   a rate: an amount per unit or span, written with "/" or "per" ($240);
+//                        60 km/h × 2 h is 120 km, 120 km / 2 h is 60 km/h
+//   $3.50, 100 SAR       money keeps its currency, written before or after the amount, as a sign
+//   350 000 $, 200 eur   or a code in any case, with digits grouped by spaces; currencies are never
+//                        mixed, and converting between them is the Converter page's work
+//   2024-03-12 + 30 days dates move by days, weeks, months and years; dates are written year first,
+//   3 March 2025, Mar 3  or with the month's English or Arabic name (no year: this year's);
+//   today, tomorrow      today, yesterday, tomorrow (اليوم، أمس، غدًا); "3 days ago", "2 weeks from
+//   2024-12-25 − today   now"; one date less another is a number of days
+//   10:30 + 2 hours      clock times (10:30, 15:45, 3pm, 3:45 pm, ٣:٣٠ م) move by spans; one less
+//                        another is the time between them
 //   rent = 1,200         names a value; later lines use the name (rent × 12)
 //   ans × 2, prev + 1    the answer of the nearest line above that has one
 //   sum, total           the lines above, up to the last empty line; "total × 1.05" works too
@@ -19,26 +38,42 @@
 //                        checked against the line's
 //
 // Every line either works out to the answer a careful reader would give, or is marked with a short
-// reason and left out of the sheet's answer; nothing is computed from part of a line.
+// reason and left out of the sheet's answer; nothing is computed from part of a line. Digits of any
+// script are read (Arabic-Indic too), and so are the Arabic words above.
+//
+// Every word of a line is accounted for: it is a unit, currency, scale, span, date or time word, a
+// keyword, a name defined above, or a label. A label is text before the first amount, after the last
+// one, between an operator and its amount ("Rent 1,200 + electric 85"), in brackets ("(incl. VAT)"),
+// or between two amounts with no operator, as on a receipt. Any other word marks the line with it
+// ("I can't read 'per'"): one before an operator ("rent × 12", "5 apples + 3"), after an operator with
+// no amount to follow ("100 + tax"), before a conversion ("1 furlong in m"), as the target of "in" or
+// "to" at the end ("100 f in c"; a capitalised name, "Paid 20 to John", is a label), or a word that
+// joins the last amount to the one before it ("2 @ 3.50", "1.5 hours at 40", "3 of 10"), since the
+// last amount alone would then not be the line's answer. An operator is never dropped because a word
+// stood before it; only a spaced dash after a label is punctuation.
 //
 // Several numbers with no operator between them ("Milk 2L 3.19", "Eggs x12 4.80", "VAT 5% 1.12")
 // mean the last one: on receipts and lists the amount is written last. A plain space joins groups of
-// three digits only on a line that holds nothing but the number ("1 234 567") or before a decimal
-// comma ("1 234,56"); elsewhere it parts two numbers ("Room 12 450" is 450). Dates in other orders
-// (12/03/2024) and clock times (14:35) are labels, and so are list markers ("• ", "1. ", and "- " in a
-// list). A minus written against its number is a sign ("Discount -1.50"); a spaced dash after a word
-// is punctuation ("Bread - 2.49"). A number alone in parentheses is an accountant's negative ("(12)").
+// three digits only on a line that holds nothing but the number ("1 234 567"), before a decimal
+// comma ("1 234,56") or against a currency ("350 000 $"); elsewhere it parts two numbers ("Room 12
+// 450" is 450). Dates in other orders (12/03/2024) are labels, and so are clock times that no sign
+// or conversion works on ("Paid 14:35 7.50"), and list markers ("• ", "1. ", and "- " in a list). A
+// minus written against its number is a sign ("Discount -1.50"); a spaced dash after a word is
+// punctuation ("Bread - 2.49"). A number alone in parentheses is an accountant's negative ("(12)").
 // A line beginning with a total word and a number ("Subtotal 22.43", "TOTAL: 23.55") states a total:
 // it closes the lines above it as "sum" does, and is marked when they add up to something else.
+// Brackets, roots, signs and powers nest at most 200 deep ("Too deeply nested"), and a line the
+// engine fails on for any reason is marked while the rest of the sheet is answered.
 //
 // The sheet's answer adds up the open answers: a line stops being open once a later line uses it
-// by name or as the previous answer, or a total closes it, so nothing is counted twice.
+// by name or as the previous answer, or a total closes it, so nothing is counted twice. Dates, times
+// of day and percentages are shown but not added; rates add up with rates of the same kind.
 
 import { CalcError, Decimal, ZERO, ONE } from "./decimal.js";
 import { normalise } from "./numbers.js";
 import { lex, TOTAL_WORDS, RESERVED } from "./lexer.js";
 import { termAt } from "./units.js";
-import { localToday } from "./dates.js";
+import { localToday, dayNumber, civil } from "./dates.js";
 import * as V from "./values.js";
 
 const STATED_TOTAL = new RegExp(
@@ -63,82 +98,248 @@ export function splitLines(text) {
 
 // ---- from tokens to expressions -----------------------------------------------------------------
 
-const STARTS = new Set(["num", "name", "sum", "prev", "lp", "sqrt", "today", "date"]);
-const ENDS = new Set(["num", "name", "sum", "prev", "rp", "pct", "sup", "today", "date"]);
+const STARTS = new Set(["num", "name", "sum", "prev", "lp", "sqrt", "func", "today", "date", "pi", "clock", "perTerm"]);
+const ENDS = new Set(["num", "name", "sum", "prev", "rp", "pct", "sup", "fact", "today", "date", "pi", "clock", "perTerm", "ago"]);
+// Tokens after which an operand is expected.
+const OPERATORS = new Set(["op", "sign", "lp", "sqrt", "func", "conv"]);
 
-// Drops words and punctuation and decides what each sign means: an operator between two operands
-// (words between them do not matter), a sign before a number, or a dash in a label ("Bread - 2.49").
-// Also notes what makes the line unreadable: an operator straight after another, a ")" that closes
-// nothing after an amount; and how many "(" were left open.
-function clean(tokens) {
+// Words that join the amounts on either side into one meaning the page does not work out ("2 @ 3.50",
+// "1.5 h at 40", "10 mod 3" where it is unread, "3 of 10", "5 and 3"): between the last amount and
+// the one before it, they make the line unreadable instead of leaving the last amount as the answer.
+const JOINING = new Set([
+    "at", "@", "each", "for", "by", "is", "are", "and", "&", "or", "with", "from", "of", "on", "off", "than",
+    "over", "under", "vs", "versus", "into", "to", "in", "as", "x", "per", "times", "plus", "minus", "less",
+    "more", "then", "equals", "after", "before", "until", "since", "between", "divided", "multiplied",
+    "و", "أو", "او", "في", "على", "عند", "من", "إلى", "الى", "مع", "لكل", "مقابل", "هو", "هي", "بين", "زائد", "ناقص",
+]);
+// Words that ask for an answer rather than label one.
+const QUESTIONS = new Set(["what", "ماذا", "how"]);
+// Small words after "in" or "to" that make a phrase rather than a unit ("12 in a row").
+const PHRASE_WORDS = new Set(["a", "an", "the", "my", "our", "your", "his", "her", "their", "this", "that", "total"]);
+
+const wordText = (t) => (t.text ?? "").toLowerCase();
+
+// Rewrites the percentage questions people write ("20 is 25% of what", "25% of what is 20", "20 is what
+// % of 80", "50 as a % of 200") as the arithmetic that answers them.
+function percentQuestions(tokens) {
+    const at = (k, text) => tokens.findIndex((t) => (text ? t.k === "word" && wordText(t) === text : t.k === k));
+    const what = at("", "what");
+    const group = (list) => [{ k: "lp", space: true }, ...list, { k: "rp" }];
+    const isPct = (t) => t && (t.k === "pct" || (t.k === "word" && /^per ?cent(age)?$/.test(wordText(t))));
+    if (what >= 0) {
+        const is = at("", "is");
+        // "L is P of what": L ÷ P.
+        if (is > 0 && what === tokens.length - 1 && tokens[what - 1]?.k === "of" && is < what - 2 && isPct(tokens[what - 2])) {
+            return [...group(tokens.slice(0, is)), { k: "op", op: "/" }, ...group(tokens.slice(is + 1, what - 1))];
+        }
+        // "P of what is L": L ÷ P.
+        if (is === what + 1 && tokens[what - 1]?.k === "of" && isPct(tokens[what - 2]) && is < tokens.length - 1) {
+            return [...group(tokens.slice(is + 1)), { k: "op", op: "/" }, ...group(tokens.slice(0, what - 1))];
+        }
+        // "L is what % of R": L as a percentage of R.
+        if (is > 0 && what === is + 1 && isPct(tokens[what + 1]) && tokens[what + 2]?.k === "of" && what + 3 < tokens.length) {
+            return [...group(tokens.slice(0, is)), { k: "op", op: "ratio" }, ...group(tokens.slice(what + 3))];
+        }
+        return tokens;
+    }
+    // "L as a % of R", "L as a percentage of R".
+    const as = tokens.findIndex((t) => t.k === "word" && wordText(t) === "as");
+    if (as > 0) {
+        let k = as + 1;
+        if (tokens[k]?.k === "word" && wordText(tokens[k]) === "a") k += 1;
+        if (isPct(tokens[k]) && tokens[k + 1]?.k === "of" && k + 2 < tokens.length) {
+            return [...group(tokens.slice(0, as)), { k: "op", op: "ratio" }, ...group(tokens.slice(k + 2))];
+        }
+    }
+    return tokens;
+}
+
+// Decides what every token of a line is: an operand or operator of the expression, or a word, and
+// then whether each word is a label (before the first amount, after the last one, between an
+// operator and its amount, or between two amounts as on a receipt) or stands where the line cannot
+// be read without it (before an operator, after an operator with no amount to follow, or joining the
+// last two amounts); the first such word is noted and the line is marked with it. Also decides what
+// each sign means (an operator between two operands, a sign before a number, or a dash in a label
+// as in "Bread - 2.49"), and notes an operator straight after another, a ")" that closes nothing
+// after an amount, and how many "(" were left open.
+function clean(input) {
+    const tokens = input.some((t) => t.k === "word" && (wordText(t) === "what" || wordText(t) === "as")) ? percentQuestions(input) : input;
     const out = [];
-    const flags = { depth: 0, extraClose: false, badOperator: false, vague: false };
-    let wordBefore = false; // a word or stray mark came since the last kept token
+    const flags = { depth: 0, extraClose: false, badOperator: false, vague: false, unknown: null, joins: new Map() };
+    let pending = []; // words since the last kept token
+    let leading = false; // the line opens with a label
     const last = () => out[out.length - 1];
     const endsOperand = () => out.length > 0 && ENDS.has(last().k);
+    const afterOperator = () => out.length > 0 && OPERATORS.has(last().k);
+    const mark = (t) => {
+        if (!flags.unknown) flags.unknown = t;
+    };
+    // Settles the words before an operator: none may stand between an amount or operator and it.
+    const beforeOperator = () => {
+        if (pending.length) mark(pending[0]);
+    };
+    const nextReal = (i) => {
+        for (let j = i + 1; j < tokens.length; j++) if (tokens[j].k !== "word" || !/^[,:;]$/.test(tokens[j].text)) return tokens[j];
+        return null;
+    };
+    const keep = (t) => {
+        if (out.length === 0 && pending.length) leading = true;
+        if (endsOperand() && STARTS.has(t.k) && !t.joinsLast) {
+            // Two amounts side by side: note a word that joins them.
+            const join = pending.find((w) => JOINING.has(wordText(w)) || w.k === "of" || w.k === "off" || w.k === "on" || w.k === "x" || w.k === "per");
+            const and = pending.length > 0 && pending.every((w) => /^(and|و|&)$/.test(wordText(w)));
+            if (t.k === "num" && (pending.length === 0 || and) && sameKind(last(), t)) {
+                out.push({ k: "op", op: "+", implicit: true });
+            } else if (join) {
+                flags.joins.set(out.length, join);
+            } else if (t.k === "name" && pending.length === 0) {
+                flags.joins.set(out.length, t);
+            }
+        }
+        out.push(t);
+        pending = [];
+    };
     for (let i = 0; i < tokens.length; i++) {
         const t = tokens[i];
         const next = tokens[i + 1];
         switch (t.k) {
             case "vague":
-                if (!t.clock) flags.vague = true;
-                wordBefore = true;
+                flags.vague = true;
+                pending.push(t);
                 continue;
+            case "clock": {
+                // A time of day is an amount only beside "+", "−" or a conversion; elsewhere it
+                // labels the line, as on a receipt ("Paid 14:35 7.50").
+                const after = nextReal(i);
+                const beside =
+                    (after && ((after.k === "op" && (after.op === "+" || after.op === "-")) || after.k === "conv")) ||
+                    (pending.length === 0 && out.length > 0 && last().k === "op" && (last().op === "+" || last().op === "-"));
+                if (beside) {
+                    if (afterOperator() || out.length === 0) keep(t);
+                    else pending.push(t);
+                } else {
+                    flags.vague = true;
+                    pending.push(t);
+                }
+                continue;
+            }
             case "word":
+                if (t.call && next && next.k === "lp" && !next.space) mark(t);
+                pending.push(t);
+                continue;
             case "eq":
+                pending.push(t);
+                continue;
             case "term":
-                wordBefore = true;
+                // "$30/hour", "1200 per month": a unit or span after "/" is what a rate is per.
+                if (out.length > 0 && last().k === "op" && last().op === "/" && pending.length === 0 && (t.unit || t.span)) {
+                    keep({ k: "perTerm", unit: t.unit, span: t.span, text: t.text });
+                } else {
+                    pending.push(t);
+                }
                 continue;
             case "conv":
                 if (next && next.k === "term" && endsOperand()) {
+                    beforeOperator();
                     out.push({ k: "conv", target: next, space: t.space });
+                    pending = [];
                     i += 1;
                 } else {
-                    wordBefore = true;
+                    pending.push(t);
                 }
                 continue;
             case "x":
             case "of":
             case "off":
-            case "on": {
+            case "on":
+            case "per": {
                 const ok =
                     t.k === "x"
-                        ? endsOperand() && !wordBefore && next && STARTS.has(next.k)
-                        : out.length > 0 && last().k === "pct";
-                if (ok) out.push({ k: "op", op: t.k === "x" || t.k === "of" ? "×" : t.k, space: t.space });
-                else wordBefore = true;
+                        ? endsOperand() && pending.length === 0 && next && STARTS.has(next.k)
+                        : t.k === "per"
+                          ? endsOperand() && pending.length === 0 && next && (next.k === "term" || STARTS.has(next.k))
+                          : out.length > 0 && last().k === "pct" && pending.length === 0;
+                if (ok) out.push({ k: "op", op: t.k === "x" || t.k === "of" ? "×" : t.k === "per" ? "/" : t.k, space: t.space, text: t.text, per: t.k === "per" });
+                else pending.push(t);
                 continue;
             }
+            case "ago":
+                if (endsOperand() && pending.length === 0) out.push(t);
+                else pending.push(t);
+                continue;
+            case "fact":
+                if (endsOperand() && pending.length === 0 && !t.space && !leading) out.push(t);
+                else pending.push(t);
+                continue;
             case "op":
                 if (endsOperand()) {
+                    beforeOperator();
                     out.push(t);
                 } else if (t.op === "+" || t.op === "-") {
                     const attached = next && !next.space && STARTS.has(next.k);
-                    const afterOperator = out.length === 0 ? !wordBefore : last().k === "op" || last().k === "lp";
-                    if (attached || afterOperator) out.push({ k: "sign", op: t.op, space: t.space });
-                    else wordBefore = true;
+                    if (out.length === 0) {
+                        // A dash after a label is punctuation ("Bread - 2.49"), unless it stands
+                        // against its number; after a lone letter it is algebra ("x - 1").
+                        if (pending.length && !attached) {
+                            // A plus is never punctuation, nor is a dash after a lone letter
+                            // (algebra: "x - 1") or after "now".
+                            const lone = pending.length === 1 && /^[a-z]$/i.test(pending[0].text ?? "");
+                            const now = pending.find((w) => /^(now|الآن|الان)$/i.test(w.text ?? ""));
+                            // A date in another order before a sign is a date being worked
+                            // with ("12/03/2024 + 30 days"), which is marked as such.
+                            if (pending.some((w) => w.k === "vague")) flags.vagueUsed = t.op === "+" || flags.vagueUsed === "always" ? "always" : "span";
+                            else if (t.op === "+" || lone || now) mark(now ?? pending[0]);
+                            continue;
+                        }
+                        out.push({ k: "sign", op: t.op, space: t.space });
+                    } else if (afterOperator() || last().k === "op") {
+                        beforeOperator();
+                        out.push({ k: "sign", op: t.op, space: t.space });
+                    } else {
+                        pending.push(t);
+                    }
                 } else {
-                    if (out.length > 0 && (last().k === "op" || last().k === "sign") && !wordBefore) flags.badOperator = true;
-                    wordBefore = true;
+                    // "Eggs ×12 4.80": a count written against its number is part of the label.
+                    const count = t.op === "×" && out.length === 0 && pending.length && next && next.k === "num" && !next.space;
+                    if (pending.length) {
+                        if (!count) beforeOperator();
+                    } else {
+                        flags.badOperator = true;
+                    }
+                    pending.push(t);
                 }
                 continue;
             case "pct":
-                if (endsOperand() && !wordBefore) out.push(t);
-                else wordBefore = true;
+                if (endsOperand() && pending.length === 0) {
+                    // "10 % 3" may be a remainder or two numbers: neither is a safe reading.
+                    if (t.space && next && next.k === "num" && next.space) flags.badOperator = true;
+                    out.push(t);
+                } else {
+                    if (pending.length && endsOperand()) beforeOperator();
+                    pending.push(t);
+                }
                 continue;
             case "sup":
-                if (endsOperand() && !wordBefore && !t.space) out.push(t);
-                else wordBefore = true;
+                if (endsOperand() && pending.length === 0 && !t.space) out.push(t);
+                else pending.push(t);
                 continue;
             case "rp":
                 if (flags.depth > 0) {
+                    if (pending.length && last().k === "lp") {
+                        // "(incl. VAT)": words in brackets are a label.
+                        out.pop();
+                        flags.depth -= 1;
+                        continue;
+                    }
+                    if (pending.length) beforeOperator();
                     flags.depth -= 1;
                     out.push(t);
+                    pending = [];
                 } else {
                     // "12 + 3)": a bracket closing nothing after an amount leaves the line unclear;
                     // after a word (":)", "a) ") it is punctuation.
-                    if (endsOperand() && !wordBefore) flags.extraClose = true;
-                    wordBefore = true;
+                    if (endsOperand() && pending.length === 0) flags.extraClose = true;
+                    pending.push(t);
                 }
                 continue;
             case "lp":
@@ -146,60 +347,100 @@ function clean(tokens) {
                 break;
             case "sum":
                 // "total" after an amount and a word is part of a label ("12 in total").
-                if (out.length > 0 && !["op", "sign", "lp"].includes(last().k)) {
-                    wordBefore = true;
+                if (out.length > 0 && !OPERATORS.has(last().k)) {
+                    pending.push(t);
+                    continue;
+                }
+                break;
+            case "name":
+                // "2 x 3" reads as a product even where x is a name.
+                if (t.name === "x" && endsOperand() && pending.length === 0 && next && STARTS.has(next.k) && next.k !== "lp") {
+                    out.push({ k: "op", op: "×", space: t.space });
                     continue;
                 }
                 break;
             default:
                 break;
         }
-        // "1 year 2 months", "5 ft 3 in": amounts of one kind written side by side add up.
-        if (t.k === "num" && !wordBefore && out.length > 0 && sameKind(last(), t)) {
-            out.push({ k: "op", op: "+", implicit: true });
-        }
         // An operand, "(" or "√": a number written straight against "(" or "√" multiplies it.
-        if ((t.k === "lp" || t.k === "sqrt") && !t.space && endsOperand() && !wordBefore) {
+        if ((t.k === "lp" || t.k === "sqrt" || t.k === "func") && !t.space && endsOperand() && pending.length === 0) {
             out.push({ k: "op", op: "×", implicit: true });
         }
-        out.push(t);
-        wordBefore = false;
+        keep(t);
+    }
+    // Words at the end: after an amount they label it, unless they ask for a conversion the page
+    // cannot make ("1 furlong in m" is caught above; "100 f in c" here) or ask a question.
+    if (pending.length) {
+        if (endsOperand()) {
+            const conv = pending.findIndex((w) => /^(in|to|into|إلى|الى)$/.test(wordText(w)));
+            const target = pending[conv + 1];
+            if (conv >= 0 && pending.length === conv + 2 && target.k === "word" && !PHRASE_WORDS.has(wordText(target)) && !/^\p{Lu}\p{Ll}/u.test(target.text)) {
+                mark(target);
+            }
+            const question = pending.find((w) => QUESTIONS.has(wordText(w)));
+            if (question) mark(question);
+        } else if (out.length > 0 && afterOperatorOrOp(last())) {
+            // "25 per person" labels the amount; "100 + tax" cannot be worked out.
+            if (last().per && pending.length === 1 && pending[0].k === "word") out.pop();
+            else mark(pending[0]);
+        }
     }
     return { tokens: out, flags };
 }
 
+function afterOperatorOrOp(t) {
+    return OPERATORS.has(t.k) || t.k === "op";
+}
+
 function sameKind(a, b) {
     if (a.k !== "num" || a.error || b.error) return false;
+    const time = (t) => t.span === "day" || t.span === "week" || t.unit?.kind === "time";
     if (a.span && b.span) return true;
+    if (time(a) && time(b)) return true;
     return Boolean(a.unit && b.unit && a.unit.kind === b.unit.kind && a.unit !== b.unit);
 }
 
-// Splits where one operand follows another with no operator between ("Milk 2 3.19").
+// Splits where one operand follows another with no operator between ("Milk 2 3.19"); each part
+// keeps the index of its first token among the cleaned ones.
 function segments(tokens) {
     const parts = [[]];
+    const starts = [0];
     let depth = 0;
     let prev = null;
-    for (const t of tokens) {
-        const starts = STARTS.has(t.k) || t.k === "sign";
-        if (depth === 0 && starts && prev && (ENDS.has(prev.k) || prev.k === "conv")) parts.push([]);
+    tokens.forEach((t, index) => {
+        const begins = STARTS.has(t.k) || t.k === "sign";
+        if (depth === 0 && begins && prev && (ENDS.has(prev.k) || prev.k === "conv")) {
+            parts.push([]);
+            starts.push(index);
+        }
         if (t.k === "lp") depth += 1;
         if (t.k === "rp") depth -= 1;
         parts[parts.length - 1].push(t);
         prev = t;
-    }
-    return parts.filter((p) => p.length > 0);
+    });
+    const kept = parts.map((p, k) => [p, starts[k]]).filter(([p]) => p.length > 0);
+    return { parts: kept.map(([p]) => p), starts: kept.map(([, s]) => s) };
 }
 
 function read(text, names, lone) {
     const { tokens, flags } = clean(lex(text, names, lone));
-    return { parts: segments(tokens), flags };
+    const { parts, starts } = segments(tokens);
+    // The answer is the last amount; one joined to the amount before it by a word is not.
+    if (parts.length > 1 && flags.joins.has(starts[starts.length - 1]) && !flags.unknown) {
+        flags.unknown = flags.joins.get(starts[starts.length - 1]);
+    }
+    return { parts, flags };
 }
 
 // ---- evaluation ---------------------------------------------------------------------------------
 
 class SyntaxFault extends Error {}
 
-const MULTIPLYING = new Set(["×", "/", "off", "on"]);
+const MULTIPLYING = new Set(["×", "/", "off", "on", "mod", "ratio"]);
+// Brackets, roots, signs and powers nest at most this deep: far beyond what anyone writes, and far
+// within what the browser's stack holds.
+const NESTING_LIMIT = 200;
+const PI = Decimal.parse("3.14159265358979323846264338327950288");
 
 // Recursive descent over one segment. `ctx` resolves names, the previous answer, the sum and today.
 function parseSegment(tokens, ctx) {
@@ -208,16 +449,23 @@ function parseSegment(tokens, ctx) {
         return V.negate(operand(tokens[1]));
     }
     let i = 0;
-    // Operators left dangling at the end ("1200 / month", "5 +" while typing) are dropped.
+    let depth = 0;
+    // Operators left dangling at the end ("5 +" while typing) are dropped.
     let end = tokens.length;
     while (end > 0 && (tokens[end - 1].k === "op" || tokens[end - 1].k === "sign")) end -= 1;
     const peek = () => (i < end ? tokens[i] : null);
+    const deeper = () => {
+        depth += 1;
+        if (depth > NESTING_LIMIT) throw new CalcError("tooDeep");
+    };
 
     function additive() {
         let left = multiplicative();
         for (let t = peek(); t && t.k === "op" && (t.op === "+" || t.op === "-"); t = peek()) {
             i += 1;
             left = V.add(left, multiplicative(), t.op === "-");
+            // "5 h 21 min" was written as one length of time, and is shown so.
+            if (t.implicit && left.t === "unit" && left.unit.kind === "time") left = { ...left, compound: true };
         }
         return left;
     }
@@ -229,19 +477,26 @@ function parseSegment(tokens, ctx) {
             const right = unary();
             if (t.op === "×") left = V.multiply(left, right);
             else if (t.op === "/") left = V.divide(left, right);
+            else if (t.op === "mod") left = modulo(left, right);
+            else if (t.op === "ratio") left = V.ratio(left, right);
             else left = V.offOn(left, right, t.op === "off");
         }
         return left;
     }
 
     function unary() {
+        deeper();
         const t = peek();
+        let v;
         if (t && t.k === "sign") {
             i += 1;
-            const v = unary();
-            return t.op === "-" ? V.negate(v) : v;
+            v = unary();
+            if (t.op === "-") v = V.negate(v);
+        } else {
+            v = power();
         }
-        return power();
+        depth -= 1;
+        return v;
     }
 
     function power() {
@@ -257,9 +512,12 @@ function parseSegment(tokens, ctx) {
 
     function postfix() {
         let v = primary();
-        for (let t = peek(); t && (t.k === "pct" || t.k === "sup"); t = peek()) {
+        for (let t = peek(); t && (t.k === "pct" || t.k === "sup" || t.k === "fact" || t.k === "ago"); t = peek()) {
             i += 1;
-            v = t.k === "pct" ? V.percentOf(v) : V.num(raise(V.plain(v), t.value));
+            if (t.k === "pct") v = V.percentOf(v);
+            else if (t.k === "fact") v = V.factorial(v);
+            else if (t.k === "ago") v = V.fromToday(v, ctx.today, Boolean(t.later));
+            else v = V.num(raise(V.plain(v), t.value));
         }
         return v;
     }
@@ -273,20 +531,31 @@ function parseSegment(tokens, ctx) {
             case "date":
                 return operand(t);
             case "today":
-                return { t: "date", day: ctx.today };
+                return todayOf(t, ctx.today);
+            case "clock":
+                return { t: "clock", d: t.d, h12: t.h12 };
+            case "pi":
+                return V.num(PI);
+            case "perTerm":
+                return { t: "per", unit: t.unit, span: t.span };
             case "name":
                 return ctx.name(t.name);
             case "prev":
                 return ctx.prev();
             case "sum":
                 return ctx.sum();
-            case "sqrt": {
+            case "sqrt":
+            case "func": {
+                deeper();
                 const next = peek();
                 const v = next && next.k === "sign" ? unary() : postfix();
-                return V.num(V.plain(v).sqrt());
+                depth -= 1;
+                return t.k === "sqrt" || t.fn === "sqrt" ? V.num(V.plain(v).sqrt()) : V.apply(t.fn, v);
             }
             case "lp": {
+                deeper();
                 const v = additive();
+                depth -= 1;
                 const close = peek();
                 if (close && close.k === "rp") i += 1;
                 else if (close) throw new SyntaxFault();
@@ -304,7 +573,27 @@ function parseSegment(tokens, ctx) {
         v = V.convert(v, conv.target);
     }
     if (i < end) throw new SyntaxFault();
+    if (v.t === "per") throw new SyntaxFault();
     return v;
+}
+
+// "10 mod 3": the remainder of whole or decimal numbers that are not negative.
+function modulo(a, b) {
+    const x = V.plain(a);
+    const y = V.plain(b);
+    if (y.isZero()) throw new CalcError("divZero");
+    if (x.isNegative() || y.isNegative()) throw new CalcError("notUnderstood");
+    const q = x.div(y);
+    const whole = q.e >= 0 ? q : new Decimal(q.c / 10n ** BigInt(-q.e), 0);
+    return V.num(x.sub(whole.mul(y)));
+}
+
+// Today, yesterday, tomorrow, or a day of this year written without its year ("Mar 3").
+function todayOf(t, today) {
+    if (!t.md) return { t: "date", day: today + (t.offset ?? 0) };
+    const day = dayNumber(civil(today)[0], t.md[0], t.md[1]);
+    if (day === null) throw new CalcError("noSuchDate");
+    return { t: "date", day };
 }
 
 // The value a number or date token stands for, with what was written against it.
@@ -439,10 +728,20 @@ function analyse(raw, dashBullet, names) {
     a.parts = r.parts;
     a.flags = r.flags;
     a.hasNumber = r.parts.some((p) => p.some((t) => t.k === "num" || t.k === "date"));
-    a.hasSpan = r.parts.some((p) => p.some((t) => t.span || t.k === "today"));
+    a.hasSpan = r.parts.some((p) => p.some((t) => t.span || t.k === "today" || t.k === "clock" || t.unit?.kind === "time"));
     const refers = (tokens) => tokens.some((t) => REFERRING.has(t.k));
     a.independent = a.mode === "plain" && !r.parts.some(refers) && !(a.stated && refers(a.stated));
     return a;
+}
+
+// A line the reading itself fails on is marked, and the sheet goes on.
+function analyseSafely(raw, dashBullet, names) {
+    try {
+        return analyse(raw, dashBullet, names);
+    } catch (e) {
+        const flags = { depth: 0, unknown: null, failed: e instanceof RangeError ? "tooDeep" : "notUnderstood" };
+        return { comment: false, defines: null, mode: "plain", parts: [], flags, stated: null, hasNumber: true, independent: true };
+    }
 }
 
 // Whether `stated` is what a careful writer would put for `value`: equal once `value` is rounded to
@@ -467,23 +766,35 @@ function writtenPlaces(tokens) {
     return places;
 }
 
+// Marks the line with what went wrong; false for a line that is simply not an expression. Any other
+// failure (a line beyond what the browser can work out) marks the line too, so that one line never
+// stops the sheet.
 function fail(entry, e) {
+    if (e instanceof SyntaxFault) return false;
+    entry.kind = "error";
     if (e instanceof CalcError) {
-        entry.kind = "error";
         entry.error = e.code;
         entry.args = e.args ?? [];
-        return true;
+    } else {
+        entry.error = e instanceof RangeError ? "tooDeep" : "notUnderstood";
+        entry.args = [];
     }
-    if (e instanceof SyntaxFault) return false;
-    throw e;
+    return true;
 }
 
 // The answer of one line on its own: { kind, value | error and args, numbers, added, stated }.
 function lineResult(a, ctx) {
     const { parts, flags } = a;
     const result = { kind: "text", numbers: parts.length };
+    if (flags.failed) return { kind: "error", numbers: 0, error: flags.failed, args: [] };
     if (parts.length === 0 && !flags.extraClose) return result;
     try {
+        if (flags.vagueUsed === "always" || (flags.vagueUsed && a.hasSpan)) throw new CalcError("vagueDate");
+        if (flags.unknown) {
+            const e = new CalcError(flags.unknown.k === "name" ? "notUnderstood" : "unknownWord");
+            e.args = [String(flags.unknown.text ?? "").slice(0, 24)];
+            throw e;
+        }
         if (flags.extraClose) throw new CalcError("extraClose");
         if (flags.badOperator) throw new CalcError("notUnderstood");
         if (flags.vague && a.hasSpan) throw new CalcError("vagueDate");
@@ -502,8 +813,8 @@ function lineResult(a, ctx) {
         try {
             const stated = parseSegment(a.stated, ctx);
             if (!agrees(result.value, stated, writtenPlaces(a.stated))) result.stated = stated;
-        } catch (e) {
-            if (!(e instanceof CalcError || e instanceof SyntaxFault)) throw e;
+        } catch {
+            // A written answer that cannot be read is not checked.
         }
     }
     return result;
@@ -558,7 +869,7 @@ export function evaluateSheet(text, options = {}) {
         // The kept lines as they stood before the lines below them were worked out.
         for (let k = 0; k < from; k++) {
             const entry = lines[k];
-            entry.open = entry.kind === "value" && entry.value.t !== "pct" && entry.value.t !== "date";
+            entry.open = entry.kind === "value" && counts(entry.value);
             entry.used = undefined;
             entry.notAdded = undefined;
             entry.group = undefined;
@@ -629,7 +940,7 @@ export function evaluateSheet(text, options = {}) {
         const key = (dashes[index] ? "-" : "") + namesKey + "\u0000" + raw;
         let a = analyses.get(key);
         if (!a) {
-            a = oldAnalyses?.get(key) ?? analyse(raw, dashes[index], names);
+            a = oldAnalyses?.get(key) ?? analyseSafely(raw, dashes[index], names);
             analyses.set(key, a);
         }
         if (a.comment) {
@@ -687,16 +998,24 @@ export function evaluateSheet(text, options = {}) {
             }
             for (const k of closed) lines[k].open = false;
         }
-        entry.open = entry.value.t !== "pct" && entry.value.t !== "date";
+        entry.open = counts(entry.value);
     }
 
     return { ...summarise(lines), cache: { analyses, rows, dashes, today, lines } };
 }
 
-// The kind of sum a value joins: plain numbers, one unit kind, one currency, or spans.
+// Whether a line's answer is an amount that the sheet adds up: a rate on its own, a date or a time
+// of day is shown but not added.
+function counts(v) {
+    return v.t !== "pct" && v.t !== "date" && v.t !== "clock";
+}
+
+// The kind of sum a value joins: plain numbers, one unit kind, one currency, spans, or rates of one
+// kind per one unit.
 function groupOf(v) {
     if (v.t === "unit") return "unit:" + v.unit.kind;
     if (v.t === "money") return "money:" + v.cur.code;
+    if (v.t === "rate") return "rate:" + (v.per.unit ? v.per.unit.id : v.per.span) + ":" + groupOf(v.v);
     return v.t;
 }
 
@@ -740,9 +1059,9 @@ function summarise(lines) {
     let min = null;
     let max = null;
     const [group] = sums.keys();
-    if (sums.size === 1 && group !== "span") {
+    if (sums.size === 1 && group !== "span" && !group.startsWith("rate:")) {
         for (const l of lines) {
-            if (l.kind !== "value" || l.total || l.used || l.value.t === "pct" || l.value.t === "date") continue;
+            if (l.kind !== "value" || l.total || l.used || !counts(l.value)) continue;
             if (l.group !== undefined ? l.group !== group : !joinsClosed(l, group, currencies)) continue;
             let v;
             try {

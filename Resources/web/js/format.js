@@ -29,18 +29,62 @@ function spanText(v, t) {
     const parts = [];
     const count = (n, one, many) => t(Math.abs(n) === 1 ? one : many, Decimal.fromInt(n).format(0));
     if (v.months) {
-        parts.push(v.months % 12 === 0 ? count(v.months / 12, "{0} year", "{0} years") : count(v.months, "{0} month", "{0} months"));
+        parts.push(v.months % 12 === 0 && !v.inMonths ? count(v.months / 12, "{0} year", "{0} years") : count(v.months, "{0} month", "{0} months"));
     }
     if (v.days || !v.months) parts.push(count(v.days, "{0} day", "{0} days"));
     return parts.join(", ");
 }
 
+const SIXTY = Decimal.fromInt(60);
+
+// A length of time written as several amounts side by side: "5 h 21 min", "8 h 15 min".
+function compoundText(v, places) {
+    let secs = v.d.mul(v.unit.factor).abs();
+    const negative = v.d.isNegative() && !secs.roundTo(places).isZero();
+    const whole = (d) => BigInt(d.roundTo(0).cmp(d) > 0 ? d.roundTo(0).sub(Decimal.fromInt(1)).toPlain() : d.roundTo(0).toPlain());
+    const h = whole(secs.div(Decimal.fromInt(3600)));
+    secs = secs.sub(new Decimal(h * 3600n, 0));
+    const m = whole(secs.div(SIXTY));
+    secs = secs.sub(new Decimal(m * 60n, 0));
+    const parts = [];
+    if (h) parts.push(`${h} h`);
+    if (m || (!h && secs.isZero())) parts.push(`${m} min`);
+    if (!secs.isZero()) parts.push(`${secs.isInteger() ? secs.toPlain() : formatNumber(secs, places)} s`);
+    return (negative ? "-" : "") + parts.join(" ");
+}
+
+// A time of day: "15:45", or "3:45 pm" when it was written with am or pm; a time past midnight
+// says on which day.
+function clockText(v, t) {
+    const day = 86400n;
+    let secs = BigInt(v.d.roundTo(0).toPlain());
+    let days = secs / day;
+    secs -= days * day;
+    if (secs < 0n) {
+        secs += day;
+        days -= 1n;
+    }
+    const h = Number(secs / 3600n);
+    const m = String(Number((secs % 3600n) / 60n)).padStart(2, "0");
+    const rest = secs % 60n ? ":" + String(Number(secs % 60n)).padStart(2, "0") : "";
+    const text = v.h12 ? `${h % 12 === 0 ? 12 : h % 12}:${m}${rest} ${t(h < 12 ? "am" : "pm")}` : `${String(h).padStart(2, "0")}:${m}${rest}`;
+    if (days === 0n) return text;
+    if (days === 1n) return t("{0}, next day", text);
+    if (days === -1n) return t("{0}, the day before", text);
+    return days > 0n ? t("{0}, {1} days later", text, String(days)) : t("{0}, {1} days earlier", text, String(-days));
+}
+
 // The display text of a value (values.js); `t` translates the words of spans.
 export function formatValue(v, places, t = (key, ...args) => key.replace(/\{(\d)\}/g, (_, n) => args[n])) {
     switch (v.t) {
+        case "clock":
+            return clockText(v, t);
+        case "rate":
+            return `${formatValue(v.v, places, t)}/${v.per.unit ? v.per.unit.symbol : t(v.per.span)}`;
         case "pct":
             return formatNumber(v.d.mul(HUNDRED), places) + "%";
         case "unit": {
+            if (v.compound && v.unit.kind === "time") return compoundText(v, places);
             const n = formatNumber(v.d, places);
             return CLOSE_UNITS.has(v.unit.symbol) ? n + v.unit.symbol : `${n} ${v.unit.symbol}`;
         }

@@ -1,5 +1,6 @@
-// Reads one line of the sheet into tokens: numbers with the unit, currency or span written against
-// them, dates, operators, keywords, names and words.
+// Reads one line of the sheet into tokens: numbers with the scale, unit, currency or span written
+// against them, dates and clock times, operators, keywords, names and words. Every word keeps the
+// text it was written with, so that a line the engine cannot read can say which word stopped it.
 
 import { Decimal } from "./decimal.js";
 import { scanNumber, dateTimeAt, isDigit, superscriptValue, THIN } from "./numbers.js";
@@ -11,12 +12,14 @@ const WORD_CHAR_RE = /[\p{L}\p{M}\p{N}_]/u;
 
 // Character tests with a quick answer for ASCII, which most lines are.
 function isLetter(ch) {
+    if (ch === undefined) return false;
     const c = ch.charCodeAt(0);
     if (c < 128) return (c >= 97 && c <= 122) || (c >= 65 && c <= 90) || c === 95;
     return LETTER_RE.test(ch);
 }
 
 function isWordChar(ch) {
+    if (ch === undefined) return false;
     const c = ch.charCodeAt(0);
     if (c < 128) return (c >= 97 && c <= 122) || (c >= 65 && c <= 90) || (c >= 48 && c <= 57) || c === 95;
     return WORD_CHAR_RE.test(ch);
@@ -37,19 +40,81 @@ const KEYWORDS = new Map([
     ["x", "x"],
     ["today", "today"],
     ["اليوم", "today"],
+    ["yesterday", "today"],
+    ["أمس", "today"],
+    ["امس", "today"],
+    ["البارحة", "today"],
+    ["tomorrow", "today"],
+    ["غدا", "today"],
+    ["غدًا", "today"],
+    ["غداً", "today"],
     ["to", "conv"],
     ["in", "conv"],
     ["as", "conv"],
     ["into", "conv"],
     ["إلى", "conv"],
     ["الى", "conv"],
+    ["per", "per"],
+    ["لكل", "per"],
+    ["plus", "plus"],
+    ["زائد", "plus"],
+    ["minus", "minus"],
+    ["ناقص", "minus"],
+    ["times", "times"],
+    ["mod", "mod"],
+    ["pi", "pi"],
+    ["π", "pi"],
+    ["ago", "ago"],
+    ["مضت", "ago"],
 ]);
-export const RESERVED = new Set([...KEYWORDS.keys(), "subtotal", "grand total"]);
+const DAY_OFFSET = new Map([["yesterday", -1], ["أمس", -1], ["امس", -1], ["البارحة", -1], ["tomorrow", 1], ["غدا", 1], ["غدًا", 1], ["غداً", 1]]);
+export const RESERVED = new Set([...KEYWORDS.keys(), "subtotal", "grand total"].filter((w) => w !== "x"));
 
-// Token kinds: num, date, vague (a date in an order a reader may take either way, or a clock time),
-// op (+ - × / ^), pct, sup, lp, rp, sqrt, name, sum, prev, today, of, off, on, x, conv, term (a unit,
-// currency or span written apart from a number), eq, word. `space` tells whether white space came
-// right before the token.
+// Functions written against "(": "abs(-3)", "round(2.5)".
+export const FUNCTIONS = new Set(["sqrt", "cbrt", "abs", "round", "floor", "ceil", "ln", "log", "sin", "cos", "tan"]);
+
+// Scales written after a number: "5k", "1.2M", "3 bn", "2 million", "5 آلاف".
+const SCALE_WORDS = new Map([
+    ["thousand", 3], ["million", 6], ["billion", 9], ["trillion", 12], ["bn", 9],
+    ["ألف", 3], ["الف", 3], ["آلاف", 3], ["الاف", 3], ["مليون", 6], ["ملايين", 6], ["مليار", 9], ["مليارات", 9], ["بليون", 9],
+]);
+const SCALE_RE = /^(?:thousand|million|billion|trillion|bn|ألف|الف|آلاف|الاف|مليون|ملايين|مليار|مليارات|بليون)(?![\p{L}\p{M}\p{N}_])/iu;
+
+// Month names, English and Arabic (the Gregorian months by both their names).
+const MONTHS = [
+    ["january", "jan", "يناير", "كانون الثاني"],
+    ["february", "feb", "فبراير", "شباط"],
+    ["march", "mar", "مارس", "آذار", "اذار"],
+    ["april", "apr", "أبريل", "ابريل", "إبريل", "نيسان"],
+    ["may", "مايو", "أيار", "ايار"],
+    ["june", "jun", "يونيو", "يونيه", "حزيران"],
+    ["july", "jul", "يوليو", "يوليه", "تموز"],
+    ["august", "aug", "أغسطس", "اغسطس", "آب"],
+    ["september", "sep", "sept", "سبتمبر", "أيلول", "ايلول"],
+    ["october", "oct", "أكتوبر", "اكتوبر", "تشرين الأول", "تشرين الاول"],
+    ["november", "nov", "نوفمبر", "تشرين الثاني"],
+    ["december", "dec", "ديسمبر", "كانون الأول", "كانون الاول"],
+];
+const MONTH_OF = new Map(MONTHS.flatMap((names, k) => names.map((n) => [n, k + 1])));
+const MONTH_ALT = [...MONTH_OF.keys()].sort((a, b) => b.length - a.length).join("|");
+const END = "(?![\\p{L}\\p{M}\\p{N}_])";
+const ORD = "(?:st|nd|rd|th)?";
+// "3 March 2025", "3rd of March", "3 Mar"; "March 3, 2025", "Mar 3"; "March 2025" (a month, a label).
+// Years are taken from 1900 to 2199, so that "Rent March 1200" keeps its amount.
+const YEAR = "((?:19|2[01])\\d\\d)(?![\\p{N}.,]\\d)";
+const DAY_MONTH = new RegExp(`^(\\d{1,2})${ORD}[ \\t]+(?:of[ \\t]+)?(${MONTH_ALT})\\.?(?:,?[ \\t]+${YEAR})?${END}`, "iu");
+const MONTH_DAY = new RegExp(`^(${MONTH_ALT})\\.?[ \\t]+(\\d{1,2})${ORD}(?:,?[ \\t]+${YEAR})?(?![\\p{L}\\p{M}\\p{N}_]|[:.,]\\d)`, "iu");
+const MONTH_YEAR = new RegExp(`^(${MONTH_ALT})\\.?,?[ \\t]+${YEAR}${END}`, "iu");
+
+// Clock times: "10:30", "3:45 pm", "3pm", "9 a.m.", "٣:٣٠ م".
+const CLOCK = /^(\d{1,2}):(\d{2})(?::(\d{2}))?(?:[ \t]?(?:([aApP])\.?[mM]\.?(?![\p{L}])|(ص|م|صباحًا|صباحا|صباحاً|مساءً|مساء|مساءا)(?![\p{L}])))?/u;
+const HOUR_CLOCK = /^(\d{1,2})[ \t]?(?:([aApP])\.?[mM]\.?(?![\p{L}])|(صباحًا|صباحا|صباحاً|مساءً|مساء|مساءا)(?![\p{L}]))/u;
+
+// Token kinds: num, date, today (offset days, or md: a month and day of this year), clock, vague (a
+// date in an order a reader may take either way, or a month), op (+ - × / ^ mod), pct, sup, fact, lp,
+// rp, sqrt, func, name, sum, prev, pi, of, off, on, x, conv, per, ago, term (a unit, currency or span
+// written apart from a number), eq, word. `space` tells whether white space came right before the
+// token; `text` is how words, keywords and terms were written.
 export function lex(s, names, lone = false) {
     const tokens = [];
     let i = 0;
@@ -60,10 +125,31 @@ export function lex(s, names, lone = false) {
         space = false;
         return t;
     };
-    // The unit, currency or span written right after a number ("5 km", "250g", "10 USD", "30 days").
+    // A scale, then the unit, currency or span written right after a number ("5k", "1.2 million",
+    // "5 km", "250g", "10 USD", "30 days").
     const attach = (num) => {
-        let j = i;
-        while (s[j] === " " || s[j] === "\t" || s[j] === THIN) j += 1;
+        const at = i;
+        const letter = s[i];
+        if ((letter === "k" || letter === "K" || letter === "M") && !isWordChar(s[i + 1]) && s[i + 1] !== "/" && !num.error) {
+            // "5K in °C" is a temperature; "5K" otherwise five thousand, as "5k" and "1.2M" are.
+            if (!(letter === "K" && followedByConversion(s, i + 1))) {
+                num.value = num.value.mul(new Decimal(1n, letter === "M" ? 6 : 3));
+                num.scaled = true;
+                i += 1;
+            }
+        }
+        let j = skipSpaces(s, i);
+        if (!num.scaled && !num.error) {
+            const m = SCALE_RE.exec(s.slice(j, j + 12));
+            const lower = (s[j] === "k" || s[j] === "M") && !isWordChar(s[j + 1]) && s[j + 1] !== "/" && j > at;
+            if (m || lower) {
+                const power = m ? SCALE_WORDS.get(m[0].toLowerCase()) : 3;
+                num.value = num.value.mul(new Decimal(1n, power));
+                num.scaled = true;
+                i = j + (m ? m[0].length : 1);
+                j = skipSpaces(s, i);
+            }
+        }
         const term = termAt(s, j);
         if (!term) return;
         if (term.shy && !followedByConversion(s, j + term.length)) {
@@ -86,61 +172,112 @@ export function lex(s, names, lone = false) {
         }
         const prevCh = s[i - 1];
         if (isDigit(ch) || (ch === "." && isDigit(s[i + 1]) && !isDigit(prevCh))) {
-            const dt = isDigit(prevCh) ? null : dateTimeAt(s, i);
-            if (dt) {
-                if (dt.ymd) {
-                    const day = dayNumber(...dt.ymd);
-                    push(day === null ? { k: "date", error: "noSuchDate" } : { k: "date", day });
-                } else {
-                    push({ k: "vague", clock: Boolean(dt.clock) });
+            const start = i;
+            if (!isDigit(prevCh) && ch !== ".") {
+                const read = dateOrClockAt(s, i);
+                if (read) {
+                    read.token.text = s.slice(i, i + read.length);
+                    push(read.token);
+                    i += read.length;
+                    continue;
                 }
-                i += dt.length;
+            }
+            const based = ch === "0" ? /^0(?:[xX][0-9a-fA-F]+|[bB][01]+|[oO][0-7]+)(?![\p{L}\p{N}_])/u.exec(s.slice(i, i + 80)) : null;
+            if (based) {
+                const value = new Decimal(BigInt(based[0].toLowerCase()), 0);
+                const num = push({ k: "num", value, places: 0 });
+                i += based[0].length;
+                attach(num);
                 continue;
             }
-            const n = scanNumber(s, i, lone);
+            const n = scanNumber(s, i, lone || spaceGroupsAmount(s, i, tokens));
             const num = push(n.error ? { k: "num", error: n.error } : { k: "num", value: n.value, places: n.places });
             i = n.end;
             attach(num);
+            num.text = s.slice(start, i);
             continue;
         }
         if (ch === "#" && isDigit(s[i + 1])) {
             // A reference number such as "#1234" is a word.
             let j = i + 1;
             while (j < s.length && isWordChar(s[j])) j += 1;
-            push({ k: "word" });
+            push({ k: "word", text: s.slice(i, j) });
             i = j;
             continue;
         }
-        if (isLetter(ch)) {
+        if (isLetter(ch) || ch === "π") {
+            if (!isWordChar(prevCh)) {
+                const md = monthDate(s, i);
+                if (md) {
+                    md.token.text = s.slice(i, i + md.length);
+                    push(md.token);
+                    i += md.length;
+                    continue;
+                }
+            }
             const name = matchName(s, i, names);
             if (name) {
-                push({ k: "name", name, line: names.get(name) });
+                push({ k: "name", name, line: names.get(name), text: s.slice(i, i + name.length) });
                 i += name.length;
                 continue;
             }
             let j = i + 1;
             while (j < s.length && isWordChar(s[j]) && !isDigit(s[j])) j += 1;
-            const word = s.slice(i, j).toLowerCase();
+            // "Price/kg", "and/or": a slash between letters belongs to the word.
+            while (s[j] === "/" && isLetter(s[j + 1]) && !termAt(s, i)) {
+                j += 1;
+                while (j < s.length && isWordChar(s[j]) && !isDigit(s[j])) j += 1;
+            }
+            const text = s.slice(i, j);
+            const word = text.toLowerCase();
             const key = KEYWORDS.get(word);
+            if (s[j] === "(" && FUNCTIONS.has(word)) {
+                push({ k: word === "sqrt" ? "sqrt" : "func", fn: word, text });
+                i = j;
+                continue;
+            }
+            if (word === "divided" || word === "multiplied") {
+                const by = /^[ \t]+by(?![\p{L}\p{N}_])/u.exec(s.slice(j, j + 8));
+                if (by) {
+                    push({ k: "op", op: word === "divided" ? "/" : "×", text: text + by[0] });
+                    i = j + by[0].length;
+                    continue;
+                }
+            }
+            if (word === "from") {
+                // "3 days from now", "2 weeks from today".
+                const from = /^[ \t]+(?:now|today)(?![\p{L}\p{N}_])/iu.exec(s.slice(j, j + 10));
+                if (from) {
+                    push({ k: "ago", later: true, text: text + from[0] });
+                    i = j + from[0].length;
+                    continue;
+                }
+            }
             // "in" before a unit converts; a word that is a unit, currency or span is a term.
             if (key && (key !== "conv" || termAt(s, skipSpaces(s, j)))) {
-                push({ k: key });
+                const t = { k: key, text };
+                if (key === "today") t.offset = DAY_OFFSET.get(word) ?? 0;
+                else if (key === "plus" || key === "minus" || key === "times" || key === "mod") {
+                    t.k = "op";
+                    t.op = key === "plus" ? "+" : key === "minus" ? "-" : key === "times" ? "×" : "mod";
+                }
+                push(t);
                 i = j;
                 continue;
             }
             const term = termAt(s, i);
             if (term) {
-                push({ k: "term", unit: term.unit, cur: term.cur, span: term.span });
+                push({ k: "term", unit: term.unit, cur: term.cur, span: term.span, text: s.slice(i, i + term.length) });
                 i += term.length;
                 continue;
             }
-            push({ k: "word" });
+            push({ k: "word", text, call: s[j] === "(" });
             i = j;
             continue;
         }
         const term = termAt(s, i);
         if (term && (term.cur || term.unit)) {
-            push({ k: "term", unit: term.unit, cur: term.cur, span: term.span });
+            push({ k: "term", unit: term.unit, cur: term.cur, span: term.span, text: s.slice(i, i + term.length) });
             i += term.length;
             continue;
         }
@@ -150,20 +287,109 @@ export function lex(s, names, lone = false) {
             let text = "";
             while (j < s.length && superscriptValue(s[j]) !== undefined) text += superscriptValue(s[j++]);
             const value = Decimal.parse(text);
-            push(value ? { k: "sup", value } : { k: "word" });
+            push(value ? { k: "sup", value } : { k: "word", text: s.slice(i, j) });
             i = j;
             continue;
         }
-        if ("+-×/^".includes(ch)) push({ k: "op", op: ch });
-        else if (ch === "%") push({ k: "pct" });
-        else if (ch === "(") push({ k: "lp" });
-        else if (ch === ")") push({ k: "rp" });
-        else if (ch === "√") push({ k: "sqrt" });
-        else if (ch === "=") push({ k: "eq" });
-        else push({ k: "word" });
+        if (ch === "×" && s[i + 1] === "×") {
+            // "2 ** 10" is a power, as in most programming languages.
+            push({ k: "op", op: "^", text: "**" });
+            i += 2;
+            continue;
+        }
+        if ("+-×/^".includes(ch)) push({ k: "op", op: ch, text: ch });
+        else if (ch === "%") push({ k: "pct", text: ch });
+        else if (ch === "(") push({ k: "lp", text: ch });
+        else if (ch === ")") push({ k: "rp", text: ch });
+        else if (ch === "√") push({ k: "sqrt", text: ch });
+        else if (ch === "=") push({ k: "eq", text: ch });
+        else if (ch === "!" && s[i + 1] !== "=") push({ k: "fact", text: ch });
+        else push({ k: "word", text: ch });
         i += 1;
     }
     return attachPrefixCurrencies(tokens);
+}
+
+// A date or clock time starting at the digit s[i]: { token, length } or null.
+function dateOrClockAt(s, i) {
+    const dt = dateTimeAt(s, i);
+    if (dt) {
+        if (dt.ymd) {
+            const day = dayNumber(...dt.ymd);
+            return { token: day === null ? { k: "date", error: "noSuchDate" } : { k: "date", day }, length: dt.length };
+        }
+        if (dt.clock) {
+            const m = CLOCK.exec(s.slice(i, i + 24));
+            const clock = m && clockOf(+m[1], +m[2], +(m[3] ?? 0), m[4] ?? m[5]);
+            if (clock) return { token: clock, length: m[0].length };
+        }
+        return { token: { k: "vague", clock: Boolean(dt.clock) }, length: dt.length };
+    }
+    // Both forms below have a letter after the digits (and a space or an ordinal's ending).
+    let k = i;
+    while (isDigit(s[k])) k += 1;
+    if (k - i > 2) return null;
+    while (s[k] === " " || s[k] === "\t") k += 1;
+    if (!isLetter(s[k])) return null;
+    const rest = s.slice(i, i + 40);
+    const hour = HOUR_CLOCK.exec(rest);
+    if (hour) {
+        const clock = clockOf(+hour[1], 0, 0, hour[2] ?? hour[3]);
+        if (clock) return { token: clock, length: hour[0].length };
+    }
+    const dm = DAY_MONTH.exec(rest);
+    if (dm) return dateToken(+dm[1], MONTH_OF.get(dm[2].toLowerCase()), dm[3], dm[0].length);
+    return null;
+}
+
+// The month-first date starting at the letter s[i] ("March 3, 2025", "Mar 3", "March 2025").
+function monthDate(s, i) {
+    const c = s[i].toLowerCase();
+    if (!MONTH_START.has(c)) return null;
+    const rest = s.slice(i, i + 40);
+    const md = MONTH_DAY.exec(rest);
+    if (md) return dateToken(+md[2], MONTH_OF.get(md[1].toLowerCase()), md[3], md[0].length);
+    const my = MONTH_YEAR.exec(rest);
+    if (my) return { token: { k: "vague" }, length: my[0].length };
+    return null;
+}
+const MONTH_START = new Set([...MONTH_OF.keys()].map((n) => n[0]));
+
+function dateToken(d, m, year, length) {
+    if (d < 1 || d > 31) return null;
+    if (year === undefined) return { token: { k: "today", md: [m, d] }, length };
+    const day = dayNumber(+year, m, d);
+    return { token: day === null ? { k: "date", error: "noSuchDate" } : { k: "date", day }, length };
+}
+
+// A clock time as seconds after midnight; `half` is the am/pm mark it was written with, if any.
+function clockOf(h, min, sec, half) {
+    if (min > 59 || sec > 59) return null;
+    let h12 = false;
+    if (half) {
+        if (h < 1 || h > 12) return null;
+        const pm = /^[pPم]/.test(half) || half.startsWith("مساء");
+        h = (h % 12) + (pm ? 12 : 0);
+        h12 = true;
+    } else if (h > 24 || (h === 24 && (min || sec))) {
+        return null;
+    }
+    return { k: "clock", d: Decimal.fromInt(h * 3600 + min * 60 + sec), h12 };
+}
+
+// Groups of three digits parted by plain spaces whose amount has a currency written against it
+// ("350 000 $", "$ 350 000"): the French and Arabic way of writing a price.
+function spaceGroupsAmount(s, i, tokens) {
+    let k = i;
+    while (isDigit(s[k]) && k - i < 3) k += 1;
+    if (k === i || isDigit(s[k]) || s[k] !== " " || !/^ \d{3}(?!\d)/.test(s.slice(k, k + 5))) return false;
+    // Every character but white space makes a token, so the last token stands right before.
+    const before = tokens[tokens.length - 1];
+    if (before && before.k === "term" && before.cur) return true;
+    while (/^ \d{3}(?![\d])/.test(s.slice(k, k + 5))) k += 4;
+    if (s[k] === "," || s[k] === ".") return false;
+    const term = termAt(s, skipSpaces(s, k));
+    return Boolean(term && term.cur);
 }
 
 // " in cm", " to °F": a conversion word and what it converts to.

@@ -1,6 +1,7 @@
 // Units, currencies and calendar spans as the sheet reads them after a number ("5 km", "250g",
-// "$3.50", "100 ر.س", "30 days"). The units are the converter's own (tables.js, generated from the
-// core's definitions); the extra spellings below only point at them.
+// "$3.50", "100 ر.س", "30 days", "2 h"). The units are the converter's own (tables.js, generated from
+// the core's definitions) and the clock's spans (seconds to weeks), which the converter does not list;
+// the extra spellings below only point at them.
 
 import { Decimal } from "./decimal.js";
 import { UNITS, CURRENCY_CODES } from "./tables.js";
@@ -14,6 +15,20 @@ export const UNIT_LIST = UNITS.map(([id, kind, name, symbol, factor, offset, ara
     offset: Decimal.parse(offset),
     arabic,
 }));
+// Spans of the clock: they add, convert and divide as units of one kind. Days and weeks are also
+// calendar spans (values.js); a time written in them is only a unit when it is no whole number of
+// days ("1.5 days") or comes from a conversion ("36 h in days").
+const TIME = [
+    ["ms", "Millisecond", "ms", "0.001", "ملي ثانية"],
+    ["s", "Second", "s", "1", "ثانية"],
+    ["min", "Minute", "min", "60", "دقيقة"],
+    ["h", "Hour", "h", "3600", "ساعة"],
+    ["day", "Day", "days", "86400", "يوم"],
+    ["week", "Week", "weeks", "604800", "أسبوع"],
+];
+for (const [id, name, symbol, factor, arabic] of TIME) {
+    UNIT_LIST.push({ id, kind: "time", name, symbol, factor: Decimal.parse(factor), offset: Decimal.parse("0"), arabic, calendar: id === "day" || id === "week" });
+}
 const BY_ID = new Map(UNIT_LIST.map((u) => [u.id, u]));
 
 // Other ways of writing the converter's units: plurals, American spellings, everyday abbreviations
@@ -24,6 +39,17 @@ const ALIASES = {
     cm: ["centimeter", "centimeters", "centimetres", "سم"],
     mm: ["millimeter", "millimeters", "millimetres", "مم"],
     mi: ["miles", "أميال"],
+    sq_km: ["km2", "sq km", "sqkm", "square km", "كم2", "كم²", "كم مربع"],
+    sq_m: ["m2", "sq m", "sqm", "square m", "م2", "م²", "متر مربع", "أمتار مربعة", "متر2"],
+    sq_cm: ["cm2", "sq cm", "سم2", "سم²"],
+    sq_mm: ["mm2", "sq mm"],
+    sq_mi: ["mi2", "sq mi", "sq miles", "square miles"],
+    sq_yd: ["yd2", "sq yd", "sq yards", "square yards"],
+    sq_ft: ["ft2", "sq ft", "sqft", "sq feet", "square feet"],
+    sq_in: ["in2", "sq in", "sq inches", "square inches"],
+    cu_m: ["m3", "cu m", "cubic meters", "cubic metres", "م3", "م³", "متر مكعب"],
+    cu_ft: ["ft3", "cu ft", "cubic feet"],
+    cu_in: ["in3", "cu in", "cubic inches"],
     yd: ["yards"],
     ft: ["feet", "foot", "أقدام"],
     in: ["inches"],
@@ -38,8 +64,11 @@ const ALIASES = {
     ct: ["carats"],
     l: ["l", "liter", "liters", "litres", "لترات"],
     ml: ["milliliter", "milliliters", "millilitres", "مل"],
-    cu_cm: ["cc"],
-    us_gal: ["gallons"],
+    cu_cm: ["cc", "cm3", "cu cm"],
+    us_gal: ["gallon", "gallons"],
+    us_qt: ["quart", "quarts"],
+    us_pt: ["pint", "pints"],
+    us_floz: ["fluid ounce", "fluid ounces", "floz"],
     us_cup: ["cups"],
     tbsp: ["tablespoons"],
     tsp: ["teaspoons"],
@@ -62,16 +91,21 @@ const ALIASES = {
     pa: ["pascals"],
     deg: ["degrees", "deg"],
     rad: ["radians"],
+    ms: ["millisecond", "milliseconds", "msec"],
+    s: ["sec", "secs", "second", "seconds", "ثانية", "ثوان", "ثوانٍ", "ثواني", "ثانيه"],
+    min: ["mins", "minute", "minutes", "دقيقة", "دقائق", "دقيقه", "دقايق"],
+    h: ["hr", "hrs", "hour", "hours", "ساعة", "ساعات", "ساعه", "سا"],
 };
 
 // Symbols and names that are also everyday words or letters: they are read as a unit only when no
 // word follows them ("5 in" is five inches, "12 in total" is not).
-const SHY = new Set(["in", "t", "m", "g", "st", "ct", "pt", "kn", "bar", "cup", "turn", "rad", "grad", "cal", "K", "B", "J", "l", "L", "mi", "ha", "ac", "gal", "qt", "bit", "°", "deg", "م"]);
+const SHY = new Set(["in", "t", "m", "g", "st", "ct", "pt", "kn", "bar", "cup", "turn", "rad", "grad", "cal", "K", "B", "J", "l", "L", "mi", "ha", "ac", "gal", "qt", "bit", "°", "deg", "م", "s", "h", "min", "sec", "second", "hr", "ms", "سا"]);
 
 // Phrase -> unit, exact phrases first (symbols keep their case), then lower-case names.
 const EXACT = new Map();
 const FOLDED = new Map();
 for (const u of UNIT_LIST) {
+    if (u.calendar) continue;
     if (!EXACT.has(u.symbol)) EXACT.set(u.symbol, u);
     if (!EXACT.has(u.arabic)) EXACT.set(u.arabic, u);
     const name = u.name.toLowerCase();
@@ -91,6 +125,7 @@ for (const [id, forms] of Object.entries(ALIASES)) {
 const foldCount = new Map();
 for (const u of UNIT_LIST) foldCount.set(u.symbol.toLowerCase(), (foldCount.get(u.symbol.toLowerCase()) ?? 0) + 1);
 for (const u of UNIT_LIST) {
+    if (u.calendar) continue;
     const folded = u.symbol.toLowerCase();
     // "mb" is as often millibars as megabytes.
     if (folded.length >= 2 && folded !== "mb" && foldCount.get(folded) === 1 && !FOLDED.has(folded)) FOLDED.set(folded, u);
@@ -107,6 +142,16 @@ const SIGNS = [
     ["﷼", "SAR"],
 ];
 const CODES = new Set(CURRENCY_CODES);
+// Codes also read in small letters ("200 eur to usd"): the common ones that are no English word.
+const ANY_CASE_CODES = `USD EUR GBP JPY CHF CAD AUD NZD CNY INR SAR AED EGP KWD QAR BHD OMR JOD RUB SEK NOK DKK PLN CZK
+    HUF BRL MXN ZAR KRW SGD HKD THB IDR MYR PHP ILS NGN PKR BDT LKR VND UAH KZT DZD TND LBP IQD SYP YER SDG LYD
+    RON BGN ISK ARS CLP COP KES`.split(/\s+/).filter((c) => CODES.has(c));
+// Currencies written out as words after the amount.
+const CURRENCY_WORDS = [
+    ["dollar", "USD"], ["dollars", "USD"], ["euro", "EUR"], ["euros", "EUR"], ["yen", "JPY"], ["rupee", "INR"],
+    ["rupees", "INR"], ["riyal", "SAR"], ["riyals", "SAR"], ["dirham", "AED"], ["dirhams", "AED"],
+    ["دولار", "USD"], ["دولارات", "USD"], ["يورو", "EUR"], ["جنيه", "EGP"], ["ريالات", "SAR"], ["دراهم", "AED"],
+];
 
 // ---- calendar spans -----------------------------------------------------------------------------
 
@@ -134,6 +179,8 @@ for (const [text, u] of EXACT) addCandidate(text, { unit: u, exact: true });
 for (const [text, u] of FOLDED) addCandidate(text, { unit: u, exact: false });
 for (const [text, code] of SIGNS) addCandidate(text, { cur: { code, sign: text }, exact: true });
 for (const code of CODES) addCandidate(code, { cur: { code, sign: code }, exact: true });
+for (const code of ANY_CASE_CODES) addCandidate(code.toLowerCase(), { cur: { code, sign: code }, exact: false });
+for (const [word, code] of CURRENCY_WORDS) if (CODES.has(code)) addCandidate(word, { cur: { code, sign: code }, exact: false });
 for (const [text, span] of SPANS) addCandidate(text, { span, exact: false });
 for (const list of CANDIDATES.values()) list.sort((a, b) => b.text.length - a.text.length);
 
@@ -153,8 +200,8 @@ export function termAt(s, i) {
         if (!hit) continue;
         const after = s[i + c.text.length] ?? "";
         if (WORD_CHAR.test(c.text[c.text.length - 1]) && WORD_CHAR.test(after)) continue;
-        // Currency codes are capitals only when standing on their own: "USD", never "usd" or "Usd".
-        if (c.cur && /^[A-Z]{3}$/.test(c.text) && WORD_CHAR.test(s[i - 1] ?? "")) continue;
+        // A currency code stands on its own: "USD" in "10USD" or "XUSD" is no code.
+        if (c.cur && /^[A-Za-z]{3}$/.test(c.text) && WORD_CHAR.test(s[i - 1] ?? "")) continue;
         const shy = c.unit ? SHY.has(c.text) : c.span ? c.text.length === 1 : false;
         return { length: c.text.length, unit: c.unit, cur: c.cur, span: c.span, shy };
     }
@@ -170,5 +217,18 @@ export function unitById(id) {
 export function convertUnit(value, from, to) {
     if (from === to) return value;
     const base = value.add(from.offset).mul(from.factor);
-    return base.div(to.factor).sub(to.offset);
+    const scaled = base.div(to.factor);
+    if (to.offset.isZero()) return scaled;
+    // Taking the offset off leaves the division's last digits behind when the two nearly cancel
+    // (32 °F is 0 °C, not 2 × 10⁻²⁶): the tables give their factors to 28 digits, so 20 of the
+    // larger of the two are sound.
+    const result = scaled.sub(to.offset);
+    const larger = Math.max(magnitude(scaled), magnitude(to.offset));
+    return result.roundTo(Math.max(0, 20 - larger));
+}
+
+// The power of ten of a number's leading digit.
+function magnitude(d) {
+    if (d.isZero()) return -Infinity;
+    return d.e + d.abs().c.toString().length - 1;
 }

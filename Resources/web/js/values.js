@@ -5,10 +5,18 @@
 //   { t: "money", d, cur }          an amount of one currency (cur: code, sign, sign written after)
 //   { t: "date", day }              a calendar date (days since 1970-01-01)
 //   { t: "span", months, days }     a calendar span; weeks are days, years are months
+//   { t: "clock", d, h12 }          a time of day: seconds after midnight (more than a day's worth
+//                                   or fewer than none when it moved past midnight); h12 when it was
+//                                   written with am or pm
+//   { t: "rate", v, per }           an amount per unit or calendar span ("$30/hour", "1200/month"):
+//                                   v is a number, money or unit value; per a unit or { span }
+//   { t: "per", unit | span }       the unit after "/" or "per", before it makes a rate
+// A unit value of the clock's spans (kind "time") may be marked `compound` when it was written as
+// several amounts side by side ("5 h 21 min"), and is then shown that way.
 // Whatever has no sound answer throws a CalcError whose code the page turns into a short reason.
 
-import { CalcError, Decimal, HUNDRED, ONE } from "./decimal.js";
-import { convertUnit } from "./units.js";
+import { CalcError, Decimal, HUNDRED, ONE, ZERO } from "./decimal.js";
+import { convertUnit, unitById } from "./units.js";
 import { addMonths, FIRST_DAY, LAST_DAY } from "./dates.js";
 
 export const num = (d) => ({ t: "num", d });
@@ -25,6 +33,8 @@ function fault(code, ...args) {
 
 // What a number with a span word means: "2 weeks" is 14 days, "1 year" 12 months.
 export function spanOf(d, word) {
+    // "1.5 days" is a length of time, not a calendar step.
+    if (!d.isInteger() && (word === "day" || word === "week")) return { t: "unit", d, unit: unitById(word) };
     if (!d.isInteger()) throw fault("wholeSpans");
     const n = Number(d.toPlain());
     const scaled = word === "week" ? n * 7 : word === "year" ? n * 12 : n;
@@ -50,11 +60,90 @@ function spanValue(months, days) {
 }
 
 // What a value is called in a reason: its unit symbol, currency code, or the word for its sort.
-const SORTS = { num: "a number", pct: "a percentage", date: "a date", span: "a span of time" };
+const SORTS = { num: "a number", pct: "a percentage", date: "a date", span: "a span of time", clock: "a time of day", rate: "a rate", per: "a rate" };
 export function label(v) {
     if (v.t === "unit") return v.unit.symbol;
     if (v.t === "money") return v.cur.code;
     return SORTS[v.t];
+}
+
+const isTime = (v) => v.t === "unit" && v.unit.kind === "time";
+const SECOND = unitById("s");
+const DAY_SECONDS = Decimal.fromInt(86400);
+
+// A calendar span of whole days (no months) as a length of time, for adding to hours and minutes.
+function daysAsTime(v) {
+    if (v.months) throw fault("mix", label(v), "h");
+    return { t: "unit", d: Decimal.fromInt(v.days), unit: unitById("day") };
+}
+
+// A length of time as whole days, for moving a date; a part of a day is marked.
+function timeAsDays(v) {
+    const days = convertUnit(v.d, v.unit, unitById("day"));
+    if (!days.isInteger()) throw fault("wholeSpans");
+    if (days.abs().cmp(Decimal.fromInt(SPAN_LIMIT)) > 0) throw fault("dateRange");
+    return { t: "span", months: 0, days: Number(days.toPlain()) };
+}
+
+function seconds(v) {
+    return convertUnit(v.d, v.unit, SECOND);
+}
+
+function clockValue(d, h12) {
+    if (d.abs().cmp(Decimal.fromInt(SPAN_LIMIT).mul(DAY_SECONDS)) > 0) throw fault("dateRange");
+    return { t: "clock", d, h12 };
+}
+
+// Clock times move by lengths of time and whole days; one from another is the time between them.
+function addClock(a, b, minus) {
+    if (a.t === "clock" && b.t === "clock") {
+        if (!minus) throw fault("dateOp");
+        return { t: "unit", d: a.d.sub(b.d).div(Decimal.fromInt(3600)), unit: unitById("h"), compound: true };
+    }
+    const [clock, other] = a.t === "clock" ? [a, b] : [b, a];
+    if (a.t !== "clock" && minus) throw fault("dateOp");
+    let by;
+    if (isTime(other)) by = seconds(other);
+    else if (other.t === "span" && !other.months) by = Decimal.fromInt(other.days).mul(DAY_SECONDS);
+    else if (other.t === "num") throw fault("dateNeedsUnit");
+    else throw fault("dateOp");
+    return clockValue(minus ? clock.d.sub(by) : clock.d.add(by), clock.h12);
+}
+
+// The speed units a distance per time makes, by the unit of distance and of time.
+const SPEEDS = new Map([["km h", "km_h"], ["mi h", "mph"], ["m s", "m_s"], ["ft s", "ft_s"], ["nmi h", "kn"]]);
+function speedOf(length, time) {
+    const id = SPEEDS.get(length.id + " " + time.id);
+    return id ? unitById(id) : null;
+}
+const DISTANCES = new Map([...SPEEDS].map(([k, id]) => [id, k.split(" ")]));
+
+// What a rate is per, as a unit (a calendar span of days or weeks is one too).
+function perUnit(per) {
+    if (per.unit) return per.unit;
+    if (per.span === "day" || per.span === "week") return unitById(per.span);
+    return null;
+}
+
+// How many of a rate's `per` an amount holds: 8 h for "per hour", 3 months for "per month".
+function countOf(per, v) {
+    const unit = perUnit(per);
+    if (unit) {
+        if (v.t === "span") v = daysAsTime(v);
+        if (v.t === "unit" && v.unit.kind === unit.kind && unit.kind !== "temperature") return convertUnit(v.d, v.unit, unit);
+        return null;
+    }
+    if (v.t === "span" && !v.days) return Decimal.fromInt(v.months).div(Decimal.fromInt(per.span === "year" ? 12 : 1));
+    return null;
+}
+
+function perName(per) {
+    return per.unit ? per.unit.symbol : per.span;
+}
+
+function sameRate(a, b) {
+    if (perName(a.per) !== perName(b.per)) return false;
+    return same(a.v, b.v);
 }
 
 function same(a, b) {
@@ -76,6 +165,18 @@ function withD(v, d) {
 export function add(a, b, minus) {
     const sign = minus ? -1 : 1;
     const combine = (x, y) => (minus ? x.sub(y) : x.add(y));
+    if (a.t === "per" || b.t === "per") throw fault("notUnderstood");
+    if (a.t === "clock" || b.t === "clock") return addClock(a, b, minus);
+    if (a.t === "rate" || b.t === "rate") {
+        if (a.t === "rate" && b.t === "rate" && sameRate(a, b)) return { ...a, v: add(a.v, b.v, minus) };
+        if (a.t === "rate" && b.t === "pct") return { ...a, v: add(a.v, b, minus) };
+        throw fault("mix", rateLabel(a), rateLabel(b));
+    }
+    // A date moves by whole days of hours ("+ 48 h"); days join hours as a length of time.
+    if (a.t === "date" && isTime(b)) return add(a, timeAsDays(b), minus);
+    if (isTime(a) && b.t === "date" && !minus) return add(timeAsDays(a), b, false);
+    if (isTime(a) && b.t === "span") return add(a, daysAsTime(b), minus);
+    if (a.t === "span" && isTime(b)) return add(daysAsTime(a), b, minus);
     if (a.t === "date" || b.t === "date") {
         if (a.t === "date" && b.t === "span") return moveDate(a.day, b, sign);
         if (a.t === "span" && b.t === "date" && !minus) return moveDate(b.day, a, 1);
@@ -104,8 +205,32 @@ export function add(a, b, minus) {
     throw fault("mix", label(a), label(b));
 }
 
+function rateLabel(v) {
+    return v.t === "rate" ? `${label(v.v)}/${perName(v.per)}` : label(v);
+}
+
 export function multiply(a, b) {
-    if (a.t === "date" || b.t === "date") throw fault("dateOp");
+    if (a.t === "per" || b.t === "per") throw fault("notUnderstood");
+    if (a.t === "date" || b.t === "date" || a.t === "clock" || b.t === "clock") throw fault("dateOp");
+    if (a.t === "rate" || b.t === "rate") {
+        const [rate, other] = a.t === "rate" ? [a, b] : [b, a];
+        if (other.t === "num" || other.t === "pct") return { ...rate, v: multiply(rate.v, other) };
+        const count = other.t === "rate" ? null : countOf(rate.per, other);
+        if (count === null) throw fault("mix", rateLabel(a), rateLabel(b));
+        return multiply(rate.v, num(count));
+    }
+    // A speed for a time is a distance: 60 km/h × 2 h is 120 km.
+    if (a.t === "unit" && b.t === "unit" && (isTime(a) || isTime(b))) {
+        const [speed, time] = isTime(b) ? [a, b] : [b, a];
+        const distance = DISTANCES.get(speed.unit.id);
+        if (distance && isTime(time)) {
+            const [length, per] = distance;
+            return { t: "unit", d: speed.d.mul(convertUnit(time.d, time.unit, unitById(per))), unit: unitById(length) };
+        }
+    }
+    if ((a.t === "span" && b.t === "unit" && b.unit.kind === "speed") || (b.t === "span" && a.t === "unit" && a.unit.kind === "speed")) {
+        return a.t === "span" ? multiply(daysAsTime(a), b) : multiply(a, daysAsTime(b));
+    }
     if (a.t === "pct" && b.t === "pct") return pct(a.d.mul(b.d));
     const factor = (v) => v.t === "pct" || v.t === "num";
     if (factor(a) && factor(b)) return num(a.d.mul(b.d));
@@ -127,7 +252,32 @@ function scale(v, factor) {
 }
 
 export function divide(a, b) {
-    if (a.t === "date" || b.t === "date") throw fault("dateOp");
+    if (a.t === "date" || b.t === "date" || a.t === "clock" || b.t === "clock") throw fault("dateOp");
+    if (a.t === "per") throw fault("notUnderstood");
+    if (b.t === "per") {
+        // "km / h" is a speed; "$30 / hour", "1200 / month", "$5 / kg" are rates.
+        const unit = perUnit(b);
+        if (a.t === "unit" && unit && unit.kind === "time") {
+            const speed = speedOf(a.unit, unit);
+            if (speed) return { t: "unit", d: a.d, unit: speed };
+        }
+        if (a.t === "num" || a.t === "money" || a.t === "unit") return { t: "rate", v: a, per: b.unit ? { unit: b.unit } : { span: b.span } };
+        throw fault("mix", label(a), perName(b));
+    }
+    if (a.t === "rate") {
+        if (b.t === "num" || b.t === "pct") return { ...a, v: divide(a.v, b) };
+        throw fault("mix", rateLabel(a), rateLabel(b));
+    }
+    if (b.t === "rate") throw fault("mix", label(a), rateLabel(b));
+    if (a.t === "span" && isTime(b)) return divide(daysAsTime(a), b);
+    if (isTime(a) && b.t === "span") return divide(a, daysAsTime(b));
+    if (isTime(b) && b.d.isZero()) throw fault("divZero");
+    if (isTime(b) && a.t === "unit" && a.unit.kind !== "time") {
+        // 120 km / 2 h is 60 km/h.
+        const speed = speedOf(a.unit, b.unit);
+        if (speed) return { t: "unit", d: a.d.div(b.d), unit: speed };
+    }
+    if (isTime(b) && (a.t === "money" || a.t === "num")) return { t: "rate", v: withD(a, a.d.div(b.d)), per: { unit: b.unit } };
     if (b.t === "num" || b.t === "pct") {
         // 30 ÷ 20% is the whole that 30 is a fifth of; a percentage halved stays a percentage.
         if (a.t === "span") return scale(a, ONE.div(b.d));
@@ -144,7 +294,8 @@ export function divide(a, b) {
 }
 
 export function negate(v) {
-    if (v.t === "date") throw fault("dateOp");
+    if (v.t === "date" || v.t === "clock" || v.t === "per") throw fault("dateOp");
+    if (v.t === "rate") return { ...v, v: negate(v.v) };
     if (v.t === "span") return spanValue(-v.months, -v.days);
     return withD(v, v.d.neg());
 }
@@ -157,8 +308,8 @@ export function percentOf(v) {
 // "15% off 80" is 80 less 15 % of it; "15% on 80" is 80 and 15 % more.
 export function offOn(rate, amount, off) {
     if (rate.t !== "pct") throw fault("offOn");
-    if (amount.t === "pct" || amount.t === "date") throw fault("offOn");
-    if (amount.t === "span") throw fault("dateOp");
+    if (amount.t === "pct" || amount.t === "date" || amount.t === "rate" || amount.t === "per") throw fault("offOn");
+    if (amount.t === "span" || amount.t === "clock") throw fault("dateOp");
     const share = amount.d.mul(rate.d);
     return withD(amount, off ? amount.d.sub(share) : amount.d.add(share));
 }
@@ -167,11 +318,102 @@ export function offOn(rate, amount, off) {
 export function plain(v) {
     if (v.t === "num") return v.d;
     if (v.t === "pct") return v.d;
-    throw fault(v.t === "date" || v.t === "span" ? "dateOp" : "unitProduct");
+    throw fault(v.t === "date" || v.t === "span" || v.t === "clock" ? "dateOp" : "unitProduct");
+}
+
+// "20 is what % of 80", "50 as a % of 200": one amount as a percentage of another of its kind.
+export function ratio(a, b) {
+    const q = divide(a, b);
+    if (q.t !== "num") throw fault("mix", label(a), label(b));
+    return pct(q.d);
+}
+
+// A span written before "ago" or "from now": the date that far from today.
+export function fromToday(span, today, later) {
+    if (isTime(span)) span = timeAsDays(span);
+    if (span.t !== "span") throw fault("dateNeedsUnit");
+    return moveDate(today, span, later ? 1 : -1);
+}
+
+// "5!": whole numbers up to a size whose digits still fit on a line.
+export function factorial(v) {
+    const d = plain(v);
+    if (!d.isInteger() || d.isNegative()) throw fault("noRealResult");
+    if (d.cmp(Decimal.fromInt(1000)) > 0) throw fault("tooLarge");
+    let r = 1n;
+    for (let k = 2n; k <= BigInt(d.toPlain()); k++) r *= k;
+    return num(new Decimal(r, 0));
+}
+
+function floorOf(d) {
+    if (d.e >= 0) return d;
+    const whole = new Decimal(d.c / 10n ** BigInt(-d.e), 0);
+    return d.isNegative() ? whole.sub(ONE) : whole;
+}
+
+// The functions written against "(". Rounding and absolute value keep the unit or currency; the
+// others take plain numbers, the trigonometric ones an angle with its unit ("sin(30°)"), since a
+// bare number could be meant in degrees or radians.
+export function apply(fn, v) {
+    if (fn === "abs" || fn === "round" || fn === "floor" || fn === "ceil") {
+        if (!(v.t === "num" || v.t === "money" || v.t === "unit")) throw fault("notUnderstood");
+        let d = v.d;
+        if (fn === "abs") d = d.abs();
+        else if (!d.isInteger()) {
+            const floor = floorOf(d);
+            const frac = d.sub(floor);
+            const half = frac.cmp(Decimal.parse("0.5"));
+            // Halves go away from zero, as people round by hand.
+            const up = fn === "ceil" || (fn === "round" && (half > 0 || (half === 0 && !d.isNegative())));
+            d = up ? floor.add(ONE) : floor;
+        }
+        return withD(v, d);
+    }
+    let x;
+    if (fn === "sin" || fn === "cos" || fn === "tan") {
+        if (v.t !== "unit" || v.unit.kind !== "angle") throw fault("angleUnit");
+        x = convertUnit(v.d, v.unit, unitById("rad")).toNumber();
+    } else {
+        x = plain(v).toNumber();
+    }
+    let r;
+    if (fn === "cbrt") r = Math.cbrt(x);
+    else if (fn === "ln" || fn === "log") {
+        if (x <= 0) throw fault(x === 0 ? "tooSmall" : "noRealResult");
+        r = fn === "ln" ? Math.log(x) : Math.log10(x);
+    } else if (fn === "sin") r = Math.sin(x);
+    else if (fn === "cos") r = Math.cos(x);
+    else if (fn === "tan") {
+        if (Math.abs(Math.cos(x)) < 1e-12) throw fault("tooLarge");
+        r = Math.tan(x);
+    }
+    if (!Number.isFinite(r)) throw fault("tooLarge");
+    // Floating point leaves the last digits of sin(30°) or log(1000) off: 12 significant digits.
+    const d = Decimal.parse(r.toPrecision(12));
+    return num(d.isZero() ? ZERO : d);
 }
 
 // "3 ft in cm", "20 °C in °F"; a currency is converted only on the Converter page, which has rates.
 export function convert(v, target) {
+    if (v.t === "rate" || v.t === "clock" || v.t === "per") throw fault("notUnderstood");
+    if (target.span && isTime(v)) {
+        // "36 h in days": a whole number of days is a calendar span again.
+        if (target.span !== "day" && target.span !== "week") throw fault("dateOp");
+        const d = convertUnit(v.d, v.unit, unitById(target.span));
+        if (target.span === "day" && d.isInteger()) return timeAsDays(v);
+        return { t: "unit", d, unit: unitById(target.span) };
+    }
+    if (target.unit && target.unit.kind === "time" && v.t === "span") {
+        return { t: "unit", d: convertUnit(daysAsTime(v).d, unitById("day"), target.unit), unit: target.unit };
+    }
+    if (target.span && v.t === "span" && !v.days && (target.span === "month" || target.span === "year")) {
+        if (target.span === "month") return { ...v, inMonths: true };
+        if (v.months % 12 === 0) return v;
+        throw fault("wholeSpans");
+    }
+    if (target.span && v.t === "span" && target.span === "week" && !v.months) {
+        return { t: "unit", d: Decimal.fromInt(v.days).div(Decimal.fromInt(7)), unit: unitById("week") };
+    }
     if (target.cur || v.t === "money") {
         if (v.t === "money" || v.t === "num") throw fault("currencyConversion");
         throw fault("mix", label(v), target.cur ? target.cur.code : target.unit?.symbol ?? "");
