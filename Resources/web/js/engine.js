@@ -112,12 +112,15 @@ const JOINING = new Set([
     "more", "then", "equals", "after", "before", "until", "since", "between", "divided", "multiplied",
     "و", "أو", "او", "في", "على", "عند", "من", "إلى", "الى", "مع", "لكل", "مقابل", "هو", "هي", "بين", "زائد", "ناقص",
 ]);
+// Words that carry a number of their own: "half of 10", "twice 5" cannot be answered without them.
+const MULTIPLES = /^(?:half|quarter|third|double|twice|triple|thrice|one|two|three|four|five|six|seven|eight|nine|ten|نصف|ربع|ثلث|ضعف)$/i;
 // Words that ask for an answer rather than label one.
 const QUESTIONS = new Set(["what", "ماذا", "how"]);
 // Small words after "in" or "to" that make a phrase rather than a unit ("12 in a row").
 const PHRASE_WORDS = new Set(["a", "an", "the", "my", "our", "your", "his", "her", "their", "this", "that", "total"]);
 
 const wordText = (t) => (t.text ?? "").toLowerCase();
+const QUESTION_OR_AS = /^(?:what|as)$/i;
 
 // Rewrites the percentage questions people write ("20 is 25% of what", "25% of what is 20", "20 is what
 // % of 80", "50 as a % of 200") as the arithmetic that answers them.
@@ -163,7 +166,7 @@ function percentQuestions(tokens) {
 // as in "Bread - 2.49"), and notes an operator straight after another, a ")" that closes nothing
 // after an amount, and how many "(" were left open.
 function clean(input) {
-    const tokens = input.some((t) => t.k === "word" && (wordText(t) === "what" || wordText(t) === "as")) ? percentQuestions(input) : input;
+    const tokens = input.some((t) => t.k === "word" && QUESTION_OR_AS.test(t.text)) ? percentQuestions(input) : input;
     const out = [];
     const flags = { depth: 0, extraClose: false, badOperator: false, vague: false, unknown: null, joins: new Map() };
     let pending = []; // words since the last kept token
@@ -184,6 +187,14 @@ function clean(input) {
     };
     const keep = (t) => {
         if (out.length === 0 && pending.length) leading = true;
+        if (pending.length && STARTS.has(t.k)) {
+            // "half of 10", "twice 5": a number written as a word right before the amount.
+            const n = pending.length;
+            const before = pending[n - 1].k === "of" || wordText(pending[n - 1]) === "of" ? pending[n - 2] : pending[n - 1];
+            if (before && before.k === "word" && MULTIPLES.test(before.text) && (before !== pending[n - 1] || /^(?:half|double|twice|triple|thrice)$/i.test(before.text))) {
+                mark(before);
+            }
+        }
         if (endsOperand() && STARTS.has(t.k) && !t.joinsLast) {
             // Two amounts side by side: note a word that joins them.
             const join = pending.find((w) => JOINING.has(wordText(w)) || w.k === "of" || w.k === "off" || w.k === "on" || w.k === "x" || w.k === "per");
@@ -403,23 +414,25 @@ function sameKind(a, b) {
 // Splits where one operand follows another with no operator between ("Milk 2 3.19"); each part
 // keeps the index of its first token among the cleaned ones.
 function segments(tokens) {
-    const parts = [[]];
-    const starts = [0];
+    const parts = [];
+    const starts = [];
+    let part = null;
     let depth = 0;
     let prev = null;
-    tokens.forEach((t, index) => {
+    for (let index = 0; index < tokens.length; index++) {
+        const t = tokens[index];
         const begins = STARTS.has(t.k) || t.k === "sign";
-        if (depth === 0 && begins && prev && (ENDS.has(prev.k) || prev.k === "conv")) {
-            parts.push([]);
+        if (!part || (depth === 0 && begins && prev && (ENDS.has(prev.k) || prev.k === "conv"))) {
+            part = [];
+            parts.push(part);
             starts.push(index);
         }
         if (t.k === "lp") depth += 1;
         if (t.k === "rp") depth -= 1;
-        parts[parts.length - 1].push(t);
+        part.push(t);
         prev = t;
-    });
-    const kept = parts.map((p, k) => [p, starts[k]]).filter(([p]) => p.length > 0);
-    return { parts: kept.map(([p]) => p), starts: kept.map(([, s]) => s) };
+    }
+    return { parts, starts };
 }
 
 function read(text, names, lone) {

@@ -75,10 +75,11 @@ export const FUNCTIONS = new Set(["sqrt", "cbrt", "abs", "round", "floor", "ceil
 
 // Scales written after a number: "5k", "1.2M", "3 bn", "2 million", "5 آلاف".
 const SCALE_WORDS = new Map([
-    ["thousand", 3], ["million", 6], ["billion", 9], ["trillion", 12], ["bn", 9],
+    ["dozen", "12"], ["hundred", 2], ["thousand", 3], ["million", 6], ["billion", 9], ["trillion", 12], ["bn", 9],
     ["ألف", 3], ["الف", 3], ["آلاف", 3], ["الاف", 3], ["مليون", 6], ["ملايين", 6], ["مليار", 9], ["مليارات", 9], ["بليون", 9],
 ]);
-const SCALE_RE = /^(?:thousand|million|billion|trillion|bn|ألف|الف|آلاف|الاف|مليون|ملايين|مليار|مليارات|بليون)(?![\p{L}\p{M}\p{N}_])/iu;
+const SCALE_START = new Set(["d", "h", "t", "T", "m", "M", "b", "B", "k", "أ", "ا", "آ", "م", "ب"]);
+const SCALE_RE = /^(?:dozen|hundred|thousand|million|billion|trillion|bn|ألف|الف|آلاف|الاف|مليون|ملايين|مليار|مليارات|بليون)(?![\p{L}\p{M}\p{N}_])/iu;
 
 // Month names, English and Arabic (the Gregorian months by both their names).
 const MONTHS = [
@@ -139,12 +140,12 @@ export function lex(s, names, lone = false) {
             }
         }
         let j = skipSpaces(s, i);
-        if (!num.scaled && !num.error) {
+        if (!num.scaled && !num.error && SCALE_START.has(s[j])) {
             const m = SCALE_RE.exec(s.slice(j, j + 12));
             const lower = (s[j] === "k" || s[j] === "M") && !isWordChar(s[j + 1]) && s[j + 1] !== "/" && j > at;
             if (m || lower) {
-                const power = m ? SCALE_WORDS.get(m[0].toLowerCase()) : 3;
-                num.value = num.value.mul(new Decimal(1n, power));
+                const scale = m ? SCALE_WORDS.get(m[0].toLowerCase()) : 3;
+                num.value = num.value.mul(typeof scale === "string" ? Decimal.parse(scale) : new Decimal(1n, scale));
                 num.scaled = true;
                 i = j + (m ? m[0].length : 1);
                 j = skipSpaces(s, i);
@@ -172,7 +173,6 @@ export function lex(s, names, lone = false) {
         }
         const prevCh = s[i - 1];
         if (isDigit(ch) || (ch === "." && isDigit(s[i + 1]) && !isDigit(prevCh))) {
-            const start = i;
             if (!isDigit(prevCh) && ch !== ".") {
                 const read = dateOrClockAt(s, i);
                 if (read) {
@@ -194,7 +194,6 @@ export function lex(s, names, lone = false) {
             const num = push(n.error ? { k: "num", error: n.error } : { k: "num", value: n.value, places: n.places });
             i = n.end;
             attach(num);
-            num.text = s.slice(start, i);
             continue;
         }
         if (ch === "#" && isDigit(s[i + 1])) {

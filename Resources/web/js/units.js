@@ -167,13 +167,16 @@ const SPANS = new Map([
 const WORD_CHAR = /[\p{L}\p{M}\p{N}_]/u;
 const PHRASE_LIMIT = 24;
 
-// Every way a unit, currency or span may be written, longest first, grouped by first character
-// (lower-cased) so that a look-up tries only the few that can match.
+// Every way a unit, currency or span may be written, longest first, grouped by their first two
+// characters (lower-cased; one-character ones by that one) so that a look-up tries only the few that
+// can match.
 const CANDIDATES = new Map();
+const SINGLE = new Map();
 function addCandidate(text, entry) {
-    const key = text[0].toLowerCase();
-    if (!CANDIDATES.has(key)) CANDIDATES.set(key, []);
-    CANDIDATES.get(key).push({ text, folded: text.toLowerCase(), ...entry });
+    const map = text.length === 1 ? SINGLE : CANDIDATES;
+    const key = text.slice(0, 2).toLowerCase();
+    if (!map.has(key)) map.set(key, []);
+    map.get(key).push({ text, folded: text.toLowerCase(), ...entry });
 }
 for (const [text, u] of EXACT) addCandidate(text, { unit: u, exact: true });
 for (const [text, u] of FOLDED) addCandidate(text, { unit: u, exact: false });
@@ -183,14 +186,18 @@ for (const code of ANY_CASE_CODES) addCandidate(code.toLowerCase(), { cur: { cod
 for (const [word, code] of CURRENCY_WORDS) if (CODES.has(code)) addCandidate(word, { cur: { code, sign: code }, exact: false });
 for (const [text, span] of SPANS) addCandidate(text, { span, exact: false });
 for (const list of CANDIDATES.values()) list.sort((a, b) => b.text.length - a.text.length);
+const NONE = [];
 
 // The unit, currency or span written at s[i]: { length, unit | cur | span, shy }, or null. A match
 // that ends in a letter must end the word ("m" does not match "min").
 export function termAt(s, i) {
-    const list = CANDIDATES.get((s[i] ?? "").toLowerCase());
-    if (!list) return null;
+    const first = s[i];
+    if (first === undefined) return null;
+    const longer = CANDIDATES.get(s.slice(i, i + 2).toLowerCase()) ?? NONE;
+    const single = SINGLE.get(first.toLowerCase()) ?? NONE;
+    if (longer === NONE && single === NONE) return null;
     let folded = null;
-    for (const c of list) {
+    for (const c of longer.length ? (single.length ? [...longer, ...single] : longer) : single) {
         let hit;
         if (c.exact) hit = s.startsWith(c.text, i);
         else {
