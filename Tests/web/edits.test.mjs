@@ -108,7 +108,8 @@ test("edits whose effect reaches far down the sheet", async (t) => {
         await t.test(name, () => followEdits(sheets.map((lines) => lines.join("\n"))));
     }
     await t.test("the day changes under an unchanged sheet", () =>
-        followEdits(["today + 1 day\n2024-12-25 − today", "today + 1 day\n2024-12-25 − today"], (step) => TODAY + step));
+        followEdits(["today + 1 day\n2024-12-25 − today\n3 days ago\nMar 3\ntomorrow", "today + 1 day\n2024-12-25 − today\n3 days ago\nMar 3\ntomorrow"],
+            (step) => TODAY + step * 400));
     // The figures themselves, not only their agreement with a fresh evaluation.
     let cache;
     for (const [lines, want] of [[[...prices, "total"], "2,001,000.00"], [[...prices.with(0, "Item 1 1001.00"), "total"], "2,002,000.00"]]) {

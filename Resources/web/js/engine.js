@@ -833,7 +833,8 @@ function lineResult(a, ctx) {
     return result;
 }
 
-const REFERRING = new Set(["name", "prev", "sum", "today"]);
+// Tokens whose value comes from above the line or from the day it is worked out on.
+const REFERRING = new Set(["name", "prev", "sum", "today", "ago"]);
 
 // Evaluates the whole sheet. Returns one entry per line and the sheet's figures. `options.today` is
 // the day number of today (dates.js); `options.cache` is the cache of an earlier call, which makes
