@@ -166,7 +166,15 @@ function percentQuestions(tokens) {
 // as in "Bread - 2.49"), and notes an operator straight after another, a ")" that closes nothing
 // after an amount, and how many "(" were left open.
 function clean(input) {
-    const tokens = input.some((t) => t.k === "word" && QUESTION_OR_AS.test(t.text)) ? percentQuestions(input) : input;
+    let tokens = input.some((t) => t.k === "word" && QUESTION_OR_AS.test(t.text)) ? percentQuestions(input) : input;
+    // "9:00-17:00", "2pm-3pm": a dash between two clock times written against both is a range.
+    if (tokens.some((t) => t.k === "clock")) {
+        tokens = tokens.filter((t, k) => {
+            const range = (a, dash, b) => a?.k === "clock" && dash?.k === "op" && dash.op === "-" && !dash.space && b?.k === "clock" && !b.space;
+            if (range(t, tokens[k + 1], tokens[k + 2])) t.range = true;
+            return !(range(tokens[k - 1], t, tokens[k + 1]) || (t.k === "clock" && range(tokens[k - 2], tokens[k - 1], t)));
+        });
+    }
     const out = [];
     const flags = { depth: 0, extraClose: false, badOperator: false, vague: false, unknown: null, joins: new Map() };
     let pending = []; // words since the last kept token
@@ -223,6 +231,7 @@ function clean(input) {
                 // labels the line, as on a receipt ("Paid 14:35 7.50").
                 const after = nextReal(i);
                 const beside =
+                    !t.range &&
                     (after && ((after.k === "op" && (after.op === "+" || after.op === "-")) || after.k === "conv")) ||
                     (pending.length === 0 && out.length > 0 && last().k === "op" && (last().op === "+" || last().op === "-"));
                 if (beside) {
@@ -477,8 +486,6 @@ function parseSegment(tokens, ctx) {
         for (let t = peek(); t && t.k === "op" && (t.op === "+" || t.op === "-"); t = peek()) {
             i += 1;
             left = V.add(left, multiplicative(), t.op === "-");
-            // "5 h 21 min" was written as one length of time, and is shown so.
-            if (t.implicit && left.t === "unit" && left.unit.kind === "time") left = { ...left, compound: true };
         }
         return left;
     }
@@ -523,7 +530,19 @@ function parseSegment(tokens, ctx) {
         return base;
     }
 
+    // "5 ft 3 in", "1 h 30 min": amounts written side by side are one amount, before any operator.
     function postfix() {
+        let v = single();
+        for (let t = peek(); t && t.k === "op" && t.implicit && t.op === "+"; t = peek()) {
+            i += 1;
+            v = V.add(v, single(), false);
+            // "5 h 21 min" was written as one length of time, and is shown so.
+            if (v.t === "unit" && v.unit.kind === "time") v = { ...v, compound: true };
+        }
+        return v;
+    }
+
+    function single() {
         let v = primary();
         for (let t = peek(); t && (t.k === "pct" || t.k === "sup" || t.k === "fact" || t.k === "ago"); t = peek()) {
             i += 1;

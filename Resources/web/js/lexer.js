@@ -81,6 +81,8 @@ const SCALE_WORDS = new Map([
 const SCALE_START = new Set(["d", "h", "t", "T", "m", "M", "b", "B", "k", "أ", "ا", "آ", "م", "ب"]);
 const SCALE_RE = /^(?:dozen|hundred|thousand|million|billion|trillion|bn|ألف|الف|آلاف|الاف|مليون|ملايين|مليار|مليارات|بليون)(?![\p{L}\p{M}\p{N}_])/iu;
 
+const PERCENT_WORDS = /^(?:percent|pct|بالمئة|بالمائة)$/i;
+
 // Month names, English and Arabic (the Gregorian months by both their names).
 const MONTHS = [
     ["january", "jan", "يناير", "كانون الثاني"],
@@ -242,6 +244,19 @@ export function lex(s, names, lone = false) {
                     i = j + by[0].length;
                     continue;
                 }
+            }
+            if (PERCENT_WORDS.test(text) || (word === "per" && /^[ \t]+cent(?![\p{L}\p{N}_])/u.test(s.slice(j, j + 8)))) {
+                // "5 percent", "5 per cent", "٥ بالمئة".
+                const cent = word === "per" ? /^[ \t]+cent/.exec(s.slice(j, j + 8))[0].length : 0;
+                push({ k: "pct", text: s.slice(i, j + cent) });
+                i = j + cent;
+                continue;
+            }
+            if (word === "في" && /^[ \t]+(?:المئة|المائة)(?![\p{L}])/u.test(s.slice(j, j + 12))) {
+                const m = /^[ \t]+(?:المئة|المائة)/u.exec(s.slice(j, j + 12));
+                push({ k: "pct", text: text + m[0] });
+                i = j + m[0].length;
+                continue;
             }
             if (word === "from") {
                 // "3 days from now", "2 weeks from today".
