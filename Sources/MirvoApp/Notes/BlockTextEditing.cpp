@@ -51,6 +51,12 @@ bool isPlainPaste(const QKeyEvent* event) {
            modifiers == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
 }
 
+/// Ctrl+B, Ctrl+I and Ctrl+U (the platform's bold, italic and underline keys).
+bool isLookKey(const QKeyEvent* event) {
+    return event->matches(QKeySequence::Bold) || event->matches(QKeySequence::Italic) ||
+           event->matches(QKeySequence::Underline);
+}
+
 /// A picture written into pasted HTML as a data: address; nothing for any other source (files, Qt
 /// resources, network addresses) or for data that is not a readable picture.
 std::optional<RichTextFormat::Attachment> pastedPicture(const QTextImageFormat& image) {
@@ -159,10 +165,11 @@ std::string nextNumber(std::string digits) {
 } // namespace
 
 bool BlockTextView::event(QEvent* event) {
-    // Our paste keys belong to the text while it has the focus, whatever the window binds them to.
+    // Our paste and look keys belong to the text while it has the focus, whatever the window binds
+    // them to.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key == QKeySequence::Paste || isPlainPaste(key)) {
+        if (key == QKeySequence::Paste || isPlainPaste(key) || isLookKey(key)) {
             event->accept();
             return true;
         }
@@ -178,6 +185,21 @@ void BlockTextView::keyPressEvent(QKeyEvent* event) {
     }
     if (isPlainPaste(event)) {
         pasteAsPlainText();
+        event->accept();
+        return;
+    }
+    if (isLookKey(event)) {
+        // The same change as the format bar's buttons, on this block.
+        if (controller_) {
+            controller_->setTextView(this);
+            if (event == QKeySequence::Bold) {
+                controller_->toggleTrait(RichTextController::Trait::bold);
+            } else if (event == QKeySequence::Italic) {
+                controller_->toggleTrait(RichTextController::Trait::italic);
+            } else {
+                controller_->toggleUnderline();
+            }
+        }
         event->accept();
         return;
     }

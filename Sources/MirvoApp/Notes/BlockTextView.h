@@ -8,8 +8,9 @@
 //
 // Its editing commands (BlockTextEditing.cpp): Return continues a list or a checklist and ends it on
 // an empty item, a click on a box ticks it without moving the caret, pastes go to the block editor's
-// hook first, "Paste and Match Style" (Ctrl+Alt+Shift+V) inserts plain text as one undo step, and rich
-// pastes take HTML and pictures from the clipboard's own data only.
+// hook first, "Paste and Match Style" (Ctrl+Alt+Shift+V) inserts plain text as one undo step, rich
+// pastes take HTML and pictures from the clipboard's own data only, and Ctrl+B, Ctrl+I and Ctrl+U
+// toggle bold, italic and underline as the format bar's buttons do.
 
 #include "MirvoApp/Notes/NoteDocument.h"
 #include "MirvoCore/Notes/Note.h"

@@ -13,11 +13,13 @@
 namespace NotePasting {
 
 BlockTextView* target(const RichTextController& format) {
-    if (!format.hasFocus()) {
-        return nullptr;
-    }
     BlockTextView* view = format.textView();
     if (!view || !view->window() || !view->isVisible() || !view->isEditable()) {
+        return nullptr;
+    }
+    // The paste menu holds the keyboard focus while it is open, and a platform may hand the window's
+    // activation to it; the caret's block is then still where the window's focus rests.
+    if (!format.hasFocus() && view->window()->focusWidget() != view) {
         return nullptr;
     }
     return view;

@@ -21,7 +21,8 @@ struct PasteKind {
     NotePaste::ListShape shape = NotePaste::ListShape::bulleted;
 };
 
-/// The focused, editable text view of the page that is on screen, or null.
+/// The focused, editable text view of the page that is on screen, or null. A view also counts as
+/// focused while its window's focus rests in it (a menu of the page is open over it).
 BlockTextView* target(const RichTextController& format);
 
 /// Pastes the clipboard's plain text into the open note; nothing for no note or a trashed one.

@@ -17,10 +17,12 @@
 #include "MirvoApp/Views/Notes/TrashParts.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -173,6 +175,46 @@ void NoteColumn::setFormatBar(QWidget* bar) {
         barSlot_->layout()->addWidget(bar_);
     }
     follow();
+}
+
+void NoteColumn::focusFirstTextBlock() {
+    for (const Entry& entry : entries_) {
+        if (auto* text = qobject_cast<TextBlockEditor*>(entry.editor)) {
+            BlockTextView* view = text->textView();
+            view->setFocus(Qt::OtherFocusReason);
+            view->moveCursor(QTextCursor::Start);
+            return;
+        }
+    }
+}
+
+bool NoteColumn::releaseFocus(BlockEditor* editor) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !editor->isAncestorOf(focus)) {
+        return false;
+    }
+    focus->clearFocus();
+    return true;
+}
+
+void NoteColumn::refocusNear(std::size_t index) {
+    BlockTextView* before = nullptr;
+    BlockTextView* after = nullptr;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (auto* text = qobject_cast<TextBlockEditor*>(entries_[i].editor)) {
+            if (i < index) {
+                before = text->textView();
+            } else if (!after) {
+                after = text->textView();
+            }
+        }
+    }
+    if (BlockTextView* view = before ? before : after) {
+        view->setFocus(Qt::OtherFocusReason);
+        view->moveCursor(before ? QTextCursor::End : QTextCursor::Start);
+    } else {
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void NoteColumn::publishAll() {
@@ -337,11 +379,17 @@ void NoteColumn::reconcile() {
     const std::int64_t noteID = draft ? draft->id : -1;
     if (!draft || noteID != shownNote_) {
         // Another note: the old editors publish to the note they belong to and go.
+        bool hadFocus = false;
         for (const Entry& entry : entries_) {
+            hadFocus = releaseFocus(entry.editor) || hadFocus;
             drop(entry.editor);
         }
         entries_.clear();
         shownNote_ = noteID;
+        if (hadFocus) {
+            // Keys typed next belong to no other note.
+            setFocus(Qt::OtherFocusReason);
+        }
     }
     nothing_->setVisible(!draft);
     note_->setVisible(draft.has_value());
@@ -367,9 +415,13 @@ void NoteColumn::reconcile() {
             kept.push_back({block.id, block.isTable(), makeEditor(block.id, block.isTable(), note.id)});
         }
     }
-    for (const Entry& entry : entries_) {
-        if (entry.editor) {
-            drop(entry.editor);
+    std::optional<std::size_t> focusLostAt;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (BlockEditor* editor = entries_[i].editor) {
+            if (releaseFocus(editor)) {
+                focusLostAt = i;
+            }
+            drop(editor);
         }
     }
     bool reordered = kept.size() != entries_.size();
@@ -413,6 +465,9 @@ void NoteColumn::reconcile() {
     refreshHeader();
     if (reordered) {
         Zoom::refresh(blocksCard_);
+    }
+    if (focusLostAt) {
+        refocusNear(*focusLostAt);
     }
 }
 

@@ -9,6 +9,10 @@
 // of a removed block publishes, then goes. Every change of the note refreshes each editor's place,
 // value and actions. Another note gets new editors, the old ones publishing to the note they belong to.
 // Before a step is recorded, before undo and redo, every editor publishes what it holds.
+//
+// The keyboard focus never follows an editor that goes (which would hand it to the next control in
+// the window, a button a Space would then press): it goes to the text block nearest to the one that
+// went in the same note, and to the column itself, where keys do nothing, when another note is shown.
 
 #include "MirvoCore/Text/Uuid.h"
 
@@ -48,6 +52,8 @@ public:
 
     /// Puts the format bar over the blocks of a live note (hidden over a trashed one).
     void setFormatBar(QWidget* bar);
+    /// Puts the caret at the start of the open note's first text block (a note just made).
+    void focusFirstTextBlock();
 
     QLabel* dateLabel() const { return date_; }
     QLabel* countLabel() const { return counts_; }
@@ -76,6 +82,10 @@ private:
     void refreshHeader();
     BlockEditor* makeEditor(const Uuid& id, bool table, std::int64_t noteID);
     void drop(BlockEditor* editor);
+    /// Takes the keyboard focus out of an editor about to go; true when it held it.
+    static bool releaseFocus(BlockEditor* editor);
+    /// The caret into the text block nearest to `index` (before it first), or to the column.
+    void refocusNear(std::size_t index);
     /// The editor publishes nowhere any more.
     static void forget(BlockEditor* editor);
     /// The block's index in the open note, found when an editor acts.

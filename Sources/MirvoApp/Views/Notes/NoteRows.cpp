@@ -48,6 +48,9 @@ NoteRows::NoteRows(NotesController& notes, const QColor& tint, QWidget* parent)
     setObjectName(QStringLiteral("noteRows"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMouseTracking(false);
+    // A click on a row takes the keyboard focus, as a list's does: the keys typed next go into no
+    // note, and no editor leaving with the note it showed hands the focus to a button.
+    setFocusPolicy(Qt::ClickFocus);
     rebuild();
 }
 

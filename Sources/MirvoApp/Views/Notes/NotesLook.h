@@ -25,4 +25,15 @@ inline void colourButton(QAbstractButton* button, const QColor& color) {
     button->setPalette(palette);
 }
 
+/// Every button under `root` that a click would give the keyboard focus keeps it only from Tab: a click
+/// leaves the focus in the paragraph being written, so the next keys go there and a Space never
+/// presses the button again.
+inline void leaveFocusOnClick(QWidget* root) {
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (button->focusPolicy() & Qt::ClickFocus) {
+            button->setFocusPolicy(Qt::TabFocus);
+        }
+    }
+}
+
 } // namespace NotesLook

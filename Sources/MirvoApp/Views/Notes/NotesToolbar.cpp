@@ -114,7 +114,7 @@ NotesToolbar::NotesToolbar(NotesController& notes, const QColor& tint, QWidget* 
     flashRow->addWidget(flashUndo_, 0, Qt::AlignVCenter);
     row->addWidget(flash_);
 
-    connect(new_, &QPushButton::clicked, controller, &NotesController::newNote);
+    connect(new_, &QPushButton::clicked, this, &NotesToolbar::newNoteClicked);
     connect(search_, &QLineEdit::textChanged, controller, &NotesController::setSearch);
     connect(undo_, &QPushButton::clicked, controller, &NotesController::undo);
     connect(redo_, &QPushButton::clicked, controller, &NotesController::redo);

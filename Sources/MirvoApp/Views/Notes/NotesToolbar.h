@@ -41,6 +41,10 @@ public:
     void refresh();
     void refreshFlash();
 
+signals:
+    /// "New note": the page makes the note and puts the caret in it.
+    void newNoteClicked();
+
 private:
     NotesController& notes_;
     QColor tint_;

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/NoteAttaching.h"
@@ -11,11 +12,15 @@
 #include "MirvoApp/Views/Notes/FormatBar.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NoteListPanel.h"
+#include "MirvoApp/Views/Notes/NotesLook.h"
 #include "MirvoApp/Views/Notes/NotesToolbar.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <initializer_list>
 
 #include <utility>
 
@@ -56,6 +61,15 @@ NotesView::NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWid
     page->addWidget(body);
     page->addStretch(1);
 
+    // As in a word processor, a click on the page's controls or on the page itself (a margin, a label,
+    // a gap between buttons) leaves the keyboard focus in the paragraph being written; the page still
+    // scrolls with the keys when Tab brings the focus to it. The note list takes the focus when a row
+    // is clicked, so no editor that goes with the note it showed hands the focus to a button.
+    chrome()->scrollArea()->setFocusPolicy(Qt::TabFocus);
+    for (QWidget* part : std::initializer_list<QWidget*>{toolbar_, list_, column_}) {
+        NotesLook::leaveFocusOnClick(part);
+    }
+
     // A command often changes the list and the open note in several steps; the list and the column are
     // rebuilt once, after it.
     connect(notes_, &NotesController::listChanged, this, [this] {
@@ -71,6 +85,7 @@ NotesView::NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWid
             column_->follow();
         }
     });
+    connect(toolbar_, &NotesToolbar::newNoteClicked, this, &NotesView::newNote);
     connect(notes_, &NotesController::historyChanged, toolbar_, &NotesToolbar::refresh);
     connect(notes_, &NotesController::flashChanged, toolbar_, &NotesToolbar::refreshFlash);
     connect(notes_, &NotesController::purgeChanged, this, [this] {
@@ -106,6 +121,20 @@ void NotesView::catchUp() {
     if (std::exchange(columnStale_, false)) {
         column_->follow();
     }
+}
+
+void NotesView::newNote() {
+    const std::optional<Note>& before = notes_->draft();
+    const std::int64_t was = before ? before->id : -1;
+    notes_->newNote();
+    const std::optional<Note>& made = notes_->draft();
+    if (!made || made->id == was) {
+        return; // the store made no note
+    }
+    // Shown now rather than after the command, so that the caret can go into it: the next keys are
+    // the note's first words.
+    catchUp();
+    column_->focusFirstTextBlock();
 }
 
 void NotesView::appear() {

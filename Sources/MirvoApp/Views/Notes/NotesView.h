@@ -47,6 +47,8 @@ public:
 
 private:
     void appear() override;
+    /// New note, with the caret in its first paragraph.
+    void newNote();
     void showConfirmation();
     /// Marks a part for rebuilding once the current command is done.
     void later(bool& stale);

@@ -225,8 +225,11 @@ TEST_F(EditorColumn, ThePasteMenuPastesAtTheCaretOrAtTheEnd) {
                      Loc::t("Paste and Clean Up"), "-", Loc::t("Paste as Table"), Loc::t("Paste as List")}));
     QClipboard* clipboard = QGuiApplication::clipboard();
 
-    // Without a focused block: a sheet of 3 rows and 4 columns becomes a table in place of the empty
-    // paragraph, and one Undo brings the paragraph back.
+    // Without a focused block (New note put the caret in its paragraph; the search field takes it): a
+    // sheet of 3 rows and 4 columns becomes a table in place of the empty paragraph, and one Undo
+    // brings the paragraph back.
+    view->toolbar()->searchField()->setFocus();
+    ASSERT_FALSE(view->format()->hasFocus());
     clipboard->setText(QStringLiteral("1\t2\t3\t4\n5\t6\t7\t8\n9\t10\t11\t12"));
     click(column()->pasteButton());
     settle();
@@ -337,12 +340,14 @@ TEST_F(EditorColumn, APastedTableAndItsEditOutliveThePage) {
     ASSERT_NE(page, nullptr);
     click(page->toolbar()->newButton());
     settle();
+    // With the caret in the new note's paragraph, the table goes after it.
     QGuiApplication::clipboard()->setText(QStringLiteral("Item\tPrice\nTea\t3\nBread\t2.50"));
     click(page->column()->pasteButton());
     settle();
-    const Note pasted = *page->controller().draft();
-    ASSERT_EQ(pasted.blocks.size(), 1u);
-    ASSERT_TRUE(pasted.blocks[0].isTable());
+    Note pasted = *page->controller().draft();
+    ASSERT_EQ(pasted.blocks.size(), 2u);
+    ASSERT_TRUE(pasted.blocks[1].isTable());
+    pasted.blocks.erase(pasted.blocks.begin());
 
     // A cell edited in the table's editor; the page is left before the edit's publish is due.
     auto* table = qobject_cast<TableBlockEditor*>(page->column()->editor(pasted.blocks[0].id));
@@ -362,9 +367,9 @@ TEST_F(EditorColumn, APastedTableAndItsEditOutliveThePage) {
     page = qobject_cast<NotesView*>(host.page());
     ASSERT_NE(page, nullptr);
     const Note& reopened = *page->controller().draft();
-    ASSERT_EQ(reopened.blocks.size(), 1u);
-    ASSERT_TRUE(reopened.blocks[0].isTable());
-    EXPECT_EQ(*reopened.blocks[0].tableValue(), edited);
+    ASSERT_EQ(reopened.blocks.size(), 2u);
+    ASSERT_TRUE(reopened.blocks[1].isTable());
+    EXPECT_EQ(*reopened.blocks[1].tableValue(), edited);
     EXPECT_EQ(store->note(reopened.id)->blocks, reopened.blocks);
 }
 

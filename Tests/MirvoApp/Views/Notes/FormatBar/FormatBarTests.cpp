@@ -202,7 +202,9 @@ protected:
     QString flash() const { return notes->flash().value_or(QString()); }
 };
 
-TEST_F(Bar, HasItsTwentyControlsNoneOfWhichTakesTheFocus) {
+// That a click on the bar leaves the caret in the text is tried on the page itself (TypingTests), where
+// the page's scroll area would take the focus from any control that does not keep it.
+TEST_F(Bar, HasItsTwentyControlsInOrder) {
     // The kinds and icons in bar order: M a menu (its icon), | a divider, the toggles by icon.
     const std::vector<QString> expected = {"M textformat.size",
                                            "|",
@@ -226,7 +228,6 @@ TEST_F(Bar, HasItsTwentyControlsNoneOfWhichTakesTheFocus) {
                                            "M paperclip"};
     std::vector<QString> shown;
     for (QWidget* control : bar->controls()) {
-        EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << control->objectName().toStdString();
         if (auto* toggle = qobject_cast<FormatToggle*>(control)) {
             shown.push_back(toggle->symbol());
         } else if (auto* menu = qobject_cast<FormatMenuButton*>(control)) {
@@ -238,17 +239,6 @@ TEST_F(Bar, HasItsTwentyControlsNoneOfWhichTakesTheFocus) {
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(bar->toggle("checklist")->toolTip(), Loc::t("Checklist \u2014 click a box to tick it"));
     EXPECT_EQ(bar->attachButton()->toolTip(), Loc::t("Put a photo, a file or a recording in the note"));
-
-    // Clicking a toggle and choosing from a menu leave the focus in the text they format.
-    write(QStringLiteral("plain words"), 3);
-    ASSERT_EQ(QApplication::focusWidget(), text);
-    QTest::mouseClick(bar->toggle("bold"), Qt::LeftButton);
-    settle();
-    EXPECT_EQ(QApplication::focusWidget(), text);
-    EXPECT_TRUE(format->active().bold);
-    EXPECT_TRUE(bar->toggle("bold")->isOn());
-    EXPECT_EQ(notes->draft()->blocks.front().textValue(), "plain words");
-    EXPECT_TRUE(notes->draft()->blocks.front().richValue()->isStyled()) << "the edit reached the note";
 }
 
 TEST_F(Bar, IsFadedUntilATextBlockHasTheFocusAndOpaqueWhileItsMenuIsOpen) {
