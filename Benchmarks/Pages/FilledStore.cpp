@@ -1,11 +1,14 @@
 #include "Pages/FilledStore.h"
 
+#include "MirvoCore/Notes/Note.h"
+
 #include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +112,32 @@ void addEvents(const std::filesystem::path& file, int count, int year, int month
                 ++year;
             }
         }
+    }
+    sqlite3_finalize(insert);
+}
+
+void addNotes(const std::filesystem::path& file, int count, double now) {
+    Writer writer(file);
+    sqlite3_stmt* insert = writer.prepare(
+        "INSERT INTO notes (created_at, updated_at, pinned, blocks, search) VALUES (?, ?, ?, ?, ?);");
+    for (unsigned n = 0; n < unsigned(count); ++n) {
+        std::vector<NoteBlock> blocks = {NoteBlock::text("Note " + std::to_string(n) + " about " + word(n) +
+                                                         "\nSecond line with " + word(n * 3) +
+                                                         " and more words to show")};
+        if (n % 4 == 0) {
+            blocks.push_back(
+                NoteBlock::table(GridTable({"Item", "Amount"}, {{"Tea", "3"}, {"Bread", "2.50"}})));
+        }
+        const double changed = now - (n * 90.0 * 86400.0 / count);
+        const Note note(0, std::move(blocks), changed, changed, n % 50 == 0, std::nullopt);
+        const std::string stored = note.encodedBlocks();
+        const std::string search = note.searchText();
+        sqlite3_bind_double(insert, 1, changed);
+        sqlite3_bind_double(insert, 2, changed);
+        sqlite3_bind_int(insert, 3, note.pinned ? 1 : 0);
+        sqlite3_bind_text(insert, 4, stored.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, search.c_str(), -1, SQLITE_TRANSIENT);
+        writer.step(insert);
     }
     sqlite3_finalize(insert);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Fills a benchmark's database to the sizes a long-used program reaches: saved results in the history
-// and calendar events, written through a connection of their own in one transaction, so that filling
+// Fills a benchmark's database to the sizes a long-used program reaches: saved results in the history,
+// calendar events and notes, written through a connection of their own in one transaction, so that filling
 // 100,000 entries takes a moment rather than a commit per entry. The store that already has the file
 // open reads them like any other rows.
 
@@ -15,5 +15,9 @@ void addHistory(const std::filesystem::path& file, int count);
 
 /// Adds `count` calendar events, one a day from the first day of `month` (1–12) of `year` on.
 void addEvents(const std::filesystem::path& file, int count, int year, int month);
+
+/// Adds `count` notes changed over the 90 days before `now` (seconds since 1970), newest first: each a
+/// paragraph of two lines, every 4th with a small table after it, every 50th pinned.
+void addNotes(const std::filesystem::path& file, int count, double now);
 
 } // namespace FilledStore

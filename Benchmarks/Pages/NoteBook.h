@@ -1,9 +1,8 @@
 #pragma once
 
-// A note book for the notes page's benchmarks: a fresh database file holding `count` notes changed over
-// the last 90 days (every 50th pinned, every 4th with a small table), written straight through SQLite in
-// one transaction before anything is measured, with the model of the program over it on a hand-moved
-// clock. Notes added later are stored through the store, changed now, so they lead the list.
+// A note book for the notes page's benchmarks: a fresh database file filled with `count` notes
+// (FilledStore::addNotes) before anything is measured, with the model of the program over it on a
+// hand-moved clock. Notes added later are stored through the store, changed now, so they lead the list.
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Scheduler.h"
