@@ -38,6 +38,10 @@ CREATE TABLE IF NOT EXISTS history (
 );
 CREATE INDEX IF NOT EXISTS idx_history_created ON history (created_at DESC);
 CREATE INDEX IF NOT EXISTS idx_history_module ON history (module);
+-- The history's own order (pinned first, newest first), for every module and for one, so the newest
+-- matches are found by walking an index instead of sorting the whole table.
+CREATE INDEX IF NOT EXISTS idx_history_order ON history (pinned DESC, created_at DESC);
+CREATE INDEX IF NOT EXISTS idx_history_module_order ON history (module, pinned DESC, created_at DESC);
 CREATE TABLE IF NOT EXISTS holidays (
     key TEXT PRIMARY KEY,
     name TEXT NOT NULL
@@ -245,6 +249,7 @@ void Store::migrate() {
         exec("ALTER TABLE notes ADD COLUMN deleted_at REAL;");
     }
     exec("CREATE INDEX IF NOT EXISTS notes_deleted_at ON notes (deleted_at);");
+    addHistorySearchIndex();
     setMeta("schema_version", std::to_string(schemaVersion));
     transaction.commit();
 }

@@ -143,6 +143,15 @@ private:
     /// Throws when the file names a schema version newer than this program's.
     void refuseNewerSchema();
     void migrate();
+    /// The trigram index of the history's texts, made (and filled from the entries already there) when
+    /// the file has none, and kept in step by triggers; without SQLite's full-text module the store
+    /// searches without it.
+    void addHistorySearchIndex();
+    /// The search through the trigram index, when the search has a piece it can look up and few
+    /// enough entries hold it; nothing when the plain scan is the faster way.
+    std::optional<std::vector<HistoryEntry>> indexedHistory(std::optional<std::string_view> module,
+                                                            std::string_view trimmed,
+                                                            const std::string& pattern, int limit);
     void setMeta(std::string_view key, std::string_view value);
     void close();
 
@@ -170,4 +179,5 @@ private:
     std::optional<std::int64_t> newerSchemaVersion_;
     /// The files this run made while opening the database, removed again when it cannot be used.
     std::vector<std::filesystem::path> madeFiles_;
+    bool historySearchIndex_ = false;
 };

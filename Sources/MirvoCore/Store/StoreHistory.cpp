@@ -4,9 +4,78 @@
 
 #include "MirvoCore/Dates/Holiday.h"
 #include "MirvoCore/Store/Statement.h"
+#include "MirvoCore/Store/Transaction.h"
 #include "MirvoCore/Text/Unicode.h"
 
 #include <algorithm>
+
+namespace {
+
+constexpr std::string_view historyColumns = "id, created_at, module, title, summary, detail, pinned";
+
+// With more entries than this holding the search's pieces, walking the history in its order finds the
+// newest matches sooner than fetching and sorting every candidate: at that density the walk meets a
+// match every few dozen entries.
+constexpr int indexedCandidateLimit = 2000;
+
+constexpr std::string_view searchIndexTriggers = R"sql(
+CREATE TRIGGER IF NOT EXISTS history_search_insert AFTER INSERT ON history BEGIN
+    INSERT INTO history_search (rowid, title, summary, detail) VALUES (new.id, new.title, new.summary, new.detail);
+END;
+CREATE TRIGGER IF NOT EXISTS history_search_delete AFTER DELETE ON history BEGIN
+    INSERT INTO history_search (history_search, rowid, title, summary, detail)
+        VALUES ('delete', old.id, old.title, old.summary, old.detail);
+END;
+CREATE TRIGGER IF NOT EXISTS history_search_update AFTER UPDATE OF id, title, summary, detail ON history BEGIN
+    INSERT INTO history_search (history_search, rowid, title, summary, detail)
+        VALUES ('delete', old.id, old.title, old.summary, old.detail);
+    INSERT INTO history_search (rowid, title, summary, detail) VALUES (new.id, new.title, new.summary, new.detail);
+END;
+)sql";
+
+/// The full-text query that every entry matching the LIKE pattern of `search` also matches: each run
+/// of three or more characters between the wildcards "%" and "_" must occur in the entry (the index
+/// folds case more widely than LIKE does, so it may let through more, never fewer). Nothing when no
+/// run is long enough for a trigram.
+std::optional<std::string> matchExpression(std::string_view search) {
+    std::string expression;
+    std::size_t start = 0;
+    while (start <= search.size()) {
+        std::size_t end = search.find_first_of("%_", start);
+        if (end == std::string_view::npos) {
+            end = search.size();
+        }
+        const std::string_view run = search.substr(start, end - start);
+        const auto characters = std::count_if(run.begin(), run.end(), [](char byte) {
+            return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+        });
+        if (characters >= 3) {
+            if (!expression.empty()) {
+                expression += " AND ";
+            }
+            expression += '"';
+            for (const char byte : run) {
+                expression += byte;
+                if (byte == '"') {
+                    expression += '"';
+                }
+            }
+            expression += '"';
+        }
+        start = end + 1;
+    }
+    if (expression.empty()) {
+        return std::nullopt;
+    }
+    return expression;
+}
+
+HistoryEntry entryOf(const Sql::Row& row) {
+    return HistoryEntry{row.integer(0), row.real(1), row.text(2), row.text(3),
+                        row.text(4),    row.text(5), row.flag(6)};
+}
+
+} // namespace
 
 std::size_t HistoryEntry::hash() const {
     std::size_t seed = 0;
@@ -31,33 +100,98 @@ bool Store::addHistory(const HistoryEntry& entry) {
 
 std::vector<HistoryEntry> Store::history(std::optional<std::string_view> module, std::string_view search,
                                          int limit) {
-    std::string sql =
-        "SELECT id, created_at, module, title, summary, detail, pinned FROM history WHERE 1 = 1";
-    Sql::Values arguments;
-    if (module && !module->empty()) {
-        sql += " AND module = ?";
-        arguments.emplace_back(*module);
+    if (module && module->empty()) {
+        module.reset();
     }
     // The search is a LIKE pattern as typed: "%" and "_" stay wildcards, and only ASCII letters
     // ignore case.
-    if (const auto trimmed = Unicode::trimWhitespaceAndNewlines(search); !trimmed.empty()) {
+    const auto trimmed = Unicode::trimWhitespaceAndNewlines(search);
+    std::string pattern;
+    if (!trimmed.empty()) {
+        pattern.append("%").append(trimmed).append("%");
+        if (auto entries = indexedHistory(module, trimmed, pattern, limit)) {
+            return std::move(*entries);
+        }
+    }
+
+    std::string sql = "SELECT " + std::string(historyColumns) + " FROM history WHERE 1 = 1";
+    Sql::Values arguments;
+    if (module) {
+        sql += " AND module = ?";
+        arguments.emplace_back(*module);
+    }
+    if (!pattern.empty()) {
         sql += " AND (title LIKE ? OR summary LIKE ? OR detail LIKE ?)";
-        std::string pattern = "%";
-        pattern.append(trimmed).append("%");
         arguments.insert(arguments.end(), {pattern, pattern, pattern});
     }
     sql += " ORDER BY pinned DESC, created_at DESC LIMIT ?;";
     arguments.emplace_back(std::max(limit, 1));
 
     std::vector<HistoryEntry> entries;
-    const bool complete = read(sql, arguments, [&](const Sql::Row& row) {
-        entries.push_back(HistoryEntry{row.integer(0), row.real(1), row.text(2), row.text(3), row.text(4),
-                                       row.text(5), row.flag(6)});
-    });
+    const bool complete = read(sql, arguments, [&](const Sql::Row& row) { entries.push_back(entryOf(row)); });
     if (!complete) {
         return std::vector<HistoryEntry>{};
     }
     return entries;
+}
+
+std::optional<std::vector<HistoryEntry>> Store::indexedHistory(std::optional<std::string_view> module,
+                                                               std::string_view trimmed,
+                                                               const std::string& pattern, int limit) {
+    if (!historySearchIndex_) {
+        return std::nullopt;
+    }
+    const auto match = matchExpression(trimmed);
+    if (!match) {
+        return std::nullopt;
+    }
+    std::lock_guard guard(lock_);
+    const auto candidates = readInteger(
+        "SELECT count(*) FROM (SELECT rowid FROM history_search WHERE history_search MATCH ? LIMIT ?);",
+        {*match, indexedCandidateLimit + 1});
+    if (!candidates || *candidates > indexedCandidateLimit) {
+        return std::nullopt;
+    }
+    // The index only narrows the entries down; the pattern decides, exactly as the plain scan does.
+    std::string sql =
+        "SELECT h.id, h.created_at, h.module, h.title, h.summary, h.detail, h.pinned "
+        "FROM history_search s CROSS JOIN history h ON h.id = s.rowid "
+        "WHERE history_search MATCH ? AND (h.title LIKE ? OR h.summary LIKE ? OR h.detail LIKE ?)";
+    Sql::Values arguments{*match, pattern, pattern, pattern};
+    if (module) {
+        sql += " AND h.module = ?";
+        arguments.emplace_back(*module);
+    }
+    sql += " ORDER BY h.pinned DESC, h.created_at DESC LIMIT ?;";
+    arguments.emplace_back(std::max(limit, 1));
+    std::vector<HistoryEntry> entries;
+    if (!read(sql, arguments, [&](const Sql::Row& row) { entries.push_back(entryOf(row)); })) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+void Store::addHistorySearchIndex() {
+    // Called inside the opening transaction.
+    bool present = false;
+    read("SELECT 1 FROM sqlite_master WHERE name = 'history_search';", {},
+         [&](const Sql::Row&) { present = true; });
+    if (!present) {
+        const auto earlier = lastError();
+        if (!run(
+                "CREATE VIRTUAL TABLE history_search USING fts5(title, summary, detail, content = 'history', "
+                "content_rowid = 'id', tokenize = 'trigram');")) {
+            // This SQLite has no full-text module: every search scans, and nothing failed.
+            std::lock_guard guard(lock_);
+            lastError_ = earlier;
+            return;
+        }
+        exec(searchIndexTriggers);
+        exec("INSERT INTO history_search (history_search) VALUES ('rebuild');");
+    } else {
+        exec(searchIndexTriggers);
+    }
+    historySearchIndex_ = true;
 }
 
 std::int64_t Store::historyCount() {
@@ -73,7 +207,24 @@ bool Store::deleteHistory(std::int64_t id) {
 }
 
 bool Store::clearHistory(bool keepPinned) {
-    return run(keepPinned ? "DELETE FROM history WHERE pinned = 0;" : "DELETE FROM history;");
+    const char* remove = keepPinned ? "DELETE FROM history WHERE pinned = 0;" : "DELETE FROM history;";
+    if (!historySearchIndex_) {
+        return run(remove);
+    }
+    // Taking each entry out of the index one by one costs seconds for a long history; the index is
+    // made again from the entries that stay (the pinned ones) instead, all in one transaction.
+    try {
+        Transaction transaction(*this);
+        exec("DROP TRIGGER IF EXISTS history_search_delete;");
+        exec(remove);
+        exec(searchIndexTriggers);
+        exec("INSERT INTO history_search (history_search) VALUES ('rebuild');");
+        transaction.commit();
+        return true;
+    } catch (const StoreError& error) {
+        keepError(error.description());
+        return false;
+    }
 }
 
 bool Store::addHoliday(const Holiday& holiday) {

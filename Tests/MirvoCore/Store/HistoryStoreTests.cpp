@@ -37,7 +37,7 @@ protected:
     }
 
     std::int64_t idOf(const std::string& title) {
-        for (const auto& entry : store.history(std::nullopt, "", 1000)) {
+        for (const auto& entry : store.history(std::nullopt, "", 100000)) {
             if (entry.title == title) {
                 return entry.id;
             }
@@ -128,6 +128,93 @@ TEST_F(HistoryStore, SearchIgnoresCaseOnlyForAsciiLetters) {
     EXPECT_EQ(titles(std::nullopt, "école"), Titles{});
     EXPECT_EQ(titles(std::nullopt, "ÉCOLE"), (Titles{"ÉCOLE"}));
     EXPECT_EQ(titles(std::nullopt, "STRAßE"), (Titles{"Straße"}));
+}
+
+// Searches with a piece of three or more letters are looked up in a trigram index; it must find exactly
+// what the LIKE pattern over the whole table finds, whatever the case, script or wildcards, and stay
+// in step with every change of the history.
+TEST_F(HistoryStore, IndexedSearchFindsExactlyWhatTheLikePatternFinds) {
+    const std::vector<std::string> titlesStored = {"Rent Increase", "ÉCOLE fees", "école fees", "Straße",
+                                                   "مبلغ الإيجار",  "say \"hi\"", "a%b",        "Car loan"};
+    for (std::size_t n = 0; n < titlesStored.size(); ++n) {
+        add(n % 2 ? "loan" : "percent", titlesStored[n], double(n), n == 3, "Summary " + std::to_string(n),
+            n == 7 ? "Rate 4.5% of rent" : "Detail");
+    }
+    // Enough entries holding "filler" that its search takes the plain scan.
+    for (int n = 0; n < 2100; ++n) {
+        add("words", "filler " + std::to_string(n), 100.0 + n);
+    }
+    const auto reference = [&](std::optional<std::string> module, const std::string& search) {
+        RawDb db(url);
+        std::string sql =
+            "SELECT title FROM history WHERE (title LIKE '%' || ?1 || '%' OR summary LIKE '%' || "
+            "?1 || '%' OR detail LIKE '%' || ?1 || '%')";
+        if (module) {
+            sql += " AND module = ?2";
+        }
+        sql += " ORDER BY pinned DESC, created_at DESC LIMIT 3000;";
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, search.c_str(), -1, SQLITE_TRANSIENT);
+        if (module) {
+            sqlite3_bind_text(statement, 2, module->c_str(), -1, SQLITE_TRANSIENT);
+        }
+        Titles found;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            found.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+        return found;
+    };
+    const std::vector<std::string> searches = {
+        "rent",   "RENT", "École", "école", "ÉCOLE", "STRAßE", "الإيجار", "\"hi\"",    "say \"",       "a%b",
+        "rent%4", "r_nt", "nt In", "fees",  "4.5%",  "%ees",   "filler",  "filler 20", "no such thing"};
+    for (const std::string& search : searches) {
+        EXPECT_EQ(titles(std::nullopt, search, 3000), reference(std::nullopt, search)) << search;
+        EXPECT_EQ(titles("loan", search, 3000), reference("loan", search)) << search;
+    }
+    EXPECT_EQ(titles(std::nullopt, "fees", 1), (Titles{"école fees"}));
+
+    // In step after a delete, a changed pin, a clear and new entries.
+    EXPECT_TRUE(store.deleteHistory(idOf("Rent Increase")));
+    EXPECT_EQ(titles(std::nullopt, "rent"), (Titles{"Car loan"}));
+    EXPECT_TRUE(store.setPinned(idOf("Car loan"), true));
+    EXPECT_EQ(titles(std::nullopt, "ENT"), (Titles{"Car loan"}));
+    EXPECT_TRUE(store.clearHistory(true));
+    EXPECT_EQ(titles(std::nullopt, "filler"), Titles{});
+    EXPECT_EQ(titles(std::nullopt, "loan"), (Titles{"Car loan"}));
+    add("loan", "New rent", 5000);
+    EXPECT_EQ(titles(std::nullopt, "rent"), (Titles{"Car loan", "New rent"}));
+    EXPECT_TRUE(store.clearHistory(false));
+    EXPECT_EQ(titles(std::nullopt, "rent"), Titles{});
+    add("loan", "Rent again", 6000);
+    EXPECT_EQ(titles(std::nullopt, "rent"), (Titles{"Rent again"}));
+    RawDb db(url);
+    db.exec("INSERT INTO history_search (history_search, rank) VALUES ('integrity-check', 1);");
+}
+
+// A file from before the index (its entries written without it) gets it, filled, when opened.
+TEST(HistorySearchIndex, IsMadeForTheEntriesOfAnOlderFile) {
+    TempFolder temp;
+    const auto url = temp / "mirvo.sqlite";
+    { Store create(url); }
+    {
+        RawDb db(url);
+        db.exec("DROP TRIGGER history_search_insert; DROP TRIGGER history_search_delete; "
+                "DROP TRIGGER history_search_update; DROP TABLE history_search;");
+        db.exec("INSERT INTO history (created_at, module, title, summary, detail, pinned) "
+                "VALUES (1, 'loan', 'Old rent', 's', 'd', 0), (2, 'loan', 'Old salary', 's', 'd', 0);");
+    }
+    Store store(url);
+    std::vector<std::string> found;
+    for (const auto& entry : store.history(std::nullopt, "salary", 10)) {
+        found.push_back(entry.title);
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{"Old salary"}));
+    RawDb db(url);
+    EXPECT_EQ(db.rows("SELECT rowid FROM history_search WHERE history_search MATCH '\"rent\"';"),
+              (std::vector<std::vector<std::string>>{{"1"}}));
+    db.exec("INSERT INTO history_search (history_search, rank) VALUES ('integrity-check', 1);");
 }
 
 TEST_F(HistoryStore, PinDeleteAndClear) {
