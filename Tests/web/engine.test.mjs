@@ -631,6 +631,7 @@ test("percentage questions, functions, constants and other notations", () => {
         ["25% of what is 20", "80.00"],
         ["20 is what % of 80", "25.00%"],
         ["50 as a % of 200", "25.00%"],
+        ["What percent of 50 is 10", "20.00%"],
         ["what is 20% of 150", "30.00"],
         ["5 percent of 200", "10.00"],
         ["200 + 5 per cent", "210.00"],
@@ -649,6 +650,8 @@ test("percentage questions, functions, constants and other notations", () => {
         ["ceil($2.10)", "$3.00"],
         ["cbrt(27)", "3.00"],
         ["log(1000)", "3.00"],
+        ["log 100", "2.00"],
+        ["Round 2 50", "50.00"],
         ["sin(30°)", "0.50"],
         ["x = 5\nx × 2", "10.00"],
         ["x = 5\n2 x 3", "6.00"],
@@ -682,6 +685,7 @@ test("lines that must be marked", () => {
         // A function the page does not know, or one whose reading would be a guess.
         ["sinh(2)", "unknownWord", "sinh"],
         ["sin(30)", "angleUnit"],
+        ["sin 30", "angleUnit"],
         ["10 % 3", "notUnderstood"],
         ["x = 5\n2x", "notUnderstood"],
         // Currency conversion, dates and times that cannot be worked out here.

@@ -139,6 +139,10 @@ function percentQuestions(tokens) {
         if (is === what + 1 && tokens[what - 1]?.k === "of" && isPct(tokens[what - 2]) && is < tokens.length - 1) {
             return [...group(tokens.slice(is + 1)), { k: "op", op: "/" }, ...group(tokens.slice(0, what - 1))];
         }
+        // "what % of R is L": L as a percentage of R.
+        if (isPct(tokens[what + 1]) && tokens[what + 2]?.k === "of" && is > what + 3 && is < tokens.length - 1) {
+            return [...group(tokens.slice(is + 1)), { k: "op", op: "ratio" }, ...group(tokens.slice(what + 3, is))];
+        }
         // "L is what % of R": L as a percentage of R.
         if (is > 0 && what === is + 1 && isPct(tokens[what + 1]) && tokens[what + 2]?.k === "of" && what + 3 < tokens.length) {
             return [...group(tokens.slice(0, is)), { k: "op", op: "ratio" }, ...group(tokens.slice(what + 3))];

@@ -232,7 +232,8 @@ export function lex(s, names, lone = false) {
             const text = s.slice(i, j);
             const word = text.toLowerCase();
             const key = KEYWORDS.get(word);
-            if (s[j] === "(" && FUNCTIONS.has(word)) {
+            // "abs(-3)", and "log 100" or "ln 2" written in small letters before a number.
+            if (FUNCTIONS.has(word) && (s[j] === "(" || (text === word && word !== "sqrt" && /^[ \t]+[-+√\d.]/.test(s.slice(j, j + 3))))) {
                 push({ k: word === "sqrt" ? "sqrt" : "func", fn: word, text });
                 i = j;
                 continue;
