@@ -587,6 +587,8 @@ test("suffixes, spans of the clock, rates, squared units and currencies as peopl
         ["200 eur to usd", "!currencyConversion"],
         ["10 dollars in euros", "!currencyConversion"],
         ["Room 12 450", "450.00"],
+        ["1 000 + 2 000", "3,000.00"],
+        ["(1 500 - 500) × 2", "2,000.00"],
     ]);
     assert.equal(sheetAnswer("Rent 1200/month\nFood 400/month"), "1,600.00/month", "rates of one kind add up");
 });
@@ -609,6 +611,9 @@ test("clock times, today's neighbours and dates with month names", () => {
         ["غدًا + ٣ أيام", "2024-03-16"],
         ["أمس", "2024-03-11"],
         ["3 days ago", "2024-03-09"],
+        ["days until 2024-12-25", "288 days"],
+        ["Days since March 1", "11 days"],
+        ["الأيام حتى ٢٠٢٤-١٢-٢٥", "288 days"],
         ["2 weeks from now", "2024-03-26"],
         ["3 March 2025 + 30 days", "2025-04-02"],
         ["March 3, 2025", "2025-03-03"],

@@ -121,6 +121,7 @@ const PHRASE_WORDS = new Set(["a", "an", "the", "my", "our", "your", "his", "her
 
 const wordText = (t) => (t.text ?? "").toLowerCase();
 const QUESTION_OR_AS = /^(?:what|as)$/i;
+const UNTIL = /^(?:until|till|since|حتى|منذ)$/i;
 
 // Rewrites the percentage questions people write ("20 is 25% of what", "25% of what is 20", "20 is what
 // % of 80", "50 as a % of 200") as the arithmetic that answers them.
@@ -171,6 +172,15 @@ function percentQuestions(tokens) {
 // after an amount, and how many "(" were left open.
 function clean(input) {
     let tokens = input.some((t) => t.k === "word" && QUESTION_OR_AS.test(t.text)) ? percentQuestions(input) : input;
+    // "days until 2024-12-25", "since March 3": the days from today to the date, or from it to today.
+    const until = tokens.findIndex((t) => t.k === "word" && UNTIL.test(t.text));
+    if (until >= 0 && until < tokens.length - 1 && tokens.slice(0, until).every((t) => t.k === "word" || t.k === "term")) {
+        const since = /^(?:since|منذ)$/i.test(tokens[until].text);
+        const date = [{ k: "lp", space: true }, ...tokens.slice(until + 1), { k: "rp" }];
+        const today = { k: "today", offset: 0, space: true };
+        const minus = { k: "op", op: "-", space: true };
+        tokens = [...tokens.slice(0, until), ...(since ? [today, minus, ...date] : [...date, minus, today])];
+    }
     // "9:00-17:00", "2pm-3pm": a dash between two clock times written against both is a range.
     if (tokens.some((t) => t.k === "clock")) {
         tokens = tokens.filter((t, k) => {

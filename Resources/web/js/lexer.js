@@ -403,8 +403,13 @@ function spaceGroupsAmount(s, i, tokens) {
     if (before && before.k === "term" && before.cur) return true;
     while (/^ \d{3}(?![\d])/.test(s.slice(k, k + 5))) k += 4;
     if (s[k] === "," || s[k] === ".") return false;
-    const term = termAt(s, skipSpaces(s, k));
-    return Boolean(term && term.cur);
+    const after = skipSpaces(s, k);
+    const term = termAt(s, after);
+    if (term && term.cur) return true;
+    // "1 000 + 2 000": groups standing between operators (or the line's ends) are one number.
+    const opens = !before || (before.k === "op" && before.op !== "^") || before.k === "lp" || before.k === "eq";
+    const closes = after >= s.length || "+-×/)=%".includes(s[after]);
+    return opens && closes;
 }
 
 // " in cm", " to °F": a conversion word and what it converts to.
