@@ -244,10 +244,9 @@ function clean(input) {
                 // A time of day is an amount only beside "+", "−" or a conversion; elsewhere it
                 // labels the line, as on a receipt ("Paid 14:35 7.50").
                 const after = nextReal(i);
-                const beside =
-                    !t.range &&
-                    (after && ((after.k === "op" && (after.op === "+" || after.op === "-")) || after.k === "conv")) ||
-                    (pending.length === 0 && out.length > 0 && last().k === "op" && (last().op === "+" || last().op === "-"));
+                const sign = (x) => x && x.k === "op" && (x.op === "+" || x.op === "-");
+                const operated = (after && (sign(after) || after.k === "conv")) || (pending.length === 0 && sign(out[out.length - 1]));
+                const beside = !t.range && (tokens.length === 1 || operated);
                 if (beside) {
                     if (afterOperator() || out.length === 0) keep(t);
                     else pending.push(t);
