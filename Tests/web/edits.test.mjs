@@ -44,6 +44,8 @@ const POOL = [
     "today + 2 weeks", "2024-12-25 − today", "15% off 80", "20%", "150 + 20%", "ans × 2", "prev + 1", "sum", "total",
     "total × 1.05", "Subtotal 22.43", "TOTAL: 40", "12 + 30 = 42", "12 + 30 = 40", "", "", "# note", "- 5", "- 3",
     "- Rent 1200", "1/0", "(12 + 3", "12 + 3)", "words only", "1 234 567", "Room 12 450", "10 USD to EUR", "√16",
+    "avg", "average × 2", "10:30 + 2 hours", "start = 9:00", "start + 90 min", "$30/hour × 8 hours", "rate = 1200/month",
+    "rate × 12", "3 days ago", "5 hour 21 minute", "rent + tax", "x = 5", "2 x 3",
 ];
 
 // A small deterministic random source, so that a failure can be replayed.

@@ -292,6 +292,9 @@ test("sum and total", () => {
     assert.deepEqual(column("1\n# note\n2\nsum"), ["1.00", "", "2.00", "3.00"], "a comment does not end a section");
     assert.equal(sheetAnswer("1\n2\nsum\n\n10\n20\nsum"), "33.00", "the sections' sums add up");
     assert.deepEqual(column("Running total 50"), ["50.00"], "a total word inside a label");
+    assert.deepEqual(column("10\n20\n30\navg\nsum"), ["10.00", "20.00", "30.00", "20.00", "60.00"], "an average closes nothing");
+    assert.equal(sheetAnswer("10\n20\n30\naverage"), "60.00", "nor is it counted");
+    assert.deepEqual(column("$10\n$20\nالمتوسط"), ["$10.00", "$20.00", "$15.00"]);
 
     // A stated total closes the lines above it. One that does not match them is marked, and the
     // line's answer is what they do add up to.

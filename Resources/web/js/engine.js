@@ -31,7 +31,8 @@
 //                        another is the time between them
 //   rent = 1,200         names a value; later lines use the name (rent × 12)
 //   ans × 2, prev + 1    the answer of the nearest line above that has one
-//   sum, total           the lines above, up to the last empty line; "total × 1.05" works too
+//   sum, total           the lines above, up to the last empty line; "total × 1.05" works too;
+//   average, avg, mean   their mean (neither closing them nor counted in the sheet's answer)
 //   Milk 2L  3.19        words are labels; several numbers with no operator between mean the last
 //   # note, // note      the rest of the line is a comment ("#1234" is a reference number)
 //   12 + 30 = 42         after a calculation, "=" and what follows are the writer's own answer,
@@ -98,8 +99,8 @@ export function splitLines(text) {
 
 // ---- from tokens to expressions -----------------------------------------------------------------
 
-const STARTS = new Set(["num", "name", "sum", "prev", "lp", "sqrt", "func", "today", "date", "pi", "clock", "perTerm"]);
-const ENDS = new Set(["num", "name", "sum", "prev", "rp", "pct", "sup", "fact", "today", "date", "pi", "clock", "perTerm", "ago"]);
+const STARTS = new Set(["num", "name", "sum", "avg", "prev", "lp", "sqrt", "func", "today", "date", "pi", "clock", "perTerm"]);
+const ENDS = new Set(["num", "name", "sum", "avg", "prev", "rp", "pct", "sup", "fact", "today", "date", "pi", "clock", "perTerm", "ago"]);
 // Tokens after which an operand is expected.
 const OPERATORS = new Set(["op", "sign", "lp", "sqrt", "func", "conv"]);
 
@@ -379,6 +380,7 @@ function clean(input) {
                 flags.depth += 1;
                 break;
             case "sum":
+            case "avg":
                 // "total" after an amount and a word is part of a label ("12 in total").
                 if (out.length > 0 && !OPERATORS.has(last().k)) {
                     pending.push(t);
@@ -589,6 +591,8 @@ function parseSegment(tokens, ctx) {
                 return ctx.prev();
             case "sum":
                 return ctx.sum();
+            case "avg":
+                return ctx.average();
             case "sqrt":
             case "func": {
                 deeper();
@@ -866,7 +870,7 @@ function lineResult(a, ctx) {
 }
 
 // Tokens whose value comes from above the line or from the day it is worked out on.
-const REFERRING = new Set(["name", "prev", "sum", "today", "ago"]);
+const REFERRING = new Set(["name", "prev", "sum", "avg", "today", "ago"]);
 
 // Evaluates the whole sheet. Returns one entry per line and the sheet's figures. `options.today` is
 // the day number of today (dates.js); `options.cache` is the cache of an earlier call, which makes
@@ -915,7 +919,7 @@ export function evaluateSheet(text, options = {}) {
         // The kept lines as they stood before the lines below them were worked out.
         for (let k = 0; k < from; k++) {
             const entry = lines[k];
-            entry.open = entry.kind === "value" && counts(entry.value);
+            entry.open = entry.kind === "value" && counts(entry.value) && !entry.average;
             entry.used = undefined;
             entry.notAdded = undefined;
             entry.group = undefined;
@@ -972,6 +976,13 @@ export function evaluateSheet(text, options = {}) {
             this.usesSum = true;
             return addUp(openAbove(this.index)) ?? V.num(ZERO);
         },
+        // The mean of the same lines: it neither closes them nor counts in the sheet's answer.
+        average() {
+            this.usesAverage = true;
+            const above = openAbove(this.index);
+            if (above.length === 0) throw new SyntaxFault();
+            return V.divide(addUp(above), V.num(Decimal.fromInt(above.length)));
+        },
     };
 
     for (let index = from; index < rows.length; index++) {
@@ -998,6 +1009,7 @@ export function evaluateSheet(text, options = {}) {
         ctx.redefined = a.defines ? names.get(a.defines) : undefined;
         ctx.used.length = 0;
         ctx.usesSum = false;
+        ctx.usesAverage = false;
         if (a.defines) {
             names.set(a.defines, index);
             names.sorted = [...names.keys()].sort((x, y) => y.length - x.length);
@@ -1045,6 +1057,11 @@ export function evaluateSheet(text, options = {}) {
             for (const k of closed) lines[k].open = false;
         }
         entry.open = counts(entry.value);
+        if (ctx.usesAverage) {
+            entry.total = true;
+            entry.average = true;
+            entry.open = false;
+        }
     }
 
     return { ...summarise(lines), cache: { analyses, rows, dashes, today, lines } };

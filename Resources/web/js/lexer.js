@@ -28,6 +28,11 @@ function isWordChar(ch) {
 export const TOTAL_WORDS = ["sum", "total", "المجموع", "مجموع", "الإجمالي", "الاجمالي", "إجمالي", "اجمالي"];
 const KEYWORDS = new Map([
     ...TOTAL_WORDS.map((w) => [w, "sum"]),
+    ["avg", "avg"],
+    ["average", "avg"],
+    ["mean", "avg"],
+    ["المتوسط", "avg"],
+    ["متوسط", "avg"],
     ["ans", "prev"],
     ["prev", "prev"],
     ["السابق", "prev"],
@@ -113,7 +118,7 @@ const MONTH_YEAR = new RegExp(`^(${MONTH_ALT})\\.?,?[ \\t]+${YEAR}${END}`, "iu")
 const CLOCK = /^(\d{1,2}):(\d{2})(?::(\d{2}))?(?:[ \t]?(?:([aApP])\.?[mM]\.?(?![\p{L}])|(ص|م|صباحًا|صباحا|صباحاً|مساءً|مساء|مساءا)(?![\p{L}])))?/u;
 const HOUR_CLOCK = /^(\d{1,2})[ \t]?(?:([aApP])\.?[mM]\.?(?![\p{L}])|(صباحًا|صباحا|صباحاً|مساءً|مساء|مساءا)(?![\p{L}]))/u;
 
-// Token kinds: num, date, today (offset days, or md: a month and day of this year), clock, vague (a
+// Token kinds: num, date, avg, today (offset days, or md: a month and day of this year), clock, vague (a
 // date in an order a reader may take either way, or a month), op (+ - × / ^ mod), pct, sup, fact, lp,
 // rp, sqrt, func, name, sum, prev, pi, of, off, on, x, conv, per, ago, term (a unit, currency or span
 // written apart from a number), eq, word. `space` tells whether white space came right before the
