@@ -197,6 +197,13 @@ async function marks() {
     wrong.dispatchEvent(new MouseEvent("mouseover", { bubbles: true }));
     check("a wrong written answer is marked", wrong.classList.contains("mismatch") && wrong.title.startsWith("Written 40.00; the line works out to 42.00"), wrong.title);
 
+    // A line nested past what the engine takes, and one with a word it cannot read, are marked;
+    // the rest of the sheet is still answered, not the sheet before it.
+    await sendText("10\n" + "(".repeat(5000) + "1" + ")".repeat(5000) + "\n1.5 hours at 40 per hour\n32");
+    await until(() => shown("#result") === "42.00");
+    check("a line nested too deeply is marked and the sheet answered", shown("#result") === "42.00" &&
+        rowsShown().includes("Too deeply nested") && rowsShown().includes("I can't read “at”"), [shown("#result"), rowsShown()]);
+
     await sendText("6.02e23 × 1000");
     await until(() => shown("#result").startsWith("602,"));
     const ans = document.querySelector(".ans");
