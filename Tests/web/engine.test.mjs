@@ -373,6 +373,8 @@ test("labels, lists, dates and dashes", () => {
         ["1000-10-5", "985.00"],
         ["1. Coffee", ""],
         ["Bread - 2.49", "2.49"],
+        ["days until Christmas", ""],
+        ["Days until payday 5", "5.00"],
         ["Discount -5.00", "-5.00"],
         ["Refund (12.50)", "-12.50"],
         ["Root beer 3.50", "3.50"],
@@ -728,6 +730,8 @@ test("lines that must be marked", () => {
         ["Cost of 10 items", "10.00"],
         ["Price/kg 3.50", "3.50"],
         ["Bread - 2.49", "2.49"],
+        ["days until Christmas", ""],
+        ["Days until payday 5", "5.00"],
         ["9am PST in CET", ""],
     ]);
 });

@@ -175,7 +175,8 @@ function clean(input) {
     let tokens = input.some((t) => t.k === "word" && QUESTION_OR_AS.test(t.text)) ? percentQuestions(input) : input;
     // "days until 2024-12-25", "since March 3": the days from today to the date, or from it to today.
     const until = tokens.findIndex((t) => t.k === "word" && UNTIL.test(t.text));
-    if (until >= 0 && until < tokens.length - 1 && tokens.slice(0, until).every((t) => t.k === "word" || t.k === "term")) {
+    const dated = (t) => t && (t.k === "date" || t.k === "today" || t.k === "name");
+    if (until >= 0 && dated(tokens[until + 1]) && tokens.slice(0, until).every((t) => t.k === "word" || t.k === "term")) {
         const since = /^(?:since|منذ)$/i.test(tokens[until].text);
         const date = [{ k: "lp", space: true }, ...tokens.slice(until + 1), { k: "rp" }];
         const today = { k: "today", offset: 0, space: true };
