@@ -145,7 +145,7 @@ const CODES = new Set(CURRENCY_CODES);
 // Codes also read in small letters ("200 eur to usd"): the common ones that are no English word.
 const ANY_CASE_CODES = `USD EUR GBP JPY CHF CAD AUD NZD CNY INR SAR AED EGP KWD QAR BHD OMR JOD RUB SEK NOK DKK PLN CZK
     HUF BRL MXN ZAR KRW SGD HKD THB IDR MYR PHP ILS NGN PKR BDT LKR VND UAH KZT DZD TND LBP IQD SYP YER SDG LYD
-    RON BGN ISK ARS CLP COP KES`.split(/\s+/).filter((c) => CODES.has(c));
+    BGN CLP`.split(/\s+/).filter((c) => CODES.has(c));
 // Currencies written out as words after the amount.
 const CURRENCY_WORDS = [
     ["dollar", "USD"], ["dollars", "USD"], ["euro", "EUR"], ["euros", "EUR"], ["yen", "JPY"], ["rupee", "INR"],
