@@ -183,6 +183,10 @@ function clean(input) {
         const minus = { k: "op", op: "-", space: true };
         tokens = [...tokens.slice(0, until), ...(since ? [today, minus, ...date] : [...date, minus, today])];
     }
+    // "قبل ٣ أيام", "بعد أسبوعين": three days ago, in two weeks.
+    if (tokens.length === 2 && tokens[0].k === "word" && /^(?:قبل|بعد)$/.test(tokens[0].text) && tokens[1].k === "num" && (tokens[1].span || tokens[1].unit?.kind === "time")) {
+        tokens = [tokens[1], { k: "ago", later: tokens[0].text === "بعد", space: true }];
+    }
     // "9:00-17:00", "2pm-3pm": a dash between two clock times written against both is a range.
     if (tokens.some((t) => t.k === "clock")) {
         tokens = tokens.filter((t, k) => {
@@ -240,6 +244,7 @@ function clean(input) {
         switch (t.k) {
             case "vague":
                 flags.vague = true;
+                if (t.hijri) flags.hijri = true;
                 pending.push(t);
                 continue;
             case "clock": {
@@ -839,7 +844,7 @@ function lineResult(a, ctx) {
     if (flags.failed) return { kind: "error", numbers: 0, error: flags.failed, args: [] };
     if (parts.length === 0 && !flags.extraClose) return result;
     try {
-        if (flags.vagueUsed === "always" || (flags.vagueUsed && a.hasSpan)) throw new CalcError("vagueDate");
+        if (flags.vagueUsed === "always" || (flags.vagueUsed && a.hasSpan)) throw new CalcError(flags.hijri ? "hijriDate" : "vagueDate");
         if (flags.unknown) {
             const e = new CalcError(flags.unknown.k === "name" ? "notUnderstood" : "unknownWord");
             e.args = [String(flags.unknown.text ?? "").slice(0, 24)];
@@ -847,7 +852,7 @@ function lineResult(a, ctx) {
         }
         if (flags.extraClose) throw new CalcError("extraClose");
         if (flags.badOperator) throw new CalcError("notUnderstood");
-        if (flags.vague && a.hasSpan) throw new CalcError("vagueDate");
+        if (flags.vague && a.hasSpan) throw new CalcError(flags.hijri ? "hijriDate" : "vagueDate");
         result.value = parseSegment(parts[parts.length - 1], ctx);
         result.kind = "value";
         if (flags.depth > 0) result.added = flags.depth;

@@ -359,8 +359,18 @@ function dateOrClockAt(s, i) {
     }
     const dm = DAY_MONTH.exec(rest);
     if (dm) return dateToken(+dm[1], MONTH_OF.get(dm[2].toLowerCase()), dm[3], dm[0].length);
+    const hijri = HIJRI.exec(s.slice(i, i + 48));
+    if (hijri) return { token: { k: "vague", hijri: true }, length: hijri[0].length };
     return null;
 }
+
+// A Hijri date ("15 رمضان 1445", "1 Muharram"): the sheet's dates are Gregorian, so it is a label.
+const HIJRI_MONTHS = [
+    "محرم", "صفر", "ربيع الأول", "ربيع الاول", "ربيع الآخر", "ربيع الاخر", "ربيع الثاني", "جمادى الأولى", "جمادى الاولى",
+    "جمادى الآخرة", "جمادى الاخرة", "جمادى الثانية", "رجب", "شعبان", "رمضان", "شوال", "ذو القعدة", "ذو الحجة",
+    "muharram", "safar", "rajab", "shaban", "sha'ban", "ramadan", "shawwal", "dhu al-qadah", "dhu al-hijjah",
+].sort((a, b) => b.length - a.length);
+const HIJRI = new RegExp(`^\\d{1,2}[ \\t]+(?:${HIJRI_MONTHS.join("|")})(?:[ \\t]+\\d{3,4})?(?:[ \\t]*(?:هـ|ه)(?![\\p{L}]))?(?![\\p{L}\\p{M}\\p{N}_])`, "iu");
 
 // The month-first date starting at the letter s[i] ("March 3, 2025", "Mar 3", "March 2025").
 function monthDate(s, i) {
