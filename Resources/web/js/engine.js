@@ -26,7 +26,9 @@
 //   2024-03-12 + 30 days dates move by days, weeks, months and years; dates are written year first,
 //   3 March 2025, Mar 3  or with the month's English or Arabic name (no year: this year's);
 //   today, tomorrow      today, yesterday, tomorrow (اليوم، أمس، غدًا); "3 days ago", "2 weeks from
-//   2024-12-25 − today   now"; one date less another is a number of days
+//   2024-12-25 − today   now" (قبل ٣ أيام، بعد ٢ أسبوع); one date less another is a number of days;
+//   days until 2024-12-25  "until" and "since" a date count the days from or to today. Hijri dates
+//                        ("15 رمضان 1445") are labels, and marked when worked with
 //   10:30 + 2 hours      clock times (10:30, 15:45, 3pm, 3:45 pm, ٣:٣٠ م) move by spans; one less
 //                        another is the time between them
 //   rent = 1,200         names a value; later lines use the name (rent × 12)
