@@ -3,7 +3,6 @@
 
 #include "MirvoApp/Base/UserFile.h"
 
-#include "Support/AppEnvironment.h"
 #include "Support/FullDisk.h"
 
 #include <QDir>
@@ -19,8 +18,6 @@
 #include <string>
 
 namespace {
-
-[[maybe_unused]] const bool environment = AppTest::useEnvironment();
 
 QByteArray contents(const QString& path) {
     QFile file(path);
