@@ -439,13 +439,18 @@ void NoteColumn::reconcile() {
         }
     }
 
-    const std::optional<std::size_t> lastText = notes_.lastTextIndex();
+    // The last paragraph stands tall to take clicks below the text, but only at the note's end: before a
+    // table the height would open a gap that pushes the table below the fold.
+    std::optional<std::size_t> tall = notes_.lastTextIndex();
+    if (tall && *tall + 1 != note.blocks.size()) {
+        tall.reset();
+    }
     const bool removable = !trashed && note.blocks.size() > 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const NoteBlock& block = note.blocks[i];
         if (auto* text = qobject_cast<TextBlockEditor*>(entries_[i].editor)) {
             text->setEditable(!trashed);
-            text->setMinHeight(lastText == i ? 440 : 34);
+            text->setMinHeight(tall == i ? 440 : 34);
             text->onDelete = nullptr;
             if (removable) {
                 text->onDelete = [this, id = block.id] {

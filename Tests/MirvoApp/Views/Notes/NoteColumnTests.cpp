@@ -5,6 +5,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/NotesController.h"
 #include "MirvoApp/Notes/RichTextControl.h"
@@ -143,7 +144,9 @@ TEST_F(EditorColumn, EditorsAreKeptByBlockAndLearnTheirPlace) {
     click(column()->addTableButton());
     settle();
     ASSERT_EQ(texts(), (std::vector<std::string>{"only one", "", "[table 2x2]"}));
-    EXPECT_EQ(textEditor(1)->minHeight(), 440) << "the last text block, not the last block";
+    // Before a table the last paragraph is no taller than any other: no gap opens above the table.
+    EXPECT_EQ(textEditor(1)->minHeight(), 34);
+    EXPECT_EQ(textEditor(0)->minHeight(), 34);
     EXPECT_EQ(column()->editors().size(), 3u);
 
     // Removing the middle block through its button: its editor goes, the others stay.
@@ -156,7 +159,24 @@ TEST_F(EditorColumn, EditorsAreKeptByBlockAndLearnTheirPlace) {
     EXPECT_TRUE(middle.isNull());
     EXPECT_EQ(texts(), (std::vector<std::string>{"only one", "[table 2x2]"}));
     EXPECT_EQ(textEditor(0), first);
-    EXPECT_EQ(first->minHeight(), 440);
+    EXPECT_EQ(first->minHeight(), 34) << "a table ends the note";
+}
+
+TEST_F(EditorColumn, ATableThatEndsTheNoteStandsRightUnderItsText) {
+    add({NoteBlock::text("Groceries plan"), NoteBlock::table(GridTable({"Item", "Cost"}, {{"Tea", "3"}}))});
+    open();
+    BlockEditor* text = column()->editors().at(0);
+    BlockEditor* table = column()->editors().at(1);
+    const int gap = table->geometry().top() - text->geometry().bottom();
+    EXPECT_LE(gap, Zoom::scaled(10, column()) + 1) << "only the blocks' spacing lies between them";
+    EXPECT_LT(text->height(), 100);
+
+    // A paragraph after the table takes the tall place again.
+    click(column()->addParagraphButton());
+    settle();
+    ASSERT_EQ(texts(), (std::vector<std::string>{"Groceries plan", "[table 1x2]", ""}));
+    EXPECT_EQ(textEditor(2)->minHeight(), 440);
+    EXPECT_EQ(textEditor(0)->minHeight(), 34);
 }
 
 TEST_F(EditorColumn, UndoRightAfterTypingUndoesTheRightThing) {
