@@ -23,8 +23,10 @@ QImage shoot(QWidget* widget, int width, const QString& name) {
     settle();
     int height = 800;
     if (auto* chrome = widget->findChild<PageChrome*>()) {
-        height = std::max(chrome->page()->heightForWidth(chrome->page()->width()),
-                          chrome->page()->sizeHint().height()) +
+        // The scroll area never makes the page shorter than its minimum, which counts wrapped texts at
+        // their narrowest.
+        height = std::max({chrome->page()->heightForWidth(chrome->page()->width()),
+                           chrome->page()->sizeHint().height(), chrome->page()->minimumSizeHint().height()}) +
                  24;
     }
     widget->resize(width, height);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -12,12 +13,17 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolButton>
 
 #include <algorithm>
 
 namespace {
 
 constexpr double bezelRadius = 6;
+// A push button's symbol and title: the space between them, and at least this much on either side of
+// the pair, in both reading directions.
+constexpr int symbolGap = 6;
+constexpr int labelPadding = 12;
 constexpr double boxRadius = 4;
 constexpr int indicatorSide = 16;
 constexpr int scrollBarExtent = 10;
@@ -37,8 +43,15 @@ QPainterPath rounded(const QRectF& rect, double radius) {
     return path;
 }
 
+/// Whether the control drawn with `option` has the focus and got it from the keyboard: a click gives a
+/// button the focus too, and a ring after every click would be noise.
+bool keyboardFocused(const QStyleOption* option) {
+    return enabledOf(option) && (option->state & QStyle::State_HasFocus) &&
+           (option->state & QStyle::State_KeyboardFocusChange);
+}
+
 /// The raised, rounded face of a push button or a pop-up: the card's family, a shade darker while the
-/// pointer is over it and darker again while pressed; an accent edge while it has the keyboard focus.
+/// pointer is over it and darker again while pressed; the focus ring while it has the keyboard focus.
 void drawBezel(QPainter* painter, const QRectF& rect, const QStyleOption* option) {
     const bool dark = darkOf(option);
     QColor fill = Theme::controlFill(dark);
@@ -54,9 +67,11 @@ void drawBezel(QPainter* painter, const QRectF& rect, const QStyleOption* option
         painter->setOpacity(0.55);
     }
     painter->fillPath(path, fill);
-    const bool focused = enabledOf(option) && (option->state & QStyle::State_HasFocus);
-    painter->setPen(QPen(focused ? Theme::accent() : Theme::controlBorder(dark), focused ? 1.5 : 1.0));
+    painter->setPen(QPen(Theme::controlBorder(dark), 1.0));
     painter->drawPath(path);
+    if (keyboardFocused(option)) {
+        Theme::paintFocusRing(*painter, rounded(rect, bezelRadius), dark);
+    }
     painter->restore();
 }
 
@@ -187,6 +202,27 @@ private:
     Qt::Orientation orientation_;
 };
 
+/// Qt keeps a window's keyboard focus cues (WA_KeyboardFocusChange) once a Tab has set them, through
+/// every later click; a mouse press here clears them, and repaints the control that showed the ring.
+class FocusCues final : public QObject {
+public:
+    explicit FocusCues(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            if (window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+                window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+                if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == window) {
+                    focused->update();
+                }
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QIcon ControlStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
@@ -207,6 +243,19 @@ void ControlStyle::install() {
     QApplication::setStyle(new ControlStyle);
 }
 
+void ControlStyle::polish(QApplication* application) {
+    QProxyStyle::polish(application);
+    if (focusCues_ == nullptr) {
+        focusCues_ = new FocusCues(application);
+        application->installEventFilter(focusCues_);
+    }
+}
+
+void ControlStyle::unpolish(QApplication* application) {
+    delete focusCues_;
+    QProxyStyle::unpolish(application);
+}
+
 void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
     switch (element) {
@@ -221,8 +270,9 @@ void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         return;
     }
     case PE_FrameFocusRect:
-        // Push buttons and pop-ups show the focus on their edge.
-        if (qobject_cast<const QPushButton*>(widget) || qobject_cast<const QComboBox*>(widget)) {
+        // Push buttons and pop-ups show the focus on their edge, symbol buttons around their symbol.
+        if (qobject_cast<const QPushButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+            qobject_cast<const QToolButton*>(widget)) {
             return;
         }
         break;
@@ -248,9 +298,64 @@ void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+void ControlStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element == CE_PushButtonLabel && button != nullptr && !button->icon.isNull() &&
+        !button->text.isEmpty() && !(button->features & QStyleOptionButton::HasMenu)) {
+        // The symbol and the title as one group, centred, the symbol first in reading order. Qt's own
+        // label centres the title in what the symbol leaves, which pushes it onto the trailing edge.
+        const QFontMetrics metrics(button->fontMetrics);
+        const int textWidth = metrics.horizontalAdvance(button->text) + 1;
+        const int iconWidth = button->iconSize.width();
+        const QRect area = option->rect;
+        const int group = iconWidth + symbolGap + textWidth;
+        const int start = area.left() + std::max(0, (area.width() - group) / 2);
+        const QRect iconBox(start, area.top() + (area.height() - button->iconSize.height()) / 2, iconWidth,
+                            button->iconSize.height());
+        const QRect textBox(iconBox.right() + 1 + symbolGap, area.top(),
+                            std::max(0, area.right() + 1 - (iconBox.right() + 1 + symbolGap)), area.height());
+        const bool enabled = enabledOf(option);
+        const QIcon::Mode mode = enabled ? QIcon::Normal : QIcon::Disabled;
+        const QIcon::State state = (option->state & State_On) ? QIcon::On : QIcon::Off;
+        const double ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        const QPixmap pixmap = button->icon.pixmap(button->iconSize, ratio, mode, state);
+        proxy()->drawItemPixmap(painter, visualRect(option->direction, area, iconBox), Qt::AlignCenter,
+                                pixmap);
+        proxy()->drawItemText(painter, visualRect(option->direction, area, textBox),
+                              visualAlignment(option->direction, Qt::AlignLeading | Qt::AlignVCenter) |
+                                  Qt::TextShowMnemonic,
+                              option->palette, enabled, button->text, QPalette::ButtonText);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+QSize ControlStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                                     const QWidget* widget) const {
+    QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+    if (type == CT_PushButton) {
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+            button != nullptr && !button->icon.isNull() && !button->text.isEmpty()) {
+            // The contents are the symbol, Qt's 4 pixels and the title: room for the wider gap, the
+            // padding on both sides and the bezel's edges.
+            const int frame = 2 * proxy()->pixelMetric(PM_DefaultFrameWidth, option, widget);
+            size.setWidth(
+                std::max(size.width(), contents.width() + (symbolGap - 4) + 1 + 2 * labelPadding + frame));
+        }
+    }
+    return size;
+}
+
 void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const {
     switch (control) {
+    case CC_ToolButton:
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (keyboardFocused(option)) {
+            Theme::paintFocusRing(*painter, rounded(option->rect, bezelRadius), darkOf(option));
+        }
+        return;
     case CC_ComboBox:
         if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
             if (combo->editable) {

@@ -6,7 +6,10 @@
 // clear track, as the sidebar has. Everything else is Fusion's. It follows the light or dark
 // appearance of each widget's palette.
 
+#include <QPointer>
 #include <QProxyStyle>
+
+class QApplication;
 
 class ControlStyle final : public QProxyStyle {
 public:
@@ -16,8 +19,19 @@ public:
     /// Makes the style the application's (the application takes ownership).
     static void install();
 
+    /// Watches the application's mouse presses: a click ends the keyboard's focus cues in its window,
+    /// so the focus ring shows only while the keyboard moves the focus.
+    void polish(QApplication* application) override;
+    void unpolish(QApplication* application) override;
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
@@ -26,4 +40,7 @@ public:
                     const QWidget* widget = nullptr) const override;
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+
+private:
+    QPointer<QObject> focusCues_;
 };

@@ -77,6 +77,9 @@ void CopyChip::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     painter.fillPath(path, Theme::withOpacity(tint_, copied() ? 0.24 : 0.12));
+    if (Theme::showsFocusRing(this)) {
+        Theme::paintFocusRing(painter, path, Theme::isDark(this));
+    }
 
     const QFont font = textFont();
     const QFontMetricsF metrics(font);

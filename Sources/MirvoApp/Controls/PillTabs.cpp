@@ -64,6 +64,11 @@ void Pill::paintEvent(QPaintEvent*) {
         path.addRoundedRect(box, pillRadius * zoom, pillRadius * zoom);
         painter.fillPath(path, tint_);
     }
+    if (Theme::showsFocusRing(this)) {
+        QPainterPath ring;
+        ring.addRoundedRect(box, pillRadius * zoom, pillRadius * zoom);
+        Theme::paintFocusRing(painter, ring, Theme::isDark(this));
+    }
     const QColor ink = selected_ ? QColor(Qt::white) : Theme::primaryText(Theme::isDark(this));
     const QFont font = Theme::font(Theme::Font::bodyBold, zoom);
     const QFontMetricsF metrics(font);

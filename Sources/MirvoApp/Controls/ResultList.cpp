@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -61,6 +62,116 @@ QString shownText(const ResultList::Display& display, const std::string& text) {
     return display ? display(toQString(text)) : Loc::t(text);
 }
 
+/// The width `label` needs to show its text without wrapping: its widest line, and its margins.
+int naturalWidth(const QLabel* label) {
+    if (label == nullptr || label->isHidden()) {
+        return 0;
+    }
+    const QFontMetricsF metrics(label->font());
+    double widest = 0;
+    for (const QString& line : label->text().split(u'\n')) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const QMargins margins = label->contentsMargins();
+    // A pixel to spare, as the label's own text layout rounds its lines.
+    return int(std::ceil(widest)) + 2 + margins.left() + margins.right() + 2 * label->margin();
+}
+
+/// The line of one row: the label column at the leading edge, the value and its mark at the trailing
+/// edge. The value takes the width it needs on one line, so numbers and dates never wrap, and the
+/// label column takes all the rest; only a value too wide to leave the label a fair share wraps.
+class RowLine final : public QLayout {
+public:
+    RowLine(QWidget* parent, QWidget* labelColumn, QLabel* label, QLabel* note, QLabel* value, QWidget* mark)
+        : QLayout(parent), label_(label), note_(note), value_(value) {
+        for (QWidget* widget : {labelColumn, static_cast<QWidget*>(value), mark}) {
+            addChildWidget(widget);
+            items_.push_back(new QWidgetItem(widget));
+        }
+    }
+    ~RowLine() override { qDeleteAll(items_); }
+
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override {
+        return index >= 0 && index < count() ? items_[std::size_t(index)] : nullptr;
+    }
+    QLayoutItem* takeAt(int index) override {
+        if (index < 0 || index >= count()) {
+            return nullptr;
+        }
+        QLayoutItem* item = items_[std::size_t(index)];
+        items_.erase(items_.begin() + index);
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override {
+        const Widths widths = split(width);
+        const QMargins margins = contentsMargins();
+        const int height =
+            std::max({items_[0]->heightForWidth(widths.label), items_[1]->heightForWidth(widths.value),
+                      items_[2]->sizeHint().height()});
+        return height + margins.top() + margins.bottom();
+    }
+
+    QSize sizeHint() const override {
+        const QMargins margins = contentsMargins();
+        const int width = labelNatural() + 2 * spacing() + valueNatural() + markWidth() + spacing() +
+                          margins.left() + margins.right();
+        return {width, heightForWidth(width)};
+    }
+
+    QSize minimumSize() const override {
+        const QMargins margins = contentsMargins();
+        const int width = 3 * spacing() + markWidth() + margins.left() + margins.right() + 2 * spacing();
+        return {width, heightForWidth(sizeHint().width())};
+    }
+
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        const QRect inner = rect.marginsRemoved(contentsMargins());
+        const Widths widths = split(rect.width());
+        const Qt::LayoutDirection direction = parentWidget()->layoutDirection();
+        const auto place = [&](QLayoutItem* item, int x, int width) {
+            const int height =
+                item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+            const QRect logical(x, inner.top(), width, height);
+            item->setGeometry(QStyle::visualRect(direction, inner, logical));
+        };
+        place(items_[0], inner.left(), widths.label);
+        const int markX = inner.right() + 1 - markWidth();
+        place(items_[2], markX, markWidth());
+        place(items_[1], markX - spacing() - widths.value, widths.value);
+    }
+
+private:
+    struct Widths {
+        int label;
+        int value;
+    };
+
+    int markWidth() const { return items_[2]->widget()->minimumWidth(); }
+    int labelNatural() const { return std::max(naturalWidth(label_), naturalWidth(note_)); }
+    int valueNatural() const { return naturalWidth(value_); }
+
+    Widths split(int width) const {
+        const QMargins margins = contentsMargins();
+        // Label, the flexible space between them (twice the spacing at least), value, spacing, mark.
+        const int room = std::max(0, width - margins.left() - margins.right() - markWidth() - 3 * spacing());
+        // The label keeps at least this much of the room, or what it needs when that is less.
+        const int labelShare = std::min(labelNatural(), int(room * 0.4));
+        const int value = std::min(valueNatural(), room - labelShare);
+        return {std::max(0, room - value), std::max(0, value)};
+    }
+
+    std::vector<QLayoutItem*> items_;
+    QLabel* label_;
+    QLabel* note_;
+    QLabel* value_;
+};
+
 QString clickToCopy(const QString& shown) {
     return Localizer::fill(Loc::t(QStringLiteral("Click to copy \u201C%@\u201D")), {shown});
 }
@@ -74,11 +185,6 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
                              const ResultList::Display& display)
     : QWidget(parent), weight_(row.weight), tint_(tint) {
     setObjectName(QStringLiteral("resultRow"));
-    auto* line = new QHBoxLayout(this);
-    const double vertical = row.weight == ResultRow::Weight::headline ? 10 : 7;
-    Zoom::setMargins(line, 0, vertical, 0, vertical);
-    Zoom::setSpacing(line, 14);
-
     labelColumn_ = new QWidget(this);
     labelColumn_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* column = new QVBoxLayout(labelColumn_);
@@ -89,6 +195,8 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     label_->setObjectName(QStringLiteral("resultLabel"));
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
+    // The column is wide: an English text on an Arabic page still starts at the page's leading edge.
+    PageParts::alignLeading(label_);
     Zoom::setFont(label_, labelFont(row.weight));
     if (row.weight == ResultRow::Weight::detail) {
         Theme::useSecondaryText(label_);
@@ -99,6 +207,7 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
         note_->setObjectName(QStringLiteral("resultNote"));
         note_->setTextFormat(Qt::PlainText);
         note_->setWordWrap(true);
+        PageParts::alignLeading(note_);
         Zoom::setFont(note_, Theme::Font::caption);
         Theme::useSecondaryText(note_);
         column->addWidget(note_);
@@ -131,11 +240,13 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     mark_->setObjectName(QStringLiteral("copyMark"));
     Zoom::setFixedWidth(mark_, 16);
 
-    line->addWidget(labelColumn_, 0, Qt::AlignTop);
-    // The flexible space: with the 14 points on either side it is never less than 12.
-    line->addStretch(1);
-    line->addWidget(value_, 0, Qt::AlignTop);
-    line->addWidget(mark_, 0, Qt::AlignTop);
+    auto* line = new RowLine(this, labelColumn_, label_, note_, value_, mark_);
+    const double vertical = row.weight == ResultRow::Weight::headline ? 10 : 7;
+    Zoom::setMargins(line, 0, vertical, 0, vertical);
+    Zoom::setSpacing(line, 14);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 
     const QString tip = clickToCopy(shown);
     setToolTip(tip);
@@ -255,6 +366,7 @@ ResultList::ResultList(AppModel& model, const QColor& tint, QString emptyMessage
     Zoom::setSpacing(buttonRow, 10);
     copyAll_ = new SymbolButton(QStringLiteral("doc.on.doc"), Loc::t("Copy all results"), buttons_);
     copyAll_->setObjectName(QStringLiteral("copyAllResults"));
+    copyAll_->keepWidthFor({Loc::t("Copied")});
     connect(copyAll_, &QPushButton::clicked, this, &ResultList::copyAll);
     save_ = new SymbolButton(QStringLiteral("tray.and.arrow.down"), Loc::t("Save to history"), buttons_);
     save_->setObjectName(QStringLiteral("saveToHistory"));

@@ -5,6 +5,11 @@
 #include "MirvoApp/Controls/Zoom.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
 
 SymbolButton::SymbolButton(QString symbol, const QString& text, QWidget* parent)
     : QPushButton(text, parent), symbol_(std::move(symbol)) {
@@ -17,6 +22,34 @@ void SymbolButton::setSymbol(const QString& symbol) {
         symbol_ = symbol;
         refresh();
     }
+}
+
+void SymbolButton::keepWidthFor(const QStringList& texts) {
+    widthTexts_ = texts;
+    widthTexts_.append(text());
+    updateGeometry();
+}
+
+QSize SymbolButton::sizeHint() const {
+    QSize size = QPushButton::sizeHint();
+    if (widthTexts_.isEmpty()) {
+        return size;
+    }
+    // Each title measured as the button measures its own: the symbol, 4 pixels, the title, then the
+    // style's frame around them.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QFontMetrics metrics(font());
+    for (const QString& other : widthTexts_) {
+        const QSize title = metrics.size(Qt::TextShowMnemonic, other);
+        const QSize contents(option.iconSize.width() + 4 + title.width(),
+                             std::max(option.iconSize.height(), title.height()));
+        option.text = other;
+        option.rect.setSize(contents);
+        size.setWidth(std::max(
+            size.width(), style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, this).width()));
+    }
+    return size;
 }
 
 bool SymbolButton::event(QEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 
 class SymbolButton : public QPushButton {
     Q_OBJECT
@@ -16,6 +17,12 @@ public:
     const QString& symbol() const { return symbol_; }
     void setSymbol(const QString& symbol);
 
+    /// Keeps the button as wide as the widest of its present title and `texts` (the titles it shows in
+    /// turn, such as "Copied" after a copy), so a change of title never moves the buttons beside it.
+    void keepWidthFor(const QStringList& texts);
+
+    QSize sizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
 
@@ -23,4 +30,5 @@ private:
     void refresh();
 
     QString symbol_;
+    QStringList widthTexts_;
 };

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPointer>
 #include <QSet>
@@ -305,6 +307,24 @@ QColor controlFill(bool dark) {
 
 QColor controlBorder(bool dark) {
     return dark ? grey(1.0, 0.16) : grey(0.0, 0.18);
+}
+
+bool showsFocusRing(const QWidget* widget) {
+    return widget != nullptr && widget->hasFocus() &&
+           widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void paintFocusRing(QPainter& painter, const QPainterPath& shape, bool dark) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    // Strokes are centred on the outline: clipped to the shape, only their inner halves show.
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.setPen(QPen(cardFill(dark), 7.0));
+    painter.drawPath(shape);
+    painter.setPen(QPen(dark ? accent().lighter(135) : accent(), 5.0));
+    painter.drawPath(shape);
+    painter.restore();
 }
 
 QColor scrollHandle(bool dark) {

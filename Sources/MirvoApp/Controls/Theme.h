@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+class QPainter;
+class QPainterPath;
 class QPalette;
 class QWidget;
 
@@ -107,6 +109,13 @@ std::vector<TextPair> textPairs(bool dark);
 QColor controlFill(bool dark);
 QColor controlBorder(bool dark);
 QColor scrollHandle(bool dark);
+
+/// Whether `widget` shows the keyboard focus ring: it has the focus, and its window's latest focus
+/// change came from the keyboard (Tab, a shortcut), not from a click.
+bool showsFocusRing(const QWidget* widget);
+/// The keyboard focus ring along the inside of `shape`: an accent line with a thin line of the card's
+/// fill inside it, so it stands out on a clear control and on a filled one alike.
+void paintFocusRing(QPainter& painter, const QPainterPath& shape, bool dark);
 
 /// Shows a label's text (and a line edit's) in the secondary colour of its appearance, and keeps it
 /// so when the window switches between light and dark.

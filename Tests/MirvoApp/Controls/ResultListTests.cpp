@@ -108,6 +108,68 @@ TEST_F(ResultListTest, RowsAreStyledByWeightAndTone) {
               Loc::t(QStringLiteral("Click to copy \u201C%@\u201D")).replace("%@", "1,250.50"));
 }
 
+TEST_F(ResultListTest, TheLabelTakesTheWidthTheValueDoesNotNeed) {
+    // A card of 875: labels and notes stay on one line, values and dates are never wrapped, and the
+    // label starts at the page's leading edge in both directions.
+    make().setRows({ResultRow("Value plus that percentage", "1,350",
+                              std::string("Absolute difference (B − A)"), Weight::primary),
+                    ResultRow("Date", "Thursday, 17 December 2026", std::nullopt, Weight::headline),
+                    ResultRow("Payments", "60", std::nullopt, Weight::detail)});
+    window.resize(875, 500);
+    list->resize(875, 500);
+    show();
+    const auto oneLine = [](const QLabel* label) {
+        return label->height() - label->contentsMargins().top() <
+               2 * QFontMetrics(label->font()).lineSpacing();
+    };
+    const bool rtl = list->layoutDirection() == Qt::RightToLeft;
+    for (ResultRowView* view : list->rowViews()) {
+        EXPECT_TRUE(oneLine(view->labelText())) << view->labelText()->text().toStdString();
+        EXPECT_TRUE(oneLine(view->valueText())) << view->valueText()->text().toStdString();
+        if (view->noteText() != nullptr) {
+            EXPECT_TRUE(oneLine(view->noteText()));
+        }
+        const QRect label =
+            view->labelText()->geometry().translated(view->labelText()->parentWidget()->pos());
+        const QRect value = view->valueText()->geometry();
+        const QRect mark = view->mark()->geometry();
+        // label, space, value, mark, from the leading edge to the trailing one
+        if (rtl) {
+            EXPECT_GE(label.left(), value.right() + 14);
+            EXPECT_GT(value.left(), mark.right());
+            EXPECT_LE(view->width() - 1 - label.right(), 1);
+        } else {
+            EXPECT_LE(label.right() + 14, value.left());
+            EXPECT_LT(value.right(), mark.left());
+            EXPECT_LE(label.left(), 1);
+        }
+        // the mark at the trailing edge
+        EXPECT_LE(rtl ? mark.left() : view->width() - 1 - mark.right(), 1);
+        // the row is as tall as its parts at this width
+        EXPECT_GE(view->height(), std::max(label.bottom(), value.bottom()));
+    }
+    // A narrow card wraps the label before the value.
+    window.resize(300, 600);
+    list->resize(300, 600);
+    ControlsTest::settle();
+    const ResultRowView* first = list->rowViews()[0];
+    EXPECT_TRUE(oneLine(first->valueText()));
+    EXPECT_FALSE(oneLine(first->labelText()));
+    EXPECT_GE(first->height(), first->labelText()->parentWidget()->geometry().bottom());
+}
+
+TEST_F(ResultListTest, CopyingAllKeepsTheButtonsWhereTheyAre) {
+    make().setRows(loanRows());
+    show();
+    const QRect copy = list->copyAllButton()->geometry();
+    const QRect save = list->saveButton()->geometry();
+    list->copyAll();
+    ControlsTest::settle();
+    ASSERT_EQ(list->copiedRow(), QString::fromLatin1(ResultList::allMarker));
+    EXPECT_EQ(list->copyAllButton()->geometry(), copy);
+    EXPECT_EQ(list->saveButton()->geometry(), save);
+}
+
 TEST_F(ResultListTest, AnEmptyListShowsOnlyItsEmptyTextAndSavesNothing) {
     make();
     show();

@@ -18,6 +18,7 @@
 #include "MirvoApp/Views/Calendar/CalendarGrids.h"
 #include "MirvoApp/Views/Calendar/CalendarKeys.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,6 +55,19 @@ void CalendarCopyButton::setSymbol(const QString& symbol) {
         symbol_ = symbol;
         refreshIcon();
     }
+}
+
+QSize CalendarCopyButton::sizeHint() const {
+    QSize size = QToolButton::sizeHint();
+    // Measured as the tool button measures its own title.
+    const QFontMetrics metrics(font());
+    const auto measure = [&metrics](const QString& title) {
+        return metrics.size(Qt::TextShowMnemonic, title).width();
+    };
+    const int shown = measure(text());
+    const int widest = std::max({shown, measure(CalendarView::tr("Copy table")), measure(Loc::t("Copied"))});
+    size.rwidth() += widest - shown;
+    return size;
 }
 
 bool CalendarCopyButton::event(QEvent* event) {
@@ -225,6 +240,7 @@ Card* CalendarView::makeMarkedCard() {
     auto* copies = new WrappingRow(8);
     copyMarked_ = new SymbolButton(QStringLiteral("tablecells"), QString(), copies);
     copyMarked_->setObjectName(QStringLiteral("copyMarked"));
+    copyMarked_->keepWidthFor({tr("Copy month, marked"), Loc::t("Copied")});
     copyMarked_->setToolTip(tr("The month grid with these days highlighted and the event underneath"));
     copyList_ = new QPushButton(tr("Copy as a list"), copies);
     copyList_->setObjectName(QStringLiteral("copyList"));

@@ -39,6 +39,8 @@ class CalendarCopyButton final : public QToolButton {
 public:
     explicit CalendarCopyButton(QWidget* parent = nullptr);
     void setSymbol(const QString& symbol);
+    /// As wide as the wider of its two titles, so the copy's "Copied" moves nothing beside it.
+    QSize sizeHint() const override;
 
 protected:
     bool event(QEvent* event) override;

@@ -161,6 +161,7 @@ CurrencySection::CurrencySection(AppModel& model, std::shared_ptr<Scheduler> sch
     Zoom::setSpacing(lines, 8);
     auto* controls = new WrappingRow(10);
     refresh_ = new SymbolButton(QStringLiteral("arrow.clockwise"), tr("Refresh rates"));
+    refresh_->keepWidthFor({tr("Refreshing\u2026")});
     refresh_->setObjectName(QStringLiteral("refreshRates"));
     refresh_->setToolTip(tr("Fetch today's rates"));
     Zoom::setFont(refresh_, Theme::Font::body);

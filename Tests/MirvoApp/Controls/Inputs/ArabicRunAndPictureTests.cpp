@@ -44,6 +44,8 @@ TEST(Pictures, DateInputWithItsOpenMonthGrid) {
     if (folder.isEmpty()) {
         GTEST_SKIP() << "MIRVO_SHOTS is not set";
     }
+    // The first picture test to run makes the folder.
+    ASSERT_TRUE(QDir().mkpath(folder));
     const auto clock = std::make_shared<ManualScheduler>(day(2026, 9, 8) + 3600);
     QWidget page;
     page.setAutoFillBackground(true);

@@ -214,10 +214,23 @@ TEST_F(CalendarPage, TilesSelectMarkAndOfferTheirMenu) {
     EXPECT_EQ(clipboardFormats(), QStringList{QStringLiteral("text/plain")});
     EXPECT_EQ(QApplication::clipboard()->text(), longDate);
     EXPECT_FALSE(calendar.copied()); // copying a date gives no feedback
+    // "Copied" moves none of the buttons beside the copy button, nor the header's copy button
+    settle();
+    const std::vector<QWidget*> copies{page.copyMarkedButton(), page.copyListButton(),
+                                       page.copyMarkedImageButton(), page.unmarkAllButton(),
+                                       page.copyButton()};
+    std::vector<QRect> before;
+    for (QWidget* button : copies) {
+        before.push_back(button->geometry());
+    }
     menu.actions()[4]->trigger();
     EXPECT_EQ(clipboardFormats().first(), QStringLiteral("text/html"));
     EXPECT_TRUE(calendar.copied());
     EXPECT_EQ(page.copyMarkedButton()->text(), Loc::t("Copied"));
+    settle();
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        EXPECT_EQ(copies[i]->geometry(), before[i]) << copies[i]->objectName().toStdString();
+    }
 
     click(page.unmarkAllButton());
     EXPECT_FALSE(page.markedCard()->isVisible());
