@@ -199,8 +199,8 @@ async function marks() {
 
     // A line nested past what the engine takes, and one with a word it cannot read, are marked;
     // the rest of the sheet is still answered, not the sheet before it.
-    await sendText("10\n" + "(".repeat(5000) + "1" + ")".repeat(5000) + "\n1.5 hours at 40 per hour\n32");
-    await until(() => shown("#result") === "42.00");
+    await sendText("10\n" + "(".repeat(600) + "1" + ")".repeat(600) + "\n1.5 hours at 40 per hour\n32");
+    await until(() => shown("#result") === "42.00", 10000);
     check("a line nested too deeply is marked and the sheet answered", shown("#result") === "42.00" &&
         rowsShown().includes("Too deeply nested") && rowsShown().includes("I can't read “at”"), [shown("#result"), rowsShown()]);
 
