@@ -28,6 +28,10 @@ public:
     /// The tile of `module`, `side` points square, drawn at `scale` device pixels per point. Safe on
     /// any thread: the sidebar's tiles are drawn beside the main thread while the window is built.
     static QImage tile(Module module, int side, double scale, Qt::LayoutDirection direction);
+    /// Draws a tile of `systemImage` on `tint` filling `tile`, as the widget draws itself (for rows that
+    /// are drawn without a widget each).
+    static void paintTile(QPainter& painter, const QRectF& tile, const QString& systemImage,
+                          const QColor& tint, Qt::LayoutDirection direction);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -37,9 +41,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    static void paintTile(QPainter& painter, const QRectF& tile, const QString& systemImage,
-                          const QColor& tint, Qt::LayoutDirection direction);
-
     QString systemImage_;
     QColor tint_;
     double size_;

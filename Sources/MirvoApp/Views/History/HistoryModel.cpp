@@ -47,6 +47,7 @@ void HistoryModel::reload() {
     const std::string module = toStdString(moduleFilter_);
     entries_ = model_.store().history(module.empty() ? std::nullopt : std::optional<std::string_view>(module),
                                       toStdString(search_), limit);
+    ++generation_;
     emit changed();
 }
 

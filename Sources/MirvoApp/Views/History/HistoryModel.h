@@ -37,6 +37,8 @@ public:
     const std::vector<HistoryEntry>& entries() const { return entries_; }
     bool isExpanded(std::int64_t id) const { return expanded_.contains(id); }
     bool confirmingClear() const { return confirmingClear_; }
+    /// Counts the reads of the list, so a view can tell a new list from a change of its flags.
+    std::uint64_t generation() const { return generation_; }
     /// The entry whose copy button shows the check mark.
     std::optional<std::int64_t> copiedEntry() const;
 
@@ -85,5 +87,6 @@ private:
     std::vector<HistoryEntry> entries_;
     std::set<std::int64_t> expanded_;
     bool confirmingClear_ = false;
+    std::uint64_t generation_ = 0;
     CopyMark* copyMark_;
 };

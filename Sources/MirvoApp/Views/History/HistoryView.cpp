@@ -20,11 +20,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-using PageParts::plainSymbolButton;
 
 HistoryView::HistoryView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> scheduler)
     : ModulePage(Module::history, parent), model_(new HistoryModel(model, std::move(scheduler), this)) {
@@ -71,9 +71,13 @@ HistoryView::HistoryView(AppModel& model, QWidget* parent, std::shared_ptr<Sched
     page->addWidget(find);
 
     list_ = new QWidget;
-    listLayout_ = new QVBoxLayout(list_);
-    listLayout_->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(listLayout_, 18);
+    auto* listLayout = new QVBoxLayout(list_);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    makeEmptyCard();
+    listLayout->addWidget(empty_);
+    entries_ = new HistoryList(*model_, list_);
+    listLayout->addWidget(entries_);
     page->addWidget(list_);
     page->addStretch(1);
 
@@ -81,6 +85,13 @@ HistoryView::HistoryView(AppModel& model, QWidget* parent, std::shared_ptr<Sched
     connect(filter_, &QComboBox::currentIndexChanged, this,
             [this](int index) { model_->setModuleFilter(filter_->itemData(index).toString()); });
     connect(clear_, &QPushButton::clicked, model_, &HistoryModel::requestClear);
+    QScrollArea* scroll = chrome()->scrollArea();
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryView::fillScreen);
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &HistoryView::fillScreen);
+    connect(entries_, &HistoryList::wantsVisible, this, [this, scroll](const QRect& rect) {
+        const QPoint top = entries_->viewport()->mapTo(scroll->widget(), rect.topLeft());
+        scroll->ensureVisible(top.x(), top.y() + rect.height() / 2, 0, rect.height() / 2);
+    });
     follow(model_);
 }
 
@@ -88,145 +99,51 @@ void HistoryView::appear() {
     model_->reload();
 }
 
-QWidget* HistoryView::entryCard(std::int64_t id) const {
-    return list_->findChild<QWidget*>(QStringLiteral("entry-%1").arg(id), Qt::FindDirectChildrenOnly);
-}
-
 void HistoryView::refresh() {
     clearSearch_->setVisible(!model_->search().isEmpty());
     count_->setText(model_->countLine());
     clear_->setEnabled(model_->canClear());
-    rebuildList();
+    const bool empty = model_->entries().empty();
+    if (model_->generation() != shownGeneration_) {
+        shownGeneration_ = model_->generation();
+        entries_->reload();
+    } else {
+        entries_->refreshEntries();
+    }
+    emptyHeading_->setText(model_->emptyHeading());
+    emptyExplanation_->setText(model_->emptyExplanation());
+    empty_->setVisible(empty);
+    entries_->setVisible(!empty);
     if (model_->confirmingClear() && !confirmation_) {
         showConfirmation();
     }
 }
 
-void HistoryView::rebuildList() {
-    while (QLayoutItem* item = listLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+void HistoryView::fillScreen() {
+    const QScrollArea* scroll = chrome()->scrollArea();
+    const int seen = scroll->verticalScrollBar()->value() + 2 * scroll->viewport()->height();
+    while (entries_->isVisible() &&
+           entries_->mapTo(scroll->widget(), QPoint(0, entries_->height())).y() < seen &&
+           entries_->showMore()) {
     }
-    if (model_->entries().empty()) {
-        listLayout_->addWidget(makeEmptyCard());
-    } else {
-        for (const HistoryEntry& entry : model_->entries()) {
-            listLayout_->addWidget(makeEntryCard(entry));
-        }
-    }
-    Zoom::refresh(list_);
 }
 
-QWidget* HistoryView::makeEmptyCard() {
+void HistoryView::makeEmptyCard() {
     auto* card = new Card(std::nullopt, std::nullopt, Theme::accent(), list_);
     card->setObjectName(QStringLiteral("empty"));
     QVBoxLayout* column = card->contentLayout();
     Zoom::setSpacing(column, 6);
-    auto* heading = new QLabel(model_->emptyHeading());
-    heading->setObjectName(QStringLiteral("heading"));
-    Zoom::setFont(heading, Theme::Font::title);
-    auto* explanation = new QLabel(model_->emptyExplanation());
-    explanation->setObjectName(QStringLiteral("explanation"));
-    explanation->setWordWrap(true);
-    Zoom::setFont(explanation, Theme::Font::body);
-    Theme::useSecondaryText(explanation);
-    column->addWidget(heading);
-    column->addWidget(explanation);
-    return card;
-}
-
-QWidget* HistoryView::makeEntryCard(const HistoryEntry& entry) {
-    const QColor tint = HistoryModel::tintOf(entry);
-    const QColor secondary = Theme::secondaryText(Theme::isDark(this));
-    const std::int64_t id = entry.id;
-
-    auto* card = new Card(std::nullopt, std::nullopt, Theme::accent(), list_);
-    card->setObjectName(QStringLiteral("entry-%1").arg(id));
-    QVBoxLayout* body = card->contentLayout();
-
-    auto* top = new QWidget;
-    auto* topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(topLayout, 12);
-    topLayout->addWidget(new ModuleGlyph(HistoryModel::symbolOf(entry), tint, 28, top), 0, Qt::AlignTop);
-
-    auto* texts = new QWidget(top);
-    auto* textColumn = new QVBoxLayout(texts);
-    textColumn->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(textColumn, 3);
-    auto* title = new QLabel(Loc::isolated(Loc::user(toQString(entry.title))), texts);
-    title->setObjectName(QStringLiteral("title"));
-    title->setWordWrap(true);
-    Zoom::setFont(title, Theme::Font::bodyBold);
-    auto* summary = new QLabel(Loc::isolated(Loc::user(toQString(entry.summary))), texts);
-    summary->setObjectName(QStringLiteral("summary"));
-    summary->setWordWrap(true);
-    Zoom::setFont(summary, Theme::Font::value);
-    Theme::useTextColor(summary, tint);
-    auto* date = new QLabel(model_->dateLine(entry), texts);
-    date->setObjectName(QStringLiteral("date"));
-    Zoom::setFont(date, Theme::Font::caption);
-    Theme::useSecondaryText(date);
-    for (QLabel* label : {title, summary, date}) {
-        PageParts::alignLeading(label);
-    }
-    textColumn->addWidget(title);
-    textColumn->addWidget(summary);
-    textColumn->addWidget(date);
-    topLayout->addWidget(texts, 1, Qt::AlignTop);
-
-    auto* buttons = new QWidget(top);
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(buttonRow, 4);
-    const bool copied = model_->copiedEntry() == id;
-    const bool open = model_->isExpanded(id);
-    auto* pin = plainSymbolButton(QStringLiteral("pin"), entry.pinned ? "pin.fill" : "pin",
-                                  entry.pinned ? tint : secondary,
-                                  entry.pinned ? Loc::t("Unpin") : Loc::t("Pin to the top"), buttons);
-    auto* copy = plainSymbolButton(QStringLiteral("copy"), copied ? "checkmark" : "doc.on.doc",
-                                   copied ? tint : secondary, Loc::t("Copy the full result"), buttons);
-    auto* details =
-        plainSymbolButton(QStringLiteral("details"), open ? "chevron.up" : "chevron.down", secondary,
-                          open ? Loc::t("Hide details") : Loc::t("Show details"), buttons);
-    auto* remove = plainSymbolButton(QStringLiteral("delete"), QStringLiteral("trash"), secondary,
-                                     Loc::t("Delete this entry"), buttons);
-    for (QToolButton* button : {pin, copy, details, remove}) {
-        buttonRow->addWidget(button);
-    }
-    // The card is rebuilt by these actions, so each runs after the click has been delivered.
-    connect(
-        pin, &QToolButton::clicked, model_, [this, id] { model_->togglePinned(id); }, Qt::QueuedConnection);
-    connect(
-        copy, &QToolButton::clicked, model_, [this, id] { model_->copy(id); }, Qt::QueuedConnection);
-    connect(
-        details, &QToolButton::clicked, model_, [this, id] { model_->toggleExpanded(id); },
-        Qt::QueuedConnection);
-    connect(
-        remove, &QToolButton::clicked, model_, [this, id] { model_->deleteEntry(id); }, Qt::QueuedConnection);
-    topLayout->addWidget(buttons, 0, Qt::AlignTop);
-    body->addWidget(top);
-
-    if (open) {
-        body->addWidget(PageParts::divider(0.4, card));
-        // Line by line: each line of a result is a label and its value, translated and isolated alone.
-        auto* detail = new QLabel(Loc::isolated(Loc::userLines(toQString(entry.detail))), card);
-        detail->setObjectName(QStringLiteral("detail"));
-        detail->setWordWrap(true);
-        detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        detail->setTextFormat(Qt::PlainText);
-        // The monospaced face of the interface's own family, with its Arabic face for Arabic lines.
-        QFont mono = Theme::systemFont(13, QFont::Normal, Zoom::of(this));
-        mono.setStyleHint(QFont::Monospace);
-        mono.setFamilies({QStringLiteral("Noto Sans Mono"), QStringLiteral("Noto Sans Arabic")});
-        detail->setFont(mono);
-        PageParts::alignLeading(detail);
-        body->addWidget(detail);
-    }
-    return card;
+    emptyHeading_ = new QLabel;
+    emptyHeading_->setObjectName(QStringLiteral("heading"));
+    Zoom::setFont(emptyHeading_, Theme::Font::title);
+    emptyExplanation_ = new QLabel;
+    emptyExplanation_->setObjectName(QStringLiteral("explanation"));
+    emptyExplanation_->setWordWrap(true);
+    Zoom::setFont(emptyExplanation_, Theme::Font::body);
+    Theme::useSecondaryText(emptyExplanation_);
+    column->addWidget(emptyHeading_);
+    column->addWidget(emptyExplanation_);
+    empty_ = card;
 }
 
 void HistoryView::showConfirmation() {

@@ -1,10 +1,11 @@
 #pragma once
 
 // The page of saved results: a search box and a module filter, the count line and "Clear unpinned",
-// then one card per entry with its pin, copy, details and delete buttons, or a card saying why the list
-// is empty. The page draws what its HistoryModel holds and rebuilds the entry cards whenever it changes.
+// then one card per entry with its pin, copy, details and delete buttons (drawn by the HistoryList), or
+// a card saying why the list is empty. The page draws what its HistoryModel holds.
 
 #include "MirvoApp/Controls/ModulePage.h"
+#include "MirvoApp/Views/History/HistoryList.h"
 #include "MirvoApp/Views/History/HistoryModel.h"
 
 #include <QMessageBox>
@@ -38,18 +39,17 @@ public:
     QPushButton* clearButton() const { return clear_; }
     /// The open confirmation of "Clear unpinned", if any.
     QMessageBox* confirmation() const { return confirmation_; }
-    /// The cards below "Find": the empty-state card, or one card per entry.
+    /// The cards below "Find": the empty-state card, or the list of entries.
     QWidget* listArea() const { return list_; }
-    /// The card of an entry on show; its buttons are named "pin", "copy", "details" and "delete".
-    QWidget* entryCard(std::int64_t id) const;
+    HistoryList* entries() const { return entries_; }
 
 private:
     void refresh() override;
     void appear() override;
-    void rebuildList();
-    QWidget* makeEntryCard(const HistoryEntry& entry);
-    QWidget* makeEmptyCard();
+    void makeEmptyCard();
     void showConfirmation();
+    /// Hands the list more rows while its end is less than a screen below what the page shows.
+    void fillScreen();
 
     HistoryModel* model_;
     QLineEdit* search_;
@@ -58,6 +58,10 @@ private:
     QLabel* count_;
     QPushButton* clear_;
     QWidget* list_;
-    QVBoxLayout* listLayout_;
+    QWidget* empty_ = nullptr;
+    QLabel* emptyHeading_ = nullptr;
+    QLabel* emptyExplanation_ = nullptr;
+    HistoryList* entries_;
+    std::uint64_t shownGeneration_ = 0;
     QPointer<QMessageBox> confirmation_;
 };

@@ -11,7 +11,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
+
+#include "MirvoApp/Controls/PageChrome.h"
 
 #include <string>
 #include <vector>
@@ -51,29 +56,56 @@ protected:
         return all.empty() ? 0 : all.front().id;
     }
 
-    /// The titles on show, top to bottom, read from the cards.
+    /// The titles on show, top to bottom, as the list's rows draw them.
     std::vector<std::string> shownTitles() const {
         std::vector<std::string> titles;
-        for (const HistoryEntry& entry : view->model().entries()) {
-            QWidget* card = view->entryCard(entry.id);
-            EXPECT_NE(card, nullptr);
-            if (card) {
-                // The order is what counts here, not the isolation marks around a Latin title in Arabic.
-                QString title = card->findChild<QLabel*>(QStringLiteral("title"))->text();
-                title.remove(QChar(0x2068)).remove(QChar(0x2069));
-                titles.push_back(title.toStdString());
-            }
+        HistoryList& list = *view->entries();
+        for (int row = 0; row < list.listModel().rowCount(); ++row) {
+            // The order is what counts here, not the isolation marks around a Latin title in Arabic.
+            QString title = list.delegate().title(list.listModel().entry(row));
+            title.remove(QChar(0x2068)).remove(QChar(0x2069));
+            titles.push_back(title.toStdString());
         }
         return titles;
+    }
+
+    const HistoryEntry& entryOf(std::int64_t id) const {
+        for (const HistoryEntry& entry : view->model().entries()) {
+            if (entry.id == id) {
+                return entry;
+            }
+        }
+        ADD_FAILURE() << "entry " << id << " is not on show";
+        static const HistoryEntry none;
+        return none;
+    }
+
+    static HistoryDelegate::Button buttonNamed(const char* name) {
+        for (const HistoryDelegate::Button button : HistoryDelegate::buttons) {
+            if (HistoryDelegate::nameOf(button) == QString::fromLatin1(name)) {
+                return button;
+            }
+        }
+        ADD_FAILURE() << name;
+        return HistoryDelegate::Button::pin;
+    }
+
+    /// What an entry's button shows now.
+    HistoryDelegate::Face face(std::int64_t id, const char* name) const {
+        return view->entries()->delegate().face(entryOf(id), buttonNamed(name));
+    }
+
+    /// A left click on an entry's button where it is drawn, as a person clicks it.
+    void press(std::int64_t id, const char* name) const {
+        const QRect rect = view->entries()->buttonRect(id, buttonNamed(name));
+        ASSERT_FALSE(rect.isEmpty()) << name;
+        QTest::mouseClick(view->entries()->viewport(), Qt::LeftButton, {}, rect.center());
+        settle();
     }
 
     QString emptyHeading() const {
         auto* heading = view->listArea()->findChild<QLabel*>(QStringLiteral("heading"));
         return heading && heading->isVisible() ? heading->text() : QString();
-    }
-
-    QToolButton* button(std::int64_t id, const char* name) const {
-        return view->entryCard(id)->findChild<QToolButton*>(QString::fromLatin1(name));
     }
 
     void TearDown() override {
@@ -143,14 +175,14 @@ TEST_F(HistoryPage, PinningMovesAnEntryToTheTopAndUnpinningPutsItBackByItsTime) 
     add("loan", "Newest", 1'700'000'200);
     open();
     EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Newest", "Middle", "Oldest"}));
-    EXPECT_EQ(button(oldest, "pin")->property("symbol").toString(), QStringLiteral("pin"));
+    EXPECT_EQ(face(oldest, "pin").symbol, QStringLiteral("pin"));
 
-    click(button(oldest, "pin"));
+    press(oldest, "pin");
     EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Oldest", "Newest", "Middle"}));
-    EXPECT_EQ(button(oldest, "pin")->property("symbol").toString(), QStringLiteral("pin.fill"));
-    EXPECT_EQ(button(oldest, "pin")->toolTip(), Loc::t("Unpin"));
+    EXPECT_EQ(face(oldest, "pin").symbol, QStringLiteral("pin.fill"));
+    EXPECT_EQ(face(oldest, "pin").help, Loc::t("Unpin"));
 
-    click(button(oldest, "pin"));
+    press(oldest, "pin");
     EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Newest", "Middle", "Oldest"}));
 }
 
@@ -187,9 +219,8 @@ TEST_F(HistoryPage, AResultRecordedOnAnotherPageAppearsWithoutAnyAction) {
                   {ResultRow("Result", "25", std::nullopt, ResultRow::Weight::headline)});
     settle();
     ASSERT_EQ(page.model().entries().size(), 1U);
-    QWidget* card = page.entryCard(page.model().entries().front().id);
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("summary"))->text(), Loc::t("Result: 25"));
+    ASSERT_EQ(page.entries()->listModel().rowCount(), 1);
+    EXPECT_EQ(page.entries()->delegate().summary(page.model().entries().front()), Loc::t("Result: 25"));
     EXPECT_EQ(page.countLabel()->text(), Loc::t("1 shown · 1 saved in total"));
 }
 
@@ -197,7 +228,7 @@ TEST_F(HistoryPage, DeletingAnEntryRemovesItFromTheStoreAtOnce) {
     const auto gone = add("percent", "Gone", 1'700'000'000);
     add("percent", "Stays", 1'700'000'100);
     open();
-    click(button(gone, "delete"));
+    press(gone, "delete");
     EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Stays"}));
     EXPECT_EQ(store->historyCount(), 1);
 }
@@ -206,36 +237,43 @@ TEST_F(HistoryPage, CopyingPutsTheStoredDetailOnTheClipboardAndMarksOnlyTheLates
     const auto first = add("percent", "First", 1'700'000'000);
     const auto second = add("percent", "Second", 1'700'000'100);
     open();
-    click(button(first, "copy"));
+    press(first, "copy");
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Result: First\nMore: 1"));
-    EXPECT_EQ(button(first, "copy")->property("symbol").toString(), QStringLiteral("checkmark"));
+    EXPECT_EQ(face(first, "copy").symbol, QStringLiteral("checkmark"));
 
     clock->advance(0.3);
-    click(button(second, "copy"));
+    press(second, "copy");
     settle();
-    EXPECT_EQ(button(first, "copy")->property("symbol").toString(), QStringLiteral("doc.on.doc"));
-    EXPECT_EQ(button(second, "copy")->property("symbol").toString(), QStringLiteral("checkmark"));
+    EXPECT_EQ(face(first, "copy").symbol, QStringLiteral("doc.on.doc"));
+    EXPECT_EQ(face(second, "copy").symbol, QStringLiteral("checkmark"));
     clock->advance(0.3); // the first copy's reset falls due here and must not clear the second
     settle();
-    EXPECT_EQ(button(second, "copy")->property("symbol").toString(), QStringLiteral("checkmark"));
+    EXPECT_EQ(face(second, "copy").symbol, QStringLiteral("checkmark"));
     clock->advance(0.25);
     settle();
-    EXPECT_EQ(button(second, "copy")->property("symbol").toString(), QStringLiteral("doc.on.doc"));
+    EXPECT_EQ(face(second, "copy").symbol, QStringLiteral("doc.on.doc"));
 }
 
 TEST_F(HistoryPage, OpenedDetailsStayOpenAcrossFilterChanges) {
     const auto entry = add("percent", "Percent", 1'700'000'000);
     HistoryView& page = open();
-    EXPECT_EQ(page.entryCard(entry)->findChild<QLabel*>(QStringLiteral("detail")), nullptr);
-    click(button(entry, "details"));
-    EXPECT_EQ(button(entry, "details")->toolTip(), Loc::t("Hide details"));
+    EXPECT_EQ(page.entries()->detailLabel(entry), nullptr);
+    const int closedHeight = page.entries()->height();
+    press(entry, "details");
+    EXPECT_EQ(face(entry, "details").help, Loc::t("Hide details"));
+    EXPECT_GT(page.entries()->height(), closedHeight);
     page.moduleFilter()->setCurrentIndex(page.moduleFilter()->findData(QStringLiteral("loan")));
     settle();
-    EXPECT_EQ(page.entryCard(entry), nullptr);
+    EXPECT_EQ(page.entries()->rowOf(entry), -1);
     page.moduleFilter()->setCurrentIndex(0);
     settle();
-    auto* detail = page.entryCard(entry)->findChild<QLabel*>(QStringLiteral("detail"));
+    QLabel* detail = page.entries()->detailLabel(entry);
     ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_TRUE(detail->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // The detail lies inside its card, below the buttons.
+    EXPECT_GT(detail->geometry().top(),
+              page.entries()->buttonRect(entry, HistoryDelegate::Button::details).bottom());
     EXPECT_EQ(detail->text(),
               Loc::arabic() ? QStringLiteral("النتيجة: \u2068Percent\u2069\n\u2068More: \u20681\u2069\u2069")
                             : QStringLiteral("Result: Percent\nMore: 1"));
@@ -253,10 +291,14 @@ TEST_F(HistoryPage, MixedDirectionTextIsSetApartAndEachDetailLineTranslated) {
     ASSERT_TRUE(store->addHistory(entry));
     HistoryView& page = open();
     const std::int64_t id = page.model().entries().front().id;
-    click(button(id, "details"));
-    QWidget* card = page.entryCard(id);
-    const auto text = [card](const char* name) {
-        return card->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    press(id, "details");
+    const HistoryDelegate& delegate = page.entries()->delegate();
+    const HistoryEntry& shown = entryOf(id);
+    const auto text = [&](const char* name) {
+        const std::string part = name;
+        return part == "title"     ? delegate.title(shown)
+               : part == "summary" ? delegate.summary(shown)
+                                   : page.entries()->detailLabel(id)->text();
     };
     if (Loc::arabic()) {
         EXPECT_EQ(text("title"), QStringLiteral("\u20685 km in mi\u2069"));
@@ -268,19 +310,50 @@ TEST_F(HistoryPage, MixedDirectionTextIsSetApartAndEachDetailLineTranslated) {
         EXPECT_EQ(text("detail"), QStringLiteral("Result: 3.107 mi\nResult: 5 km"));
     }
     // The copy is the stored English text, without any marks.
-    click(button(id, "copy"));
+    press(id, "copy");
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Result: 3.107 mi\nResult: 5 km"));
 }
 
 TEST_F(HistoryPage, AnEntryOfAnUnknownModuleShowsTheNumberSymbolInTheHistoryTint) {
     const auto entry = add("abacus", "Old", 1'700'000'000);
     const auto known = add("loan", "Loan", 1'700'000'100);
+    open();
+    EXPECT_EQ(HistoryModel::symbolOf(entryOf(entry)), QStringLiteral("number"));
+    EXPECT_EQ(HistoryModel::tintOf(entryOf(entry)), Module(Module::history).tint().color());
+    EXPECT_EQ(HistoryModel::tintOf(entryOf(known)), Module(Module::loan).tint().color());
+    // The copy mark and the pinned pin take the entry's tint.
+    press(entry, "copy");
+    EXPECT_EQ(face(entry, "copy").color, Module(Module::history).tint().color());
+}
+
+// A long history is handed to the list a page at a time as the page scrolls, while the count line
+// gives every entry read; typing in the search box (focus by a click, as a person does) narrows it.
+TEST_F(HistoryPage, ALongListGrowsAsThePageScrollsAndTypingNarrowsIt) {
+    for (int n = 0; n < 120; ++n) {
+        add(n % 2 ? "loan" : "percent", (n % 40 == 0 ? "Zakat " : "Entry ") + std::to_string(n),
+            1'700'000'000 + n);
+    }
     HistoryView& page = open();
-    auto* glyph = page.entryCard(entry)->findChild<ModuleGlyph*>();
-    EXPECT_EQ(glyph->systemImage(), QStringLiteral("number"));
-    EXPECT_EQ(glyph->tint(), Module(Module::history).tint().color());
-    auto* loanGlyph = page.entryCard(known)->findChild<ModuleGlyph*>();
-    EXPECT_EQ(loanGlyph->tint(), Module(Module::loan).tint().color());
+    EXPECT_EQ(page.countLabel()->text(), Loc::t("120 shown · 120 saved in total"));
+    HistoryList& list = *page.entries();
+    const int first = list.listModel().rowCount();
+    EXPECT_LT(first, 120);
+    QScrollBar* bar = page.chrome()->scrollArea()->verticalScrollBar();
+    for (int step = 0; step < 200 && list.listModel().rowCount() < 120; ++step) {
+        bar->setValue(bar->maximum());
+        settle();
+    }
+    EXPECT_EQ(list.listModel().rowCount(), 120);
+    EXPECT_EQ(shownTitles().front(), "Entry 119");
+    EXPECT_EQ(shownTitles().back(), "Zakat 0");
+
+    QTest::mouseClick(page.searchField(), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zakat"));
+    settle();
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Zakat 80", "Zakat 40", "Zakat 0"}));
+    EXPECT_EQ(page.countLabel()->text(), Loc::t("3 shown · 120 saved in total"));
+    // The rows' height is the list's: nothing below the last card but the page's margin.
+    EXPECT_EQ(list.height(), list.visualRect(list.listModel().index(2)).bottom() + 1);
 }
 
 TEST_F(HistoryPage, Pictures) {
@@ -290,7 +363,7 @@ TEST_F(HistoryPage, Pictures) {
                    ResultRow("Total interest", "15,030.00")});
     const auto pinned = add("converter", "5 km in mi", 1'772'600'000, true);
     HistoryView& page = open();
-    click(button(pinned, "details"));
+    press(pinned, "details");
     const QImage image = PageTest::shoot(&page, 900, QStringLiteral("history"));
     EXPECT_FALSE(image.isNull());
 }
