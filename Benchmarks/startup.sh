@@ -3,15 +3,20 @@
 # (SpeedCrunch from Debian), both on one private Xvfb display, round by round.
 #
 #   bash Benchmarks/startup.sh [BUILD_DIR]        (default: build)
-#   ROUNDS=11 PSS_AFTER=5 MAPPINGS=25 PEER=/usr/bin/speedcrunch SERVER_RESET=0 bash Benchmarks/startup.sh
+#   ROUNDS=11 PSS_AFTER=5 MAPPINGS=25 PEER=/usr/bin/speedcrunch SERVER_RESET=0 BEFORE=/other/mirvo-oskel \
+#     bash Benchmarks/startup.sh
 #
-# Each round starts both programs one after the other (the order alternates between rounds), each with
-# fresh settings folders, ours on a fresh database. mirvo-startup-probe takes the time from the fork to
-# the first damage the X server reports on the program's first mapped top-level window (its first
-# painted frame), then the PSS of its whole process tree PSS_AFTER seconds after the fork. A first
-# round warms the caches and is not counted. The figures: medians of each program, and the median of
-# the per-round ratios ours ÷ peer. Without the peer installed (apt-get install speedcrunch), only our
-# own figures are taken.
+# Each round starts the programs one after the other (the order turns between rounds), each with fresh
+# settings folders, ours on a fresh database. mirvo-startup-probe takes the time from the fork to the
+# first damage the X server reports on the program's first mapped top-level window (its first painted
+# frame), then the PSS of its whole process tree PSS_AFTER seconds after the fork. For ours it also
+# takes the time from the fork to the first frame drawn after the calculator page said "ready" (read
+# from the program's trace, MIRVO_TRACE): the page on screen with its editor taking input, which is
+# what the peer's first frame already is. A first round warms the caches and is not counted. The
+# figures: medians of each program, and the medians of the per-round ratios ours ÷ peer. Without the
+# peer installed (apt-get install speedcrunch), only our own figures are taken. BEFORE names another
+# build of the program (a copy of its executable with the libraries beside it), measured in the same
+# rounds, so a change is measured before and after in one run.
 #
 # The display stays up between launches as a desktop session's does (Xvfb -noreset). Left to itself,
 # Xvfb resets whenever its last client leaves, that is after every launch here: it compiles its keymap
@@ -26,10 +31,11 @@ pss_after=${PSS_AFTER:-5}
 mappings=${MAPPINGS:-25}
 server_reset=${SERVER_RESET:-0}
 peer=${PEER:-$(command -v speedcrunch || true)}
+before=${BEFORE:-}
 probe="$build/mirvo-startup-probe"
 ours="$build/mirvo-oskel"
 
-for need in "$probe" "$ours"; do
+for need in "$probe" "$ours" ${before:+"$before"}; do
   [[ -x $need ]] || { echo "startup.sh: $need is missing; build first (cmake --build $build)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "startup.sh: Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
@@ -74,11 +80,14 @@ in_fresh_home() {
     XDG_RUNTIME_DIR="$home/runtime" "$probe" --pss-after "$pss_after" "$@"
 }
 # Each prints the probe's line of figures (and, asked for, the mappings).
-run_ours() {
-  local home
+run_mirvo() {
+  local program=$1 home
+  shift
   home=$(mktemp -d "$work/run-XXXXXX")
-  in_fresh_home "$home" "$@" -- "$ours" -MirvoDatabase "$home/mirvo.sqlite"
+  in_fresh_home "$home" --ready-trace "$home/trace" "$@" -- "$program" -MirvoDatabase "$home/mirvo.sqlite"
 }
+run_ours() { run_mirvo "$ours" "$@"; }
+run_before() { run_mirvo "$before" "$@"; }
 run_peer() {
   local home
   home=$(mktemp -d "$work/run-XXXXXX")
@@ -87,46 +96,85 @@ run_peer() {
 
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2" | head -n1; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { [[ -n $1 && -n $2 ]] && awk -v o="$1" -v p="$2" 'BEGIN { printf "%.3f", o / p }' || echo "-"; }
+mib() { [[ -n $1 ]] && awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }' || echo "-"; }
+# keep NAME VALUE: one more figure for NAME's median ("-" is no figure).
+keep() { [[ -n $2 && $2 != "-" ]] && echo "$2" >>"$work/$1"; return 0; }
+kept() { median <"$work/$1"; }
+
+programs=(ours)
+[[ -n $before ]] && programs+=(before)
+[[ -n $peer ]] && programs+=(peer)
 
 echo "machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg) (before)"
 echo "display $DISPLAY (server reset between launches: $([[ $server_reset == 1 ]] && echo yes || echo no)); $rounds rounds after one warm-up round; PSS ${pss_after} s after start"
-printf '%-6s %10s %10s %8s %12s %12s %6s %12s\n' round ours_ms peer_ms ratio ours_pss_MiB ours_main_MiB procs peer_pss_MiB
-: >"$work/ours_ms" >"$work/peer_ms" >"$work/ratio" >"$work/ours_pss" >"$work/ours_main" >"$work/peer_pss" >"$work/peer_main"
+echo "first = first painted frame; ready = first frame after the calculator page said \"ready\" (ms from the fork)"
+header=(round ours_first ours_ready)
+[[ -n $before ]] && header+=(before_first before_ready)
+header+=(peer_first ratio_first ratio_ready)
+[[ -n $before ]] && header+=(before_r_first before_r_ready)
+header+=(ours_pss_MiB ours_main_MiB procs)
+[[ -n $before ]] && header+=(before_pss_MiB)
+header+=(peer_pss_MiB)
+row() { printf '%-6s' "$1"; shift; printf ' %9s' "$@"; printf '\n'; }
+row "${header[@]}"
 for round in $(seq 0 "$rounds"); do
-  if ((round % 2)) && [[ -n $peer ]]; then
-    peer_line=$(run_peer) || peer_line=""
-    ours_line=$(run_ours) || ours_line=""
-  else
-    ours_line=$(run_ours) || ours_line=""
-    if [[ -n $peer ]]; then peer_line=$(run_peer) || peer_line=""; else peer_line=""; fi
-  fi
-  o=$(field first_paint_ms "$ours_line")
-  p=$(field first_paint_ms "$peer_line")
-  ratio="-"
-  [[ -n $o && -n $p ]] && ratio=$(awk -v o="$o" -v p="$p" 'BEGIN { printf "%.3f", o / p }')
-  opss=$(field pss_total_kib "$ours_line")
-  omain=$(field pss_main_kib "$ours_line")
-  ppss=$(field pss_total_kib "$peer_line")
-  pmain=$(field pss_main_kib "$peer_line")
-  mib() { [[ -n $1 ]] && awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }' || echo "-"; }
+  declare -A line=()
+  # The order turns by one program each round.
+  count=${#programs[@]}
+  for ((i = 0; i < count; i++)); do
+    name=${programs[$(((round + i) % count))]}
+    line[$name]=$(run_"$name") || line[$name]=""
+  done
+  o=$(field first_paint_ms "${line[ours]}")
+  or=$(field page_ready_ms "${line[ours]}")
+  p=$(field first_paint_ms "${line[peer]:-}")
+  b=$(field first_paint_ms "${line[before]:-}")
+  br=$(field page_ready_ms "${line[before]:-}")
+  values=("${o:--}" "${or:--}")
+  [[ -n $before ]] && values+=("${b:--}" "${br:--}")
+  values+=("${p:--}" "$(ratio "$o" "$p")" "$(ratio "$or" "$p")")
+  [[ -n $before ]] && values+=("$(ratio "$b" "$p")" "$(ratio "$br" "$p")")
+  opss=$(field pss_total_kib "${line[ours]}")
+  omain=$(field pss_main_kib "${line[ours]}")
+  bpss=$(field pss_total_kib "${line[before]:-}")
+  ppss=$(field pss_total_kib "${line[peer]:-}")
+  pmain=$(field pss_main_kib "${line[peer]:-}")
+  procs=$(field processes "${line[ours]}")
+  values+=("$(mib "$opss")" "$(mib "$omain")" "${procs:--}")
+  [[ -n $before ]] && values+=("$(mib "$bpss")")
+  values+=("$(mib "$ppss")")
   label=$round
   ((round == 0)) && label=warm
-  procs=$(field processes "$ours_line")
-  printf '%-6s %10s %10s %8s %12s %12s %6s %12s\n' "$label" "${o:--}" "${p:--}" "$ratio" "$(mib "$opss")" \
-    "$(mib "$omain")" "${procs:--}" "$(mib "$ppss")"
+  row "$label" "${values[@]}"
+  unset line
   ((round == 0)) && continue
-  [[ -n $o ]] && echo "$o" >>"$work/ours_ms"
-  [[ -n $p ]] && echo "$p" >>"$work/peer_ms"
-  [[ $ratio != "-" ]] && echo "$ratio" >>"$work/ratio"
-  [[ -n $opss ]] && awk -v k="$opss" 'BEGIN { print k / 1024 }' >>"$work/ours_pss"
-  [[ -n $omain ]] && awk -v k="$omain" 'BEGIN { print k / 1024 }' >>"$work/ours_main"
-  [[ -n $ppss ]] && awk -v k="$ppss" 'BEGIN { print k / 1024 }' >>"$work/peer_pss"
-  [[ -n $pmain ]] && awk -v k="$pmain" 'BEGIN { print k / 1024 }' >>"$work/peer_main"
+  keep ours_first "$o"
+  keep ours_ready "$or"
+  keep before_first "$b"
+  keep before_ready "$br"
+  keep peer_first "$p"
+  keep ratio_first "$(ratio "$o" "$p")"
+  keep ratio_ready "$(ratio "$or" "$p")"
+  keep before_ratio_first "$(ratio "$b" "$p")"
+  keep before_ratio_ready "$(ratio "$br" "$p")"
+  keep ours_pss "$(mib "$opss")"
+  keep ours_main "$(mib "$omain")"
+  keep before_pss "$(mib "$bpss")"
+  keep peer_pss "$(mib "$ppss")"
+  keep peer_main "$(mib "$pmain")"
+done
+for f in ours_first ours_ready before_first before_ready peer_first ratio_first ratio_ready before_ratio_first \
+  before_ratio_ready ours_pss ours_main before_pss peer_pss peer_main; do
+  touch "$work/$f"
 done
 echo
-echo "first paint, median ms:   ours $(median <"$work/ours_ms")   peer $(median <"$work/peer_ms")"
-echo "median of per-round ratios (ours / peer): $(median <"$work/ratio")"
-echo "PSS of the process tree, median MiB:   ours $(median <"$work/ours_pss") (main process $(median <"$work/ours_main"))   peer $(median <"$work/peer_pss") (main process $(median <"$work/peer_main"))"
+echo "first painted frame, median ms:   ours $(kept ours_first)$([[ -n $before ]] && echo "   before $(kept before_first)")   peer $(kept peer_first)"
+echo "calculator page ready, median ms: ours $(kept ours_ready)$([[ -n $before ]] && echo "   before $(kept before_ready)")"
+echo "median of per-round ratios to the peer's first frame:"
+echo "  first frame:          ours $(kept ratio_first)$([[ -n $before ]] && echo "   before $(kept before_ratio_first)")"
+echo "  calculator page ready: ours $(kept ratio_ready)$([[ -n $before ]] && echo "   before $(kept before_ratio_ready)")"
+echo "PSS of the process tree, median MiB:   ours $(kept ours_pss) (main process $(kept ours_main))$([[ -n $before ]] && echo "   before $(kept before_pss)")   peer $(kept peer_pss) (main process $(kept peer_main))"
 echo "machine: load average $(cut -d' ' -f1-3 /proc/loadavg) (after)"
 
 if ((mappings > 0)) && ((pss_after > 0)); then

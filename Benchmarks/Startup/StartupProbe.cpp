@@ -1,6 +1,10 @@
 // mirvo-startup-probe: starts one program on the X display of $DISPLAY and measures
 //   - the time from the fork to the first damage the X server reports on a top-level window of the
-//     display once that window is mapped (the program's first painted frame), and
+//     display once that window is mapped (the program's first painted frame),
+//   - with --ready-trace FILE, the time from the fork to the first frame drawn after the calculator
+//     page said "ready" (its editor takes input from then on): the program is started with
+//     MIRVO_TRACE=FILE, the probe watches that file for the host's line "page: ready", then waits for
+//     the next damage on a mapped top-level window (damage reported before the line is let go), and
 //   - the proportional set size (PSS) of the program's whole process tree at a set time after the
 //     fork, from /proc/<pid>/smaps_rollup, with the main process's share on its own.
 // Then it ends the program's process group. Benchmarks/startup.sh runs it round by round against a
@@ -16,6 +20,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,7 +155,7 @@ void endGroup(pid_t child) {
 int usage() {
     std::fprintf(stderr,
                  "usage: mirvo-startup-probe [--pss-after SECONDS] [--mappings N] [--timeout SECONDS] "
-                 "-- PROGRAM [ARGUMENTS...]\n");
+                 "[--ready-trace FILE] -- PROGRAM [ARGUMENTS...]\n");
     return 2;
 }
 
@@ -160,6 +165,7 @@ int main(int argc, char** argv) {
     double pssAfter = 0;
     double timeout = 30;
     int mappings = 0;
+    std::string readyTrace;
     int first = 1;
     for (; first < argc; ++first) {
         const std::string option = argv[first];
@@ -176,6 +182,8 @@ int main(int argc, char** argv) {
             timeout = std::atof(argv[++first]);
         } else if (option == "--mappings") {
             mappings = std::atoi(argv[++first]);
+        } else if (option == "--ready-trace") {
+            readyTrace = argv[++first];
         } else {
             return usage();
         }
@@ -205,6 +213,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The trace file is made empty and watched before the fork, so no line the program writes is missed.
+    int notify = -1;
+    int traceFd = -1;
+    if (!readyTrace.empty()) {
+        traceFd = open(readyTrace.c_str(), O_RDONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (traceFd < 0 || notify < 0 || inotify_add_watch(notify, readyTrace.c_str(), IN_MODIFY) < 0) {
+            std::fprintf(stderr, "mirvo-startup-probe: cannot watch %s\n", readyTrace.c_str());
+            return 1;
+        }
+    }
+
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child < 0) {
@@ -220,6 +240,9 @@ int main(int argc, char** argv) {
             dup2(quiet, STDERR_FILENO);
             close(quiet);
         }
+        if (!readyTrace.empty()) {
+            setenv("MIRVO_TRACE", readyTrace.c_str(), 1);
+        }
         execvp(argv[first], argv + first);
         std::perror("exec");
         _exit(127);
@@ -227,29 +250,76 @@ int main(int argc, char** argv) {
     setpgid(child, child);
 
     std::set<xcb_window_t> mapped;
-    std::set<xcb_window_t> watched;
+    std::map<xcb_window_t, xcb_damage_damage_t> watched;
     double firstPaint = -1;
+    double readyLine = -1;
+    double readyFrame = -1;
+    std::string traced;
     const int fd = xcb_get_file_descriptor(connection);
-    while (firstPaint < 0) {
+    const auto done = [&] { return firstPaint >= 0 && (readyTrace.empty() || readyFrame >= 0); };
+    // Whether the trace now holds the host's line for the page's "ready".
+    const auto readTrace = [&] {
+        char buffer[4096];
+        for (ssize_t got; (got = read(traceFd, buffer, sizeof buffer)) > 0;) {
+            traced.append(buffer, static_cast<std::size_t>(got));
+        }
+        return traced.find(" page: ready\n") != std::string::npos;
+    };
+    while (!done()) {
         const double left = timeout * 1000 - millisecondsSince(start);
         if (left <= 0) {
             break;
+        }
+        if (notify >= 0 && readyLine < 0) {
+            char events[4096];
+            bool changed = false;
+            while (read(notify, events, sizeof events) > 0) {
+                changed = true;
+            }
+            if (changed && readTrace()) {
+                readyLine = millisecondsSince(start);
+                // What was drawn up to now is let go: every window's damage is emptied, and events
+                // reported before the server handled that are dropped, so only a frame drawn after
+                // "ready" counts.
+                for (const auto& [window, damageId] : watched) {
+                    xcb_damage_subtract(connection, damageId, XCB_NONE, XCB_NONE);
+                }
+                free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+                while (xcb_generic_event_t* old = xcb_poll_for_queued_event(connection)) {
+                    const uint8_t type = old->response_type & 0x7f;
+                    if (type == XCB_MAP_NOTIFY) {
+                        const auto* shown = reinterpret_cast<xcb_map_notify_event_t*>(old);
+                        if (shown->event == root) {
+                            mapped.insert(shown->window);
+                        }
+                    } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY && firstPaint < 0) {
+                        const auto* drawn = reinterpret_cast<xcb_damage_notify_event_t*>(old);
+                        if (mapped.count(drawn->drawable)) {
+                            firstPaint = readyLine;
+                        }
+                    }
+                    free(old);
+                }
+                continue;
+            }
         }
         xcb_generic_event_t* event = xcb_poll_for_event(connection);
         if (!event) {
             if (xcb_connection_has_error(connection)) {
                 break;
             }
-            pollfd waiting{fd, POLLIN, 0};
-            poll(&waiting, 1, static_cast<int>(std::min(left, 100.0)));
+            pollfd waiting[2] = {{fd, POLLIN, 0}, {notify, POLLIN, 0}};
+            const nfds_t count = notify >= 0 && readyLine < 0 ? 2 : 1;
+            poll(waiting, count, static_cast<int>(std::min(left, 100.0)));
             continue;
         }
         const uint8_t type = event->response_type & 0x7f;
         if (type == XCB_CREATE_NOTIFY) {
             const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
-            if (created->parent == root && watched.insert(created->window).second) {
-                xcb_damage_create(connection, xcb_generate_id(connection), created->window,
-                                  XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+            if (created->parent == root && !watched.count(created->window)) {
+                const xcb_damage_damage_t damageId = xcb_generate_id(connection);
+                watched[created->window] = damageId;
+                xcb_damage_create(connection, damageId, created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
                 xcb_flush(connection);
             }
         } else if (type == XCB_MAP_NOTIFY) {
@@ -260,7 +330,11 @@ int main(int argc, char** argv) {
         } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
             const auto* drawn = reinterpret_cast<xcb_damage_notify_event_t*>(event);
             if (mapped.count(drawn->drawable)) {
-                firstPaint = millisecondsSince(start);
+                if (firstPaint < 0) {
+                    firstPaint = millisecondsSince(start);
+                } else if (readyLine >= 0 && readyFrame < 0) {
+                    readyFrame = millisecondsSince(start);
+                }
             }
         }
         // Errors (a window gone before its damage object was made) are of no interest.
@@ -273,6 +347,14 @@ int main(int argc, char** argv) {
         status = 1;
     } else {
         std::printf("first_paint_ms=%.1f", firstPaint);
+        if (readyFrame >= 0) {
+            std::printf(" ready_line_ms=%.1f page_ready_ms=%.1f", readyLine, readyFrame);
+        } else if (!readyTrace.empty()) {
+            std::fprintf(stderr,
+                         "mirvo-startup-probe: the page drew no frame after \"ready\" within %.0f s\n",
+                         timeout);
+            status = 1;
+        }
         if (pssAfter > 0) {
             const double wait = pssAfter * 1000 - millisecondsSince(start);
             if (wait > 0) {
