@@ -3,10 +3,22 @@
 #include "MirvoApp/Host/PendraHost.h"
 #include "MirvoApp/Host/TraceLog.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <charconv>
 #include <cmath>
+
+namespace {
+
+// Far more than anyone types while a page loads; a page that never comes does not grow the list for ever.
+constexpr std::size_t mostKeysKept = 4096;
+// How long the keys kept wait for the page to have the focus.
+constexpr qint64 pageFocusLimitMs = 2000;
+
+} // namespace
 
 namespace PendraZoom {
 
@@ -35,11 +47,21 @@ PendraView::PendraView(PendraHost& host, QWidget* parent) : QWidget(parent), hos
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     oskelTrace(QStringLiteral("calculator view"));
+    setFocusPolicy(Qt::StrongFocus);
+    // Made before its window is on screen, this is the page the window opens on: typing goes here, to
+    // be handed to the sheet, and not to the sidebar's list, whose type-ahead would change the page.
+    if (parent && !parent->window()->isVisible()) {
+        setFocus(Qt::OtherFocusReason);
+    }
     connect(&host, &PendraHost::webMade, this, &PendraView::attach);
+    connect(&host, &PendraHost::pageReady, this, &PendraView::handOver);
     attach();
 }
 
 PendraView::~PendraView() {
+    if (handing_) {
+        handing_->removeEventFilter(this);
+    }
     // The web view outlives every page view: take it out before this box deletes its children.
     if (holdsWeb()) {
         QWidget* web = host_->madeWeb();
@@ -67,6 +89,95 @@ void PendraView::attach() {
     layout()->addWidget(web);
     web->show();
     applyZoom();
+    if (host_->ready()) {
+        handOver();
+    }
+}
+
+void PendraView::keyPressEvent(QKeyEvent* event) {
+    keep(event);
+}
+
+void PendraView::keyReleaseEvent(QKeyEvent* event) {
+    keep(event);
+}
+
+void PendraView::keep(QKeyEvent* event) {
+    // Once the page takes input, what reaches this box is what the page left unused (the web view
+    // passes it up to its parent): it goes on up as from any other widget.
+    if (replaying_ || (!handing_ && host_ && host_->ready() && holdsWeb())) {
+        event->ignore();
+        return;
+    }
+    if (early_.size() < mostKeysKept) {
+        early_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
+    }
+    event->accept();
+}
+
+bool PendraView::eventFilter(QObject* watched, QEvent* event) {
+    // Typed while the kept keys wait for the page's focus: they join the keys kept, behind them.
+    if (watched == handing_ && !replaying_ &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        keep(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PendraView::handOver() {
+    if (!holdsWeb() || handing_) {
+        return;
+    }
+    QWidget* web = host_->madeWeb();
+    // The window's focus, whether or not the window is active now.
+    const bool focused = window()->focusWidget() == this;
+    setFocusProxy(web);
+    if (focused) {
+        web->setFocus(Qt::OtherFocusReason);
+    }
+    if (early_.empty()) {
+        return;
+    }
+    // The web view's own input widget takes the keys, as it takes them from the keyboard. The page
+    // places its caret when it gets the focus, a moment after the web view does; keys that arrive
+    // before then are typed where no caret is yet.
+    handing_ = web->focusProxy() ? web->focusProxy() : web;
+    handing_->installEventFilter(this);
+    QElapsedTimer waited;
+    waited.start();
+    awaitPageFocus(waited);
+}
+
+void PendraView::awaitPageFocus(QElapsedTimer waited) {
+    QPointer<PendraView> self(this);
+    host_->runScript(QStringLiteral("document.hasFocus()"), [self, waited](const QVariant& focused) {
+        if (!self || !self->handing_) {
+            return;
+        }
+        // A window that never becomes active never gives the page the focus; the keys go all the same.
+        if (!focused.toBool() && waited.elapsed() < pageFocusLimitMs && self->host_ && self->host_->ready()) {
+            self->awaitPageFocus(waited);
+            return;
+        }
+        self->replay();
+    });
+}
+
+void PendraView::replay() {
+    QPointer<QWidget> target = std::exchange(handing_, nullptr);
+    if (!target) {
+        return;
+    }
+    target->removeEventFilter(this);
+    replaying_ = true;
+    for (const auto& key : std::exchange(early_, {})) {
+        QCoreApplication::sendEvent(target, key.get());
+        if (!target) {
+            break;
+        }
+    }
+    replaying_ = false;
 }
 
 void PendraView::showEvent(QShowEvent* event) {

@@ -5,11 +5,21 @@
 // and hands it back when it goes, so the next page view takes the same, already loaded page. Nor does
 // it make it: a page view shown before the window entry has made the web view (the calculator is the
 // page the program starts on) takes it as soon as it exists.
+//
+// Typing goes to the sheet from the start: the page view the window opens on holds the keyboard focus,
+// keeps the keys typed while the page is still loading, and once the page says "ready" gives the focus
+// to the page and hands it those keys in the order they were typed.
 
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QElapsedTimer;
+class QKeyEvent;
 
 class PendraHost;
 
@@ -35,13 +45,30 @@ public:
     void attach();
     /// Whether the web view is in this box now.
     bool holdsWeb() const;
+    /// How many key events typed before the page was ready wait for it.
+    std::size_t waitingKeys() const { return early_.size(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyZoom();
+    void keep(QKeyEvent* event);
+    /// Once the page takes input: focus given to this box goes to the page, and the keys kept go to it
+    /// once the page has the focus.
+    void handOver();
+    void awaitPageFocus(QElapsedTimer waited);
+    void replay();
+
+    // Keys typed before the page could take them, in the order typed.
+    std::vector<std::unique_ptr<QKeyEvent>> early_;
+    // The web view's input widget while the keys kept wait for the page's focus.
+    QPointer<QWidget> handing_;
+    bool replaying_ = false;
 
     // The host may end first, when the application quits with this page on screen.
     QPointer<PendraHost> host_;

@@ -5,12 +5,15 @@
 #include "MirvoApp/Host/TraceLog.h"
 #include "MirvoApp/Host/Web/PendraPage.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
@@ -171,6 +174,47 @@ TEST(PendraView, APageViewMadeBeforeTheWebViewTakesItOnceItIsMade) {
     ASSERT_TRUE(loadPage(host));
     EXPECT_TRUE(view.holdsWeb());
     EXPECT_DOUBLE_EQ(host.pageZoom(), 1.15);
+}
+
+// The page view a window opens on takes what is typed before the page has loaded, and hands it to the
+// sheet, in order, once the page says "ready"; from then on the page has the keys itself. The real page,
+// its editor and the web engine's own keyboard path.
+TEST(PendraView, KeysTypedBeforeThePageIsReadyReachTheSheetInOrder) {
+    QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
+    PendraHost host;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new PendraView(host, &window);
+    layout->addWidget(view);
+    window.resize(900, 800);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::focusWidget(), view);
+
+    const auto typeAt = [](QWidget* target) {
+        QTest::keyClicks(target, QStringLiteral("12+30"));
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClicks(target, QStringLiteral("8*2"));
+    };
+    typeAt(view);
+    EXPECT_EQ(view->waitingKeys(), 18u);
+    const auto sheet = [&] {
+        return evaluate(host, QStringLiteral("document.querySelector('#input').value")).toString();
+    };
+    ASSERT_TRUE(loadPage(host));
+    ASSERT_TRUE(waitUntil([&] { return sheet() == QLatin1String("12+30\n8*2"); })) << sheet().toStdString();
+    EXPECT_EQ(view->waitingKeys(), 0u);
+    ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("58.00"); }))
+        << resultText(host).toStdString();
+
+    // The keys now go to the page straight away.
+    ASSERT_NE(QApplication::focusWidget(), view);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+    ASSERT_TRUE(waitUntil([&] { return sheet() == QLatin1String("12+30\n8*4"); })) << sheet().toStdString();
+    EXPECT_EQ(view->waitingKeys(), 0u);
+    QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
 }
 
 TEST_F(TraceTest, ThePageViewBorrowsTheWebViewAndZoomsItWithThePane) {
