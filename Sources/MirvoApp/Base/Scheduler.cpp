@@ -29,6 +29,10 @@ private:
 
 } // namespace
 
+double pausedDelay(double pause, double longest, double firstWaiting, double now) {
+    return std::max(0.0, std::min(pause, firstWaiting + longest - now));
+}
+
 double QtScheduler::now() const {
     const auto since = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration<double>(since).count();

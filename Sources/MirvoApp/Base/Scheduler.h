@@ -32,6 +32,11 @@ public:
                                                  std::function<void()> work) = 0;
 };
 
+/// The wait before work that follows a run of changes: `pause` after the latest change, but never past
+/// `longest` after `firstWaiting`, the first change the work has not seen yet, so changes that never
+/// pause get their work done all the same. Never negative.
+double pausedDelay(double pause, double longest, double firstWaiting, double now);
+
 /// Single-shot precise QTimers owned by the context object.
 class QtScheduler final : public Scheduler {
 public:

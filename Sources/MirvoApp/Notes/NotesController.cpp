@@ -434,8 +434,11 @@ void NotesController::clearHistory() {
 void NotesController::scheduleSave() {
     if (saveTask_) {
         saveTask_->cancel();
+    } else {
+        firstPendingChange_ = now();
     }
-    saveTask_ = scheduler_->after(saveDelay, this, [this] { flushSave(); });
+    const double wait = pausedDelay(saveDelay, longestSaveDelay, firstPendingChange_, now());
+    saveTask_ = scheduler_->after(wait, this, [this] { flushSave(); });
 }
 
 void NotesController::replaceListed(const Note& note) {

@@ -40,6 +40,9 @@ class NotesController final : public QObject {
 public:
     static constexpr int listLimit = 1000;
     static constexpr double saveDelay = 0.6;
+    /// Changes that never pause for the save's delay are written this long after the first one
+    /// waiting anyway: with the editors' own longest wait, at most 2 s of typing is ever out of the store.
+    static constexpr double longestSaveDelay = 1.0;
     static constexpr double flashDuration = 1.4;
     static constexpr double trashFlashDuration = 8.0;
     static constexpr std::size_t undoLimit = 60;
@@ -244,6 +247,8 @@ private:
     std::vector<Note> past_;
     std::vector<Note> future_;
     std::shared_ptr<ScheduledCall> saveTask_;
+    /// When the first change the pending save carries was made.
+    double firstPendingChange_ = 0;
     std::shared_ptr<ScheduledCall> flashTask_;
     bool pendingWrite_ = false;
     /// Notes whose write the store refused, by id, waiting to be written again.

@@ -123,8 +123,12 @@ void TableBlockModel::commit() {
 }
 
 void TableBlockModel::schedulePublish() {
+    if (!publishTask_) {
+        firstPendingEdit_ = scheduler_->now();
+    }
     cancelPublish();
-    publishTask_ = scheduler_->after(publishDelay, this, [this] {
+    const double wait = pausedDelay(publishDelay, longestPublishDelay, firstPendingEdit_, scheduler_->now());
+    publishTask_ = scheduler_->after(wait, this, [this] {
         publishTask_.reset();
         publish();
     });

@@ -26,6 +26,8 @@ class TableBlockModel final : public QObject {
 public:
     /// The pause after the last cell edit before the copy is published.
     static constexpr double publishDelay = 0.35;
+    /// Cell edits that never pause that long are published this long after the first of them anyway.
+    static constexpr double longestPublishDelay = 1.0;
     /// The numbering column's header.
     static constexpr const char* numberHeader = "#";
 
@@ -99,5 +101,7 @@ private:
     GridTable grid_;
     bool ascending_ = true;
     std::shared_ptr<ScheduledCall> publishTask_;
+    /// When the first edit the pending publish carries was made.
+    double firstPendingEdit_ = 0;
     ImageCopier copyImage_;
 };

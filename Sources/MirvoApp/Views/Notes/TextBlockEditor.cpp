@@ -195,8 +195,11 @@ void TextBlockEditor::publishPending() {
 void TextBlockEditor::schedulePublish() {
     if (publishTask_) {
         publishTask_->cancel();
+    } else {
+        firstPendingEdit_ = scheduler_->now();
     }
-    publishTask_ = scheduler_->after(publishDelay, this, [this] {
+    const double wait = pausedDelay(publishDelay, longestPublishDelay, firstPendingEdit_, scheduler_->now());
+    publishTask_ = scheduler_->after(wait, this, [this] {
         publishTask_.reset();
         publishPending();
     });

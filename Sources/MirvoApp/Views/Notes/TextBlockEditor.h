@@ -2,11 +2,12 @@
 
 // The editor of one text block: the block's text view beside a narrow column of square buttons. The
 // view edits a copy of the block of the editor's own; the copy reaches the note 0.35 s after the last
-// change, or at once before anything else happens to the block (a conversion, a pasted table, inserted
-// blocks, the page's undo and steps, the editor going away). 0.4 s after the last change the editor
-// counts the tables in the text and offers to turn them into table blocks; a selection whose lines form
-// a table can be turned into one on its own. A paste whose text is one whole table becomes a table
-// block after this one. The remove button shows while the pointer is over the block.
+// change (typing that never pauses for that long: 1 s after its first change), or at once before anything
+// else happens to the block (a conversion, a pasted table, inserted blocks, the page's undo and steps, the
+// editor going away). 0.4 s after the last change the editor counts the tables in the text and offers to turn
+// them into table blocks; a selection whose lines form a table can be turned into one on its own. A paste
+// whose text is one whole table becomes a table block after this one. The remove button shows while the
+// pointer is over the block.
 //
 // The value the page gives is taken over only while no edit of the editor's own waits to be
 // published: the page's echo of a publish changes nothing, and a pending publish wins over a value that
@@ -34,6 +35,9 @@ class TextBlockEditor final : public BlockEditor {
 
 public:
     static constexpr double publishDelay = 0.35;
+    /// Typing that never pauses is published this long after its first change anyway, so the page can
+    /// save it (the page's own longest wait adds at most as much again).
+    static constexpr double longestPublishDelay = 1.0;
     static constexpr double analysisDelay = 0.4;
 
     TextBlockEditor(std::shared_ptr<Scheduler> scheduler, const QColor& tint, QWidget* parent = nullptr);
@@ -110,5 +114,7 @@ private:
     bool selectionIsTable_ = false;
     int tablesInside_ = 0;
     std::shared_ptr<ScheduledCall> publishTask_;
+    /// When the first edit the pending publish carries was made.
+    double firstPendingEdit_ = 0;
     std::shared_ptr<ScheduledCall> analyseTask_;
 };

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -233,27 +234,49 @@ TEST_F(NotesControllerTest, ShiftClickWithoutAnAnchorStartsAtTheOpenNote) {
     EXPECT_FALSE(notes.anchorID());
 }
 
-TEST_F(NotesControllerTest, TenSecondsOfTypingWriteTheStoreOnce) {
+TEST_F(NotesControllerTest, SteadyTypingIsWrittenEverySecondAndTheLastChangeAfterThePause) {
     const Note note = add("start");
     countWrites();
     NotesController notes(*model, clock);
     notes.load(false);
+    // Ten seconds of edits 0.1 s apart: never a pause of 0.6 s, yet the store is never more than the
+    // longest wait behind.
     std::string text = "start";
+    std::vector<std::string> typed{text};
     for (int i = 0; i < 100; ++i) {
         text += "x";
         type(notes, text);
+        typed.push_back(text);
         clock->advance(0.1);
+        const std::string stored = storedText(*store, note.id);
+        const auto written = std::find(typed.begin(), typed.end(), stored);
+        ASSERT_NE(written, typed.end()) << i;
+        const auto behind = typed.end() - written - 1;
+        EXPECT_LE(double(behind) * 0.1, NotesController::longestSaveDelay + 1e-9) << i;
     }
-    EXPECT_EQ(writes(), 0);
-    EXPECT_EQ(storedText(*store, note.id), "start");
-    clock->advance(0.49);
+    EXPECT_GE(writes(), 9);
+    EXPECT_LE(writes(), 11);
+    const int during = writes();
+    clock->advance(0.61);
+    EXPECT_EQ(storedText(*store, note.id), text);
+    EXPECT_EQ(notes.listed(note.id)->title(), text); // the row shows the change
+    EXPECT_LE(writes(), during + 1);
+    const int after = writes();
+    clock->advance(5);
+    EXPECT_EQ(writes(), after);
+}
+
+TEST_F(NotesControllerTest, ASingleChangeIsStillWrittenOnlyAfterThePause) {
+    const Note note = add("start");
+    countWrites();
+    NotesController notes(*model, clock);
+    notes.load(false);
+    type(notes, "start, and one edit");
+    clock->advance(0.59);
     EXPECT_EQ(writes(), 0);
     clock->advance(0.02);
     EXPECT_EQ(writes(), 1);
-    EXPECT_EQ(storedText(*store, note.id), text);
-    EXPECT_EQ(notes.listed(note.id)->title(), text); // the row shows the change
-    clock->advance(5);
-    EXPECT_EQ(writes(), 1);
+    EXPECT_EQ(storedText(*store, note.id), "start, and one edit");
 }
 
 TEST_F(NotesControllerTest, OpeningAnotherNoteWritesTheFirstAtOnceAndAnUnchangedEditIsNoChange) {

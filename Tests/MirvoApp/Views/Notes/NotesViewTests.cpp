@@ -21,6 +21,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,35 @@ TEST_F(NotesPage, TypedTextSurvivesLeavingThePageAndComingBack) {
     ASSERT_EQ(editors.size(), 1u);
     EXPECT_EQ(editors[0]->toPlainText(), "Groceries");
     EXPECT_EQ(store->notes("", 10).front().title(), "Groceries");
+}
+
+TEST_F(NotesPage, ATypistWhoNeverPausesIsNeverMoreThanTwoSecondsAheadOfTheStore) {
+    PageHost host(context());
+    NotesView* page = openIn(host);
+    ASSERT_NE(page, nullptr);
+    click(page->toolbar()->newButton());
+    const std::vector<BlockTextView*> editors = page->column()->textEditors();
+    ASSERT_EQ(editors.size(), 1u);
+    editors[0]->setFocus();
+    const std::int64_t id = *page->controller().selectedID();
+
+    // 70 ms a key for ten and a half seconds, through the page's own editor and scheduler.
+    std::vector<double> typedAt;
+    double longestUnsaved = 0;
+    for (int i = 0; i < 150; ++i) {
+        QTest::keyClick(editors[0], char('a' + i % 26));
+        typedAt.push_back(clock->now());
+        clock->advance(0.07);
+        const std::size_t stored = store->note(id)->blocks.front().textValue().size();
+        ASSERT_LE(stored, typedAt.size());
+        if (stored < typedAt.size()) {
+            longestUnsaved = std::max(longestUnsaved, clock->now() - typedAt[stored]);
+        }
+    }
+    std::printf("longest typing out of the store: %.2f s\n", longestUnsaved);
+    EXPECT_LE(longestUnsaved, 2.0);
+    clock->advance(2);
+    EXPECT_EQ(store->note(id)->blocks.front().textValue().size(), typedAt.size());
 }
 
 TEST_F(NotesPage, SearchNarrowsTheListAndTheClearButtonWidensItAgain) {
