@@ -66,6 +66,7 @@ const KEYWORDS = new Map([
     ["minus", "minus"],
     ["ناقص", "minus"],
     ["times", "times"],
+    ["ضرب", "times"],
     ["mod", "mod"],
     ["pi", "pi"],
     ["π", "pi"],
@@ -86,6 +87,8 @@ const SCALE_WORDS = new Map([
 const SCALE_START = new Set(["d", "h", "t", "T", "m", "M", "b", "B", "k", "أ", "ا", "آ", "م", "ب"]);
 const SCALE_RE = /^(?:dozen|hundred|thousand|million|billion|trillion|bn|ألف|الف|آلاف|الاف|مليون|ملايين|مليار|مليارات|بليون)(?![\p{L}\p{M}\p{N}_])/iu;
 
+// "divided by", "multiplied by", "مقسوم على", "مضروب في".
+const SPELLED_OPS = new Map([["divided", "/"], ["multiplied", "×"], ["مقسوم", "/"], ["مقسومة", "/"], ["مضروب", "×"], ["مضروبة", "×"]]);
 const PERCENT_WORDS = /^(?:percent|pct|بالمئة|بالمائة)$/i;
 
 // Month names, English and Arabic (the Gregorian months by both their names).
@@ -243,10 +246,10 @@ export function lex(s, names, lone = false) {
                 i = j;
                 continue;
             }
-            if (word === "divided" || word === "multiplied") {
-                const by = /^[ \t]+by(?![\p{L}\p{N}_])/u.exec(s.slice(j, j + 8));
+            if (SPELLED_OPS.has(word)) {
+                const by = /^[ \t]+(?:by|على|في)(?![\p{L}\p{N}_])/u.exec(s.slice(j, j + 8));
                 if (by) {
-                    push({ k: "op", op: word === "divided" ? "/" : "×", text: text + by[0] });
+                    push({ k: "op", op: SPELLED_OPS.get(word), text: text + by[0] });
                     i = j + by[0].length;
                     continue;
                 }

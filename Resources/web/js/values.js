@@ -245,6 +245,8 @@ function scale(v, factor) {
     if (v.t === "span") {
         const months = Decimal.fromInt(v.months).mul(factor);
         const days = Decimal.fromInt(v.days).mul(factor);
+        // "1 week / 2" is three and a half days: a length of time, no calendar step.
+        if (!v.months && !days.isInteger()) return { t: "unit", d: days, unit: unitById("day") };
         if (!months.isInteger() || !days.isInteger()) throw fault("wholeSpans");
         return spanValue(Number(months.toPlain()), Number(days.toPlain()));
     }
