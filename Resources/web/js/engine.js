@@ -1,7 +1,8 @@
 // The sheet's line language: every line of the notepad is read on its own, top to bottom.
 //
 //   12 + 30              + − × ÷ * / ^ ** and parentheses; × and ÷ before + and −; ^ before both;
-//                        "plus", "minus", "times", "divided by", "multiplied by", "mod" (remainder)
+//                        "plus", "minus", "times", "divided by", "multiplied by", "mod" (remainder),
+//                        زائد، ناقص، ضرب، مقسوم على
 //   1e3, 0x1F, 0b101     scientific notation; hexadecimal, binary and octal (0o17) whole numbers
 //   5k, 1.2M, 3 bn       thousands, millions, billions (k, K, M, bn, thousand, million, billion,
 //                        trillion; ألف, آلاف, مليون, مليار); "5K in °C" is a temperature
