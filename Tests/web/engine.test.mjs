@@ -701,6 +701,7 @@ test("lines that must be marked", () => {
         ["100 f in c", "unknownWord", "c"],
         ["5 km in parsecs", "unknownWord", "parsecs"],
         ["1 light year in km", "unknownWord", "light"],
+        ["5 L of water in ml", "unknownWord", "water"],
         // A function the page does not know, or one whose reading would be a guess.
         ["sinh(2)", "unknownWord", "sinh"],
         ["sin(30)", "angleUnit"],

@@ -210,7 +210,7 @@ function clean(input) {
     };
     // Settles the words before an operator: none may stand between an amount or operator and it.
     const beforeOperator = () => {
-        if (pending.length) mark(pending[0]);
+        if (pending.length) mark(unread(pending));
     };
     const nextReal = (i) => {
         for (let j = i + 1; j < tokens.length; j++) if (tokens[j].k !== "word" || !/^[,:;]$/.test(tokens[j].text)) return tokens[j];
@@ -426,10 +426,15 @@ function clean(input) {
         } else if (out.length > 0 && afterOperatorOrOp(last())) {
             // "25 per person" labels the amount; "100 + tax" cannot be worked out.
             if (last().per && pending.length === 1 && pending[0].k === "word") out.pop();
-            else mark(pending[0]);
+            else mark(unread(pending));
         }
     }
     return { tokens: out, flags };
+}
+
+// The word to name when a line is marked: the first one the page does not know, else the first.
+function unread(words) {
+    return words.find((w) => w.k === "word") ?? words[0];
 }
 
 function afterOperatorOrOp(t) {
