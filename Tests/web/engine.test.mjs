@@ -598,6 +598,9 @@ test("suffixes, spans of the clock, rates, squared units and currencies as peopl
         ["(1 500 - 500) × 2", "2,000.00"],
     ]);
     assert.equal(sheetAnswer("Rent 1200/month\nFood 400/month"), "1,600.00/month", "rates of one kind add up");
+    assert.equal(sheetAnswer("Rent 1200\nInternet 49.99/month"), "1,249.99", "a monthly amount joins a budget's amounts");
+    assert.deepEqual(column("$1200\nInternet $50/month\nsum"), ["$1,200.00", "$50.00/month", "$1,250.00"]);
+    assert.deepEqual(column("Wage $30/h\n$100"), ["$30.00/h (not added)", "$100.00"], "an hourly rate is no amount of money");
 });
 
 test("clock times, today's neighbours and dates with month names", () => {
@@ -688,6 +691,8 @@ test("lines that must be marked", () => {
         ["5 and 3", "unknownWord", "and"],
         ["10 for 3", "unknownWord", "for"],
         ["5 apples + 3 apples", "unknownWord", "apples"],
+        ["2 lakhs × 3", "unknownWord", "lakhs"],
+        ["2 km apples × 3", "unknownWord", "apples"],
         ["half of 10", "unknownWord", "half"],
         ["twice 5", "unknownWord", "twice"],
         ["rent × 12", "unknownWord", "rent"],
@@ -736,12 +741,16 @@ test("lines that must be marked", () => {
         ["Total (incl. VAT) 5", "5.00"],
         ["5 apples", "5.00"],
         ["Quarter 1 sales 500", "500.00"],
+        ["3 kids × $15 each", "$45.00"],
+        ["2 nights × 120", "240.00"],
         ["Cost of 10 items", "10.00"],
         ["Price/kg 3.50", "3.50"],
         ["Bread - 2.49", "2.49"],
         ["days until Christmas", ""],
         ["Days until payday 5", "5.00"],
         ["9am PST in CET", ""],
+        ["(see the note below)", ""],
+        ["( km", ""],
     ]);
 });
 

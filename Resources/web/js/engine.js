@@ -71,7 +71,8 @@
 //
 // The sheet's answer adds up the open answers: a line stops being open once a later line uses it
 // by name or as the previous answer, or a total closes it, so nothing is counted twice. Dates, times
-// of day and percentages are shown but not added; rates add up with rates of the same kind.
+// of day and percentages are shown but not added; rates add up with rates of the same kind, and a
+// rate per day, week, month or year among other amounts counts as its amount, as on a budget.
 
 import { CalcError, Decimal, ZERO, ONE } from "./decimal.js";
 import { normalise } from "./numbers.js";
@@ -104,6 +105,8 @@ export function splitLines(text) {
 
 const STARTS = new Set(["num", "name", "sum", "avg", "prev", "lp", "sqrt", "func", "today", "date", "pi", "clock", "perTerm"]);
 const ENDS = new Set(["num", "name", "sum", "avg", "prev", "rp", "pct", "sup", "fact", "today", "date", "pi", "clock", "perTerm", "ago"]);
+// Tokens that are amounts themselves.
+const OPERANDS = new Set(["num", "name", "sum", "avg", "prev", "today", "date", "pi", "clock"]);
 // Tokens after which an operand is expected.
 const OPERATORS = new Set(["op", "sign", "lp", "sqrt", "func", "conv"]);
 
@@ -116,6 +119,8 @@ const JOINING = new Set([
     "more", "then", "equals", "after", "before", "until", "since", "between", "divided", "multiplied",
     "و", "أو", "او", "في", "على", "عند", "من", "إلى", "الى", "مع", "لكل", "مقابل", "هو", "هي", "بين", "زائد", "ناقص",
 ]);
+// Plural nouns that say what a plain number counts ("3 kids × $15").
+const COUNTED = /^(?!(?:lakh|crore|grand|thousand|million|billion|trillion|hundred|dozen|ten|score)s$)(?:[a-z]{2,}s|people|persons|children|pcs|ناس|أشخاص|اشخاص|أطفال|اطفال|ليال|ليالي|قطع)$/i;
 // Words that carry a number of their own: "half of 10", "twice 5" cannot be answered without them.
 const MULTIPLES = /^(?:half|quarter|third|double|twice|triple|thrice|one|two|three|four|five|six|seven|eight|nine|ten|نصف|ربع|ثلث|ضعف)$/i;
 // Words that ask for an answer rather than label one.
@@ -316,7 +321,10 @@ function clean(input) {
                 continue;
             case "op":
                 if (endsOperand()) {
-                    beforeOperator();
+                    // "3 kids × $15", "2 nights × 120": what a plain count counts does not change
+                    // the product.
+                    const counted = t.op === "×" && pending.length === 1 && COUNTED.test(pending[0].text ?? "") && last().k === "num" && !last().unit && !last().cur && !last().span && !last().scaled;
+                    if (!counted) beforeOperator();
                     out.push(t);
                 } else if (t.op === "+" || t.op === "-") {
                     const attached = next && !next.space && STARTS.has(next.k);
@@ -791,6 +799,8 @@ function analyse(raw, dashBullet, names) {
     a.parts = r.parts;
     a.flags = r.flags;
     a.hasNumber = r.parts.some((p) => p.some((t) => t.k === "num" || t.k === "date"));
+    // A line of words and brackets alone ("(see above)") is text, whatever its words.
+    a.hasOperand = r.parts.some((p) => p.some((t) => OPERANDS.has(t.k)));
     a.hasSpan = r.parts.some((p) => p.some((t) => t.span || t.k === "today" || t.k === "clock" || t.unit?.kind === "time"));
     const refers = (tokens) => tokens.some((t) => REFERRING.has(t.k));
     a.independent = a.mode === "plain" && !r.parts.some(refers) && !(a.stated && refers(a.stated));
@@ -803,7 +813,7 @@ function analyseSafely(raw, dashBullet, names) {
         return analyse(raw, dashBullet, names);
     } catch (e) {
         const flags = { depth: 0, unknown: null, failed: e instanceof RangeError ? "tooDeep" : "notUnderstood" };
-        return { comment: false, defines: null, mode: "plain", parts: [], flags, stated: null, hasNumber: true, independent: true };
+        return { comment: false, defines: null, mode: "plain", parts: [], flags, stated: null, hasNumber: true, hasOperand: true, independent: true };
     }
 }
 
@@ -853,7 +863,7 @@ function lineResult(a, ctx) {
     if (parts.length === 0 && !flags.extraClose) return result;
     try {
         if (flags.vagueUsed === "always" || (flags.vagueUsed && a.hasSpan)) throw new CalcError(flags.hijri ? "hijriDate" : "vagueDate");
-        if (flags.unknown) {
+        if (flags.unknown && a.hasOperand) {
             const e = new CalcError(flags.unknown.k === "name" ? "notUnderstood" : "unknownWord");
             e.args = [String(flags.unknown.text ?? "").slice(0, 24)];
             throw e;
@@ -956,7 +966,10 @@ export function evaluateSheet(text, options = {}) {
         for (let k = section; k < upto; k++) if (lines[k].open) found.push(k);
         return found;
     };
-    const addUp = (indices) => indices.reduce((acc, k) => (acc ? V.add(acc, lines[k].value, false) : lines[k].value), null);
+    const addUp = (indices) => {
+        const amount = amountOf(indices.map((k) => lines[k].value));
+        return indices.reduce((acc, k) => (acc ? V.add(acc, amount(lines[k].value), false) : amount(lines[k].value)), null);
+    };
 
     // What a line's expression may ask of the sheet; one object for every line.
     const ctx = {
@@ -1087,6 +1100,15 @@ function counts(v) {
     return v.t !== "pct" && v.t !== "date" && v.t !== "clock";
 }
 
+// How the lines of a sum count: a rate per day, week, month or year among other amounts counts as
+// its amount ("Rent 1200" and "Internet 49.99/month" add up, as on any budget), while rates alone
+// add up as rates ("1,600.00/month").
+function amountOf(values) {
+    const calendar = (v) => v.t === "rate" && v.per.span !== undefined;
+    if (!values.some(calendar) || values.every((v) => v.t === "rate")) return (v) => v;
+    return (v) => (calendar(v) ? v.v : v);
+}
+
 // The kind of sum a value joins: plain numbers, one unit kind, one currency, spans, or rates of one
 // kind per one unit.
 function groupOf(v) {
@@ -1102,10 +1124,11 @@ function groupOf(v) {
 // amounts that are neither totals nor taken up by a later line.
 function summarise(lines) {
     const open = lines.filter((l) => l.open);
-    const currencies = [...new Set(open.filter((l) => l.value.t === "money").map((l) => l.value.cur.code))];
+    const amount = amountOf(open.map((l) => l.value));
+    const currencies = [...new Set(open.filter((l) => amount(l.value).t === "money").map((l) => amount(l.value).cur.code))];
     const sums = new Map(); // group -> value
     const joins = (l) => {
-        const g = groupOf(l.value);
+        const g = groupOf(amount(l.value));
         if (currencies.length === 0) return sums.size === 0 || sums.has(g) ? g : null;
         if (g.startsWith("money:")) return g;
         if (g === "num" && currencies.length === 1) return "money:" + currencies[0];
@@ -1114,11 +1137,11 @@ function summarise(lines) {
     for (const l of open) {
         const g = joins(l);
         if (!g) {
-            l.notAdded = currencies.length > 1 && l.value.t === "num" ? "noCurrency" : "otherKind";
+            l.notAdded = currencies.length > 1 && amount(l.value).t === "num" ? "noCurrency" : "otherKind";
             continue;
         }
         try {
-            sums.set(g, sums.has(g) ? V.add(sums.get(g), l.value, false) : l.value);
+            sums.set(g, sums.has(g) ? V.add(sums.get(g), amount(l.value), false) : amount(l.value));
             l.group = g;
         } catch (e) {
             if (!(e instanceof CalcError)) throw e;
@@ -1138,13 +1161,13 @@ function summarise(lines) {
     const [group] = sums.keys();
     if (sums.size === 1 && group !== "span" && !group.startsWith("rate:")) {
         for (const l of lines) {
-            if (l.kind !== "value" || l.total || l.used || !counts(l.value)) continue;
-            if (l.group !== undefined ? l.group !== group : !joinsClosed(l, group, currencies)) continue;
+            if (l.kind !== "value" || l.total || l.used || !counts(amount(l.value))) continue;
+            if (l.group !== undefined ? l.group !== group : !joinsClosed(l, group, currencies, amount)) continue;
             let v;
             try {
                 // In the unit of the first item: nothing of it plus this one (a plain number is
                 // already that).
-                v = total && !(total.t === "num" && l.value.t === "num") ? V.add({ ...total, d: ZERO }, l.value, false) : l.value;
+                v = total && !(total.t === "num" && amount(l.value).t === "num") ? V.add({ ...total, d: ZERO }, amount(l.value), false) : amount(l.value);
             } catch (e) {
                 if (!(e instanceof CalcError)) throw e;
                 continue;
@@ -1178,7 +1201,7 @@ function summarise(lines) {
 }
 
 // Whether a line closed by a total belongs to the group of the sheet's answer, for the figures.
-function joinsClosed(l, group, currencies) {
-    const g = groupOf(l.value);
+function joinsClosed(l, group, currencies, amount) {
+    const g = groupOf(amount(l.value));
     return g === group || (g === "num" && currencies.length === 1 && group === "money:" + currencies[0]);
 }
