@@ -441,10 +441,8 @@ void NoteColumn::reconcile() {
 
     // The last paragraph stands tall to take clicks below the text, but only at the note's end: before a
     // table the height would open a gap that pushes the table below the fold.
-    std::optional<std::size_t> tall = notes_.lastTextIndex();
-    if (tall && *tall + 1 != note.blocks.size()) {
-        tall.reset();
-    }
+    const std::optional<std::size_t> lastText = notes_.lastTextIndex();
+    const std::size_t tall = lastText && *lastText + 1 == note.blocks.size() ? *lastText : note.blocks.size();
     const bool removable = !trashed && note.blocks.size() > 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const NoteBlock& block = note.blocks[i];

@@ -10,96 +10,17 @@
 
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-constexpr double kCellMinWidth = 110;
-constexpr double kRowButtonWidth = 28;
-
-/// The frame of one cell: its insets, its least width and its border, and for a header cell the
-/// grey behind it. Painted from the widget's appearance, so a switch between light and dark shows at
-/// once.
-class CellFrame final : public QWidget {
-public:
-    CellFrame(bool header, QWidget* parent) : QWidget(parent), header_(header) {
-        auto* row = new QHBoxLayout(this);
-        Zoom::setMargins(row, 8, 6, 8, 6);
-        Zoom::setSpacing(row, 2);
-        Zoom::setMinimumWidth(this, kCellMinWidth);
-    }
-
-    QHBoxLayout* row() const { return static_cast<QHBoxLayout*>(layout()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const bool dark = Theme::isDark(this);
-        if (header_) {
-            painter.fillRect(rect(), Theme::withOpacity(Theme::secondaryText(dark), dark ? 0.18 : 0.10));
-        }
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double line = 0.5 * Zoom::of(this);
-        painter.setPen(
-            QPen(dark ? Theme::withOpacity(Qt::white, 0.1) : Theme::withOpacity(Qt::black, 0.08), line));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2));
-    }
-
-private:
-    bool header_;
-};
-
-/// A cell's text field: no frame and no fill of its own, as wide as its text so that a column widens
-/// with what is typed into it. Return and Tab are left to the window.
-class CellField final : public QLineEdit {
-public:
-    explicit CellField(QWidget* parent) : QLineEdit(parent) {
-        setFrame(false);
-        QPalette look = palette();
-        look.setColor(QPalette::Base, Qt::transparent);
-        setPalette(look);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(this, &QLineEdit::textChanged, this, [this] { updateGeometry(); });
-    }
-
-    QSize sizeHint() const override {
-        const QSize base = QLineEdit::sizeHint();
-        const int textWidth = fontMetrics().horizontalAdvance(text()) + fontMetrics().averageCharWidth() * 2;
-        return {std::max(textWidth, fontMetrics().averageCharWidth() * 4), base.height()};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-};
-
-/// A borderless button showing only a symbol of `points`, in the colour of the appearance and at the
-/// zoom of `look` (the editor: the grid being built is not on the page yet).
-QToolButton* symbolButton(const QString& name, const QString& symbol, double points, bool secondary,
-                          const QString& help, const QWidget* look, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(help);
-    const bool dark = Theme::isDark(look);
-    const int side = Zoom::scaled(points, look);
-    button->setIcon(
-        Symbols::icon(symbol, secondary ? Theme::secondaryText(dark) : Theme::primaryText(dark), side));
-    button->setIconSize(QSize(side, side));
-    button->setProperty("symbol", symbol);
-    return button;
-}
 
 Qt::LayoutDirection layoutOf(TextDirection direction) {
     return direction == TextDirection::rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
@@ -120,17 +41,9 @@ TableBlockEditor::TableBlockEditor(std::shared_ptr<Scheduler> scheduler, QWidget
     Zoom::setMargins(stack, 0, 4, 0, 4);
     Zoom::setSpacing(stack, 8);
 
-    scroller_ = new QScrollArea(this);
-    scroller_->setObjectName(QStringLiteral("tableGrid"));
-    scroller_->setFrameShape(QFrame::NoFrame);
-    scroller_->setWidgetResizable(false);
-    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scroller_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // The grid stands on the card, not on a grey well.
-    scroller_->viewport()->setAutoFillBackground(false);
-    stack->addWidget(scroller_);
+    grid_ = new TableGrid(*model_, this);
+    stack->addWidget(grid_);
+    connect(grid_, &TableGrid::measured, this, [this] { fitGridHeight(); });
 
     buildToolbar();
     stack->addWidget(toolbar_);
@@ -140,6 +53,7 @@ TableBlockEditor::TableBlockEditor(std::shared_ptr<Scheduler> scheduler, QWidget
         refreshToolbar();
     });
     connect(model_, &TableBlockModel::cellEdited, this, [this] {
+        grid_->cellEdited();
         followDirection();
         fitGridHeight();
     });
@@ -266,123 +180,16 @@ void TableBlockEditor::refreshToolbar() {
 }
 
 void TableBlockEditor::rebuildGrid() {
-    const GridTable& table = model_->local();
-    const int columns = static_cast<int>(table.columnCount());
-    const int rows = static_cast<int>(table.rowCount());
-
-    // The old grid may hold the button that asked for this: it goes once its click is over.
-    if (QWidget* old = scroller_->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    headerFields_.clear();
-    cellFields_.clear();
-    sortButtons_.clear();
-    removeColumnButtons_.clear();
-    removeRowButtons_.clear();
-
-    builtDark_ = Theme::isDark(this);
-    builtZoom_ = Zoom::of(this);
-    gridHost_ = new QWidget;
-    gridHost_->setObjectName(QStringLiteral("tableCells"));
-    gridHost_->setAutoFillBackground(false);
-    auto* grid = new QGridLayout(gridHost_);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
-
-    int line = 0;
-    if (table.hasHeader()) {
-        for (int c = 0; c < columns; ++c) {
-            auto* cell = new CellFrame(true, gridHost_);
-            auto* field = new CellField(cell);
-            field->setObjectName(QStringLiteral("headerCell"));
-            Zoom::setFont(field, Theme::Font::bodyBold);
-            if (static_cast<std::size_t>(c) < table.header.size()) {
-                field->setText(toQString(table.header[static_cast<std::size_t>(c)]));
-            }
-            field->setCursorPosition(0);
-            field->setReadOnly(!editable_);
-            connect(field, &QLineEdit::textEdited, model_,
-                    [model = model_, c](const QString& text) { model->editHeader(c, toStdString(text)); });
-            QToolButton* sort =
-                symbolButton(QStringLiteral("sortColumn"), QStringLiteral("arrow.up.arrow.down"), 9, false,
-                             tr("Sort by this column"), this, cell);
-            QToolButton* remove = symbolButton(QStringLiteral("removeColumn"), QStringLiteral("xmark"), 8,
-                                               false, tr("Remove this column"), this, cell);
-            sort->setEnabled(editable_);
-            remove->setEnabled(editable_);
-            connect(sort, &QToolButton::clicked, model_, [model = model_, c] { model->sort(c); });
-            connect(remove, &QToolButton::clicked, model_, [model = model_, c] { model->removeColumn(c); });
-            cell->row()->addWidget(field, 1, Qt::AlignVCenter);
-            cell->row()->addWidget(sort, 0, Qt::AlignVCenter);
-            cell->row()->addWidget(remove, 0, Qt::AlignVCenter);
-            grid->addWidget(cell, line, c);
-            headerFields_.push_back(field);
-            sortButtons_.push_back(sort);
-            removeColumnButtons_.push_back(remove);
-        }
-        auto* clear = new QWidget(gridHost_);
-        Zoom::setFixedSize(clear, kRowButtonWidth, 1);
-        grid->addWidget(clear, line, columns);
-        ++line;
-    }
-    for (int r = 0; r < rows; ++r, ++line) {
-        const auto& cells = table.rows[static_cast<std::size_t>(r)];
-        std::vector<QLineEdit*> fields;
-        for (int c = 0; c < columns; ++c) {
-            auto* cell = new CellFrame(false, gridHost_);
-            auto* field = new CellField(cell);
-            field->setObjectName(QStringLiteral("bodyCell"));
-            Zoom::setFont(field, Theme::Font::body);
-            if (static_cast<std::size_t>(c) < cells.size()) {
-                field->setText(toQString(cells[static_cast<std::size_t>(c)]));
-            }
-            field->setCursorPosition(0);
-            field->setReadOnly(!editable_);
-            connect(field, &QLineEdit::textEdited, model_, [model = model_, r, c](const QString& text) {
-                model->editCell(r, c, toStdString(text));
-            });
-            cell->row()->addWidget(field, 1, Qt::AlignVCenter);
-            grid->addWidget(cell, line, c);
-            fields.push_back(field);
-        }
-        QToolButton* remove = symbolButton(QStringLiteral("removeRow"), QStringLiteral("minus.circle"), 13,
-                                           true, tr("Remove this row"), this, gridHost_);
-        Zoom::setFixedWidth(remove, kRowButtonWidth);
-        remove->setEnabled(editable_);
-        connect(remove, &QToolButton::clicked, model_, [model = model_, r] { model->removeRow(r); });
-        grid->addWidget(remove, line, columns, Qt::AlignCenter);
-        cellFields_.push_back(std::move(fields));
-        removeRowButtons_.push_back(remove);
-    }
-
-    scroller_->setWidget(gridHost_);
-    gridHost_->setAutoFillBackground(false);
-    // The grid settles its size once its fields are polished and shown: the scroll view follows.
-    gridHost_->installEventFilter(this);
-    Zoom::refresh(gridHost_);
     followDirection();
-    gridHost_->adjustSize();
+    grid_->setEditable(editable_);
     fitGridHeight();
 }
 
 void TableBlockEditor::fitGridHeight() {
-    if (!gridHost_) {
-        return;
-    }
     // As tall as the grid, and the scroll bar's height more only when the grid is wider than the block.
-    const QSize content = gridHost_->sizeHint();
-    const int bar =
-        content.width() > scroller_->width() ? scroller_->horizontalScrollBar()->sizeHint().height() : 0;
-    scroller_->setFixedHeight(content.height() + bar);
-}
-
-bool TableBlockEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == gridHost_ && event->type() == QEvent::Resize) {
-        fitGridHeight();
-    }
-    return BlockEditor::eventFilter(watched, event);
+    const QSize content = grid_->contentSize();
+    const int bar = content.width() > grid_->width() ? grid_->horizontalScrollBar()->sizeHint().height() : 0;
+    grid_->setFixedHeight(content.height() + bar);
 }
 
 void TableBlockEditor::resizeEvent(QResizeEvent* event) {
@@ -391,47 +198,31 @@ void TableBlockEditor::resizeEvent(QResizeEvent* event) {
 }
 
 void TableBlockEditor::followDirection() {
-    const Qt::LayoutDirection direction = layoutOf(model_->direction());
-    // The scroll view too, so the grid keeps to its own leading edge.
-    scroller_->setLayoutDirection(direction);
+    grid_->setLayoutDirection(layoutOf(model_->direction()));
 }
 
 Qt::LayoutDirection TableBlockEditor::gridDirection() const {
-    return gridHost_ ? gridHost_->layoutDirection() : scroller_->layoutDirection();
+    return grid_->layoutDirection();
 }
 
 QLineEdit* TableBlockEditor::headerField(int column) const {
-    return column >= 0 && static_cast<std::size_t>(column) < headerFields_.size()
-               ? headerFields_[static_cast<std::size_t>(column)]
-               : nullptr;
+    return model_->local().hasHeader() ? grid_->openField(-1, column, false) : nullptr;
 }
 
 QLineEdit* TableBlockEditor::cellField(int row, int column) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= cellFields_.size()) {
-        return nullptr;
-    }
-    const auto& fields = cellFields_[static_cast<std::size_t>(row)];
-    return column >= 0 && static_cast<std::size_t>(column) < fields.size()
-               ? fields[static_cast<std::size_t>(column)]
-               : nullptr;
+    return row >= 0 ? grid_->openField(row, column, false) : nullptr;
 }
 
-QToolButton* TableBlockEditor::sortButton(int column) const {
-    return column >= 0 && static_cast<std::size_t>(column) < sortButtons_.size()
-               ? sortButtons_[static_cast<std::size_t>(column)]
-               : nullptr;
+QRect TableBlockEditor::sortButton(int column) const {
+    return grid_->buttonRect(TableGrid::Button::sort, column);
 }
 
-QToolButton* TableBlockEditor::removeColumnButton(int column) const {
-    return column >= 0 && static_cast<std::size_t>(column) < removeColumnButtons_.size()
-               ? removeColumnButtons_[static_cast<std::size_t>(column)]
-               : nullptr;
+QRect TableBlockEditor::removeColumnButton(int column) const {
+    return grid_->buttonRect(TableGrid::Button::removeColumn, column);
 }
 
-QToolButton* TableBlockEditor::removeRowButton(int row) const {
-    return row >= 0 && static_cast<std::size_t>(row) < removeRowButtons_.size()
-               ? removeRowButtons_[static_cast<std::size_t>(row)]
-               : nullptr;
+QRect TableBlockEditor::removeRowButton(int row) const {
+    return grid_->buttonRect(TableGrid::Button::removeRow, row);
 }
 
 QAction* TableBlockEditor::copyAction(TableBlockModel::Copy form) const {
@@ -468,20 +259,4 @@ void TableBlockEditor::enterEvent(QEnterEvent* event) {
 void TableBlockEditor::leaveEvent(QEvent* event) {
     setHovering(false);
     BlockEditor::leaveEvent(event);
-}
-
-void TableBlockEditor::changeEvent(QEvent* event) {
-    // The symbols of the grid's buttons are drawn in the colours of the appearance.
-    if (event->type() == QEvent::PaletteChange && gridHost_ && Theme::isDark(this) != builtDark_) {
-        rebuildGrid();
-    }
-    BlockEditor::changeEvent(event);
-}
-
-bool TableBlockEditor::event(QEvent* event) {
-    // ... and at the page's zoom.
-    if (event->type() == Zoom::changeEvent() && gridHost_ && Zoom::of(this) != builtZoom_) {
-        rebuildGrid();
-    }
-    return BlockEditor::event(event);
 }

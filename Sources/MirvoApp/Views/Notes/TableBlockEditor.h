@@ -7,10 +7,12 @@
 //
 // The grid runs right to left when its cells hold mostly right-to-left letters, whatever the page's
 // direction; the toolbar keeps the page's. The working copy and its publishing live in
-// TableBlockModel; this widget shows it and forwards what the user does.
+// TableBlockModel; the cells are drawn by TableGrid, a model and a view over it, so that a table's size
+// costs nothing until its cells are on screen.
 
 #include "MirvoApp/Views/Notes/BlockEditor.h"
 #include "MirvoApp/Views/Notes/TableBlockModel.h"
+#include "MirvoApp/Views/Notes/TableGrid.h"
 
 #include <QString>
 
@@ -25,8 +27,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QScrollArea;
-class QToolButton;
 class Scheduler;
 class SymbolButton;
 class WrappingRow;
@@ -58,15 +58,17 @@ public:
     TableBlockModel& model() const { return *model_; }
 
     // The parts, for tests.
-    QScrollArea* gridArea() const { return scroller_; }
+    TableGrid* gridArea() const { return grid_; }
     /// The grid's own direction.
     Qt::LayoutDirection gridDirection() const;
-    /// Null where there is no such cell on screen.
+    /// The field of a cell, opened over it as a click would (without the focus); null where there is
+    /// no such cell.
     QLineEdit* headerField(int column) const;
     QLineEdit* cellField(int row, int column) const;
-    QToolButton* sortButton(int column) const;
-    QToolButton* removeColumnButton(int column) const;
-    QToolButton* removeRowButton(int row) const;
+    /// Where the grid draws a button, in the grid's viewport; empty where there is none.
+    QRect sortButton(int column) const;
+    QRect removeColumnButton(int column) const;
+    QRect removeRowButton(int row) const;
     QLabel* sizeLabel() const { return size_; }
     SymbolButton* headerButton() const { return header_; }
     SymbolButton* numberButton() const { return number_; }
@@ -80,10 +82,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar();
@@ -97,16 +96,7 @@ private:
     TableBlockModel* model_;
     bool editable_ = true;
 
-    QScrollArea* scroller_ = nullptr;
-    QWidget* gridHost_ = nullptr;
-    /// The appearance and zoom the grid's symbols were drawn for.
-    bool builtDark_ = false;
-    double builtZoom_ = 1.0;
-    std::vector<QLineEdit*> headerFields_;
-    std::vector<std::vector<QLineEdit*>> cellFields_;
-    std::vector<QToolButton*> sortButtons_;
-    std::vector<QToolButton*> removeColumnButtons_;
-    std::vector<QToolButton*> removeRowButtons_;
+    TableGrid* grid_ = nullptr;
 
     WrappingRow* toolbar_ = nullptr;
     QGraphicsOpacityEffect* fade_ = nullptr;

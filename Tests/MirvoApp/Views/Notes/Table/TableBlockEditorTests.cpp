@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -72,6 +74,12 @@ void retype(QLineEdit* field, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
         QCoreApplication::sendEvent(field, &release);
     }
+}
+
+/// A left click on a button the grid draws (its place in the grid's viewport), as the user gives it.
+void click(TableBlockEditor& table, const QRect& button) {
+    ASSERT_FALSE(button.isEmpty());
+    QTest::mouseClick(table.gridArea()->viewport(), Qt::LeftButton, {}, button.center());
 }
 
 /// The body column `column` of a table.
@@ -218,10 +226,10 @@ TEST_F(TableBlock, AnOutsideTableIsTakenOverOnlyWhileNoEditWaits) {
 
 TEST_F(TableBlock, SortingTurnsRoundAfterEverySortWhicheverColumnIsSorted) {
     TableBlockEditor& table = open(fruit());
-    ASSERT_NE(table.sortButton(0), nullptr);
-    click(table.sortButton(0));
+    ASSERT_FALSE(table.sortButton(0).isEmpty());
+    click(table, table.sortButton(0));
     EXPECT_EQ(column(table.grid(), 0), (std::vector<std::string>{"", "9", "10"}));
-    click(table.sortButton(0));
+    click(table, table.sortButton(0));
     EXPECT_EQ(column(table.grid(), 0), (std::vector<std::string>{"10", "9", ""}));
     EXPECT_EQ(table.grid().header, (std::vector<std::string>{"Amount", "Fruit"})) << "the header never moves";
     // The grid shows the sorted rows.
@@ -229,10 +237,10 @@ TEST_F(TableBlock, SortingTurnsRoundAfterEverySortWhicheverColumnIsSorted) {
     EXPECT_EQ(table.cellField(2, 1)->text(), QStringLiteral("cherry"));
 
     // The third sort runs ascending again, by another column, ignoring case.
-    click(table.sortButton(1));
+    click(table, table.sortButton(1));
     EXPECT_EQ(column(table.grid(), 1), (std::vector<std::string>{"apple", "Banana", "cherry"}));
     // And the fourth descending.
-    click(table.sortButton(1));
+    click(table, table.sortButton(1));
     EXPECT_EQ(column(table.grid(), 1), (std::vector<std::string>{"cherry", "Banana", "apple"}));
     // The third sort found the rows in order already: nothing to write.
     ASSERT_EQ(published.size(), 3u);
@@ -240,7 +248,7 @@ TEST_F(TableBlock, SortingTurnsRoundAfterEverySortWhicheverColumnIsSorted) {
 
     // A new editor (the note opened again) starts ascending.
     open(fruit());
-    click(editor->sortButton(0));
+    click(*editor, editor->sortButton(0));
     EXPECT_EQ(column(editor->grid(), 0), (std::vector<std::string>{"", "9", "10"}));
 }
 
@@ -267,8 +275,8 @@ TEST_F(TableBlock, NumberRowsPutsAHashAndOneToNFirstAndUnnumberTakesThemAway) {
 TEST_F(TableBlock, WithoutAHeaderThereAreNoColumnButtonsUntilTheFirstRowBecomesTheHeader) {
     TableBlockEditor& table = open(GridTable({}, {{"Name", "Age"}, {"Ada", "36"}}));
     EXPECT_EQ(table.headerField(0), nullptr);
-    EXPECT_EQ(table.sortButton(0), nullptr);
-    EXPECT_EQ(table.removeColumnButton(0), nullptr);
+    EXPECT_TRUE(table.sortButton(0).isEmpty());
+    EXPECT_TRUE(table.removeColumnButton(0).isEmpty());
     EXPECT_EQ(table.headerButton()->text(), shown("Header off"));
     EXPECT_EQ(table.headerButton()->symbol(), QStringLiteral("square"));
     EXPECT_EQ(table.sizeLabel()->text(), TableBlockModel::sizeText(2, 2));
@@ -277,14 +285,14 @@ TEST_F(TableBlock, WithoutAHeaderThereAreNoColumnButtonsUntilTheFirstRowBecomesT
     EXPECT_EQ(table.grid(), GridTable({"Name", "Age"}, {{"Ada", "36"}}));
     ASSERT_NE(table.headerField(1), nullptr);
     EXPECT_EQ(table.headerField(1)->text(), QStringLiteral("Age"));
-    EXPECT_NE(table.sortButton(1), nullptr);
+    EXPECT_FALSE(table.sortButton(1).isEmpty());
     EXPECT_EQ(table.headerButton()->text(), shown("Header on"));
     EXPECT_EQ(table.headerButton()->symbol(), QStringLiteral("checkmark.square"));
     EXPECT_EQ(table.sizeLabel()->text(), TableBlockModel::sizeText(1, 2));
 
     // The grid's own buttons: a column and a row go.
-    click(table.removeColumnButton(1));
-    click(table.removeRowButton(0));
+    click(table, table.removeColumnButton(1));
+    click(table, table.removeRowButton(0));
     EXPECT_EQ(table.grid(), GridTable({"Name"}, {}));
     EXPECT_EQ(table.cellField(0, 0), nullptr);
     EXPECT_EQ(published.size(), 3u);
@@ -416,7 +424,8 @@ TEST_F(TableBlock, AnArabicTableRunsFromTheRightWhileTheToolbarKeepsThePageDirec
         EXPECT_EQ(table.gridDirection(), c.grid);
         const int first = table.cellField(0, 0)->mapTo(&table, QPoint(0, 0)).x();
         const int second = table.cellField(0, 1)->mapTo(&table, QPoint(0, 0)).x();
-        const int remove = table.removeRowButton(0)->mapTo(&table, QPoint(0, 0)).x();
+        const int remove =
+            table.gridArea()->viewport()->mapTo(&table, table.removeRowButton(0).topLeft()).x();
         if (c.grid == Qt::RightToLeft) {
             EXPECT_GT(first, second);
             EXPECT_LT(remove, second) << "the row's remove button stands on the left";
@@ -442,15 +451,20 @@ TEST_F(TableBlock, AGridOnATrashedNoteTakesNoEditsAndNoCommands) {
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     }
     QTest::keyClicks(table.cellField(0, 0), QStringLiteral("5"));
+    click(table, table.sortButton(0));
+    click(table, table.removeRowButton(0));
     clock->advance(1);
     EXPECT_TRUE(published.empty());
+    EXPECT_EQ(table.grid(), fruit());
 
     // Restored from the Trash, and the grid shown anew keeps the state.
     table.setEditable(true);
     click(table.findChild<QPushButton*>(QStringLiteral("addRow")));
     EXPECT_EQ(table.grid().rowCount(), 4u);
     EXPECT_FALSE(table.cellField(3, 0)->isReadOnly());
-    EXPECT_TRUE(table.sortButton(0)->isEnabled());
+    click(table, table.sortButton(0));
+    EXPECT_EQ(column(table.grid(), 0), (std::vector<std::string>{"", "", "9", "10"}))
+        << "the sort buttons work";
 }
 
 /// `color` at its own alpha over an opaque `background`.
@@ -485,17 +499,16 @@ TEST_F(TableBlock, SwitchingBetweenLightAndDarkRepaintsTheHeaderAndTheGridsSymbo
         table.setPalette(look);
         settle();
         ASSERT_EQ(Theme::isDark(&table), dark);
-        QWidget* header = table.headerField(0)->parentWidget();
         const QImage picture = table.grab().toImage();
-        // Inside the header cell, clear of its border and of its field.
-        const QPoint inside = header->mapTo(&table, QPoint(3, 3));
+        // Inside the first header cell, clear of its border and of its field.
+        const QPoint inside = table.gridArea()->viewport()->mapTo(&table, QPoint(3, 3));
         const QColor expected = over(Theme::withOpacity(Theme::secondaryText(dark), dark ? 0.18 : 0.10),
                                      Theme::pageBackground(dark));
         const QColor shownColour = picture.pixelColor(inside);
         EXPECT_NEAR(shownColour.red(), expected.red(), 2);
         EXPECT_NEAR(shownColour.green(), expected.green(), 2);
         EXPECT_NEAR(shownColour.blue(), expected.blue(), 2);
-        const QColor ink = inkOf(table.sortButton(0)->icon());
+        const QColor ink = inkOf(table.gridArea()->buttonIcon(TableGrid::Button::sort));
         EXPECT_NEAR(ink.red(), Theme::primaryText(dark).red(), 3);
     }
 }
@@ -508,6 +521,14 @@ TEST_F(TableBlock, EveryTextIsTranslated) {
     }
     for (QAction* action : table.copyMenu()->actions()) {
         texts << action->text();
+    }
+    // The help of the grid's own buttons, as the pointer resting on each shows it.
+    QWidget* cells = table.gridArea()->viewport();
+    for (const QRect& button : {table.sortButton(0), table.removeColumnButton(0), table.removeRowButton(0)}) {
+        QHelpEvent help(QEvent::ToolTip, button.center(), cells->mapToGlobal(button.center()));
+        QApplication::sendEvent(cells, &help);
+        texts << QToolTip::text();
+        EXPECT_FALSE(QToolTip::text().isEmpty());
     }
     click(table.numberButton());
     texts << table.numberButton()->text() << table.numberButton()->toolTip();
@@ -564,7 +585,7 @@ TEST_F(TableBlock, Pictures) {
     EXPECT_EQ(arabic->gridDirection(), Qt::RightToLeft);
     for (TableBlockEditor* table : {english, arabic}) {
         // The grid is shown whole, its last row's border included.
-        EXPECT_GE(table->gridArea()->viewport()->height(), table->gridArea()->widget()->height());
+        EXPECT_GE(table->gridArea()->viewport()->height(), table->gridArea()->contentSize().height());
     }
 }
 
