@@ -91,6 +91,9 @@ public:
     void draw(cairo_t* context, double side) const;
     /// A square PNG picture `pixels` wide; absent when it cannot be made (for instance for 0).
     std::optional<Bytes> png(int pixels) const;
+    /// The same picture as bare pixels for a screen: `pixels` rows of `pixels` 32-bit words each,
+    /// premultiplied ARGB in the machine's byte order, top row first; it skips the PNG's compression.
+    std::optional<Bytes> pixels(int pixels) const;
     /// A one-page PDF document whose page is a square `points` wide; absent when it cannot be made.
     std::optional<Bytes> pdf(double points) const;
     /// The picture as an SVG document, 10 units of width per module.

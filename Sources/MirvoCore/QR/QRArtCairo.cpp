@@ -6,6 +6,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -161,12 +162,15 @@ void QRArt::draw(cairo_t* cr, double side) const {
     cairo_restore(cr);
 }
 
-std::optional<QRArt::Bytes> QRArt::png(int pixels) const {
+namespace {
+
+/// The picture painted on an image surface `pixels` square, as png() and pixels() make it.
+SurfacePtr paintedSurface(const QRArt& art, int pixels) {
     if (pixels <= 0)
-        return std::nullopt;
-    const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels));
+        return nullptr;
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        return std::nullopt;
+        return nullptr;
     {
         const ContextPtr cr(cairo_create(surface.get()));
         // Curves are flattened to within half a pixel instead of Cairo's default tenth: the edges are
@@ -174,11 +178,36 @@ std::optional<QRArt::Bytes> QRArt::png(int pixels) const {
         // finer flattening cuts every small round dot into so many edges that round-dot designs
         // take about ten times as long to paint.
         cairo_set_tolerance(cr.get(), 0.5);
-        draw(cr.get(), pixels);
+        art.draw(cr.get(), pixels);
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-            return std::nullopt;
+            return nullptr;
     }
     cairo_surface_flush(surface.get());
+    return surface;
+}
+
+} // namespace
+
+std::optional<QRArt::Bytes> QRArt::pixels(int pixels) const {
+    const SurfacePtr surface = paintedSurface(*this, pixels);
+    if (!surface)
+        return std::nullopt;
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    if (!data)
+        return std::nullopt;
+    const std::size_t row = std::size_t(pixels) * 4;
+    Bytes bytes(row * std::size_t(pixels));
+    for (int y = 0; y < pixels; ++y)
+        std::copy_n(data + std::ptrdiff_t(y) * stride, row,
+                    bytes.begin() + std::ptrdiff_t(row * std::size_t(y)));
+    return bytes;
+}
+
+std::optional<QRArt::Bytes> QRArt::png(int pixels) const {
+    const SurfacePtr surface = paintedSurface(*this, pixels);
+    if (!surface)
+        return std::nullopt;
     Bytes bytes;
     if (cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
         return std::nullopt;

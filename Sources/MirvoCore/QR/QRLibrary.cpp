@@ -6,6 +6,7 @@ const QRFunctions* mirvo_qr_functions() {
         [](const QRArt& art, int pixels) { return art.png(pixels); },
         [](const QRArt& art, double points) { return art.pdf(points); },
         [](const QRArt& art) { return art.svg(); },
+        [](const QRArt& art, int pixels) { return art.pixels(pixels); },
     };
     return &table;
 }

@@ -22,6 +22,8 @@ struct QRFunctions {
     std::optional<QRArt::Bytes> (*pdf)(const QRArt& art, double points);
     /// `QRArt::svg`.
     std::string (*svg)(const QRArt& art);
+    /// `QRArt::pixels`.
+    std::optional<QRArt::Bytes> (*pixels)(const QRArt& art, int pixels);
 };
 
 /// The library's one entry point, `extern "C" const QRFunctions* mirvo_qr_functions()`, looked up by that

@@ -59,6 +59,14 @@ QImage imageOf(const std::optional<QRArt::Bytes>& png) {
     return image;
 }
 
+/// The preview straight from the picture's pixels, without a PNG made and read back.
+QImage imageOfPixels(const std::optional<QRArt::Bytes>& pixels, int side) {
+    if (!pixels || pixels->size() != std::size_t(side) * std::size_t(side) * 4) {
+        return {};
+    }
+    return QImage(pixels->data(), side, side, side * 4, QImage::Format_ARGB32_Premultiplied).copy();
+}
+
 QByteArray bytesOf(const QRArt::Bytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
@@ -284,8 +292,16 @@ void QRModel::update() {
         openLibrary();
     }
     const QString text = payload();
+    // Showing the page again, or a change that leaves the code as it was, draws nothing anew.
+    const QString designId = designID();
+    if (qr_ && art_ && text == previewText_ && designId == previewDesign_) {
+        emit changed();
+        return;
+    }
     art_ = text.isEmpty() || !qr_ ? std::nullopt : qr_->make(toStdString(text), design());
-    preview_ = art_ ? imageOf(qr_->png(*art_, 600)) : QImage();
+    preview_ = art_ ? imageOfPixels(qr_->pixels(*art_, previewSide), previewSide) : QImage();
+    previewText_ = text;
+    previewDesign_ = designId;
     if (preview_.isNull()) {
         art_.reset();
     }

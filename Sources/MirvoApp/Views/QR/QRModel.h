@@ -132,4 +132,8 @@ private:
     bool openTried_ = false;
     std::optional<QRArt> art_;
     QImage preview_;
+    /// What the preview shows: the payload and design it was drawn for.
+    QString previewText_;
+    QString previewDesign_;
+    static constexpr int previewSide = 600;
 };
