@@ -133,6 +133,41 @@ TEST(QRPayload, TheDesignIsKeptAndAnUnknownOneDrawsTheFirst) {
     UserDefaults::remove(QStringLiteral("qr.design"));
 }
 
+// The preview is made from the picture's pixels without a PNG; it must be the very picture the PNG
+// holds, and follow every change of the text or design, not only the first.
+TEST(QRPayload, ThePreviewIsThePngPictureAndFollowsTheTextAndDesign) {
+    UserDefaults::remove(QStringLiteral("qr.design"));
+    QRModel model;
+    for (const char* design : {"classic", "ocean", "classic"}) {
+        model.setDesignID(QString::fromLatin1(design));
+        for (const char* text : {"https://example.com/a", "https://example.com/b"}) {
+            SCOPED_TRACE(std::string(design) + " " + text);
+            model.setText(QString::fromLatin1(text));
+            ASSERT_TRUE(model.art());
+            const QRArt::Bytes png = *model.art()->png(600);
+            QImage file;
+            ASSERT_TRUE(file.loadFromData(png.data(), qsizetype(png.size()), "PNG"));
+            const QImage shown = model.preview().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(shown.size(), file.size());
+            // Premultiplying and back may move a half-covered edge pixel by one step, nothing more.
+            int furthest = 0;
+            const QImage expected = file.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < shown.height(); ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+                const auto* b = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+                for (int x = 0; x < shown.width(); ++x) {
+                    furthest = std::max(
+                        {furthest, std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                         std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+                }
+            }
+            EXPECT_LE(furthest, 2);
+            EXPECT_EQ(readBack(model.preview()), text);
+        }
+    }
+    UserDefaults::remove(QStringLiteral("qr.design"));
+}
+
 TEST(QRPayload, ATextTooLongForACodeGivesNoPicture) {
     QRModel model;
     model.setText(QString(8000, u'x'));
