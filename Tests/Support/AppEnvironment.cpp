@@ -50,6 +50,11 @@ public:
         qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toUtf8());
         qputenv("LANGUAGE", arabicRun() ? "ar" : "en");
         qunsetenv("MIRVO_TRACE");
+        // The Arabic run collects the texts the translation table lacks (unless the suite named its own
+        // file first), so a page that shows an untranslated text fails its own suite.
+        if (arabicRun() && !qEnvironmentVariableIsSet("MIRVO_MISSES")) {
+            qputenv("MIRVO_MISSES", QFile::encodeName(root + QStringLiteral("/misses.txt")));
+        }
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
@@ -96,6 +101,19 @@ bool arabicRun() {
 
 QString scratch() {
     return folder().path();
+}
+
+QStringList takeMisses() {
+    if (!qEnvironmentVariableIsSet("MIRVO_MISSES")) {
+        return {};
+    }
+    QFile file(qEnvironmentVariable("MIRVO_MISSES"));
+    if (!file.open(QIODevice::ReadWrite)) {
+        return {};
+    }
+    const QStringList missed = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    file.resize(0);
+    return missed;
 }
 
 void settle() {

@@ -34,6 +34,9 @@ bool useEnvironment(Options options = {});
 bool arabicRun();
 /// The program's scratch folder; "config", "data" and "runtime" under it are the XDG folders.
 QString scratch();
+/// The texts shown since the last call that the Arabic table lacks (MIRVO_MISSES, which the Arabic run
+/// names), and forgets them; empty in the English run.
+QStringList takeMisses();
 /// Runs posted events (queued calls, deferred deletes, layout requests).
 void settle();
 /// A left click (press and release) at `pos`, or at the centre of the widget.

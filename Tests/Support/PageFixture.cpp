@@ -50,6 +50,10 @@ PageFixture::PageFixture()
 
 void PageFixture::TearDown() {
     settle();
+    // Every text a page showed in Arabic has its Arabic form.
+    const QStringList missed = AppTest::takeMisses();
+    EXPECT_TRUE(missed.isEmpty()) << "shown without an Arabic form: \""
+                                  << missed.join(QStringLiteral("\", \"")).toStdString() << "\"";
 }
 
 RunServices& PageFixture::services() {

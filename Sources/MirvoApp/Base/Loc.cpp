@@ -322,7 +322,18 @@ QString userLines(const QString& text) {
     }
     QStringList lines = text.split(u'\n');
     for (QString& line : lines) {
-        line = user(line);
+        const QString whole = user(line);
+        // A result row's line, "Label: value": the label is looked up on its own when the whole line
+        // has no entry, and the value as user text.
+        const auto colon = line.indexOf(QLatin1String(": "));
+        if (whole == line && colon > 0) {
+            const QString label = line.left(colon);
+            if (const QString shown = user(label); shown != label) {
+                line = shown + QStringLiteral(": ") + user(line.mid(colon + 2));
+                continue;
+            }
+        }
+        line = whole;
     }
     return lines.join(u'\n');
 }

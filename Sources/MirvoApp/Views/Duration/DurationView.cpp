@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Columns.h"
 #include "MirvoApp/Controls/DateInput.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -96,6 +98,7 @@ DurationView::DurationView(AppModel& model, QWidget* parent, std::shared_ptr<Sch
 
     results_ = new ResultList(model, tint_, QStringLiteral("Enter values above to see results."),
                               Module::duration, model_->title(), nullptr, clock_);
+    results_->setDisplay([this](const QString& text) { return display(text); });
     page->addWidget(results_);
     note_ = new InfoNote(QString());
     page->addWidget(note_);
@@ -167,4 +170,20 @@ void DurationView::refresh() {
     results_->setTitle(model_->title());
     results_->setRows(model_->rows());
     note_->textLabel()->setText(model_->weekendNote());
+}
+
+QString DurationView::display(const QString& text) const {
+    // The names of the holidays in the range are the user's own words, never looked up.
+    for (const ResultRow& row : results_->rows()) {
+        if (row.label == "Holidays in range" && toQString(row.value) == text) {
+            return text;
+        }
+    }
+    // The note of a daylight-saving shift names the zone by its identifier, which stays as it is.
+    static const QRegularExpression elapsed(QStringLiteral("^real elapsed time is (.+) in (\\S+)$"));
+    if (const auto match = elapsed.match(text); match.hasMatch() && Loc::arabic()) {
+        return Localizer::fill(Loc::t("real elapsed time is %@ in %@"),
+                               {match.captured(1), QChar(0x2068) + match.captured(2) + QChar(0x2069)});
+    }
+    return Loc::t(text);
 }

@@ -40,6 +40,8 @@ public:
     InfoNote* note() const { return note_; }
 
 private:
+    /// How the result list shows a text: the holidays' names as the user wrote them, the rest translated.
+    QString display(const QString& text) const;
     QWidget* optionsCard();
     void refresh() override;
     void appear() override;

@@ -26,6 +26,25 @@
 
 namespace {
 
+/// A span of three or more amounts ("1 years, 30 days, 3 workdays") has no entry of its own in the
+/// table: each amount is translated on its own and the list joined as Arabic writes it.
+QString spanDisplay(const QString& text) {
+    if (!Loc::arabic() || Loc::user(text) != text) {
+        return Loc::t(text);
+    }
+    const QStringList parts = text.split(QStringLiteral(", "));
+    QStringList shown;
+    for (const QString& part : parts) {
+        const QString translated = Loc::user(part);
+        if (parts.size() < 2 || translated == part) {
+            return Loc::t(text);
+        }
+        shown.append(translated);
+    }
+    const QString last = shown.takeLast();
+    return shown.join(QStringLiteral("، ")) + QStringLiteral(" و") + last;
+}
+
 Instant systemNow() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -138,6 +157,7 @@ ShiftView::ShiftView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler
 
     results_ = new ResultList(model, tint_, QStringLiteral("Choose an amount to move the date by."),
                               Module::shift, model_->title(), nullptr, clock_);
+    results_->setDisplay(spanDisplay);
     page->addWidget(results_);
     page->addStretch(1);
 

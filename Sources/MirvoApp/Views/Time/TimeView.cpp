@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -30,6 +31,28 @@
 namespace {
 
 const QString emptyText = QStringLiteral("Enter values above to see results.");
+
+/// The zone results name zones by their identifiers ("In Europe/London", "UTC relative to Asia/Dubai"):
+/// the words are translated, the identifiers stay as they are, each kept whole in Arabic text.
+QString zoneDisplay(const QString& text) {
+    static const QString zone = QStringLiteral("([A-Za-z][A-Za-z0-9_+\\-]*(?:/[A-Za-z0-9_+\\-]+)*)");
+    static const QRegularExpression in(QStringLiteral("^In ") + zone + QStringLiteral("$"));
+    static const QRegularExpression relative(zone + QStringLiteral(" relative to ") + zone +
+                                                 QStringLiteral("$"),
+                                             QRegularExpression::NoPatternOption);
+    if (!Loc::arabic()) {
+        return text;
+    }
+    const auto kept = [](const QString& identifier) { return QChar(0x2068) + identifier + QChar(0x2069); };
+    if (const auto match = in.match(text); match.hasMatch()) {
+        return Localizer::fill(Loc::t("In %@"), {kept(match.captured(1))});
+    }
+    if (const auto match = relative.match(text); match.hasMatch() && match.capturedStart() == 0) {
+        return Localizer::fill(Loc::t("%@ relative to %@"),
+                               {kept(match.captured(1)), kept(match.captured(2))});
+    }
+    return Loc::t(text);
+}
 
 TimeClock clockOf(const std::shared_ptr<Scheduler>& clock) {
     return [clock] {
@@ -129,6 +152,7 @@ ShiftLengthSection::ShiftLengthSection(AppModel& model, std::shared_ptr<Schedule
 
     results_ =
         new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(clock));
+    results_->setDisplay(zoneDisplay);
     column->addWidget(results_);
     column->addWidget(
         new InfoNote(QStringLiteral("An end time earlier than the start is treated as the next day, "
@@ -193,6 +217,7 @@ BetweenSection::BetweenSection(AppModel& model, std::shared_ptr<Scheduler> clock
     column->addLayout(swapRow);
     results_ =
         new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(clock));
+    results_->setDisplay(zoneDisplay);
     column->addWidget(results_);
 
     connect(startDate_, &DateInput::dateChanged, model_, &BetweenModel::setStartDate);
@@ -277,6 +302,7 @@ ZoneSection::ZoneSection(AppModel& model, std::shared_ptr<Scheduler> clock, std:
     column->addWidget(card);
     results_ =
         new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(clock));
+    results_->setDisplay(zoneDisplay);
     column->addWidget(results_);
     column->addWidget(
         new InfoNote(QStringLiteral("Conversions use each zone's real rules for the chosen date, so "

@@ -49,7 +49,7 @@ protected:
         entry.module = module;
         entry.title = title;
         entry.summary = "Result: " + title;
-        entry.detail = "Result: " + title + "\nMore: 1";
+        entry.detail = "Result: " + title + "\nMonthly payment: 1,250.50";
         entry.pinned = pinned;
         EXPECT_TRUE(store->addHistory(entry));
         const auto all = store->history(std::nullopt, title, 10);
@@ -238,7 +238,7 @@ TEST_F(HistoryPage, CopyingPutsTheStoredDetailOnTheClipboardAndMarksOnlyTheLates
     const auto second = add("percent", "Second", 1'700'000'100);
     open();
     press(first, "copy");
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Result: First\nMore: 1"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Result: First\nMonthly payment: 1,250.50"));
     EXPECT_EQ(face(first, "copy").symbol, QStringLiteral("checkmark"));
 
     clock->advance(0.3);
@@ -274,9 +274,11 @@ TEST_F(HistoryPage, OpenedDetailsStayOpenAcrossFilterChanges) {
     // The detail lies inside its card, below the buttons.
     EXPECT_GT(detail->geometry().top(),
               page.entries()->buttonRect(entry, HistoryDelegate::Button::details).bottom());
-    EXPECT_EQ(detail->text(),
-              Loc::arabic() ? QStringLiteral("النتيجة: \u2068Percent\u2069\n\u2068More: \u20681\u2069\u2069")
-                            : QStringLiteral("Result: Percent\nMore: 1"));
+    EXPECT_EQ(detail->text().toStdString(),
+              (Loc::arabic()
+                   ? QStringLiteral("النتيجة: \u2068Percent\u2069\nالقسط الشهري: \u20681,250.50\u2069")
+                   : QStringLiteral("Result: Percent\nMonthly payment: 1,250.50"))
+                  .toStdString());
 }
 
 // Typed and computed text inside the Arabic lines keeps its own order: "5 km in mi" must not have its
