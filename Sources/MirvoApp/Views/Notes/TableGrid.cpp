@@ -284,6 +284,7 @@ void TableGrid::reload() {
         verticalHeader()->resizeSection(0, headerHeight_);
     }
     applyWidths();
+    shownWidth_ = contentSize().width();
     updateGeometry();
     viewport()->update();
     emit measured();
@@ -368,9 +369,9 @@ void TableGrid::cellEdited() {
         }
         const int before = columnWidths_[static_cast<std::size_t>(column)];
         measureColumn(column);
+        // Only the grid's own columns move: the block keeps its size, so nothing around it is laid out.
         if (columnWidths_[static_cast<std::size_t>(column)] != before) {
             applyWidths();
-            updateGeometry();
         }
     }
     model_->changed(row, column);
@@ -392,7 +393,9 @@ QSize TableGrid::contentSize() const {
 }
 
 QSize TableGrid::sizeHint() const {
-    return contentSize();
+    // As a scroll area asks: the grid's size as it was shown, at most 36 lines wide.
+    const QSize content = contentSize();
+    return {std::min(shownWidth_, 36 * fontMetrics().height()), content.height()};
 }
 
 QSize TableGrid::minimumSizeHint() const {

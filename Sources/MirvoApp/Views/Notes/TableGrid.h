@@ -130,6 +130,8 @@ private:
     /// Field widths by column, then line (the header line first when there is one).
     std::vector<std::vector<int>> widths_;
     std::vector<int> columnWidths_;
+    /// The grid's width when it was last shown anew.
+    int shownWidth_ = 0;
 
     std::map<std::pair<int, int>, QLineEdit*> fields_;
     QLineEdit* open_ = nullptr;
