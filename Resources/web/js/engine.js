@@ -131,6 +131,8 @@ const PHRASE_WORDS = new Set(["a", "an", "the", "my", "our", "your", "his", "her
 const wordText = (t) => (t.text ?? "").toLowerCase();
 const QUESTION_OR_AS = /^(?:what|as)$/i;
 const UNTIL = /^(?:until|till|since|حتى|منذ)$/i;
+// A quick look at a line's text for the words of those phrases, before its words are looked at.
+const PHRASES = /what|as|until|till|since|حتى|منذ/i;
 
 // Rewrites the percentage questions people write ("20 is 25% of what", "25% of what is 20", "20 is what
 // % of 80", "50 as a % of 200") as the arithmetic that answers them.
@@ -179,10 +181,10 @@ function percentQuestions(tokens) {
 // each sign means (an operator between two operands, a sign before a number, or a dash in a label
 // as in "Bread - 2.49"), and notes an operator straight after another, a ")" that closes nothing
 // after an amount, and how many "(" were left open.
-function clean(input) {
-    let tokens = input.some((t) => t.k === "word" && QUESTION_OR_AS.test(t.text)) ? percentQuestions(input) : input;
+function clean(input, phrases = true) {
+    let tokens = phrases && input.some((t) => t.k === "word" && QUESTION_OR_AS.test(t.text)) ? percentQuestions(input) : input;
     // "days until 2024-12-25", "since March 3": the days from today to the date, or from it to today.
-    const until = tokens.findIndex((t) => t.k === "word" && UNTIL.test(t.text));
+    const until = phrases ? tokens.findIndex((t) => t.k === "word" && UNTIL.test(t.text)) : -1;
     const dated = (t) => t && (t.k === "date" || t.k === "today" || t.k === "name");
     if (until >= 0 && dated(tokens[until + 1]) && tokens.slice(0, until).every((t) => t.k === "word" || t.k === "term")) {
         const since = /^(?:since|منذ)$/i.test(tokens[until].text);
@@ -204,8 +206,8 @@ function clean(input) {
         });
     }
     const out = [];
-    const flags = { depth: 0, extraClose: false, badOperator: false, vague: false, unknown: null, joins: new Map() };
-    let pending = []; // words since the last kept token
+    const flags = { depth: 0, extraClose: false, badOperator: false, vague: false, unknown: null, joins: null };
+    const pending = []; // words since the last kept token
     let leading = false; // the line opens with a label
     const last = () => out[out.length - 1];
     const endsOperand = () => out.length > 0 && ENDS.has(last().k);
@@ -238,13 +240,13 @@ function clean(input) {
             if (t.k === "num" && (pending.length === 0 || and) && sameKind(last(), t)) {
                 out.push({ k: "op", op: "+", implicit: true });
             } else if (join) {
-                flags.joins.set(out.length, join);
+                (flags.joins ??= new Map()).set(out.length, join);
             } else if (t.k === "name" && pending.length === 0) {
-                flags.joins.set(out.length, t);
+                (flags.joins ??= new Map()).set(out.length, t);
             }
         }
         out.push(t);
-        pending = [];
+        pending.length = 0;
     };
     for (let i = 0; i < tokens.length; i++) {
         const t = tokens[i];
@@ -290,7 +292,7 @@ function clean(input) {
                 if (next && next.k === "term" && endsOperand()) {
                     beforeOperator();
                     out.push({ k: "conv", target: next, space: t.space });
-                    pending = [];
+                    pending.length = 0;
                     i += 1;
                 } else {
                     pending.push(t);
@@ -385,7 +387,7 @@ function clean(input) {
                     if (pending.length) beforeOperator();
                     flags.depth -= 1;
                     out.push(t);
-                    pending = [];
+                    pending.length = 0;
                 } else {
                     // "12 + 3)": a bracket closing nothing after an amount leaves the line unclear;
                     // after a word (":)", "a) ") it is punctuation.
@@ -482,10 +484,10 @@ function segments(tokens) {
 }
 
 function read(text, names, lone) {
-    const { tokens, flags } = clean(lex(text, names, lone));
+    const { tokens, flags } = clean(lex(text, names, lone), PHRASES.test(text));
     const { parts, starts } = segments(tokens);
     // The answer is the last amount; one joined to the amount before it by a word is not.
-    if (parts.length > 1 && flags.joins.has(starts[starts.length - 1]) && !flags.unknown) {
+    if (parts.length > 1 && flags.joins?.has(starts[starts.length - 1]) && !flags.unknown) {
         flags.unknown = flags.joins.get(starts[starts.length - 1]);
     }
     return { parts, flags };

@@ -197,7 +197,8 @@ export function termAt(s, i) {
     const single = SINGLE.get(first.toLowerCase()) ?? NONE;
     if (longer === NONE && single === NONE) return null;
     let folded = null;
-    for (const c of longer.length ? (single.length ? [...longer, ...single] : longer) : single) {
+    for (let k = 0; k < longer.length + single.length; k++) {
+        const c = k < longer.length ? longer[k] : single[k - longer.length];
         let hit;
         if (c.exact) hit = s.startsWith(c.text, i);
         else {
