@@ -99,7 +99,8 @@ struct EditorPage {
     QWidget host;
     NotesView* view = nullptr;
 
-    explicit EditorPage(int count) : books(shelf(count)) {
+    explicit EditorPage(int count) : EditorPage(shelf(count)) {}
+    explicit EditorPage(Shelf& shelf) : books(shelf) {
         auto* column = new QVBoxLayout(&host);
         column->setContentsMargins(0, 0, 0, 0);
         view = new NotesView(books.book.model(), books.book.clock(), &host);
@@ -218,6 +219,38 @@ void BM_NotePublish_50Blocks(benchmark::State& state) {
     page.open(page.books.shortB);
 }
 BENCHMARK(BM_NotePublish_50Blocks)->Apply(sizes);
+
+/// A note holding one table of 2,000 rows × 50 columns, opened from a note of one line, drawn; the
+/// book holds 100 other notes.
+void BM_NoteOpen_Table2000x50(benchmark::State& state) {
+    static Shelf* books = [] {
+        auto* made = new Shelf(100);
+        std::vector<std::string> header;
+        for (int c = 0; c < 50; ++c) {
+            header.push_back("Col " + std::to_string(c));
+        }
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < 2000; ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < 50; ++c) {
+                row.push_back(c == 0 ? "Item " + std::to_string(r) : std::to_string(r * 50 + c) + ".25");
+            }
+            rows.push_back(std::move(row));
+        }
+        made->longID = made->book.add(
+            Note(0, {NoteBlock::text("Stock count"), NoteBlock::table(GridTable(header, rows))}, 0, 0, false,
+                 std::nullopt));
+        return made;
+    }();
+    EditorPage page(*books);
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.open(books->shortB);
+        state.ResumeTiming();
+        page.open(books->longID);
+    }
+}
+BENCHMARK(BM_NoteOpen_Table2000x50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// A digit typed into a cell of the long note's first table, drawn; published after each outside the
 /// measure.

@@ -179,6 +179,47 @@ TEST_F(EditorColumn, ATableThatEndsTheNoteStandsRightUnderItsText) {
     EXPECT_EQ(textEditor(0)->minHeight(), 34);
 }
 
+TEST_F(EditorColumn, AHugeTableOpensWholeAndItsLastCellIsEditedLikeAnyOther) {
+    std::vector<std::string> header;
+    for (int c = 0; c < 50; ++c) {
+        header.push_back("Col " + std::to_string(c));
+    }
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < 2000; ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < 50; ++c) {
+            row.push_back("r" + std::to_string(r) + "c" + std::to_string(c));
+        }
+        rows.push_back(std::move(row));
+    }
+    const GridTable huge(header, rows);
+    const Note stored = add({NoteBlock::text("Stock"), NoteBlock::table(huge)});
+    open();
+    auto* table = qobject_cast<TableBlockEditor*>(column()->editors().at(1));
+    ASSERT_NE(table, nullptr);
+    // Every row is there to scroll to, and the block is as tall as all of them.
+    const QSize content = table->gridArea()->contentSize();
+    EXPECT_EQ(table->gridArea()->model()->rowCount(), 2001);
+    EXPECT_GE(table->gridArea()->height(), content.height());
+    EXPECT_GT(content.height(), 2000 * 20);
+
+    QLineEdit* last = table->cellField(1999, 49);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text(), QStringLiteral("r1999c49"));
+    last->setFocus();
+    last->end(false);
+    QTest::keyClicks(last, QStringLiteral("!"));
+    clock->advance(1);
+    settle();
+    GridTable edited = huge;
+    edited.setCell(1999, 49, "r1999c49!");
+    notes().flushSave();
+    const std::optional<Note> saved = store->note(stored.id);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->blocks.size(), 2u);
+    EXPECT_EQ(*saved->blocks[1].tableValue(), edited) << "nothing of the table is lost";
+}
+
 TEST_F(EditorColumn, UndoRightAfterTypingUndoesTheRightThing) {
     add({NoteBlock::text("Hello")});
     open();
