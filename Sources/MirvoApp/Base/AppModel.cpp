@@ -173,15 +173,18 @@ void AppModel::record(Module module, const QString& title, const std::vector<Res
 
 void AppModel::autoRecord(Module module, const QString& title, const std::vector<ResultRow>& rows,
                           std::optional<std::string> compared) {
+    // What the screen shows has changed: a save still waiting for an earlier answer would write one the
+    // user no longer sees (an amount with a digit missing, retyped a moment later).
+    if (autoSaveTask_) {
+        autoSaveTask_->cancel();
+        autoSaveTask_.reset();
+    }
     if (!autoSaveHistory_ || rows.empty()) {
         return;
     }
     std::string text = compared ? std::move(*compared) : ResultRow::plainText(rows);
     if (text == lastAutoSavedText_) {
         return;
-    }
-    if (autoSaveTask_) {
-        autoSaveTask_->cancel();
     }
     autoSaveTask_ =
         scheduler_->after(autoSaveDelay, this, [this, module, title, rows, text = std::move(text)] {

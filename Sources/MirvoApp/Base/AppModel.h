@@ -78,7 +78,9 @@ public:
     void record(Module module, const QString& title, const std::vector<ResultRow>& rows);
     /// Saves the rows once they have stayed the same for 1.5 s, when automatic saving is on and they differ
     /// from what was last saved this way. `compared`, when given, is the text that stands for the rows in
-    /// that comparison (their plain text without what moves on its own, such as an age).
+    /// that comparison (their plain text without what moves on its own, such as an age). Every call
+    /// drops the save waiting for the rows of the call before, as they are no longer on screen; no rows
+    /// (the page shows no answer) only drop it.
     void autoRecord(Module module, const QString& title, const std::vector<ResultRow>& rows,
                     std::optional<std::string> compared = std::nullopt);
 

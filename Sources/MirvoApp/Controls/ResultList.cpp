@@ -467,7 +467,8 @@ void ResultList::save() {
 }
 
 void ResultList::autoSave() {
-    if (module_ && !rows_.empty()) {
+    // No rows too: the model then drops a save still waiting for rows that are no longer shown.
+    if (module_) {
         model_.autoRecord(*module_, title_, rows_, comparedText_);
     }
 }
@@ -525,7 +526,7 @@ void ResultList::updateMessage() {
 void ResultList::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Every appearance counts, not only the first; a window coming back from the taskbar does not.
-    if (!event->spontaneous()) {
+    if (!event->spontaneous() && !rows_.empty()) {
         autoSave();
     }
 }

@@ -3,9 +3,9 @@
 // The result card of every calculation page: the ResultRow list of the current answer, styled by
 // weight and tone, or the page's empty text. A click on a row copies its value as shown; "Copy all
 // results" copies the rows' English plain text; "Save to history" records the rows at once. Each time
-// the list comes on screen, and each time the rows' plain text changes while it is on screen, it hands
-// the rows to AppModel::autoRecord (with a module and at least one row); a change of the title alone
-// starts nothing.
+// the list comes on screen with rows, and each time the rows' plain text changes while it is on screen
+// (to no rows too, which drops a save still waiting), it hands the rows to AppModel::autoRecord when
+// it has a module; a change of the title alone starts nothing.
 //
 //     auto* results = new ResultList(model, tint, QStringLiteral("Enter values above to see results."),
 //                                    Module::loan, QStringLiteral("Loan"));

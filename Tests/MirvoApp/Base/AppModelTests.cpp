@@ -248,17 +248,32 @@ TEST_F(AppModelTest, AutoRecordWritesOnceTheRowsStopChanging) {
     EXPECT_EQ(entries().size(), 1u);
 }
 
-TEST_F(AppModelTest, TheLastSavedTextDoesNotCancelAPendingSaveOfAnother) {
+// A save waiting for rows that are no longer on screen never happens: the screen went back to what was
+// saved last (a digit deleted and typed again), or shows no answer at all.
+TEST_F(AppModelTest, APendingSaveGoesWhenTheRowsItWaitsForAreNoLongerShown) {
     AppModel& m = open();
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("1"));
     clock->advance(2);
+    ASSERT_EQ(entries().size(), 1u);
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("2"));
     clock->advance(1);
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("1")); // what was saved last
-    clock->advance(0.5);
-    const auto saved = entries();
-    ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved[0].detail, "Result: 2");
+    clock->advance(5);
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_EQ(entries()[0].detail, "Result: 1");
+
+    m.autoRecord(Module::percent, QStringLiteral("t"), rows("3"));
+    clock->advance(1);
+    m.autoRecord(Module::percent, QStringLiteral("t"), {}); // the page shows no answer
+    clock->advance(5);
+    EXPECT_EQ(entries().size(), 1u);
+    EXPECT_EQ(m.historyToken(), 1);
+
+    // The rows that stay are saved as ever.
+    m.autoRecord(Module::percent, QStringLiteral("t"), rows("3"));
+    clock->advance(AppModel::autoSaveDelay);
+    ASSERT_EQ(entries().size(), 2u);
+    EXPECT_EQ(entries()[0].detail, "Result: 3");
 }
 
 TEST_F(AppModelTest, SwitchingAutoSaveOffDoesNotStopAPendingSave) {

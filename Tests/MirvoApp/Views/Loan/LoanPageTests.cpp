@@ -9,9 +9,11 @@
 #include "MirvoApp/Views/Loan/LoanView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <optional>
@@ -197,6 +199,39 @@ TEST_F(LoanPage, ATypedAmountReachesTheRowsTheTitleAndHistory) {
     EXPECT_TRUE(loan.results()->rows().empty());
     EXPECT_TRUE(loan.amountField()->showsError());
     EXPECT_EQ(loan.results()->emptyLabel()->text(), Loc::t(enterBoth));
+}
+
+// History keeps only what the page showed when the typing stopped: a digit deleted and typed again
+// within the pause saves nothing new, and neither does an amount that is wiped out before the pause ends.
+TEST_F(LoanPage, HistoryGetsNothingTheScreenNoLongerShows) {
+    LoanView& loan = open();
+    clock->advance(AppModel::autoSaveDelay);
+    ASSERT_EQ(saved().size(), 1U);
+    QLineEdit* amount = loan.amountField()->box();
+    QApplication::setActiveWindow(page.get());
+    QTest::mouseClick(amount, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), amount);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_End);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(loan.results()->title(), QStringLiteral("Loan of 10000 over 60 months"));
+    clock->advance(0.5);
+    QTest::keyClicks(nullptr, QStringLiteral("0"));
+    settle();
+    EXPECT_EQ(value(loan.results()->rows(), "Monthly payment"), "1,916.67");
+    clock->advance(5);
+    ASSERT_EQ(saved().size(), 1U);
+    EXPECT_EQ(saved().front().title, "Loan of 100000 over 60 months");
+
+    QTest::keyClicks(nullptr, QStringLiteral("5"));
+    settle();
+    clock->advance(1);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Delete);
+    settle();
+    ASSERT_TRUE(loan.results()->rows().empty());
+    clock->advance(5);
+    EXPECT_EQ(saved().size(), 1U);
 }
 
 TEST_F(LoanPage, TheTermFieldsAndSteppersKeepTheirRanges) {
