@@ -26,8 +26,8 @@
         <translation>اليوم</translation>
     </message>
     <message>
-        <source>Copy this view as a table — pastes into PowerPoint and Word as a table</source>
-        <translation>انسخ هذا العرض كجدول — يُلصق في PowerPoint وWord جدولًا</translation>
+        <source>Copy this view as a table — pastes into LibreOffice Impress and Writer as a table</source>
+        <translation>انسخ هذا العرض كجدول — يُلصق في LibreOffice Impress وWriter جدولًا</translation>
     </message>
     <message>
         <source>Copy as image</source>

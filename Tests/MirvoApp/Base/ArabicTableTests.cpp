@@ -70,6 +70,24 @@ TEST_F(ArabicTable, IsEmbeddedAndReadable) {
     EXPECT_GT(Loc::bundledTable().size(), 50);
 }
 
+TEST_F(ArabicTable, NamesTheProgramsPeopleHaveOnLinux) {
+    // Help texts say where a copy pastes: LibreOffice Impress, Writer and Calc, or any spreadsheet,
+    // never another platform's programs. The interface texts through tr() are checked in their
+    // translation file.
+    const QRegularExpression elsewhere(QStringLiteral(
+        "\\b(PowerPoint|Keynote|Excel|Finder|Microsoft|Word (or|and)|and Word|or Numbers)\\b"));
+    const Localizer::Table table = Loc::bundledTable();
+    for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
+        EXPECT_FALSE(elsewhere.match(it.key()).hasMatch()) << it.key().toStdString();
+        EXPECT_FALSE(elsewhere.match(it.value()).hasMatch()) << it.value().toStdString();
+    }
+    QFile interface(QStringLiteral(MIRVO_SOURCE_DIR "/Resources/mirvo_ar.ts"));
+    ASSERT_TRUE(interface.open(QIODevice::ReadOnly));
+    const QString texts = QString::fromUtf8(interface.readAll());
+    const auto found = elsewhere.match(texts);
+    EXPECT_FALSE(found.hasMatch()) << found.captured().toStdString();
+}
+
 TEST_F(ArabicTable, CoversEveryModuleAndSection) {
     for (Module module : Module::allCases()) {
         show(module.title());

@@ -104,11 +104,11 @@ CalendarView::CalendarView(AppModel& model, QWidget* parent, std::shared_ptr<Sch
     page->addWidget(views_);
     page->addWidget(markedCard_ = makeMarkedCard());
     page->addWidget(selectedCard_ = makeSelectedCard());
-    page->addWidget(new InfoNote(
-        QStringLiteral("Copy table puts the view on the clipboard in three formats at once: paste "
-                       "into PowerPoint, Word or Keynote and you get a table; paste into Excel or "
-                       "Numbers and you get cells. Arrow keys move a period, T jumps to today, and "
-                       "1\u20134 switch views.")));
+    page->addWidget(new InfoNote(QStringLiteral(
+        "Copy table puts the view on the clipboard in three formats at once: paste "
+        "into LibreOffice Impress or Writer and you get a table; paste into LibreOffice "
+        "Calc or any spreadsheet and you get cells. Arrow keys move a period, T jumps to today, and "
+        "1\u20134 switch views.")));
     page->addStretch(1);
     follow(model_);
 }
@@ -152,7 +152,8 @@ QWidget* CalendarView::makeControls() {
 
     copy_ = new CalendarCopyButton;
     copy_->setObjectName(QStringLiteral("copyTable"));
-    copy_->setToolTip(tr("Copy this view as a table \u2014 pastes into PowerPoint and Word as a table"));
+    copy_->setToolTip(
+        tr("Copy this view as a table \u2014 pastes into LibreOffice Impress and Writer as a table"));
     copyMenu_ = new QMenu(copy_);
     copyMenu_->setObjectName(QStringLiteral("copyMenu"));
     copyMenu_->addAction(tr("Copy as image"), model_, &CalendarPageModel::copyImage);

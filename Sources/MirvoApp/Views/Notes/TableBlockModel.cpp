@@ -162,7 +162,7 @@ QString TableBlockModel::copy(Copy form) {
     switch (form) {
     case Copy::table:
         Clipboard::copy(local_.dataTable(""));
-        return QStringLiteral("Copied \u2014 pastes into PowerPoint as a table");
+        return QStringLiteral("Copied \u2014 pastes into LibreOffice Impress as a table");
     case Copy::image:
         // Saying "Copied" when nothing reached the clipboard would leave the user pasting what was
         // there before.

@@ -344,10 +344,10 @@ TEST_F(TableBlock, CopiesTakeTheWorkingCopyWithItsWaitingEditInFourForms) {
     EXPECT_EQ(clipboard->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
     EXPECT_EQ(clipboard->text(), QStringLiteral("Item\tNote\nTea\ta|b\nMilk\tcold"));
 
-    EXPECT_EQ(flashes,
-              (std::vector<QString>{QStringLiteral("Copied \u2014 pastes into PowerPoint as a table"),
-                                    QStringLiteral("Copied as an image"), QStringLiteral("Markdown copied"),
-                                    QStringLiteral("Copied")}));
+    EXPECT_EQ(flashes, (std::vector<QString>{
+                           QStringLiteral("Copied \u2014 pastes into LibreOffice Impress as a table"),
+                           QStringLiteral("Copied as an image"), QStringLiteral("Markdown copied"),
+                           QStringLiteral("Copied")}));
     EXPECT_TRUE(published.empty()) << "copying does not publish";
 }
 
