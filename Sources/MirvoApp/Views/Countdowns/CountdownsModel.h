@@ -7,6 +7,11 @@
 // The stored list is read element by element: an unreadable element is skipped and the rest stay.
 // A setting that is not a JSON array at all is left as it is until the user adds or removes a
 // countdown; its old text is then first kept under "countdowns.unreadable", so nothing is lost.
+//
+// "Today" is read from the clock whenever a row is made, and a page left open follows the day: the
+// model looks at the clock when the day in the application calendar ends, and at least once a minute
+// (the wait of a sleeping computer does not count on the clock that times it), and says `changed`
+// when the day is another.
 
 #include "MirvoCore/Dates/Instant.h"
 #include "MirvoCore/Text/Uuid.h"
@@ -14,11 +19,14 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class AppModel;
+class ScheduledCall;
+class Scheduler;
 
 class CountdownsModel final : public QObject {
     Q_OBJECT
@@ -43,8 +51,11 @@ public:
     static std::optional<std::vector<Item>> decode(const std::string& stored);
     static std::string encode(const std::vector<Item>& items);
 
-    /// `now` is the moment the page was opened ("today" for the rows and the new date).
-    CountdownsModel(AppModel& model, Instant now, QObject* parent = nullptr);
+    /// `clock` gives "now" (today for the rows and the new date) and times the look at the day.
+    CountdownsModel(AppModel& model, std::shared_ptr<Scheduler> clock, QObject* parent = nullptr);
+
+    /// The day key of today in the application calendar.
+    std::string today() const;
 
     /// Reads the setting, once per page.
     void load();
@@ -68,9 +79,13 @@ signals:
 
 private:
     void save();
+    /// Looks at the clock again when the day ends, or within a minute.
+    void watchTheDay();
 
     AppModel& model_;
-    Instant now_;
+    std::shared_ptr<Scheduler> clock_;
+    std::shared_ptr<ScheduledCall> dayWatch_;
+    std::string today_;
     std::vector<Item> items_;
     QString newTitle_;
     Instant newDate_;

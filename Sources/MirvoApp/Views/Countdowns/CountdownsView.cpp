@@ -20,8 +20,8 @@
 
 CountdownsView::CountdownsView(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent)
     : ModulePage(Module::countdown, parent),
-      model_(new CountdownsModel(model, (clock ? clock : std::make_shared<QtScheduler>())->now(), this)),
-      app_(model), tint_(Module(Module::countdown).tint().color()) {
+      model_(new CountdownsModel(model, clock ? clock : std::make_shared<QtScheduler>(), this)), app_(model),
+      tint_(Module(Module::countdown).tint().color()) {
     auto* adding = new Card(QStringLiteral("New countdown"), QStringLiteral("plus.circle.fill"), tint_);
     QVBoxLayout* addRows = adding->contentLayout();
     auto* form = new WrappingRow(16);
@@ -88,7 +88,9 @@ void CountdownsView::refresh() {
 
 void CountdownsView::rebuildList() {
     std::vector<CountdownsModel::Item> items = model_->shown();
-    if (shownItems_ && *shownItems_ == items) {
+    // The same countdowns on another day count again.
+    std::string today = model_->today();
+    if (shownItems_ && *shownItems_ == items && shownDay_ == today) {
         return;
     }
     while (QLayoutItem* item = listLayout_->takeAt(0)) {
@@ -157,5 +159,6 @@ void CountdownsView::rebuildList() {
         listLayout_->addWidget(row);
     }
     shownItems_ = std::move(items);
+    shownDay_ = std::move(today);
     Zoom::refresh(list_);
 }

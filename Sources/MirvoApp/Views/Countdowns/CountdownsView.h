@@ -1,11 +1,15 @@
 #pragma once
 
-// The countdowns page: a card to add a named day, and the list of countdowns with the days left.
+// The countdowns page: a card to add a named day, and the list of countdowns with the days left, counted
+// again when the day changes while the page is open.
 
 #include "MirvoApp/Controls/ModulePage.h"
 #include "MirvoApp/Views/Countdowns/CountdownsModel.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class AppModel;
 class DateInput;
@@ -42,4 +46,6 @@ private:
     QWidget* list_;
     QVBoxLayout* listLayout_;
     std::optional<std::vector<CountdownsModel::Item>> shownItems_;
+    /// The day the rows were counted from.
+    std::string shownDay_;
 };

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(CountdownsPage, DaysLeftAndTheWeeksAndWorkdaysFromEightDaysOn) {
     model->setWeekendPresetID("fri-sat");
-    CountdownsModel list(*model, clock->now());
+    CountdownsModel list(*model, clock);
     struct Case {
         int days;
         const char* text;
@@ -173,6 +173,47 @@ TEST_F(CountdownsPage, AddingTrimsTheTitleKeepsTheDateAndRowsAreShownByDay) {
     settle();
     EXPECT_EQ(CountdownsModel::decode(*store->setting("countdowns"))->size(), 2U);
     EXPECT_EQ(page.list()->findChildren<QWidget*>(QStringLiteral("countdown")).size(), 2);
+}
+
+// A page left open over midnight counts from the new day, without anything done on it.
+TEST_F(CountdownsPage, APageLeftOpenPastMidnightCountsFromTheNewDay) {
+    store->setSetting("countdowns",
+                      CountdownsModel::encode({item(1, "Rent"), item(8, "Trip"), item(0, "Call")}));
+    CountdownsView& page = open();
+    const auto shown = [&page] {
+        std::vector<QString> texts;
+        for (QWidget* row : page.list()->findChildren<QWidget*>(QStringLiteral("countdown"))) {
+            if (!row->isVisible()) {
+                continue; // going with the rows it was replaced by
+            }
+            const auto* detail = row->findChild<QLabel*>(QStringLiteral("detail"));
+            texts.push_back(row->findChild<QLabel*>(QStringLiteral("title"))->text() + u' ' +
+                            row->findChild<QLabel*>(QStringLiteral("days"))->text() +
+                            (detail ? QStringLiteral(" / ") + detail->text() : QString()));
+        }
+        return texts;
+    };
+    const auto line = [](const char* title, const QString& days) {
+        return Loc::user(QString::fromUtf8(title)) + u' ' + Loc::t(days);
+    };
+    const std::vector<QString> before = {line("Call", QStringLiteral("Today")),
+                                         line("Rent", QStringLiteral("in 1 days")),
+                                         line("Trip", QStringLiteral("in 8 days")) + QStringLiteral(" / ") +
+                                             *page.model().row(item(8)).detail};
+    EXPECT_EQ(shown(), before);
+
+    const Calendar calendar = model->calendar();
+    const Instant now = clock->now();
+    const Instant midnight = *calendar.adding(Calendar::Unit::day, 1, CalendarKit::startOfDay(now, calendar));
+    clock->advance(midnight - now - 1);
+    settle();
+    EXPECT_EQ(shown(), before) << "a second before midnight";
+    clock->advance(2);
+    settle();
+    EXPECT_EQ(shown(), (std::vector<QString>{line("Call", QStringLiteral("1 days ago")),
+                                             line("Rent", QStringLiteral("Today")),
+                                             line("Trip", QStringLiteral("in 7 days"))}));
+    EXPECT_EQ(page.model().today(), dayFromToday(0));
 }
 
 TEST_F(CountdownsPage, Pictures) {
