@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -683,6 +684,19 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
     default:
         event->ignore();
     }
+}
+
+void TableGrid::contextMenuEvent(QContextMenuEvent* event) {
+    // A cell's own menu (cut, copy, paste, undo), as its field offers it.
+    const Hit hit = hitAt(event->pos());
+    QLineEdit* field = hit.cell ? openField(hit.cell->first, hit.cell->second, true) : nullptr;
+    if (!field) {
+        event->ignore();
+        return;
+    }
+    QContextMenuEvent forwarded(event->reason(), field->mapFrom(viewport(), event->pos()), event->globalPos(),
+                                event->modifiers());
+    QApplication::sendEvent(field, &forwarded);
 }
 
 void TableGrid::press(Button button, int index) {
