@@ -48,7 +48,8 @@
 // Every word of a line is accounted for: it is a unit, currency, scale, span, date or time word, a
 // keyword, a name defined above, or a label. A label is text before the first amount, after the last
 // one, between an operator and its amount ("Rent 1,200 + electric 85"), in brackets ("(incl. VAT)"),
-// or between two amounts with no operator, as on a receipt. Any other word marks the line with it
+// a plural noun between a plain count and "×" ("3 kids × $15"), or between two amounts with no
+// operator, as on a receipt. Any other word marks the line with it
 // ("I can't read 'per'"): one before an operator ("rent × 12", "5 apples + 3"), after an operator with
 // no amount to follow ("100 + tax"), before a conversion ("1 furlong in m"), as the target of "in" or
 // "to" at the end ("100 f in c"; a capitalised name, "Paid 20 to John", is a label), or a word that
@@ -59,8 +60,8 @@
 // Several numbers with no operator between them ("Milk 2L 3.19", "Eggs x12 4.80", "VAT 5% 1.12")
 // mean the last one: on receipts and lists the amount is written last. A plain space joins groups of
 // three digits only on a line that holds nothing but the number ("1 234 567"), before a decimal
-// comma ("1 234,56") or against a currency ("350 000 $"); elsewhere it parts two numbers ("Room 12
-// 450" is 450). Dates in other orders (12/03/2024) are labels, and so are clock times that no sign
+// comma ("1 234,56"), against a currency ("350 000 $") or between operators ("1 000 + 2 000");
+// elsewhere it parts two numbers ("Room 12 450" is 450). Dates in other orders (12/03/2024) are labels, and so are clock times that no sign
 // or conversion works on ("Paid 14:35 7.50"), and list markers ("• ", "1. ", and "- " in a list). A
 // minus written against its number is a sign ("Discount -1.50"); a spaced dash after a word is
 // punctuation ("Bread - 2.49"). A number alone in parentheses is an accountant's negative ("(12)").
