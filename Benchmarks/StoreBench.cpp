@@ -118,28 +118,60 @@ Fixture& fixture() {
     return instance;
 }
 
-// The store's history query, run by hand: prepare, bind, step, read every column into an entry.
+// Whether the store's trigram index serves a plain word: when at most 2,000 entries hold it.
+bool indexServes(sqlite3* db, const std::string& match) {
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT count(*) FROM (SELECT rowid FROM history_search WHERE history_search MATCH ? "
+                       "LIMIT 2001);",
+                       -1, &count, nullptr);
+    sqlite3_bind_text(count, 1, match.c_str(), -1, SQLITE_TRANSIENT);
+    const bool serves = sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int64(count, 0) <= 2000;
+    sqlite3_finalize(count);
+    return serves;
+}
+
+// The store's history query, run by hand: prepare, bind, step, read every column into an entry. A search
+// for a word goes through the trigram index as the store's does when the index serves it.
 std::vector<HistoryEntry> directHistory(sqlite3* db, const char* module, const char* search) {
-    std::string sql =
-        "SELECT id, created_at, module, title, summary, detail, pinned FROM history WHERE 1 = 1";
-    if (module) {
-        sql += " AND module = ?";
+    const std::string match = search ? std::string("\"") + search + "\"" : std::string();
+    const bool indexed = search && indexServes(db, match);
+    std::string sql;
+    if (indexed) {
+        sql = "SELECT h.id, h.created_at, h.module, h.title, h.summary, h.detail, h.pinned FROM ("
+              "SELECT m.id AS id, m.pinned AS pinned, m.created_at AS created_at "
+              "FROM history_search s CROSS JOIN history m ON m.id = s.rowid "
+              "WHERE history_search MATCH ? AND (m.title LIKE ? OR m.summary LIKE ? OR m.detail LIKE ?)";
+        if (module) {
+            sql += " AND m.module = ?";
+        }
+        sql +=
+            " ORDER BY m.pinned DESC, m.created_at DESC LIMIT ?) kept CROSS JOIN history h ON h.id = kept.id "
+            "ORDER BY kept.pinned DESC, kept.created_at DESC;";
+    } else {
+        sql = "SELECT id, created_at, module, title, summary, detail, pinned FROM history WHERE 1 = 1";
+        if (search) {
+            sql += " AND (title LIKE ? OR summary LIKE ? OR detail LIKE ?)";
+        }
+        if (module) {
+            sql += " AND module = ?";
+        }
+        sql += " ORDER BY pinned DESC, created_at DESC LIMIT ?;";
     }
-    if (search) {
-        sql += " AND (title LIKE ? OR summary LIKE ? OR detail LIKE ?)";
-    }
-    sql += " ORDER BY pinned DESC, created_at DESC LIMIT ?;";
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
     int position = 1;
-    if (module) {
-        sqlite3_bind_text(statement, position++, module, -1, SQLITE_TRANSIENT);
+    if (indexed) {
+        sqlite3_bind_text(statement, position++, match.c_str(), -1, SQLITE_TRANSIENT);
     }
     if (search) {
         const std::string pattern = std::string("%") + search + "%";
         for (int i = 0; i < 3; ++i) {
             sqlite3_bind_text(statement, position++, pattern.c_str(), -1, SQLITE_TRANSIENT);
         }
+    }
+    if (module) {
+        sqlite3_bind_text(statement, position++, module, -1, SQLITE_TRANSIENT);
     }
     sqlite3_bind_int64(statement, position, kLimit);
     const auto text = [statement](int column) {

@@ -152,17 +152,21 @@ std::optional<std::vector<HistoryEntry>> Store::indexedHistory(std::optional<std
     if (!candidates || *candidates > indexedCandidateLimit) {
         return std::nullopt;
     }
-    // The index only narrows the entries down; the pattern decides, exactly as the plain scan does.
+    // The index only narrows the entries down; the pattern decides, exactly as the plain scan does. The
+    // matches are put in order by their id, pin and time alone, and only the entries kept are read
+    // whole, so the sort never carries the texts of every match.
     std::string sql =
-        "SELECT h.id, h.created_at, h.module, h.title, h.summary, h.detail, h.pinned "
-        "FROM history_search s CROSS JOIN history h ON h.id = s.rowid "
-        "WHERE history_search MATCH ? AND (h.title LIKE ? OR h.summary LIKE ? OR h.detail LIKE ?)";
+        "SELECT h.id, h.created_at, h.module, h.title, h.summary, h.detail, h.pinned FROM ("
+        "SELECT m.id AS id, m.pinned AS pinned, m.created_at AS created_at "
+        "FROM history_search s CROSS JOIN history m ON m.id = s.rowid "
+        "WHERE history_search MATCH ? AND (m.title LIKE ? OR m.summary LIKE ? OR m.detail LIKE ?)";
     Sql::Values arguments{*match, pattern, pattern, pattern};
     if (module) {
-        sql += " AND h.module = ?";
+        sql += " AND m.module = ?";
         arguments.emplace_back(*module);
     }
-    sql += " ORDER BY h.pinned DESC, h.created_at DESC LIMIT ?;";
+    sql += " ORDER BY m.pinned DESC, m.created_at DESC LIMIT ?) kept CROSS JOIN history h ON h.id = kept.id "
+           "ORDER BY kept.pinned DESC, kept.created_at DESC;";
     arguments.emplace_back(std::max(limit, 1));
     std::vector<HistoryEntry> entries;
     if (!read(sql, arguments, [&](const Sql::Row& row) { entries.push_back(entryOf(row)); })) {
