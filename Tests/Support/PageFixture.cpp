@@ -32,6 +32,11 @@ QImage shoot(QWidget* widget, int width, const QString& name) {
     widget->resize(width, height);
     settle();
     const QImage image = widget->grab().toImage();
+    keep(image, name);
+    return image;
+}
+
+void keep(const QImage& image, const QString& name) {
     const QString shots = qEnvironmentVariable("MIRVO_SHOTS");
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
@@ -39,7 +44,6 @@ QImage shoot(QWidget* widget, int width, const QString& name) {
             QStringLiteral("%1-%2.png")
                 .arg(name, Loc::arabic() ? QStringLiteral("ar") : QStringLiteral("en"))));
     }
-    return image;
 }
 
 PageFixture::PageFixture()

@@ -32,6 +32,8 @@ void click(QWidget* widget);
 /// The widget shown whole at `width` (tall enough for its page), as a picture; written to MIRVO_SHOTS
 /// as <name>-<language>.png when that folder is set.
 QImage shoot(QWidget* widget, int width, const QString& name);
+/// Writes `image` to MIRVO_SHOTS as <name>-<language>.png when that folder is set.
+void keep(const QImage& image, const QString& name);
 
 class PageFixture : public testing::Test {
 protected:

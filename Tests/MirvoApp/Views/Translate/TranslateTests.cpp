@@ -9,9 +9,12 @@
 #include "MirvoApp/Views/Translate/TranslateView.h"
 #include "MirvoCore/Network/NetworkSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -240,6 +243,24 @@ TEST_F(TranslatePage, Pictures) {
     pending.calls.back().done(translated("أين أقرب صيدلية؟"));
     settle();
     PageTest::shoot(&page, 900, QStringLiteral("translate"));
+
+    // The languages' own names, Korean, Chinese and Japanese among them, in the picker's list: a font
+    // for each script is there, so none is drawn as empty boxes.
+    for (const auto system :
+         {QFontDatabase::Korean, QFontDatabase::SimplifiedChinese, QFontDatabase::Japanese}) {
+        EXPECT_FALSE(QFontDatabase::families(system).isEmpty())
+            << QFontDatabase::writingSystemName(system).toStdString();
+    }
+    QComboBox* picker = page.toPicker();
+    for (const char* code : {"ko", "zh-CN", "ja"}) {
+        EXPECT_GE(picker->findData(QString::fromLatin1(code)), 0) << code;
+    }
+    picker->setMaxVisibleItems(picker->count());
+    picker->showPopup();
+    settle();
+    QWidget* list = picker->view()->window();
+    PageTest::keep(list->grab().toImage(), QStringLiteral("translate-languages"));
+    picker->hidePopup();
 }
 
 } // namespace
