@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -169,7 +171,19 @@ void TranslateView::refresh() {
     if (input_->toPlainText() != model_->input()) {
         input_->setPlainText(model_->input());
     }
-    input_->setLayoutDirection(source.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    const Qt::LayoutDirection inputDirection = source.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    input_->setLayoutDirection(inputDirection);
+    // The box's own direction does not reach its text: a plain text box lays its paragraphs out by its
+    // document's default option, whose direction would otherwise follow each paragraph's first letter
+    // (left to right for an empty box, a number or a Latin word) and whose lines would start on the
+    // left whatever their direction.
+    QTextOption option = input_->document()->defaultTextOption();
+    const Qt::Alignment start = Qt::AlignAbsolute | (source.rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    if (option.textDirection() != inputDirection || option.alignment() != start) {
+        option.setTextDirection(inputDirection);
+        option.setAlignment(start);
+        input_->document()->setDefaultTextOption(option);
+    }
     translate_->setText(Loc::t(model_->working() ? "Translating…" : "Translate"));
     translate_->setEnabled(model_->canTranslate());
     speak_->setEnabled(model_->canSpeakInput());

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
 
 #include <vector>
 
@@ -151,6 +153,50 @@ TEST_F(TranslatePage, SwapFollowsTheDetectedLanguageOrEnglishOrTheNamedSource) {
     EXPECT_EQ(page.model().source().code, "de");
     EXPECT_EQ(page.model().target().code, "fr");
     EXPECT_TRUE(page.model().input().isEmpty());
+}
+
+// The box the user types in runs right to left for a right-to-left source language, whatever its first
+// letters are (a Latin name, a number, nothing yet), and left to right again for another.
+TEST_F(TranslatePage, TheInputRunsRightToLeftForARightToLeftSource) {
+    TranslateView& page = open();
+    QApplication::setActiveWindow(view.get());
+    QPlainTextEdit* input = page.inputBox();
+    // Picked as a person picks from the list: opened with a click, the arrow keys to the language, Return.
+    const auto pick = [&](const char* code) {
+        QComboBox* from = page.fromPicker();
+        const int index = from->findData(QString::fromLatin1(code));
+        ASSERT_GE(index, 0) << code;
+        QTest::mouseClick(from, Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(from->view()->isVisible());
+        for (int at = from->currentIndex(); at != index; at += at < index ? 1 : -1) {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), at < index ? Qt::Key_Down : Qt::Key_Up);
+        }
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(page.model().source().code, code);
+        QApplication::setActiveWindow(view.get()); // the offscreen platform leaves it with the list
+        settle();
+    };
+    // Where the caret stands: on the right half of the box, or on the left.
+    const auto caretOnTheRight = [input] {
+        return input->cursorRect().center().x() > input->viewport()->width() / 2;
+    };
+
+    pick("ar");
+    QTest::mouseClick(input->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(caretOnTheRight()) << "empty";
+    QTest::keyClicks(nullptr, QStringLiteral("Oman 2024"));
+    settle();
+    EXPECT_EQ(input->toPlainText(), QStringLiteral("Oman 2024"));
+    EXPECT_TRUE(caretOnTheRight()) << "after Latin letters and digits";
+
+    pick("en");
+    input->moveCursor(QTextCursor::End);
+    EXPECT_FALSE(caretOnTheRight());
+    pick("he");
+    input->moveCursor(QTextCursor::End);
+    EXPECT_TRUE(caretOnTheRight());
 }
 
 TEST_F(TranslatePage, AReplyForAnOlderOrClearedTextIsDropped) {
