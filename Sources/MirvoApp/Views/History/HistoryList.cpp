@@ -408,6 +408,8 @@ HistoryList::HistoryList(HistoryModel& history, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(false);
     setMouseTracking(true);
+    // Reached with Tab, as the cards' buttons were; a click on a card leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
