@@ -104,9 +104,19 @@ std::optional<TimeMath::ClockDuration> ShiftLengthModel::result() const {
     return TimeMath::duration(start_, end_, breakMinutes_, rate, standard);
 }
 
+bool ShiftLengthModel::breakLongerThanShift() const {
+    const auto shift = result();
+    return shift && shift->netSeconds < 0;
+}
+
 std::vector<ResultRow> ShiftLengthModel::rows() const {
     const auto shift = result();
-    return shift ? shift->rows() : std::vector<ResultRow>{};
+    return shift && shift->netSeconds >= 0 ? shift->rows() : std::vector<ResultRow>{};
+}
+
+QString ShiftLengthModel::emptyText() const {
+    return breakLongerThanShift() ? QStringLiteral("The break is longer than the shift.")
+                                  : QStringLiteral("Enter values above to see results.");
 }
 
 QString ShiftLengthModel::title() const {

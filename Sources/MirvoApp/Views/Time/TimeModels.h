@@ -84,7 +84,12 @@ public:
 
     /// None only when the figures are beyond what can be counted (a standard day of 10^20 hours).
     std::optional<TimeMath::ClockDuration> result() const;
+    /// The break takes more than the whole shift: no length, overtime or pay can be worked out.
+    bool breakLongerThanShift() const;
+    /// No rows for a break longer than the shift, instead of a negative length and pay.
     std::vector<ResultRow> rows() const;
+    /// What the result list says when there are no rows (English).
+    QString emptyText() const;
     /// "09:00:00 → 17:30:00".
     QString title() const;
 

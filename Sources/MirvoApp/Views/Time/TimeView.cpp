@@ -182,6 +182,7 @@ void ShiftLengthSection::refresh() {
     rateBox_->setChecked(model_->applyRate());
     showText(rate_, model_->rateText());
     results_->setTitle(model_->title());
+    results_->setEmptyMessage(model_->emptyText());
     results_->setRows(model_->rows());
 }
 

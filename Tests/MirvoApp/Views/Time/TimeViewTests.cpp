@@ -9,10 +9,13 @@
 #include "MirvoApp/Controls/TimeInput.h"
 #include "MirvoApp/Views/Time/TimeView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <optional>
@@ -124,6 +127,8 @@ TEST_F(TimePage, TheTogglesAndFieldsOnlyAddOrRemoveRows) {
     shift->breakField()->setText(QStringLiteral("5000"));
     settle();
     EXPECT_EQ(shift->model().breakMinutes(), 1440);
+    shift->breakField()->setText(QStringLiteral("30"));
+    settle();
 
     // 22:00 to 06:00 crosses midnight; swapping twice gives the times back.
     shift->model().setStart(TimeOfDay(22, 0, 0));
@@ -147,6 +152,40 @@ TEST_F(TimePage, TheTogglesAndFieldsOnlyAddOrRemoveRows) {
     EXPECT_FALSE(fresh.applyRate());
     EXPECT_TRUE(fresh.compareToStandardDay());
     EXPECT_EQ(section<ShiftLengthSection>()->rateField()->text(), QStringLiteral("50"));
+}
+
+// A break longer than the shift leaves nothing to count: the page says so, and shows no negative
+// length and no pay; a break as long as the shift is a shift of no time, paid nothing.
+TEST_F(TimePage, ABreakLongerThanTheShiftIsSaidAndGivesNoPay) {
+    open();
+    QApplication::setActiveWindow(view.get());
+    ShiftLengthSection* shift = section<ShiftLengthSection>();
+    ResultList* results = shift->results();
+    QTest::mouseClick(shift->rateBox(), Qt::LeftButton); // pay at 50 an hour
+    const auto typeBreak = [&](const QString& minutes) {
+        QTest::mouseClick(shift->breakField(), Qt::LeftButton);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(nullptr, minutes);
+        settle();
+    };
+    const std::int64_t saved = store->historyCount();
+    // 09:00 to 17:30 is 510 minutes.
+    typeBreak(QStringLiteral("600"));
+    EXPECT_EQ(shift->model().breakMinutes(), 600);
+    EXPECT_TRUE(results->rows().empty());
+    EXPECT_TRUE(results->emptyLabel()->isVisible());
+    EXPECT_EQ(results->emptyLabel()->text(), Loc::t("The break is longer than the shift."));
+    clock->advance(AppModel::autoSaveDelay);
+    EXPECT_EQ(store->historyCount(), saved) << "nothing for the break";
+
+    typeBreak(QStringLiteral("510"));
+    EXPECT_EQ(find(results->rows(), "Duration")->value, "0h 00m 00s");
+    EXPECT_EQ(find(results->rows(), "Pay")->value, "0.00");
+    typeBreak(QStringLiteral("30"));
+    EXPECT_EQ(find(results->rows(), "Duration")->value, "8h 00m 00s");
+    EXPECT_EQ(find(results->rows(), "Pay")->value, "400.00");
+    EXPECT_FALSE(results->emptyLabel()->isVisible());
+    EXPECT_EQ(results->emptyLabel()->text(), Loc::t("Enter values above to see results."));
 }
 
 TEST_F(TimePage, BetweenStartsWithNineHoursTodayAndSwappingReportsTheDirection) {
