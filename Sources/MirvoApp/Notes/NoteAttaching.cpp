@@ -68,19 +68,44 @@ bool NoteAttaching::put(const std::vector<RichTextFormat::Attachment>& attachmen
     return true;
 }
 
+namespace {
+
+/// What the flash says when a chosen file cannot go into the note.
+QString refusalText(NoteText::Refusal refusal) {
+    switch (refusal) {
+    case NoteText::Refusal::tooLarge:
+        return QStringLiteral("Could not attach a file larger than 25 MB");
+    case NoteText::Refusal::folder:
+        return QStringLiteral("Could not attach a folder: only ordinary files can be attached");
+    case NoteText::Refusal::pipe:
+        return QStringLiteral("Could not attach a pipe: only ordinary files can be attached");
+    case NoteText::Refusal::device:
+        return QStringLiteral("Could not attach a device: only ordinary files can be attached");
+    case NoteText::Refusal::notAFile:
+        return QStringLiteral("Could not attach it: only ordinary files can be attached");
+    case NoteText::Refusal::unreadable:
+    case NoteText::Refusal::none:
+        break;
+    }
+    return QStringLiteral("Could not read the file to attach");
+}
+
+} // namespace
+
 void NoteAttaching::attachFiles(const QStringList& paths) {
     if (paths.isEmpty() || !notes_.liveNoteOpen()) {
         return;
     }
-    if (std::any_of(paths.begin(), paths.end(), tooLarge)) {
-        notes_.showFlash(QStringLiteral("Could not attach a file larger than 25 MB"),
-                         NotesController::flashDuration, false);
-        return;
-    }
+    // All of the choice or nothing of it, so one bad file never leaves half an attachment.
     std::vector<RichTextFormat::Attachment> attachments;
     attachments.reserve(std::size_t(paths.size()));
     for (const QString& path : paths) {
-        attachments.push_back(NoteText::readAttachment(path, QFileInfo(path).fileName()));
+        NoteText::ReadFile read = NoteText::readFile(path, QFileInfo(path).fileName());
+        if (read.refusal != NoteText::Refusal::none) {
+            notes_.showFlash(refusalText(read.refusal), NotesController::flashDuration, false);
+            return;
+        }
+        attachments.push_back(std::move(read.attachment));
     }
     if (!put(attachments)) {
         return;

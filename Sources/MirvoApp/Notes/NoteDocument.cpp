@@ -17,8 +17,12 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace NoteText {
 
@@ -174,17 +178,62 @@ void setAlignment(QTextBlockFormat& format, RichTextFormat::Alignment alignment)
     }
 }
 
-RichTextFormat::Attachment readAttachment(const QString& path, const QString& name) {
-    RichTextFormat::Attachment attachment;
-    QFile file(path);
-    if (file.size() > largestAttachment || !file.open(QIODevice::ReadOnly)) {
-        return attachment;
+ReadFile readFile(const QString& path, const QString& name) {
+    ReadFile result;
+    const QByteArray native = QFile::encodeName(path);
+    // Without waiting: opening a pipe for reading would otherwise wait for a writer.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.refusal = Refusal::unreadable;
+        return result;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        ::close(fd);
+        result.refusal = Refusal::unreadable;
+        return result;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        result.refusal = S_ISDIR(status.st_mode)                              ? Refusal::folder
+                         : S_ISFIFO(status.st_mode)                           ? Refusal::pipe
+                         : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? Refusal::device
+                                                                              : Refusal::notAFile;
+        return result;
+    }
+    if (status.st_size > largestAttachment) {
+        ::close(fd);
+        result.refusal = Refusal::tooLarge;
+        return result;
     }
     // Read no more than fits, even from a file that grew since its size was asked.
-    const QByteArray bytes = file.read(largestAttachment + 1);
-    if (bytes.size() > largestAttachment || file.error() != QFileDevice::NoError) {
-        return attachment;
+    QByteArray bytes;
+    char chunk[65536];
+    bool failed = false;
+    while (bytes.size() <= largestAttachment) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            failed = true;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(chunk, got);
     }
+    ::close(fd);
+    if (failed) {
+        result.refusal = Refusal::unreadable;
+        return result;
+    }
+    if (bytes.size() > largestAttachment) {
+        result.refusal = Refusal::tooLarge;
+        return result;
+    }
+    RichTextFormat::Attachment& attachment = result.attachment;
     attachment.bytes = std::string(bytes.constData(), std::size_t(bytes.size()));
     attachment.name = toStdString(name);
     attachment.mime = toStdString(QMimeDatabase().mimeTypeForFileNameAndData(path, bytes).name());
@@ -193,7 +242,11 @@ RichTextFormat::Attachment readAttachment(const QString& path, const QString& na
         attachment.width = picture.width();
         attachment.height = picture.height();
     }
-    return attachment;
+    return result;
+}
+
+RichTextFormat::Attachment readAttachment(const QString& path, const QString& name) {
+    return readFile(path, name).attachment;
 }
 
 RichTextFormat::Paragraph paragraphLook(const QTextBlock& block, const QTextDocument& document) {

@@ -67,9 +67,22 @@ void setAlignment(QTextBlockFormat& format, RichTextFormat::Alignment alignment)
 /// A paragraph's alignment, direction and indent on its leading side, in points (its runs left empty).
 RichTextFormat::Paragraph paragraphLook(const QTextBlock& block, const QTextDocument& document);
 
+/// Why a file was not taken into a note.
+enum class Refusal { none, folder, pipe, device, notAFile, tooLarge, unreadable };
+
+/// An attachment read from a file, or why it was not.
+struct ReadFile {
+    RichTextFormat::Attachment attachment;
+    Refusal refusal = Refusal::none;
+};
+
 /// The file at `path` as an attachment shown under `name`: its bytes, its MIME type and, for a
-/// picture, its size in pixels. Empty (no name either) when the file cannot be read or is larger than
-/// `largestAttachment`.
+/// picture, its size in pixels. Only an ordinary file is read, opened without waiting (a pipe never
+/// holds the program up) and checked once open, so what is read is what was checked; a folder, a pipe,
+/// a device, a file larger than `largestAttachment` or one that cannot be read gives an empty
+/// attachment and the reason.
+ReadFile readFile(const QString& path, const QString& name);
+/// The same, the attachment alone.
 RichTextFormat::Attachment readAttachment(const QString& path, const QString& name);
 
 } // namespace NoteText

@@ -457,6 +457,34 @@ TEST_F(Bar, AFileLargerThan25MBIsRefusedAndNothingOfTheChoiceIsAttached) {
     EXPECT_EQ(text->string(), QStringLiteral("text"));
 }
 
+TEST_F(Bar, OnlyOrdinaryFilesAreAttachedAndAPipeIsNeverWaitedFor) {
+    write(QStringLiteral("text"), 4);
+    const QString pipe = files.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case {
+        QString path;
+        QString flash;
+    };
+    const std::vector<Case> cases = {
+        {pipe, QStringLiteral("Could not attach a pipe: only ordinary files can be attached")},
+        {QStringLiteral("/dev/zero"),
+         QStringLiteral("Could not attach a device: only ordinary files can be attached")},
+        {files.path(), QStringLiteral("Could not attach a folder: only ordinary files can be attached")},
+        {files.filePath(QStringLiteral("gone.txt")), QStringLiteral("Could not read the file to attach")},
+    };
+    for (const Case& c : cases) {
+        const std::size_t steps = notes->past().size();
+        const Note before = *notes->draft();
+        chosen = {file(QStringLiteral("small.txt"), "1"), c.path};
+        item(bar->attachButton(), "Attach File\u2026")->trigger();
+        settle();
+        EXPECT_EQ(flash(), c.flash) << c.path.toStdString();
+        EXPECT_EQ(notes->past().size(), steps) << c.path.toStdString();
+        EXPECT_EQ(*notes->draft(), before) << c.path.toStdString();
+        EXPECT_EQ(text->string(), QStringLiteral("text")) << c.path.toStdString();
+    }
+}
+
 TEST_F(Bar, WithoutAFocusedTextBlockAttachmentsGoIntoANewBlockAtTheEnd) {
     ASSERT_EQ(format->textView(), nullptr);
     const std::size_t steps = notes->past().size();
