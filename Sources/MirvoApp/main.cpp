@@ -4,6 +4,7 @@
 #include "MirvoApp/Host/PendraHost.h"
 #include "MirvoApp/Shell/CalculatorWiring.h"
 #include "MirvoApp/Shell/MirvoMainApp.h"
+#include "MirvoApp/Shell/QuitSignals.h"
 #include "MirvoApp/Shell/SingleInstance.h"
 #include "MirvoApp/Shell/StartupWarmUp.h"
 #include "MirvoCore/Dates/CalendarKit.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     MirvoMainApp mirvo(&channel);
     CalculatorWiring::install(mirvo, mirvo.calculator());
     CalculatorWiring::automate(mirvo, mirvo.calculator());
+    // kill, a shutdown and a closing terminal end the program the way Quit does.
+    QuitSignals endSignals([&mirvo](int) { mirvo.quitBySignal(); });
     mirvo.start();
     mirvo.handleCommandLine(arguments, QDir::currentPath());
     return QApplication::exec();

@@ -1,6 +1,7 @@
 #include "MirvoApp/Base/AppModel.h"
 
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Base/UnsavedNotes.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoCore/Store/Store.h"
 
@@ -62,7 +63,8 @@ std::shared_ptr<Store> AppModel::launchStore() {
 
 AppModel::AppModel(std::shared_ptr<Store> store, std::shared_ptr<Scheduler> scheduler, QObject* parent)
     : QObject(parent), store_(std::move(store)),
-      scheduler_(scheduler ? std::move(scheduler) : std::make_shared<QtScheduler>()) {
+      scheduler_(scheduler ? std::move(scheduler) : std::make_shared<QtScheduler>()),
+      unsavedNotes_(std::make_unique<UnsavedNotes>(*store_, scheduler_)) {
     if (auto raw = store_->setting(moduleKey)) {
         selection_ = Module::fromRaw(*raw).value_or(Module::calculator);
     }

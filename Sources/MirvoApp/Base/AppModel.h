@@ -23,6 +23,7 @@
 #include <vector>
 
 class Store;
+class UnsavedNotes;
 
 class AppModel final : public QObject {
     Q_OBJECT
@@ -45,6 +46,8 @@ public:
     const std::shared_ptr<Store>& sharedStore() const { return store_; }
     /// The scheduler the model waits on, for pages whose delayed work must follow the same clock.
     const std::shared_ptr<Scheduler>& scheduler() const { return scheduler_; }
+    /// Notes whose latest change the store refused, kept and written again until it takes them.
+    UnsavedNotes& unsavedNotes() const { return *unsavedNotes_; }
 
     Module selection() const { return selection_; }
     /// The saved holidays in day-key order. The settings page writes the store itself and then hands
@@ -105,6 +108,7 @@ private:
 
     std::shared_ptr<Store> store_;
     std::shared_ptr<Scheduler> scheduler_;
+    std::unique_ptr<UnsavedNotes> unsavedNotes_;
     Module selection_ = Module::calculator;
     std::vector<Holiday> holidays_;
     std::string weekendPresetID_;

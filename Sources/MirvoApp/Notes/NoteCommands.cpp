@@ -4,6 +4,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Base/UnsavedNotes.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Notes/NotesController.h"
 #include "MirvoCore/Store/Store.h"
@@ -113,7 +114,7 @@ void NotesController::setPinned(bool pinned) {
         Note changed = listedNote;
         changed.pinned = pinned;
         if (store.updateNote(changed)) {
-            unsaved_.erase(changed.id);
+            model_.unsavedNotes().forget(changed.id);
         } else {
             refused = true;
         }
@@ -332,7 +333,7 @@ void NotesController::carryOut(const Purge& purge) {
             // The store reports a statement that ran; a row still there was not deleted.
             if (store.deleteNote(id) && !store.note(id)) {
                 ++deleted;
-                unsaved_.erase(id);
+                model_.unsavedNotes().forget(id);
             }
         }
         if (tried > 0 && deleted == 0) {

@@ -7,6 +7,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Base/UnsavedNotes.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Store/Store.h"
 #include "MirvoCore/Text/Unicode.h"
@@ -109,10 +110,25 @@ QString NotesController::Group::shownTitle() const {
 // --- Construction --------------------------------------------------------------------------------------
 
 NotesController::NotesController(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
-    : QObject(parent), model_(model), scheduler_(scheduler ? std::move(scheduler) : model.scheduler()) {}
+    : QObject(parent), model_(model), scheduler_(scheduler ? std::move(scheduler) : model.scheduler()) {
+    UnsavedNotes& unsaved = model_.unsavedNotes();
+    // Quitting asks this page to write what it holds before it looks for what could not be written.
+    unsaved.setHandOver(this, [this] {
+        publishEditors();
+        flushSave();
+    });
+    // A refused write that goes through later (the disk has room again) ends the failure.
+    connect(&unsaved, &UnsavedNotes::changed, this, [this] {
+        if (model_.unsavedNotes().isEmpty() && saveFailing_) {
+            saveFailing_ = false;
+            showFlash(QStringLiteral("Saved"), flashDuration, false);
+        }
+    });
+}
 
 NotesController::~NotesController() {
-    // Leaving the page must not lose what was typed in the last 0.6 s.
+    // Leaving the page must not lose what was typed in the last 0.6 s; what the store refuses stays
+    // with the run's keeper, which goes on trying.
     if (saveTask_) {
         saveTask_->cancel();
     }
@@ -120,10 +136,7 @@ NotesController::~NotesController() {
         flashTask_->cancel();
     }
     if (pendingWrite_ && draft_ && draft_->id != 0 && !draft_->deletedAt) {
-        unsaved_.insert_or_assign(draft_->id, *draft_);
-    }
-    for (const auto& [id, note] : unsaved_) {
-        model_.store().updateNote(note);
+        write(*draft_);
     }
 }
 
@@ -294,15 +307,16 @@ void NotesController::reloadList() {
 }
 
 void NotesController::patchList() {
-    if (unsaved_.empty() && !pendingWrite_) {
+    const UnsavedNotes& unsaved = model_.unsavedNotes();
+    if (unsaved.isEmpty() && !pendingWrite_) {
         return;
     }
     for (Note& note : notes_) {
         std::optional<Note> newer;
         if (pendingWrite_ && draft_ && draft_->id == note.id) {
             newer = *draft_;
-        } else if (const auto found = unsaved_.find(note.id); found != unsaved_.end()) {
-            newer = found->second;
+        } else if (const Note* kept = unsaved.find(note.id)) {
+            newer = *kept;
         }
         if (newer) {
             // The store's Trash mark stays; only the content it has not taken yet is shown.
@@ -454,27 +468,24 @@ void NotesController::flushSave() {
         saveTask_->cancel();
         saveTask_.reset();
     }
-    bool listTouched = false;
-    if (pendingWrite_ && draft_ && draft_->id != 0 && !draft_->deletedAt) {
-        unsaved_.insert_or_assign(draft_->id, *draft_);
-        replaceListed(*draft_);
-        listTouched = true;
-    }
+    const bool pending = pendingWrite_ && draft_ && draft_->id != 0 && !draft_->deletedAt;
     pendingWrite_ = false;
-    if (!unsaved_.empty()) {
-        reportSaveFailure(!writeUnsaved());
+    if (!pending) {
+        if (UnsavedNotes& unsaved = model_.unsavedNotes(); !unsaved.isEmpty()) {
+            reportSaveFailure(!unsaved.retry());
+        }
+        return;
     }
-    if (listTouched) {
-        emit listChanged();
-    }
+    replaceListed(*draft_);
+    reportSaveFailure(!write(*draft_));
+    emit listChanged();
 }
 
-bool NotesController::writeUnsaved() {
-    Store& store = model_.store();
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        it = store.updateNote(it->second) ? unsaved_.erase(it) : std::next(it);
-    }
-    return unsaved_.empty();
+bool NotesController::write(const Note& note) {
+    UnsavedNotes& unsaved = model_.unsavedNotes();
+    // Older refused writes go first, so a later success never hides an earlier failure.
+    unsaved.retry();
+    return unsaved.write(note) && unsaved.isEmpty();
 }
 
 void NotesController::reportSaveFailure(bool failed) {
@@ -524,8 +535,7 @@ void NotesController::updateBlock(const Uuid& blockID, std::int64_t noteID, cons
         return;
     }
     stored->updatedAt = now();
-    if (!model_.store().updateNote(*stored)) {
-        unsaved_.insert_or_assign(noteID, *stored);
+    if (!write(*stored)) {
         reportSaveFailure(true);
     }
     replaceListed(*stored);
@@ -594,7 +604,7 @@ void NotesController::redo() {
 void NotesController::apply(const Note& note) {
     const bool written = model_.store().updateNote(note);
     if (written) {
-        unsaved_.erase(note.id);
+        model_.unsavedNotes().forget(note.id);
         if (selectedID_ == note.id) {
             draft_ = note;
             pendingWrite_ = false;

@@ -226,8 +226,8 @@ private:
     void replaceListed(const Note& note);
     /// Puts notes whose change is not in the store yet over their listed copies.
     void patchList();
-    /// Tries every refused write again; false while one is still refused.
-    bool writeUnsaved();
+    /// Writes a note through the run's keeper of refused writes; false when the store refused it.
+    bool write(const Note& note);
     void reportSaveFailure(bool failed);
     void publishEditors();
 
@@ -251,8 +251,6 @@ private:
     double firstPendingChange_ = 0;
     std::shared_ptr<ScheduledCall> flashTask_;
     bool pendingWrite_ = false;
-    /// Notes whose write the store refused, by id, waiting to be written again.
-    std::map<std::int64_t, Note> unsaved_;
     bool saveFailing_ = false;
     std::function<void()> publishHook_;
     bool publishing_ = false;

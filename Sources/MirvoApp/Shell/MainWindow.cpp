@@ -9,6 +9,8 @@
 #include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoApp/Shell/Sidebar.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -62,7 +64,7 @@ MainWindow::MainWindow(const PageContext& context, QWidget* parent)
     splitter_->setMinimumSize(minimumContentSize);
     setCentralWidget(splitter_);
 
-    Menus::install(*this, model_);
+    Menus::install(*this, model_, [this] { quit(); });
 
     resize(defaultContentSize.width(), defaultContentSize.height() + menuBar()->sizeHint().height());
     splitter_->setSizes({Sidebar::idealColumnWidth, defaultContentSize.width() - Sidebar::idealColumnWidth});
@@ -87,6 +89,34 @@ void MainWindow::present() {
 
 void MainWindow::showNotice(const QString& text) {
     statusBar()->showMessage(text, 8000);
+}
+
+void MainWindow::quit() {
+    if (quitting_) {
+        return;
+    }
+    const std::optional<int> status = quitCheck_ ? quitCheck_() : std::optional<int>(0);
+    if (!status) {
+        return;
+    }
+    quitting_ = true;
+    QCoreApplication::exit(*status);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing the window ends the program, so it asks what Quit asks.
+    if (!quitting_ && quitCheck_) {
+        const std::optional<int> status = quitCheck_();
+        if (!status) {
+            event->ignore();
+            return;
+        }
+        quitting_ = true;
+        if (*status != 0) {
+            QCoreApplication::exit(*status);
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

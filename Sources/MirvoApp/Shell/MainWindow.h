@@ -10,6 +10,9 @@
 #include <QMainWindow>
 #include <QSize>
 
+#include <functional>
+#include <optional>
+
 class AppModel;
 class PageHost;
 class QSplitter;
@@ -35,6 +38,13 @@ public:
     /// A short note at the bottom of the window, for a few seconds (never a dialog).
     void showNotice(const QString& text);
 
+    /// Asked before the program ends (Quit, closing the window, a signal to end): nothing keeps the
+    /// program open, else the exit status to end with.
+    using QuitCheck = std::function<std::optional<int>()>;
+    void setQuitCheck(QuitCheck check) { quitCheck_ = std::move(check); }
+    /// Ends the program as File > Quit does, once the quit check lets it.
+    void quit();
+
 signals:
     /// The window's content came on screen (each time it is shown).
     void contentShown();
@@ -43,6 +53,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -53,4 +64,7 @@ private:
     Sidebar* sidebar_;
     PageHost* pages_;
     bool painted_ = false;
+    QuitCheck quitCheck_;
+    /// The check has let the program end; closing goes on without asking again.
+    bool quitting_ = false;
 };

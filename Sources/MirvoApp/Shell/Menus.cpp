@@ -143,17 +143,20 @@ bool pasteAsPlainText() {
     return false;
 }
 
-void install(QMainWindow& window, AppModel& model) {
+void install(QMainWindow& window, AppModel& model, std::function<void()> quit) {
     QMenuBar* bar = window.menuBar();
 
     // File: the platform's own commands only; there is no second window to open.
     QMenu* file = bar->addMenu(text(QT_TRANSLATE_NOOP("Menus", "&File")));
     file->setObjectName(QStringLiteral("fileMenu"));
-    QAction* quit = file->addAction(text(QT_TRANSLATE_NOOP("Menus", "&Quit")));
-    quit->setObjectName(QStringLiteral("quitAction"));
-    quit->setShortcuts(QKeySequence::Quit);
-    quit->setMenuRole(QAction::QuitRole);
-    QObject::connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QAction* quitAction = file->addAction(text(QT_TRANSLATE_NOOP("Menus", "&Quit")));
+    quitAction->setObjectName(QStringLiteral("quitAction"));
+    quitAction->setShortcuts(QKeySequence::Quit);
+    quitAction->setMenuRole(QAction::QuitRole);
+    if (!quit) {
+        quit = [] { QCoreApplication::quit(); };
+    }
+    QObject::connect(quitAction, &QAction::triggered, &window, std::move(quit), Qt::QueuedConnection);
 
     QMenu* edit = bar->addMenu(text(QT_TRANSLATE_NOOP("Menus", "&Edit")));
     edit->setObjectName(QStringLiteral("editMenu"));

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class AppModel;
@@ -22,8 +23,9 @@ namespace Menus {
 /// in menu order, none for the others.
 std::optional<QKeySequence> shortcutKey(Module module);
 
-/// Builds the menu bar of `window`; the Go items set `model`'s selection.
-void install(QMainWindow& window, AppModel& model);
+/// Builds the menu bar of `window`; the Go items set `model`'s selection and Quit runs `quit` (the
+/// application's own quit when none is given).
+void install(QMainWindow& window, AppModel& model, std::function<void()> quit = {});
 
 /// Asks the focused widget, or the nearest of its ancestors that can, to run the slot `method`
 /// (one without arguments: "copy", "paste", "undo", ...). False when none could.

@@ -2,7 +2,10 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/ClockState.h"
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/RunServices.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Base/UnsavedNotes.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Controls/Bell.h"
 #include "MirvoApp/Host/Automation.h"
@@ -13,7 +16,13 @@
 #include "MirvoApp/Shell/WindowPlacer.h"
 #include "MirvoCore/Store/Store.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <optional>
@@ -105,6 +114,7 @@ PageContext MirvoMainApp::pageContext() {
 MainWindow& MirvoMainApp::window() {
     if (!window_) {
         window_ = std::make_unique<MainWindow>(pageContext());
+        window_->setQuitCheck([this] { return quitCheck(); });
     }
     return *window_;
 }
@@ -119,4 +129,80 @@ void MirvoMainApp::handleCommandLine(const QStringList& arguments, const QString
     // The calculator host connects to commandLine and acts on "--show-calculator" and
     // "--add-up TEXT" itself; nothing else of a command line needs the running instance.
     emit commandLine(arguments, workingDirectory);
+}
+
+void MirvoMainApp::quitBySignal() {
+    if (unsavedQuestion_) {
+        // Asked again to end while the question is open: the answer is not waited for.
+        insisted_ = true;
+        unsavedQuestion_->reject();
+        return;
+    }
+    if (window_) {
+        window_->quit();
+    } else {
+        QCoreApplication::quit();
+    }
+}
+
+std::optional<int> MirvoMainApp::quitCheck() {
+    if (!model_ || unsavedQuestion_) {
+        return unsavedQuestion_ ? std::nullopt : std::optional<int>(0);
+    }
+    UnsavedNotes& unsaved = model_->unsavedNotes();
+    unsaved.handOver();
+    if (unsaved.retry()) {
+        return 0;
+    }
+    const Store& store = model_->store();
+    UnsavedNotes::Recovery recovery;
+    if (store.isPersistent()) {
+        const QFileInfo database(QFile::decodeName(QByteArray::fromStdString(store.url().native())));
+        recovery = unsaved.writeRecovery(database.absolutePath(), database.fileName());
+    } else {
+        recovery.error = QStringLiteral("the database is in memory");
+    }
+
+    const std::size_t count = unsaved.notes().size();
+    const QString reason = unsaved.reason().isEmpty() ? QStringLiteral("unknown error") : unsaved.reason();
+    const QString what =
+        count == 1 ? Loc::t("The latest changes to the note \u201C%1\u201D could not be saved: %2")
+                         .arg(toQString(unsaved.notes().begin()->second.title()), reason)
+                   : Loc::t("The latest changes to %1 notes could not be saved: %2").arg(count).arg(reason);
+    const QString where =
+        recovery.path
+            ? Loc::t(
+                  "Their text is also in \u201C%1\u201D. Keep Mirvo Oskel open and they are saved as soon as "
+                  "there is room again.")
+                  .arg(QDir::toNativeSeparators(*recovery.path))
+            : Loc::t(
+                  "Keep Mirvo Oskel open and they are saved as soon as there is room again. If you quit now, "
+                  "they are lost.");
+
+    auto* box = new QMessageBox(QMessageBox::Warning, Loc::t("Mirvo Oskel"), what, QMessageBox::NoButton,
+                                window_.get());
+    box->setObjectName(QStringLiteral("unsavedNotes"));
+    box->setInformativeText(where);
+    QPushButton* keep = box->addButton(Loc::t("Keep Open"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("keepOpen"));
+    QPushButton* leave = box->addButton(Loc::t("Quit Anyway"), QMessageBox::DestructiveRole);
+    leave->setObjectName(QStringLiteral("quitAnyway"));
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    unsavedQuestion_ = box;
+    insisted_ = false;
+    box->exec();
+    const bool quit = insisted_ || box->clickedButton() == leave;
+    delete box;
+    if (!quit) {
+        return std::nullopt;
+    }
+    // Written now or lost: a retry may still have gone through while the question was open.
+    if (unsaved.retry()) {
+        return 0;
+    }
+    std::fprintf(stderr, "mirvo-oskel: the latest changes to %zu note(s) could not be saved (%s)%s%s\n",
+                 count, qPrintable(reason), recovery.path ? "; their text is in " : "",
+                 recovery.path ? qPrintable(*recovery.path) : "");
+    return 1;
 }

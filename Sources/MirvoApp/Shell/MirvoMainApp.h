@@ -8,12 +8,14 @@
 
 #include "MirvoApp/Base/PageContext.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class AppModel;
 class ClockState;
@@ -56,12 +58,25 @@ public:
     /// A command line from this launch or handed over by a later one (without the program's name).
     void handleCommandLine(const QStringList& arguments, const QString& workingDirectory);
 
+    /// A signal to end (SIGTERM, SIGHUP) arrived: the program ends as File > Quit ends it. A second one
+    /// while the program asks about notes it could not save ends it without waiting for the answer.
+    void quitBySignal();
+    /// The question asked when notes could not be saved at the end, while it is open.
+    QMessageBox* unsavedQuestion() const { return unsavedQuestion_; }
+
 signals:
     /// Every command line, for the calculator host ("--show-calculator", "--add-up TEXT").
     void commandLine(const QStringList& arguments, const QString& workingDirectory);
 
 private:
+    /// Before the program ends: the notes page writes what it holds; notes the store still refuses are
+    /// written to a recovery file beside the database when possible, and the user is asked whether to
+    /// stay open until they can be saved. Nothing when the program stays open, else the exit status.
+    std::optional<int> quitCheck();
+
     SingleInstance* channel_;
+    QPointer<QMessageBox> unsavedQuestion_;
+    bool insisted_ = false;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<RunServices> services_;
     std::unique_ptr<ClockState> clock_;

@@ -2,13 +2,17 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Base/UnsavedNotes.h"
 #include "MirvoApp/Notes/NotesController.h"
 #include "MirvoCore/Dates/CalendarKit.h"
+#include "Support/SmallDisk.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QMimeData>
 
+#include <gmock/gmock.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -657,6 +661,83 @@ TEST_F(NotesControllerTest, AStoreThatRefusesWritesSaysSoAndLosesNothing) {
     allowWrites();
     notes.select(b.id);
     EXPECT_EQ(storedText(*store, a.id), "a, edited again");
+}
+
+TEST_F(NotesControllerTest, AFullDiskKeepsTheChangeAndWritesItAsSoonAsThereIsRoomAgain) {
+    QTemporaryDir mountPoint;
+    MirvoTest::SmallDisk disk(mountPoint.path(), 4096);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    auto small = std::make_shared<Store>(std::filesystem::path(QFile::encodeName(disk.path()).toStdString()) /
+                                         "mirvo.sqlite");
+    ASSERT_TRUE(small->isPersistent());
+    AppModel onSmallDisk(small, clock);
+    const Note note = *small->createNote(
+        Note(0, {NoteBlock::text("before")}, clock->now(), clock->now(), false, std::nullopt));
+    std::string typed;
+    while (typed.size() < 100'000) {
+        typed += "A line typed while the disk was full. ";
+    }
+    {
+        NotesController notes(onSmallDisk, clock);
+        notes.load(false);
+        disk.fill();
+        type(notes, typed);
+        clock->advance(NotesController::saveDelay + 0.01);
+        EXPECT_EQ(notes.flash(), "Could not save the note");
+        EXPECT_EQ(storedText(*small, note.id), "before");
+        EXPECT_THAT(onSmallDisk.unsavedNotes().reason().toStdString(), testing::HasSubstr("full"));
+        clock->advance(5 * UnsavedNotes::retryInterval);
+        EXPECT_EQ(storedText(*small, note.id), "before");
+    }
+    // The page went away meanwhile; the change did not.
+    ASSERT_FALSE(onSmallDisk.unsavedNotes().isEmpty());
+    disk.makeRoom();
+    clock->advance(UnsavedNotes::retryInterval);
+    EXPECT_TRUE(storedText(*small, note.id) == typed) << onSmallDisk.unsavedNotes().reason().toStdString();
+    EXPECT_TRUE(onSmallDisk.unsavedNotes().isEmpty());
+    EXPECT_EQ(clock->pendingCount(), 0u);
+}
+
+TEST_F(NotesControllerTest, TheRecoveryFileHoldsEveryRefusedNoteAndIsTheUsersAlone) {
+    const Note a = add("Groceries");
+    const Note b = add("Budget");
+    NotesController notes(*model, clock);
+    notes.load(false);
+    refuseWrites();
+    Note changedA = a;
+    changedA.blocks = {NoteBlock::text("Groceries\nmilk, eggs"),
+                       NoteBlock::table(GridTable({"Item", "Price"}, {{"Tea", "3"}}))};
+    EXPECT_FALSE(model->unsavedNotes().write(changedA));
+    Note changedB = b;
+    changedB.blocks = {NoteBlock::text("Budget\nrent 900")};
+    EXPECT_FALSE(model->unsavedNotes().write(changedB));
+    EXPECT_EQ(clock->pendingCount(), 1u); // one retry for both
+
+    const UnsavedNotes::Recovery recovery =
+        model->unsavedNotes().writeRecovery(folder.path(), "mirvo.sqlite");
+    ASSERT_TRUE(recovery.path) << recovery.error.toStdString();
+    EXPECT_EQ(QFileInfo(*recovery.path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    QFile file(*recovery.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("=== Groceries ===\n\nGroceries\nmilk, eggs\n\nItem\tPrice\nTea\t3\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("=== Budget ===\n\nBudget\nrent 900\n")) << text.toStdString();
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+
+    // A folder that cannot take the file says why.
+    const UnsavedNotes::Recovery nowhere =
+        model->unsavedNotes().writeRecovery(folder.filePath("missing/folder"), "mirvo.sqlite");
+    EXPECT_FALSE(nowhere.path);
+    EXPECT_FALSE(nowhere.error.isEmpty());
+
+    allowWrites();
+    clock->advance(UnsavedNotes::retryInterval);
+    EXPECT_TRUE(model->unsavedNotes().isEmpty());
+    EXPECT_EQ(store->note(b.id)->blocks.front().textValue(), "Budget\nrent 900");
 }
 
 TEST_F(NotesControllerTest, TheTrashReportsRefusedRestoresAndDeletions) {

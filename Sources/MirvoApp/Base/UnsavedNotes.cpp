@@ -1,0 +1,163 @@
+#include "MirvoApp/Base/UnsavedNotes.h"
+
+#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoCore/Store/Store.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+/// The note as text: each block's plain text (a table's tab-separated), with a blank line between.
+std::string textOf(const Note& note) {
+    std::string text;
+    for (const NoteBlock& block : note.blocks) {
+        if (!text.empty()) {
+            text += "\n\n";
+        }
+        text += block.plainText();
+    }
+    return text;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        done += std::size_t(wrote);
+    }
+    return true;
+}
+
+} // namespace
+
+UnsavedNotes::UnsavedNotes(Store& store, std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), store_(store), scheduler_(std::move(scheduler)) {}
+
+UnsavedNotes::~UnsavedNotes() {
+    if (retryTask_) {
+        retryTask_->cancel();
+    }
+}
+
+bool UnsavedNotes::write(const Note& note) {
+    if (store_.updateNote(note)) {
+        forget(note.id);
+        return true;
+    }
+    reason_ = toQString(store_.lastError().value_or(std::string()));
+    notes_.insert_or_assign(note.id, note);
+    scheduleRetry();
+    emit changed();
+    return false;
+}
+
+bool UnsavedNotes::retry() {
+    if (notes_.empty()) {
+        return true;
+    }
+    for (auto it = notes_.begin(); it != notes_.end();) {
+        if (store_.updateNote(it->second)) {
+            it = notes_.erase(it);
+        } else {
+            reason_ = toQString(store_.lastError().value_or(std::string()));
+            ++it;
+        }
+    }
+    if (notes_.empty()) {
+        if (retryTask_) {
+            retryTask_->cancel();
+            retryTask_.reset();
+        }
+        emit changed();
+        return true;
+    }
+    scheduleRetry();
+    return false;
+}
+
+void UnsavedNotes::forget(std::int64_t id) {
+    if (notes_.erase(id) > 0 && notes_.empty()) {
+        if (retryTask_) {
+            retryTask_->cancel();
+            retryTask_.reset();
+        }
+        emit changed();
+    }
+}
+
+const Note* UnsavedNotes::find(std::int64_t id) const {
+    const auto found = notes_.find(id);
+    return found == notes_.end() ? nullptr : &found->second;
+}
+
+void UnsavedNotes::scheduleRetry() {
+    if (retryTask_) {
+        retryTask_->cancel();
+    }
+    retryTask_ = scheduler_->after(retryInterval, this, [this] {
+        retryTask_.reset();
+        retry();
+    });
+}
+
+void UnsavedNotes::setHandOver(QObject* owner, std::function<void()> handOver) {
+    handOverOwner_ = owner;
+    handOver_ = std::move(handOver);
+}
+
+void UnsavedNotes::handOver() {
+    if (handOverOwner_ && handOver_) {
+        handOver_();
+    }
+}
+
+UnsavedNotes::Recovery UnsavedNotes::writeRecovery(const QString& folder, const QString& databaseName) const {
+    Recovery result;
+    std::string text = "Mirvo Oskel could not save these notes in its database \"" +
+                       toStdString(databaseName) + "\". Their text as last edited follows.\n";
+    for (const auto& [id, note] : notes_) {
+        text += "\n\n=== " + note.title() + " ===\n\n" + textOf(note) + "\n";
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    const QString path =
+        QDir(folder).filePath(QStringLiteral("Mirvo Oskel recovered notes %1.txt").arg(stamp));
+    const QByteArray native = QFile::encodeName(path);
+    // A new file of the user's alone, never through a link someone left there.
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        result.error = QString::fromLocal8Bit(std::strerror(errno));
+        return result;
+    }
+    bool whole = writeAll(fd, text);
+    int error = whole ? 0 : errno;
+    if (whole && ::fsync(fd) != 0) {
+        whole = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && whole) {
+        whole = false;
+        error = errno;
+    }
+    if (!whole) {
+        ::unlink(native.constData());
+        result.error = QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO));
+        return result;
+    }
+    result.path = path;
+    return result;
+}

@@ -1,0 +1,174 @@
+// Ending the program: SIGTERM and SIGHUP take the road of File > Quit, so the last edit is written, and
+// notes that cannot be written (a full disk) keep the program open when the user asks for it.
+
+#include "ShellTestSupport.h"
+
+#include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/UnsavedNotes.h"
+#include "MirvoApp/Notes/BlockTextView.h"
+#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/Shell/MainWindow.h"
+#include "MirvoApp/Shell/MirvoMainApp.h"
+#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Shell/QuitSignals.h"
+#include "MirvoApp/Views/Notes/NoteColumn.h"
+#include "MirvoApp/Views/Notes/NotesToolbar.h"
+#include "MirvoApp/Views/Notes/NotesView.h"
+#include "MirvoCore/Store/Store.h"
+#include "Support/AppEnvironment.h"
+#include "Support/SmallDisk.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+/// The program's database lives in `folder` for the test's run.
+class DataFolder {
+public:
+    explicit DataFolder(const QString& folder) : before_(qgetenv("XDG_DATA_HOME")) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
+    }
+    ~DataFolder() { qputenv("XDG_DATA_HOME", before_); }
+
+private:
+    QByteArray before_;
+};
+
+/// The program on the notes page with one new note whose text block has the keyboard focus.
+BlockTextView* newNoteIn(MirvoMainApp& app) {
+    app.model().setSelection(Module::notes);
+    app.start();
+    AppTest::settle();
+    auto* page = qobject_cast<NotesView*>(app.window().pageHost()->page());
+    if (!page) {
+        return nullptr;
+    }
+    page->toolbar()->newButton()->click();
+    AppTest::settle();
+    const std::vector<BlockTextView*> editors = page->column()->textEditors();
+    if (editors.size() != 1) {
+        return nullptr;
+    }
+    editors[0]->setFocus();
+    return editors[0];
+}
+
+std::string firstNoteText(const std::filesystem::path& database) {
+    Store reader(database);
+    const std::vector<Note> notes = reader.notes("", 10);
+    return notes.empty() ? std::string() : notes.front().blocks.front().textValue();
+}
+
+/// Runs `step` each time the event loop is idle for a moment, until it answers true.
+void whenReady(std::function<bool()> step) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step)] {
+        if (step()) {
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+TEST(QuitSignals, TermAndHangUpEndTheProgramAsQuitDoesAndTheLastEditIsWritten) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        QTemporaryDir folder;
+        DataFolder data(folder.path());
+        std::filesystem::path database;
+        int status = -1;
+        {
+            MirvoMainApp app;
+            QuitSignals endSignals([&app](int) { app.quitBySignal(); });
+            ASSERT_TRUE(endSignals.isWatching());
+            BlockTextView* editor = newNoteIn(app);
+            ASSERT_NE(editor, nullptr);
+            database = app.model().store().url();
+            // Typed just now: neither published to the note nor saved when the signal comes.
+            QTest::keyClicks(editor, QStringLiteral("Typed right before the signal"));
+            ASSERT_TRUE(app.model().store().notes("", 10).front().blocks.front().textValue().empty());
+            QTimer::singleShot(0, [signal] { ::kill(::getpid(), signal); });
+            status = QCoreApplication::exec();
+        }
+        EXPECT_EQ(status, 0) << signal;
+        EXPECT_EQ(firstNoteText(database), "Typed right before the signal") << signal;
+    }
+}
+
+TEST(QuitSignals, NotesThatCannotBeWrittenAtQuitKeepTheProgramOpenUntilThereIsRoom) {
+    QTemporaryDir folder;
+    MirvoTest::SmallDisk disk(folder.path(), 4096);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    DataFolder data(disk.path());
+    std::filesystem::path database;
+    QString asked;
+    QString detail;
+    bool stayedOpen = false;
+    std::string storedWhileOpen;
+    QString typed;
+    int status = -1;
+    {
+        MirvoMainApp app;
+        QuitSignals endSignals([&app](int) { app.quitBySignal(); });
+        BlockTextView* editor = newNoteIn(app);
+        ASSERT_NE(editor, nullptr);
+        database = app.model().store().url();
+        disk.fill();
+        while (typed.size() < 100'000) {
+            typed += QStringLiteral("Written while the disk was full. ");
+        }
+        editor->insertPlainText(typed, false);
+
+        app.window().findChild<QAction*>(QStringLiteral("quitAction"))->trigger();
+        whenReady([&] {
+            QMessageBox* question = app.unsavedQuestion();
+            if (!question || !question->isVisible()) {
+                return false;
+            }
+            asked = question->text();
+            detail = question->informativeText();
+            question->findChild<QAbstractButton*>(QStringLiteral("keepOpen"))->click();
+            whenReady([&] {
+                if (app.unsavedQuestion()) {
+                    return false;
+                }
+                stayedOpen = app.window().isVisible();
+                storedWhileOpen = firstNoteText(database);
+                disk.makeRoom();
+                ::kill(::getpid(), SIGTERM);
+                return true;
+            });
+            return true;
+        });
+        status = QCoreApplication::exec();
+    }
+    // The note, and the store's own reason; the recovery file could not be written on a full disk either.
+    const QString question = Loc::t("The latest changes to the note \u201C%1\u201D could not be saved: %2");
+    EXPECT_TRUE(asked.startsWith(question.left(question.indexOf(QStringLiteral("%1")))))
+        << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("full"))) << asked.toStdString();
+    EXPECT_EQ(detail,
+              Loc::t("Keep Mirvo Oskel open and they are saved as soon as there is room again. If you "
+                     "quit now, they are lost."));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(storedWhileOpen.empty());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(firstNoteText(database), typed.toStdString());
+}
+
+} // namespace
