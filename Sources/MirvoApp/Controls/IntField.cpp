@@ -51,7 +51,21 @@ void IntField::setValue(long long value) {
         return;
     }
     value_ = value;
-    setText(QString::number(value_));
+    setText(shown(value_));
+}
+
+void IntField::setMinimumDigits(int digits) {
+    minimumDigits_ = std::max(1, digits);
+    setText(shown(value_));
+}
+
+QString IntField::shown(long long value) const {
+    QString text = QString::number(value);
+    const qsizetype sign = value < 0 ? 1 : 0;
+    if (const qsizetype digits = text.size() - sign; digits < minimumDigits_) {
+        text.insert(sign, QString(minimumDigits_ - digits, u'0'));
+    }
+    return text;
 }
 
 void IntField::textWasChanged(const QString& text) {
@@ -82,6 +96,6 @@ void IntField::textWasChanged(const QString& text) {
 void IntField::showEvent(QShowEvent* event) {
     QLineEdit::showEvent(event);
     if (!event->spontaneous()) {
-        setText(QString::number(value_));
+        setText(shown(value_));
     }
 }

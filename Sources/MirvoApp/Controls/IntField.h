@@ -26,6 +26,9 @@ public:
     long long value() const { return value_; }
     /// The page's side of the binding: rewrites the text when the value differs.
     void setValue(long long value);
+    /// Shows the value with at least `digits` digits, zeros before it ("05" for minutes and seconds),
+    /// whenever the field writes its own text; what is typed is read as before.
+    void setMinimumDigits(int digits);
 
     /// Step 1 of the text rule: only numeric characters (of any script) and "-" are kept.
     static QString filtered(const QString& text);
@@ -41,7 +44,9 @@ protected:
 
 private:
     void textWasChanged(const QString& text);
+    QString shown(long long value) const;
 
     long long value_;
+    int minimumDigits_ = 1;
     std::optional<Range> range_;
 };

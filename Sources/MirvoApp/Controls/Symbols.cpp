@@ -125,6 +125,7 @@ constexpr Entry table[] = {
     {"square.on.circle", "bootstrap/circle-square"},
     {"stop.circle.fill", "bootstrap/stop-circle-fill"},
     {"stop.fill", "bootstrap/stop-fill"},
+    {"stopwatch", "bootstrap/stopwatch"},
     {"stopwatch.fill", "bootstrap/stopwatch-fill"},
     {"strikethrough", "bootstrap/type-strikethrough"},
     {"sum", "tabler/sum"},

@@ -51,6 +51,9 @@ TimeInput::TimeInput(QString label, TimeOfDay time, bool use24Hour, QColor tint,
     minute_->setObjectName(QStringLiteral("minuteField"));
     second_ = new IntField(time_.second, IntField::Range{0, 59}, QStringLiteral("0"), fieldWidth, entry);
     second_->setObjectName(QStringLiteral("secondField"));
+    // 9:05:00, never "9 : 5 : 0".
+    minute_->setMinimumDigits(2);
+    second_->setMinimumDigits(2);
     connect(minute_, &IntField::valueChanged, this, [this](long long v) {
         write(TimeOfDay(time_.hour, int(std::clamp(v, 0LL, 59LL)), time_.second));
     });

@@ -8,8 +8,10 @@
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -263,7 +265,7 @@ TEST(ModuleGlyphTest, TileIsSizeSquareWithAGradientFromTheLeadingCorner) {
 TEST(SymbolsTest, EveryListedSymbolDrawsAndAnUnknownNameDrawsNothing) {
     for (const char* name :
          {"doc.on.doc", "checkmark", "lightbulb.fill", "equal.square.fill", "sum", "percent",
-          "party.popper.fill", "tray.and.arrow.down", "exclamationmark.circle.fill"}) {
+          "party.popper.fill", "tray.and.arrow.down", "exclamationmark.circle.fill", "stopwatch", "timer"}) {
         const auto path = Symbols::resource(QString::fromLatin1(name));
         ASSERT_TRUE(path) << name;
         ASSERT_TRUE(QFile::exists(*path)) << name;
@@ -279,6 +281,27 @@ TEST(SymbolsTest, EveryListedSymbolDrawsAndAnUnknownNameDrawsNothing) {
     EXPECT_FALSE(Symbols::resource(QStringLiteral("no.such.symbol")));
     EXPECT_TRUE(Symbols::pixmap(QStringLiteral("no.such.symbol"), Qt::red, 24).isNull());
     EXPECT_TRUE(Symbols::icon(QStringLiteral("no.such.symbol"), Qt::red, 24).isNull());
+}
+
+TEST(SymbolsTest, EveryCardOfEveryPageHasAPictureForItsSymbol) {
+    // A card's symbol missing from the table draws nothing: its title stands alone.
+    const QRegularExpression card(
+        QStringLiteral("new Card\\(\\s*QStringLiteral\\(\"[^\"]*\"\\),\\s*QStringLiteral\\(\"([^\"]+)\"\\)"));
+    QDirIterator files(QStringLiteral(MIRVO_SOURCE_DIR "/Sources/MirvoApp"), {QStringLiteral("*.cpp")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    int cards = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto it = card.globalMatch(text); it.hasNext();) {
+            const QString symbol = it.next().captured(1);
+            ++cards;
+            EXPECT_TRUE(Symbols::resource(symbol))
+                << symbol.toStdString() << " in " << file.fileName().toStdString();
+        }
+    }
+    EXPECT_GT(cards, 20);
 }
 
 TEST(SymbolsTest, EveryModuleIconHasAPicture) {

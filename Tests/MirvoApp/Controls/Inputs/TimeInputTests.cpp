@@ -44,7 +44,17 @@ TEST(TimeInput, TwelveHourFormShowsTheHalfAndTheTwentyFourHourCaption) {
         EXPECT_EQ(s.hour, QString::fromLatin1(c.hour));
         EXPECT_EQ(s.pm, c.pm);
         EXPECT_EQ(s.caption, QString::fromLatin1(c.caption));
+        // minutes and seconds with two digits, as the caption writes them
+        EXPECT_EQ(child<IntField>(&input, QStringLiteral("minuteField"))->text(),
+                  QString::fromLatin1(c.caption).mid(3, 2));
+        EXPECT_EQ(child<IntField>(&input, QStringLiteral("secondField"))->text(),
+                  QString::fromLatin1(c.caption).mid(6, 2));
     }
+    // A value set from outside is written with two digits too.
+    TimeInput input(QStringLiteral("Start"), TimeOfDay(9, 0, 0), false, Qt::blue);
+    input.setTime(TimeOfDay(9, 7, 3));
+    EXPECT_EQ(child<IntField>(&input, QStringLiteral("minuteField"))->text(), QStringLiteral("07"));
+    EXPECT_EQ(child<IntField>(&input, QStringLiteral("secondField"))->text(), QStringLiteral("03"));
 }
 
 TEST(TimeInput, TypingAndChoosingWriteOneWholeTime) {
