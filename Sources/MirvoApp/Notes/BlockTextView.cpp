@@ -156,7 +156,15 @@ void BlockTextView::focusOutEvent(QFocusEvent* event) {
 
 void BlockTextView::resizeEvent(QResizeEvent* event) {
     QTextEdit::resizeEvent(event);
-    updateGeometry();
+    followContentHeight();
+}
+
+void BlockTextView::followContentHeight() {
+    // The column is laid out again only when this block's height changes: a keystroke that wraps no
+    // line, or a width the layout already measured, leaves the other blocks where they are.
+    if (height() != heightForWidth(width())) {
+        updateGeometry();
+    }
 }
 
 void BlockTextView::contentChanged() {
@@ -165,7 +173,7 @@ void BlockTextView::contentChanged() {
     }
     applyDirection();
     value_ = document_->captured();
-    updateGeometry();
+    followContentHeight();
     emit edited(value_);
     if (controller_) {
         controller_->refresh();

@@ -100,6 +100,8 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    /// Asks the layout again when the text no longer fits the height it was given.
+    void followContentHeight();
     void contentChanged();
     void selectionChanged();
     /// The base direction from the letters of the text; never an undo step.

@@ -179,6 +179,31 @@ TEST_F(EditorColumn, ATableThatEndsTheNoteStandsRightUnderItsText) {
     EXPECT_EQ(textEditor(0)->minHeight(), 34);
 }
 
+TEST_F(EditorColumn, ABlockGrowsAndShrinksWithItsLinesAndTheBlocksBelowFollow) {
+    add({NoteBlock::text("Short"), NoteBlock::text("Below")});
+    open();
+    BlockEditor* first = column()->editors().at(0);
+    BlockEditor* second = column()->editors().at(1);
+    typeInto(0, QStringLiteral(" and"));
+    settle();
+    const int height = first->height();
+    typeInto(0, QStringLiteral(" then a few more words"));
+    settle();
+    EXPECT_EQ(first->height(), height) << "no line was added";
+    // Enough words to wrap onto more lines.
+    typeInto(0, QString(QStringLiteral(" words to wrap")).repeated(30));
+    settle();
+    EXPECT_GT(first->height(), height);
+    EXPECT_GE(second->geometry().top(), first->geometry().bottom());
+    // And back to one line.
+    BlockTextView* text = textEditor(0)->textView();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("Short"));
+    settle();
+    EXPECT_EQ(first->height(), height);
+    EXPECT_GE(second->geometry().top(), first->geometry().bottom());
+}
+
 TEST_F(EditorColumn, AHugeTableOpensWholeAndItsLastCellIsEditedLikeAnyOther) {
     std::vector<std::string> header;
     for (int c = 0; c < 50; ++c) {
