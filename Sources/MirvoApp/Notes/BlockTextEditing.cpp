@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/RichTextControl.h"
+#include "MirvoApp/Notes/SafePicture.h"
 #include "MirvoCore/Notes/Checklist.h"
 #include "MirvoCore/Notes/ListMarker.h"
 #include "MirvoCore/Notes/NotePaste.h"
@@ -81,7 +82,7 @@ std::optional<RichTextFormat::Attachment> pastedPicture(const QTextImageFormat& 
     if (bytes.isEmpty() || bytes.size() > largestPastedPicture) {
         return std::nullopt;
     }
-    const QImage picture = QImage::fromData(bytes);
+    const QImage picture = SafePicture::read(bytes);
     if (picture.isNull()) {
         return std::nullopt;
     }
@@ -90,6 +91,17 @@ std::optional<RichTextFormat::Attachment> pastedPicture(const QTextImageFormat& 
     attachment.width = picture.width();
     attachment.height = picture.height();
     attachment.bytes = std::string(bytes.constData(), std::size_t(bytes.size()));
+    if (SafePicture::isSvg(bytes)) {
+        // Kept as the picture drawn now, so no later opening reads the SVG again.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!picture.save(&buffer, "PNG")) {
+            return std::nullopt;
+        }
+        attachment.mime = "image/png";
+        attachment.bytes = std::string(png.constData(), std::size_t(png.size()));
+    }
     return attachment;
 }
 

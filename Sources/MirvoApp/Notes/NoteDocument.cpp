@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Notes/SafePicture.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -237,7 +238,7 @@ ReadFile readFile(const QString& path, const QString& name) {
     attachment.bytes = std::string(bytes.constData(), std::size_t(bytes.size()));
     attachment.name = toStdString(name);
     attachment.mime = toStdString(QMimeDatabase().mimeTypeForFileNameAndData(path, bytes).name());
-    const QImage picture = QImage::fromData(bytes);
+    const QImage picture = SafePicture::read(bytes);
     if (!picture.isNull()) {
         attachment.width = picture.width();
         attachment.height = picture.height();
@@ -539,10 +540,11 @@ QTextImageFormat NoteDocument::attachmentFormat(const RichTextFormat::Attachment
     attachments_.insert(name, attachment);
     QImage picture;
     QSizeF size;
-    if (!attachment.bytes.empty() &&
-        picture.loadFromData(reinterpret_cast<const uchar*>(attachment.bytes.data()),
-                             int(attachment.bytes.size())) &&
-        !picture.isNull()) {
+    if (!attachment.bytes.empty()) {
+        picture = SafePicture::read(
+            QByteArray::fromRawData(attachment.bytes.data(), qsizetype(attachment.bytes.size())));
+    }
+    if (!picture.isNull()) {
         size = NoteText::fittedSize(picture.width(), picture.height());
     } else {
         picture = fileChip(toQString(attachment.name));

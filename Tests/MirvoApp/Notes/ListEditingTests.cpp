@@ -1,6 +1,7 @@
 #include "NotesTestSupport.h"
 
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Notes/SafePicture.h"
 #include "Support/AppEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -10,12 +11,17 @@
 #include <QDesktopServices>
 #include <QImage>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -283,6 +289,88 @@ TEST(ListEditing, PastedHtmlBringsOnlyPicturesItCarriesItself) {
     EXPECT_EQ(content.attachments[0].width, 1000);
     const QTextImageFormat shown = editor.formatAt(4).toImageFormat();
     EXPECT_EQ(QSizeF(shown.width(), shown.height()), QSizeF(420, 210));
+}
+
+TEST(ListEditing, PastedSvgPicturesAreDrawnWithoutOpeningAnythingTheyName) {
+    QTemporaryDir folder;
+    // A picture and a pipe the SVG points at: a pipe opened for reading would hang the paste.
+    const QString secret = folder.filePath(QStringLiteral("secret.png"));
+    {
+        QFile file(secret);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::string picture = NotesTest::png(40, 20);
+        file.write(picture.data(), qint64(picture.size()));
+    }
+    const QString pipe = folder.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(), IN_OPEN | IN_ACCESS),
+              0);
+
+    const QByteArray svg =
+        QStringLiteral("<?xml-stylesheet href=\"%1\"?><svg xmlns=\"http://www.w3.org/2000/svg\" "
+                       "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" height=\"20\">"
+                       "<rect width=\"40\" height=\"20\" fill=\"#ff0000\"/>"
+                       "<image xlink:href=\"%2\" width=\"40\" height=\"20\"/>"
+                       "<image href=\"%1\" width=\"40\" height=\"20\"/>"
+                       "<use xlink:href=\"%1#x\"/><rect width=\"1\" height=\"1\" fill=\"url(%2#p)\"/></svg>")
+            .arg(pipe, QUrl::fromLocalFile(secret).toString())
+            .toUtf8();
+    Editor editor;
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<p>a<img src=\"data:image/svg+xml;base64,%1\">b</p>")
+                      .arg(QString::fromLatin1(svg.toBase64())));
+    data->setText(QStringLiteral("ab"));
+    putOnClipboard(data);
+    editor.view->pasteFromClipboard();
+    ASSERT_EQ(editor.text(), QStringLiteral("a\uFFFCb"));
+    const RichTextFormat::Document pasted = editor.content();
+    ASSERT_EQ(pasted.attachments.size(), 1u);
+    // Drawn once, kept as a PNG picture: opening the note never reads the SVG again.
+    EXPECT_EQ(pasted.attachments[0].mime, "image/png");
+    const QImage drawn = QImage::fromData(QByteArray::fromStdString(pasted.attachments[0].bytes), "PNG");
+    ASSERT_EQ(drawn.size(), QSize(40, 20));
+    EXPECT_EQ(drawn.pixelColor(20, 10), QColor(Qt::red));
+
+    // A note that already holds the SVG itself shows it the same way, and keeps its bytes.
+    RichTextFormat::Document stored;
+    RichTextFormat::Run run;
+    run.text = std::string(RichTextFormat::attachmentCharacter);
+    run.attachment = 0;
+    stored.paragraphs.push_back({.runs = {run}});
+    stored.attachments.push_back(
+        {.mime = "image/svg+xml", .width = 40, .height = 20, .name = {}, .bytes = svg.toStdString()});
+    Editor reopened;
+    reopened.view->setValue(
+        RichText(std::string(RichTextFormat::attachmentCharacter), RichTextFormat::write(stored)));
+    EXPECT_EQ(reopened.content().attachments.at(0).bytes, svg.toStdString());
+
+    char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "a file the picture names was opened";
+    ::close(watch);
+}
+
+TEST(ListEditing, OnlyPartsOfTheSamePictureAndEmbeddedRasterPicturesStayInAnSvg) {
+    const QByteArray png = QByteArray::fromStdString(NotesTest::png(2, 2)).toBase64();
+    const QByteArray inner = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"/>").toBase64();
+    const QByteArray kept = SafePicture::withoutOutsideReferences(
+        "<!DOCTYPE svg [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><defs><linearGradient id=\"g\"/></defs>"
+        "<rect fill=\"url(#g)\" style=\"fill:url('other.svg#g')\"/><use xlink:href=\"#g\"/>"
+        "<image href=\"data:image/png;base64," +
+        png + "\"/><image href=\"data:image/svg+xml;base64," + inner +
+        "\"/><script>alert(1)</script><style>@import url(x.css);</style><foreignObject><p/></foreignObject>"
+        "<a xlink:href=\"https://example.com\"><text>&e;</text></a></svg>");
+    const QString text = QString::fromUtf8(kept);
+    EXPECT_TRUE(text.contains(QStringLiteral("fill=\"url(#g)\""))) << kept.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("xlink:href=\"#g\""))) << kept.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("data:image/png"))) << kept.toStdString();
+    for (const char* gone : {"other.svg", "image/svg+xml", "script", "@import", "foreignObject",
+                             "example.com", "passwd", "ENTITY"}) {
+        EXPECT_FALSE(text.contains(QLatin1String(gone))) << gone << ": " << kept.toStdString();
+    }
+    EXPECT_TRUE(SafePicture::withoutOutsideReferences("<svg><g>").isEmpty()) << "not well-formed";
 }
 
 TEST(ListEditing, RichPasteKeepsFormattingAndPlatformListsBecomeMarkers) {
