@@ -12,7 +12,8 @@
 //                        "50 as a % of 200" give the share as a percentage
 //   √16, sqrt(2), 5!     roots, factorials; 5² and 10⁻³ are powers; abs, round (halves away from
 //                        zero), floor, ceil, cbrt, ln, log (base 10); sin, cos, tan of an angle
-//                        with its unit (sin(30°)); pi, π
+//                        with its unit (sin(30°)); pi, π, and a number written before it
+//                        multiplies it ("2π", "2 pi"), before any other operator ("1 / 2π")
 //   5 km + 300 m         the converter's units: they add up in the first one's unit; km2, km²,
 //                        sq km and m3 are squared and cubed units
 //   3 ft in cm           "in", "to", "as" or "into" converts
@@ -36,7 +37,8 @@
 //   ans × 2, prev + 1    the answer of the nearest line above that has one
 //   sum, total           the lines above, up to the last empty line; "total × 1.05" works too;
 //   average, avg, mean   their mean (neither closing them nor counted in the sheet's answer)
-//   Milk 2L  3.19        words are labels; several numbers with no operator between mean the last
+//   Milk 2L  3.19        words around the amounts are labels; several numbers with no operator
+//                        between mean the last (see below for the words that may part them)
 //   # note, // note      the rest of the line is a comment ("#1234" is a reference number)
 //   12 + 30 = 42         after a calculation, "=" and what follows are the writer's own answer,
 //                        checked against the line's
@@ -48,9 +50,11 @@
 // Every word of a line is accounted for: it is a unit, currency, scale, span, date or time word, a
 // keyword, a name defined above, or a label. A label is text before the first amount, after the last
 // one, between an operator and its amount ("Rent 1,200 + electric 85"), in brackets ("(incl. VAT)"),
-// a plural noun between a plain count and "×" ("3 kids × $15"), or between two amounts with no
-// operator, as on a receipt. Any other word marks the line with it
-// ("I can't read 'per'"): one before an operator ("rent × 12", "5 apples + 3"), after an operator with
+// or a plural noun between a plain count and "×" ("3 kids × $15"). Between two amounts with no
+// operator only a unit, currency, count ("x12"), an ordinal's ending ("1st"), a date or time word
+// ("Paid Monday 14:35 7.50") or a keyword may stand, as on a receipt. Any other word marks the line
+// with it ("I can't read 'per'"): one between two amounts with no operator ("3 apples 4", "1 + 2 foo
+// 3", "No 7 Rent 1200"), one before an operator ("rent × 12", "5 apples + 3"), after an operator with
 // no amount to follow ("100 + tax"), before a conversion ("1 furlong in m"), as the target of "in" or
 // "to" at the end ("100 f in c"; a capitalised name, "Paid 20 to John", is a label), or a word that
 // joins the last amount to the one before it ("2 @ 3.50", "1.5 hours at 40", "3 of 10"), since the
@@ -58,7 +62,8 @@
 // stood before it; only a spaced dash after a label is punctuation.
 //
 // Several numbers with no operator between them ("Milk 2L 3.19", "Eggs x12 4.80", "VAT 5% 1.12")
-// mean the last one: on receipts and lists the amount is written last. A plain space joins groups of
+// mean the last one, where every word is a label or one of the words above: on receipts and lists
+// the amount is written last. A plain space joins groups of
 // three digits only on a line that holds nothing but the number ("1 234 567"), before a decimal
 // comma ("1 234,56"), against a currency ("350 000 $") or between operators ("1 000 + 2 000");
 // elsewhere it parts two numbers ("Room 12 450" is 450). Dates in other orders (12/03/2024) are labels, and so are clock times that no sign
@@ -77,7 +82,7 @@
 
 import { CalcError, Decimal, ZERO, ONE } from "./decimal.js";
 import { normalise } from "./numbers.js";
-import { lex, TOTAL_WORDS, RESERVED } from "./lexer.js";
+import { lex, TOTAL_WORDS, RESERVED, MONTH_ALT as MONTH_WORDS } from "./lexer.js";
 import { termAt } from "./units.js";
 import { localToday, dayNumber, civil } from "./dates.js";
 import * as V from "./values.js";
@@ -175,10 +180,11 @@ function percentQuestions(tokens) {
 }
 
 // Decides what every token of a line is: an operand or operator of the expression, or a word, and
-// then whether each word is a label (before the first amount, after the last one, between an
-// operator and its amount, or between two amounts as on a receipt) or stands where the line cannot
-// be read without it (before an operator, after an operator with no amount to follow, or joining the
-// last two amounts); the first such word is noted and the line is marked with it. Also decides what
+// then whether each word is a label (before the first amount, after the last one, or between an
+// operator and its amount) or stands where the line cannot be read without it (between two amounts
+// with no operator, unless it is a date or time word or an ordinal's ending; before an operator;
+// after an operator with no amount to follow; or joining the last two amounts); the first such word
+// is noted and the line is marked with it. Also decides what
 // each sign means (an operator between two operands, a sign before a number, or a dash in a label
 // as in "Bread - 2.49"), and notes an operator straight after another, a ")" that closes nothing
 // after an amount, and how many "(" were left open.
@@ -235,7 +241,19 @@ function clean(input, phrases = true) {
             }
         }
         if (endsOperand() && STARTS.has(t.k) && !t.joinsLast) {
-            // Two amounts side by side: note a word that joins them.
+            // Two amounts side by side: a word between them that the page cannot place is no label
+            // ("3 apples 4", "1 + 2 foo 3"), since taking the last amount would then be a guess.
+            // Words after a keyword that opens the line ("Prev balance 100") are still before its
+            // first number.
+            const stray = out.some((o) => o.k === "num") ? pending.find(strayBetween) : undefined;
+            if (stray) mark(stray);
+            // "2 pi", "2π": a number written before pi multiplies it, before any other operator.
+            if (t.k === "pi" && pending.length === 0 && last().k === "num" && !last().unit && !last().cur && !last().span) {
+                out.push({ k: "op", op: "×", implicit: true });
+                out.push(t);
+                return;
+            }
+            // Note a word that joins them.
             const join = pending.find((w) => JOINING.has(wordText(w)) || w.k === "of" || w.k === "off" || w.k === "on" || w.k === "x" || w.k === "per");
             const and = pending.length > 0 && pending.every((w) => /^(and|و|&)$/.test(wordText(w)));
             if (t.k === "num" && (pending.length === 0 || and) && sameKind(last(), t)) {
@@ -381,6 +399,7 @@ function clean(input, phrases = true) {
                 if (flags.depth > 0) {
                     if (pending.length && last().k === "lp") {
                         // "(incl. VAT)": words in brackets are a label.
+                        for (const w of pending) w.bracketed = true;
                         out.pop();
                         flags.depth -= 1;
                         continue;
@@ -441,6 +460,23 @@ function clean(input, phrases = true) {
         }
     }
     return { tokens: out, flags };
+}
+
+// Words that may stand between two amounts with no operator, as on a receipt: dates' and times' own
+// words ("Paid Monday 14:35 7.50"), an ordinal's ending against its number ("1st"), punctuation and
+// reference numbers ("#12"). Units, currencies, counts ("x12") and keywords are tokens of their own,
+// and words that join two amounts are judged by what they join.
+const DATE_WORDS = new RegExp(
+    "^(?:mon|tue|tues|wed|thu|thur|thurs|fri|sat|sun)(?:day)?$|^(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday|am|pm|" +
+        "الاثنين|الإثنين|الثلاثاء|الأربعاء|الاربعاء|الخميس|الجمعة|السبت|الأحد|الاحد|" +
+        MONTH_WORDS +
+        ")$",
+    "iu",
+);
+function strayBetween(w) {
+    if (w.k !== "word" || w.bracketed || !/\p{L}/u.test(w.text ?? "") || JOINING.has(wordText(w))) return false;
+    if (!w.space && /^(?:st|nd|rd|th)$/i.test(w.text)) return false;
+    return !DATE_WORDS.test(w.text);
 }
 
 // The word to name when a line is marked: the first one the page does not know, else the first.
@@ -570,11 +606,16 @@ function parseSegment(tokens, ctx) {
         return base;
     }
 
-    // "5 ft 3 in", "1 h 30 min": amounts written side by side are one amount, before any operator.
+    // "5 ft 3 in", "1 h 30 min": amounts written side by side are one amount, before any operator;
+    // so is "2π", a multiple of pi ("1 / 2π" divides by it).
     function postfix() {
         let v = single();
-        for (let t = peek(); t && t.k === "op" && t.implicit && t.op === "+"; t = peek()) {
+        for (let t = peek(); t && t.k === "op" && t.implicit && (t.op === "+" || tokens[i + 1]?.k === "pi"); t = peek()) {
             i += 1;
+            if (t.op === "×") {
+                v = V.multiply(v, single());
+                continue;
+            }
             v = V.add(v, single(), false);
             // "5 h 21 min" was written as one length of time, and is shown so.
             if (v.t === "unit" && v.unit.kind === "time") v = { ...v, compound: true };

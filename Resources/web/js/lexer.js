@@ -107,7 +107,7 @@ const MONTHS = [
     ["december", "dec", "ديسمبر", "كانون الأول", "كانون الاول"],
 ];
 const MONTH_OF = new Map(MONTHS.flatMap((names, k) => names.map((n) => [n, k + 1])));
-const MONTH_ALT = [...MONTH_OF.keys()].sort((a, b) => b.length - a.length).join("|");
+export const MONTH_ALT = [...MONTH_OF.keys()].sort((a, b) => b.length - a.length).join("|");
 const END = "(?![\\p{L}\\p{M}\\p{N}_])";
 const ORD = "(?:st|nd|rd|th)?";
 // "3 March 2025", "3rd of March", "3 Mar"; "March 3, 2025", "Mar 3"; "March 2025" (a month, a label).

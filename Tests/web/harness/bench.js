@@ -8,14 +8,14 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // After the next frame: a task queued from inside the frame callback runs once that frame is drawn.
 const nextFrame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
 
-// A price list: an item number, a word and a price, the shape of a pasted inventory.
+// A price list: a name, an item number and a price, the shape of a pasted inventory.
 function priceList(count) {
     const lines = [];
     let cents = 0n;
     for (let i = 1; i <= count; i++) {
         const price = (i * 7919) % 100000;
         cents += BigInt(price);
-        lines.push(`Item ${i} widget ${Math.floor(price / 100)}.${String(price % 100).padStart(2, "0")}`);
+        lines.push(`Widget item ${i} ${Math.floor(price / 100)}.${String(price % 100).padStart(2, "0")}`);
     }
     return { text: lines.join("\n"), cents };
 }

@@ -182,13 +182,13 @@ TEST_F(ProgramRun, TestRunOfAnEmptySheetOrALongOneAnswersAtOnceWithThePageShowin
     static const QRegularExpression layout(
         QStringLiteral("\\ASECONDS (\\d+\\.\\d)\\nMESSAGE\\n(.*)\\nRESULT\\n(.*)\\n\\z"),
         QRegularExpression::DotMatchesEverythingOption);
-    // A price list of item numbers, words and prices: only the prices add up.
+    // A price list of names, item numbers and prices: only the prices add up.
     QByteArray list;
     qint64 cents = 0;
     for (int i = 1; i <= 2000; ++i) {
         const int price = (i * 7919) % 100000;
         cents += price;
-        list += QStringLiteral("Item %1 widget %2.%3\n")
+        list += QStringLiteral("Widget item %1 %2.%3\n")
                     .arg(i)
                     .arg(price / 100)
                     .arg(price % 100, 2, 10, QLatin1Char('0'))
