@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { evaluateSheet } from "../../Resources/web/js/engine.js";
+import { evaluateSheet, evaluateSheetSafely } from "../../Resources/web/js/engine.js";
 import { formatValue } from "../../Resources/web/js/format.js";
 import { dayNumber } from "../../Resources/web/js/dates.js";
 
@@ -769,6 +769,22 @@ test("lines that must be marked", () => {
         ["(see the note below)", ""],
         ["( km", ""],
     ]);
+});
+
+test("a sheet the engine fails on as a whole keeps no answer of the text before it", () => {
+    const before = evaluate("12\n30");
+    assert.equal(sheetAnswer("12\n30"), "42.00");
+    // A row that is no text makes the work fail after the kept lines were taken over.
+    const s = evaluateSheetSafely("12\n30\n\nx", { today: TODAY, cache: before.cache, rows: ["12", "30", "", 5] });
+    assert.deepEqual(s.lines.map((l) => l.kind), ["error", "error", "blank", "error"]);
+    assert.ok(s.lines.every((l) => l.value === undefined && !l.open));
+    assert.deepEqual(s.answer, []);
+    assert.equal(s.count, 0);
+    assert.deepEqual(s.firstProblem, { line: 0, code: "notUnderstood", args: [] });
+    assert.equal(s.problems, 3);
+    assert.equal(s.cache, null);
+    // The next evaluation starts afresh.
+    assert.equal(evaluateSheetSafely("12\n30", { today: TODAY, cache: s.cache }).answer.map((v) => formatValue(v, 2)).join(), "42.00");
 });
 
 test("one line nested too deeply is marked, and the rest of the sheet is answered", () => {

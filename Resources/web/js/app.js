@@ -1,7 +1,7 @@
 // The calculator page: a notepad whose lines are worked out as they are typed, each answer level
 // with its line, and a bar with the sheet's answer below.
 
-import { evaluateSheet } from "./engine.js";
+import { evaluateSheetSafely } from "./engine.js";
 import { formatValue } from "./format.js";
 import { createColumn } from "./column.js";
 import { createEditor } from "./editor.js";
@@ -273,7 +273,7 @@ function render() {
     if (text !== state.text) {
         state.text = text;
         state.lines = editor.lines;
-        state.sheet = evaluateSheet(text, { cache: state.cache, rows: state.lines });
+        state.sheet = evaluateSheetSafely(text, { cache: state.cache, rows: state.lines });
         state.cache = state.sheet.cache;
         column.update(state.lines);
         editor.settleSizes();

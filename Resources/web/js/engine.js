@@ -1138,6 +1138,34 @@ export function evaluateSheet(text, options = {}) {
     return { ...summarise(lines), cache: { analyses, rows, dashes, today, lines } };
 }
 
+// The sheet as evaluateSheet works it out; should the work fail as a whole, every line that holds
+// anything is marked and the sheet has no answer, so that no answer of an earlier text stays on show
+// as if it were this one's. The cache is then dropped.
+export function evaluateSheetSafely(text, options = {}) {
+    try {
+        return evaluateSheet(text, options);
+    } catch {
+        const rows = options.rows ?? splitLines(text);
+        const lines = rows.map((row) =>
+            typeof row === "string" && isBlank(row) ? { kind: "blank", numbers: 0, total: false, open: false } : { kind: "error", error: "notUnderstood", args: [], numbers: 0, total: false, open: false },
+        );
+        const first = lines.findIndex((l) => l.kind === "error");
+        const problems = lines.length - lines.filter((l) => l.kind === "blank").length;
+        return {
+            lines,
+            answer: [],
+            count: 0,
+            average: null,
+            min: null,
+            max: null,
+            firstProblem: first >= 0 ? { line: first, code: "notUnderstood", args: [] } : null,
+            problems,
+            numbers: problems > 0,
+            cache: null,
+        };
+    }
+}
+
 // Whether a line's answer is an amount that the sheet adds up: a rate on its own, a date or a time
 // of day is shown but not added.
 function counts(v) {
