@@ -8,12 +8,15 @@
 #include "MirvoApp/Shell/SingleInstance.h"
 #include "MirvoApp/Shell/StartupWarmUp.h"
 #include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoCore/Store/DatabaseLock.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     StartupWarmUp warmUp;
@@ -35,7 +38,11 @@ int main(int argc, char** argv) {
 
     // One instance per database: a later launch on the same file hands over its command line and ends.
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    SingleInstance channel(SingleInstance::channelName(MirvoMainApp::databasePath()));
+    // The file is made here if need be, so that it can be locked and named by its device and inode.
+    const QString database = MirvoMainApp::databasePath();
+    auto databaseLock = std::make_unique<DatabaseLock>(QFile::encodeName(database).toStdString());
+    SingleInstance channel(SingleInstance::channelName(database));
+    channel.guard(std::move(databaseLock));
     switch (channel.claim(arguments, QDir::currentPath())) {
     case SingleInstance::Claim::forwarded:
         return 0;
@@ -51,6 +58,12 @@ int main(int argc, char** argv) {
         return 1;
     case SingleInstance::Claim::unanswered:
         std::fprintf(stderr, "mirvo-oskel: Mirvo Oskel already runs on this database but does not answer.\n");
+        return 1;
+    case SingleInstance::Claim::heldElsewhere:
+        std::fprintf(stderr,
+                     "mirvo-oskel: Mirvo Oskel already runs on this database in another session, where it "
+                     "cannot be reached; this one ends so that only one writes to the file: %s\n",
+                     QFile::encodeName(database).constData());
         return 1;
     case SingleInstance::Claim::listening:
         break;

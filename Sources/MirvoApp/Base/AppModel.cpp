@@ -69,13 +69,37 @@ AppModel::AppModel(std::shared_ptr<Store> store, std::shared_ptr<Scheduler> sche
         selection_ = Module::fromRaw(*raw).value_or(Module::calculator);
     }
     weekendPresetID_ = store_->setting(weekendKey).value_or("sat-sun");
-    timeZoneIdentifier_ = store_->setting(timeZoneKey).value_or(TimeZone::system().identifier());
+    // A stored zone that names none would be shown as the zone in force while every date is counted
+    // in the system's: the system zone is the one shown, and the settings page says why.
+    const auto storedZone = store_->setting(timeZoneKey);
+    if (storedZone && !TimeZone::named(*storedZone)) {
+        unusableTimeZone_ = *storedZone;
+    }
+    timeZoneIdentifier_ = storedZone && !unusableTimeZone_ ? *storedZone : TimeZone::system().identifier();
+    // A store may find its file replaced on any thread that writes (the rate refreshes write from
+    // their own); the news reaches the views on the main thread.
+    store_->onReplaced([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit storeReplacedFound();
+                emit changed();
+            },
+            Qt::QueuedConnection);
+    });
     use24Hour_ = store_->setting(clockKey, false);
     autoSaveHistory_ = store_->setting(autoSaveKey, true);
     holidays_ = store_->holidays();
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel() {
+    // The store may outlive the model (it is shared): nothing may call back into a model that is gone.
+    store_->onReplaced(nullptr);
+}
+
+bool AppModel::storeReplaced() const {
+    return store_->replaced();
+}
 
 WeekendRule AppModel::weekendRule() const {
     for (const auto& preset : WeekendRule::presets()) {
@@ -112,6 +136,7 @@ void AppModel::setWeekendPresetID(const std::string& id) {
 
 void AppModel::setTimeZoneIdentifier(const std::string& identifier) {
     timeZoneIdentifier_ = identifier;
+    unusableTimeZone_.reset();
     store_->setSetting(timeZoneKey, identifier);
     emit timeZoneIdentifierChanged();
     emit changed();

@@ -55,6 +55,13 @@ public:
     const std::vector<Holiday>& holidays() const { return holidays_; }
     const std::string& weekendPresetID() const { return weekendPresetID_; }
     const std::string& timeZoneIdentifier() const { return timeZoneIdentifier_; }
+    /// The stored time zone when it names no zone: the system zone is in force instead (and is the
+    /// identifier above) until a zone is chosen, and the settings page says so. The stored text is left
+    /// as it was until then.
+    const std::optional<std::string>& unusableTimeZone() const { return unusableTimeZone_; }
+    /// True once a write found the database file moved, removed or replaced under the running program:
+    /// nothing more is written, and the window and the settings page say so.
+    bool storeReplaced() const;
     bool use24Hour() const { return use24Hour_; }
     bool autoSaveHistory() const { return autoSaveHistory_; }
     /// Raised by every history write made through the model; the history page reloads on a change.
@@ -87,6 +94,11 @@ public:
     void autoRecord(Module module, const QString& title, const std::vector<ResultRow>& rows,
                     std::optional<std::string> compared = std::nullopt);
 
+    /// What the window and the settings page say once the database file was found replaced.
+    static constexpr const char* storeReplacedText =
+        "The database file was moved, removed or replaced while Mirvo Oskel was running: changes are no "
+        "longer saved. Restart Mirvo Oskel to go on with the file that is there now.";
+
     static constexpr double autoSaveDelay = 1.5;
     static constexpr double saveMessageDuration = 2.0;
 
@@ -99,6 +111,8 @@ signals:
     void autoSaveHistoryChanged();
     void historyTokenChanged();
     void lastSaveMessageChanged();
+    /// The database file was found replaced (see storeReplaced); sent once, on the main thread.
+    void storeReplacedFound();
     /// After any of the signals above, for views that simply rebuild.
     void changed();
 
@@ -113,6 +127,7 @@ private:
     std::vector<Holiday> holidays_;
     std::string weekendPresetID_;
     std::string timeZoneIdentifier_;
+    std::optional<std::string> unusableTimeZone_;
     bool use24Hour_ = false;
     bool autoSaveHistory_ = true;
     long long historyToken_ = 0;

@@ -71,6 +71,9 @@ MainWindow::MainWindow(const PageContext& context, QWidget* parent)
 
     updateTitle();
     connect(&model_, &AppModel::selectionChanged, this, &MainWindow::updateTitle);
+    // Said where it is seen whatever page is open; the settings page keeps saying it.
+    connect(&model_, &AppModel::storeReplacedFound, this,
+            [this] { showNotice(Loc::t(AppModel::storeReplacedText)); });
 }
 
 void MainWindow::updateTitle() {

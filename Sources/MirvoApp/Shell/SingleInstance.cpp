@@ -1,5 +1,7 @@
 #include "MirvoApp/Shell/SingleInstance.h"
 
+#include "MirvoCore/Store/DatabaseLock.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -177,8 +179,13 @@ struct SingleInstance::Peer : QObject {
 };
 
 QString SingleInstance::channelName(const QString& databasePath) {
-    const QByteArray digest =
-        QCryptographicHash::hash(resolvedPath(databasePath).toUtf8(), QCryptographicHash::Sha256).toHex();
+    // A hard link is another path to the same file: only the device and inode say which file it is.
+    struct stat file {};
+    const QByteArray identity = ::stat(QFile::encodeName(resolvedPath(databasePath)).constData(), &file) == 0
+                                    ? "file:" + QByteArray::number(quint64(file.st_dev)) + ':' +
+                                          QByteArray::number(quint64(file.st_ino))
+                                    : resolvedPath(databasePath).toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex();
     return QStringLiteral("mirvo-oskel-") + QString::fromLatin1(digest.left(16));
 }
 
@@ -195,6 +202,10 @@ SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent),
 
 SingleInstance::~SingleInstance() {
     stopListening();
+}
+
+void SingleInstance::guard(std::unique_ptr<DatabaseLock> database) {
+    database_ = std::move(database);
 }
 
 SingleInstance::ClaimLock::ClaimLock(const QString& name, int timeoutMs) {
@@ -277,6 +288,11 @@ SingleInstance::Claim SingleInstance::claim(const QStringList& arguments, const 
             return Claim::unanswered;
         }
     }
+    // Nobody answers here, but an instance reached by another runtime folder may still write the
+    // file; one that is ending (a language switch) lets go within moments.
+    if (database_ && !database_->lock(timeoutMs)) {
+        return Claim::heldElsewhere;
+    }
     if (!listen()) {
         qWarning("mirvo-oskel: cannot open the single-instance channel %s: %s", qPrintable(socketPath(name_)),
                  qPrintable(failure_));
@@ -287,6 +303,10 @@ SingleInstance::Claim SingleInstance::claim(const QStringList& arguments, const 
 bool SingleInstance::listen() {
     if (listener_ >= 0) {
         return true;
+    }
+    if (database_ && !database_->lock(0)) {
+        failure_ = QStringLiteral("another instance holds the database");
+        return false;
     }
     const QByteArray path = QFile::encodeName(socketPath(name_));
     sockaddr_un address;
@@ -338,6 +358,9 @@ bool SingleInstance::listen() {
 }
 
 void SingleInstance::stopListening() {
+    if (database_) {
+        database_->unlock();
+    }
     if (listener_ < 0) {
         return;
     }

@@ -10,21 +10,29 @@
 // itself open to the user alone (0600), so no other account can reach it. It is a plain Unix socket
 // watched by the event loop rather than Qt Network's local socket, so that the program does not load
 // Qt Network and what it brings (Kerberos, proxies, resolver) before its window shows.
+//
+// The channel is named after the database file's device and inode, so every path to one file (a hard
+// link included) finds the same channel. A launch that cannot reach the running instance at all (it
+// came with another runtime folder) still cannot write beside it: the instance holds an exclusive
+// lock on the database file itself, and such a launch is refused.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
+class DatabaseLock;
 class QSocketNotifier;
 
 class SingleInstance final : public QObject {
     Q_OBJECT
 
 public:
-    /// The channel's name for a database file: the same for every spelling of one file (relative,
-    /// through links), different for different files.
+    /// The channel's name for a database file: the same for every path to one file (relative, through
+    /// symbolic or hard links), different for different files. A file that is not there yet is named
+    /// by its path.
     static QString channelName(const QString& databasePath);
     /// Where the channel of that name lives.
     static QString socketPath(const QString& name);
@@ -37,8 +45,12 @@ public:
         forwarded,  ///< a running instance took the command line
         tooLarge,   ///< an instance runs, but the command line is above maximumMessageSize: nothing was sent
         unanswered, ///< an instance holds the channel but did not answer
-        refused     ///< the running instance answered that it could not read the message
+        refused,    ///< the running instance answered that it could not read the message
+        heldElsewhere ///< no instance answers here, but another one holds the database: nothing runs
     };
+    /// The database this channel stands for: the instance that listens holds its lock, and lets go of
+    /// it when it stops listening.
+    void guard(std::unique_ptr<DatabaseLock> database);
     /// Hands `arguments` to the running instance, or starts listening when there is none.
     Claim claim(const QStringList& arguments, const QString& workingDirectory, int timeoutMs = 3000);
 
@@ -101,4 +113,5 @@ private:
     quint64 inode_ = 0;
     /// Why the channel could not be opened.
     QString failure_;
+    std::unique_ptr<DatabaseLock> database_;
 };

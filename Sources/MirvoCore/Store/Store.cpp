@@ -5,6 +5,7 @@
 #include "MirvoCore/Text/Unicode.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,6 +117,9 @@ Store::Store(std::optional<std::filesystem::path> url) : url_(url ? std::move(*u
     try {
         open(url_, false);
         madeFiles_.clear();
+        if (struct stat file{}; ::stat(url_.c_str(), &file) == 0) {
+            openedFile_ = {static_cast<std::uint64_t>(file.st_dev), static_cast<std::uint64_t>(file.st_ino)};
+        }
     } catch (const std::exception& error) {
         lastError_ = error.what();
         isPersistent_ = false;
@@ -277,8 +281,41 @@ void Store::exec(std::string_view sql) {
     }
 }
 
+bool Store::replaced() const {
+    std::lock_guard guard(lock_);
+    return replaced_;
+}
+
+void Store::onReplaced(std::function<void()> handler) {
+    std::lock_guard guard(lock_);
+    onReplaced_ = std::move(handler);
+}
+
+bool Store::stillTheOpenedFile() {
+    // Every write asks, so that no edit goes into a file that was taken away under the program and
+    // that nobody will open again; a stat is cheap next to the write itself.
+    if (!openedFile_ || replaced_) {
+        return !replaced_;
+    }
+    struct stat file {};
+    if (::stat(url_.c_str(), &file) == 0 && static_cast<std::uint64_t>(file.st_dev) == openedFile_->first &&
+        static_cast<std::uint64_t>(file.st_ino) == openedFile_->second) {
+        return true;
+    }
+    replaced_ = true;
+    if (onReplaced_) {
+        onReplaced_();
+    }
+    return false;
+}
+
 bool Store::run(std::string_view sql, const Sql::Values& arguments) {
     std::lock_guard guard(lock_);
+    if (!stillTheOpenedFile()) {
+        keepError(describe(StoreError::Kind::sql,
+                           "the file was moved, removed or replaced while the program was running"));
+        return false;
+    }
     try {
         Sql::Statement statement = prepare(db_, sql);
         statement.bind(arguments);

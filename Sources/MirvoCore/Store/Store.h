@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "MirvoCore/Store/HistoryEntry.h"
@@ -69,6 +70,12 @@ public:
     /// The schema version the file claims when it is newer than this program knows; such a file is
     /// left untouched and the store runs in memory.
     std::optional<std::int64_t> newerSchemaVersion() const { return newerSchemaVersion_; }
+    /// True once a write found that the file at url() is no longer the file that was opened (it was
+    /// moved, removed or replaced, by a restore from a backup say). Writes then fail, rather than go
+    /// on into a file nobody will open again; reads go on from what was opened.
+    bool replaced() const;
+    /// Called once, on the thread that wrote, when a write first finds the file replaced.
+    void onReplaced(std::function<void()> handler);
 
     // History.
     bool addHistory(const HistoryEntry& entry);
@@ -168,6 +175,8 @@ private:
 
     std::vector<Note> noteList(bool trashed, std::string_view search, int limit);
 
+    /// False (and the store marked replaced) when the path no longer leads to the file that was opened.
+    bool stillTheOpenedFile();
     void keepError(std::string text);
     std::string connectionMessage() const;
 
@@ -177,6 +186,10 @@ private:
     bool isPersistent_ = true;
     std::optional<std::string> lastError_;
     std::optional<std::int64_t> newerSchemaVersion_;
+    /// The device and inode of the file that was opened; none in memory.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> openedFile_;
+    bool replaced_ = false;
+    std::function<void()> onReplaced_;
     /// The files this run made while opening the database, removed again when it cannot be used.
     std::vector<std::filesystem::path> madeFiles_;
     bool historySearchIndex_ = false;

@@ -98,12 +98,24 @@ TEST_F(AppModelTest, StoredSettingsAreRestoredAsTheyRead) {
     EXPECT_EQ(open().holidays(), (std::vector<Holiday>{Holiday("2026-03-20", "Eid al-Fitr"),
                                                        Holiday("2026-12-02", "National Day")}));
 
-    // ids and zones are taken as stored, also when they name nothing
+    // A preset id is taken as stored, also when it names none (the rule then falls back). A stored
+    // zone that names none is not shown as the zone in force: the system's is, the stored text is
+    // kept aside for the settings page and left in the store until a zone is chosen.
     store->setSetting("weekend", "");
-    store->setSetting("timezone", "Mars/Olympus_Mons");
-    AppModel& m = open();
-    EXPECT_EQ(m.weekendPresetID(), "");
-    EXPECT_EQ(m.timeZoneIdentifier(), "Mars/Olympus_Mons");
+    for (const char* unusable : {"Mars/Olympus_Mons", "", "../../etc/passwd"}) {
+        store->setSetting("timezone", unusable);
+        AppModel& m = open();
+        EXPECT_EQ(m.weekendPresetID(), "");
+        EXPECT_EQ(m.timeZoneIdentifier(), TimeZone::system().identifier()) << unusable;
+        EXPECT_EQ(m.unusableTimeZone(), std::optional<std::string>(unusable));
+        EXPECT_EQ(m.calendar().timeZone().identifier(), TimeZone::system().identifier());
+        EXPECT_EQ(store->setting("timezone"), unusable);
+        m.setTimeZoneIdentifier("Asia/Tokyo");
+        EXPECT_EQ(m.unusableTimeZone(), std::nullopt);
+    }
+    store->setSetting("timezone", "Asia/Dubai");
+    EXPECT_EQ(open().unusableTimeZone(), std::nullopt);
+    EXPECT_EQ(open().timeZoneIdentifier(), "Asia/Dubai");
 }
 
 TEST_F(AppModelTest, EveryAssignmentWritesItsSetting) {

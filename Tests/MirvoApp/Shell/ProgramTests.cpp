@@ -9,6 +9,7 @@
 #include "MirvoApp/Shell/MirvoMainApp.h"
 #include "MirvoApp/Shell/SingleInstance.h"
 #include "MirvoApp/Shell/WindowPlacer.h"
+#include "MirvoCore/Store/DatabaseLock.h"
 #include "MirvoCore/Store/Store.h"
 #include "Support/AppEnvironment.h"
 
@@ -27,6 +28,7 @@
 #include <memory>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,10 +41,11 @@ QProcessEnvironment programEnvironment() {
 
 /// Waits until an instance answers on the channel of `database`.
 bool waitForChannel(const QString& database, QProcess& process) {
-    const QString path = SingleInstance::socketPath(SingleInstance::channelName(database));
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 30'000 && process.state() == QProcess::Running) {
+        // Named after the file, which the program makes first.
+        const QString path = SingleInstance::socketPath(SingleInstance::channelName(database));
         QLocalSocket probe;
         probe.connectToServer(path);
         if (probe.waitForConnected(200)) {
@@ -115,6 +118,41 @@ TEST(Program, OpensTheDatabaseItIsGivenAndRunsOncePerDatabase) {
     EXPECT_TRUE(store.isPersistent());
 }
 
+TEST(Program, NoSecondWriterThroughAHardLinkOrAnotherRuntimeFolder) {
+    const QString folder = ShellTest::scratch() + u'/' + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString database = folder + QStringLiteral("/x.sqlite");
+    Running first = start({QStringLiteral("-MirvoDatabase"), database});
+    ASSERT_TRUE(waitForChannel(database, *first.process));
+
+    // Another path to the same file: the launch finds the running instance and hands over.
+    const QString link = folder + QStringLiteral("/linked.sqlite");
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(), QFile::encodeName(link).constData()), 0);
+    Running second = start({QStringLiteral("-MirvoDatabase"), link, QStringLiteral("--show-calculator")});
+    ASSERT_TRUE(second.process->waitForFinished(30'000)) << "the second launch runs beside the first";
+    EXPECT_EQ(second.process->exitCode(), 0);
+
+    // Another runtime folder hides the running instance's channel: the launch is refused, says why,
+    // and never opens the file.
+    const QString runtime = folder + QStringLiteral("/runtime");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner));
+    QProcess third;
+    QProcessEnvironment environment = programEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    third.setProcessEnvironment(environment);
+    third.start(QStringLiteral(MIRVO_APP_BINARY), {QStringLiteral("-MirvoDatabase"), link});
+    ASSERT_TRUE(third.waitForStarted(30'000));
+    ASSERT_TRUE(third.waitForFinished(30'000)) << "the third launch runs beside the first";
+    EXPECT_EQ(third.exitCode(), 1);
+    EXPECT_TRUE(third.readAllStandardError().contains("already runs on this database"));
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+        EXPECT_FALSE(QFile::exists(link + QString::fromLatin1(side))) << side;
+    }
+    EXPECT_EQ(first.process->state(), QProcess::Running);
+}
+
 TEST(Program, ACommandLineTooLargeToHandOverIsRefusedHereAndTheRunningInstanceGoesOn) {
     const QString folder = ShellTest::scratch() + u'/' + QUuid::createUuid().toString(QUuid::Id128).left(8);
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -161,7 +199,11 @@ TEST(Program, ALanguageSwitchHandsTheChannelToTheNewInstance) {
     }
     // Forwarded unchanged, this process's own arguments carry no "-MirvoDatabase": both run on the
     // default file of this test's private data folder.
-    SingleInstance channel(SingleInstance::channelName(MirvoMainApp::databasePath()));
+    // As the program does: the file is made and locked, so the new instance waits for the lock too.
+    const QString database = MirvoMainApp::databasePath();
+    auto lock = std::make_unique<DatabaseLock>(QFile::encodeName(database).toStdString());
+    SingleInstance channel(SingleInstance::channelName(database));
+    channel.guard(std::move(lock));
     ASSERT_EQ(channel.claim({}, QDir::currentPath()), SingleInstance::Claim::listening);
     QWidget window;
     window.setGeometry(40, 50, 900, 600);

@@ -163,6 +163,14 @@ QWidget* SettingsView::zoneCard() {
         model_->appModel().setTimeZoneIdentifier(toStdString(zones_->itemText(index)));
     });
     body->addWidget(row);
+    zoneNote_ = new QLabel(card);
+    zoneNote_->setObjectName(QStringLiteral("zoneNote"));
+    zoneNote_->setWordWrap(true);
+    zoneNote_->setTextFormat(Qt::PlainText);
+    Zoom::setFont(zoneNote_, Theme::Font::caption);
+    Theme::useTextColor(zoneNote_, Theme::warning());
+    zoneNote_->hide();
+    body->addWidget(zoneNote_);
     clock24_ = new QCheckBox(Loc::t("Use a 24-hour clock for entry"));
     autoSave_ = new QCheckBox(Loc::t("Save every calculation to history automatically"));
     for (QCheckBox* box : {clock24_, autoSave_}) {
@@ -251,6 +259,7 @@ QWidget* SettingsView::databaseCard() {
     Zoom::setSpacing(textColumn, 2);
     auto* text = new QLabel(Loc::t("Running in memory only — history will not survive a restart."), texts);
     text->setObjectName(QStringLiteral("text"));
+    warningText_ = text;
     // Why, when the store can say it in words the user can act on.
     reason_ = new QLabel(texts);
     reason_->setObjectName(QStringLiteral("reason"));
@@ -334,6 +343,12 @@ void SettingsView::refresh() {
         zones_->addItems(zones);
     }
     zones_->setCurrentIndex(zones.indexOf(current));
+    if (const auto& unusable = app.unusableTimeZone()) {
+        zoneNote_->setText(Localizer::fill(
+            Loc::t("The saved time zone “%@” is not a time zone, so the system’s time zone is used."),
+            {Loc::user(toQString(*unusable))}));
+    }
+    zoneNote_->setVisible(app.unusableTimeZone().has_value());
     clock24_->setChecked(app.use24Hour());
     autoSave_->setChecked(app.autoSaveHistory());
 
@@ -355,8 +370,11 @@ void SettingsView::refresh() {
     for (const auto& [name, value] : databaseLines_) {
         PageParts::alignFirstBaselines(name, value);
     }
-    warning_->setVisible(!model_->persistent());
-    reason_->setText(model_->memoryReason());
+    const bool replaced = app.storeReplaced();
+    warning_->setVisible(!model_->persistent() || replaced);
+    warningText_->setText(replaced ? Loc::t(AppModel::storeReplacedText)
+                                   : Loc::t("Running in memory only — history will not survive a restart."));
+    reason_->setText(replaced ? QString() : model_->memoryReason());
     reason_->setVisible(!reason_->text().isEmpty());
 }
 

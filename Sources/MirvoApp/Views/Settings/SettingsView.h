@@ -39,6 +39,8 @@ public:
     /// The seven day chips, Sunday first; each has the property "weekend".
     const std::vector<QLabel*>& dayChips() const { return chips_; }
     QComboBox* zonePicker() const { return zones_; }
+    /// Says that the stored zone names none and the system's is used; hidden otherwise.
+    QLabel* zoneNote() const { return zoneNote_; }
     QCheckBox* clockBox() const { return clock24_; }
     QCheckBox* autoSaveBox() const { return autoSave_; }
     DateInput* holidayDate() const { return date_; }
@@ -71,6 +73,7 @@ private:
     QButtonGroup* presets_ = nullptr;
     std::vector<QLabel*> chips_;
     QComboBox* zones_ = nullptr;
+    QLabel* zoneNote_ = nullptr;
     QCheckBox* clock24_ = nullptr;
     QCheckBox* autoSave_ = nullptr;
     DateInput* date_ = nullptr;
@@ -84,6 +87,7 @@ private:
     std::vector<std::pair<QLabel*, QLabel*>> databaseLines_;
     QWidget* databaseRows_ = nullptr;
     QWidget* warning_ = nullptr;
+    QLabel* warningText_ = nullptr;
     QLabel* reason_ = nullptr;
     QPushButton* compact_ = nullptr;
 };

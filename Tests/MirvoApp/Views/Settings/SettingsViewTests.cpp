@@ -133,13 +133,18 @@ TEST_F(SettingsPage, AStoredKeyThatNamesNoDayShowsTheKeyAndNoBadge) {
     EXPECT_TRUE(rows().empty());
 }
 
-TEST_F(SettingsPage, AnUnknownStoredZoneIsTheFirstChoiceAndStaysSelected) {
+TEST_F(SettingsPage, AStoredZoneThatIsNoZoneShowsTheSystemZoneInForceAndSaysSo) {
     store->setSetting("timezone", "Mars/Olympus_Mons");
     model = std::make_unique<AppModel>(store, clock);
     SettingsView& page = open();
     ASSERT_GT(page.zonePicker()->count(), 100);
-    EXPECT_EQ(page.zonePicker()->itemText(0), QStringLiteral("Mars/Olympus_Mons"));
-    EXPECT_EQ(page.zonePicker()->currentIndex(), 0);
+    EXPECT_EQ(page.zonePicker()->currentText(), QString::fromStdString(TimeZone::system().identifier()));
+    EXPECT_EQ(page.zonePicker()->findText(QStringLiteral("Mars/Olympus_Mons")), -1);
+    EXPECT_TRUE(page.zoneNote()->isVisibleTo(&page));
+    EXPECT_EQ(page.zoneNote()->text(),
+              Localizer::fill(
+                  Loc::t("The saved time zone “%@” is not a time zone, so the system’s time zone is used."),
+                  {Loc::user(QStringLiteral("Mars/Olympus_Mons"))}));
 
     const int tokyo = page.zonePicker()->findText(QStringLiteral("Asia/Tokyo"));
     ASSERT_GE(tokyo, 0);
@@ -147,6 +152,7 @@ TEST_F(SettingsPage, AnUnknownStoredZoneIsTheFirstChoiceAndStaysSelected) {
     settle();
     EXPECT_EQ(model->timeZoneIdentifier(), "Asia/Tokyo");
     EXPECT_EQ(page.zonePicker()->currentText(), QStringLiteral("Asia/Tokyo"));
+    EXPECT_FALSE(page.zoneNote()->isVisibleTo(&page));
 }
 
 // The date field keeps showing the day it showed when the zone changes: the holiday added next is
@@ -281,6 +287,29 @@ TEST_F(SettingsPage, AStoreRunningInMemoryShowsTheWarningAndWhyWhenItCanSay) {
         EXPECT_EQ(page.databaseValue(QStringLiteral("Location"))->text(),
                   Loc::user(QString::fromStdString(c.file.string())));
     }
+}
+
+TEST_F(SettingsPage, ADatabaseFileReplacedUnderTheProgramIsFoundAtTheNextWriteAndSaidSo) {
+    SettingsView& page = open();
+    EXPECT_FALSE(page.memoryWarning()->isVisible());
+    int found = 0;
+    QObject::connect(model.get(), &AppModel::storeReplacedFound, [&] { ++found; });
+
+    // Restored from a backup, say: another file now has the name.
+    const std::filesystem::path restored = path.string() + ".restored";
+    std::filesystem::copy_file(path, restored);
+    std::filesystem::rename(restored, path);
+    model->setUse24Hour(true);
+    settle();
+
+    EXPECT_EQ(found, 1);
+    EXPECT_TRUE(model->storeReplaced());
+    EXPECT_TRUE(page.memoryWarning()->isVisible());
+    EXPECT_EQ(page.memoryWarning()->findChild<QLabel*>(QStringLiteral("text"))->text(),
+              Loc::t(AppModel::storeReplacedText));
+    EXPECT_FALSE(page.memoryWarning()->findChild<QLabel*>(QStringLiteral("reason"))->isVisible());
+    // Nothing went into the new file.
+    EXPECT_EQ(Store(path).setting("clock24"), std::nullopt);
 }
 
 TEST_F(SettingsPage, OnlyTheOtherLanguageButtonSwitches) {
