@@ -29,7 +29,15 @@ void remove(const QString& key);
 /// Writes pending changes to disk now, for a process that is about to start another one.
 void sync();
 
+/// Every stored entry, without the launch arguments.
+QVariantHash stored();
+
 /// "<config folder>/Mirvo Oskel/mirvo-oskel.ini".
 QString filePath();
+
+/// Whether the preferences are kept in the file: it is a regular file or not there yet. Anything else
+/// at its name (a FIFO, which would block the program at its first read, a device, a folder) is never
+/// opened: the preferences then live in memory for the run, and stderr says so once.
+bool inFile();
 
 } // namespace UserDefaults

@@ -21,7 +21,6 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
-#include <QSettings>
 #include <QThreadPool>
 #include <QWidget>
 
@@ -265,14 +264,10 @@ void PendraHost::deliverClipboard() {
 
 QJsonObject PendraHost::savedSettings() {
     QJsonObject settings;
-    QSettings stored(UserDefaults::filePath(), QSettings::IniFormat);
-    for (const QString& key : stored.allKeys()) {
-        if (!key.startsWith(prefix)) {
-            continue;
-        }
-        const QVariant value = stored.value(key);
-        if (value.typeId() == QMetaType::QString) {
-            settings.insert(key.mid(prefix.size()), value.toString());
+    const QVariantHash stored = UserDefaults::stored();
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
+        if (it.key().startsWith(prefix) && it.value().typeId() == QMetaType::QString) {
+            settings.insert(it.key().mid(prefix.size()), it.value().toString());
         }
     }
     // Launch arguments lie over the stored values for this run, as they do for every other default.
