@@ -36,27 +36,60 @@ QString trimmed(const QString& text) {
 } // namespace
 
 std::optional<std::vector<CountdownsModel::Item>> CountdownsModel::decode(const std::string& stored) {
+    auto decoded = decodeKeeping(stored);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return std::move(decoded->items);
+}
+
+std::optional<CountdownsModel::Decoded> CountdownsModel::decodeKeeping(const std::string& stored) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(stored), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray()) {
         return std::nullopt;
     }
-    std::vector<Item> items;
-    for (const QJsonValue& element : document.array()) {
+    Decoded decoded;
+    const QJsonArray elements = document.array();
+    decoded.items.reserve(std::size_t(elements.size()));
+    for (const QJsonValue& element : elements) {
         const QJsonObject object = element.toObject();
         const QJsonValue id = object.value(QStringLiteral("id"));
         const QJsonValue title = object.value(QStringLiteral("title"));
         const QJsonValue day = object.value(QStringLiteral("day"));
-        if (!id.isString() || !title.isString() || !day.isString()) {
+        const auto uuid = id.isString() ? Uuid::parse(toStdString(id.toString())) : std::nullopt;
+        if (!uuid || !title.isString() || title.toString().isEmpty() || !day.isString()) {
+            decoded.unreadable.push_back(
+                QJsonDocument(QJsonArray{element}).toJson(QJsonDocument::Compact).toStdString());
             continue;
         }
-        const auto uuid = Uuid::parse(toStdString(id.toString()));
-        if (!uuid || title.toString().isEmpty()) {
-            continue;
-        }
-        items.push_back({*uuid, toStdString(title.toString()), toStdString(day.toString())});
+        decoded.items.push_back({*uuid, toStdString(title.toString()), toStdString(day.toString())});
     }
-    return items;
+    return decoded;
+}
+
+std::string CountdownsModel::keptAside(const std::optional<std::string>& earlier,
+                                       const std::vector<std::string>& pieces) {
+    QJsonArray kept;
+    if (earlier) {
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(*earlier));
+        if (document.isArray()) {
+            kept = document.array();
+        } else {
+            // What an earlier version kept: the whole text of a list it could not read.
+            kept.append(toQString(*earlier));
+        }
+    }
+    for (const std::string& piece : pieces) {
+        // Each piece is a one-element array, so that any JSON value (a number, a string) comes back whole.
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(piece));
+        if (document.isArray() && document.array().size() == 1) {
+            kept.append(document.array().first());
+        } else {
+            kept.append(toQString(piece));
+        }
+    }
+    return QJsonDocument(kept).toJson(QJsonDocument::Compact).toStdString();
 }
 
 std::string CountdownsModel::encode(const std::vector<Item>& items) {
@@ -105,10 +138,13 @@ void CountdownsModel::load() {
     const Instant today = CalendarKit::startOfDay(clock_->now(), calendar);
     newDate_ = calendar.adding(Calendar::Unit::month, 1, today).value_or(today);
     if (const auto stored = model_.store().setting(listKey)) {
-        if (auto items = decode(*stored)) {
-            items_ = std::move(*items);
+        if (auto decoded = decodeKeeping(*stored)) {
+            items_ = std::move(decoded->items);
+            unreadable_ = std::move(decoded->unreadable);
         } else {
-            unreadable_ = *stored;
+            // The whole text, as one JSON string.
+            unreadable_.push_back(
+                QJsonDocument(QJsonArray{toQString(*stored)}).toJson(QJsonDocument::Compact).toStdString());
         }
     }
     emit changed();
@@ -187,12 +223,14 @@ void CountdownsModel::remove(const Uuid& id) {
 }
 
 void CountdownsModel::save() {
-    if (unreadable_) {
-        // The old text goes aside before the list replaces it; if that fails, the list waits too.
-        if (!model_.store().setSetting(unreadableKey, *unreadable_)) {
+    if (!unreadable_.empty()) {
+        // What could not be read goes aside, after what was kept there before, before the list is
+        // rewritten without it; if that fails, the list waits too.
+        if (!model_.store().setSetting(unreadableKey,
+                                       keptAside(model_.store().setting(unreadableKey), unreadable_))) {
             return;
         }
-        unreadable_.reset();
+        unreadable_.clear();
     }
     model_.store().setSetting(listKey, encode(items_));
 }

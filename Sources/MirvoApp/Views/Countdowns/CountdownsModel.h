@@ -4,9 +4,11 @@
 // {"id", "title", "day"} objects in the order they were added, and shown by day with the days left
 // (or gone), and from eight days on the weeks and workdays under the chosen working week.
 //
-// The stored list is read element by element: an unreadable element is skipped and the rest stay.
-// A setting that is not a JSON array at all is left as it is until the user adds or removes a
-// countdown; its old text is then first kept under "countdowns.unreadable", so nothing is lost.
+// The stored list is read element by element: an element that cannot be read is not shown, and a
+// setting that is not a JSON array at all shows an empty list. Both are left as they are until the user
+// adds or removes a countdown; before the list is rewritten, what could not be read (each element, or
+// the whole text) is appended to the JSON array kept under "countdowns.unreadable", so nothing is
+// lost, and what was kept there before stays.
 //
 // "Today" is read from the clock whenever a row is made, and a page left open follows the day: the
 // model looks at the clock when the day in the application calendar ends, and at least once a minute
@@ -49,6 +51,17 @@ public:
 
     /// The items of a stored list; none when the text is not a JSON array. Unreadable elements are left out.
     static std::optional<std::vector<Item>> decode(const std::string& stored);
+    /// The items of a stored list and, as compact JSON, each element that cannot be read; none when
+    /// the text is not a JSON array.
+    struct Decoded {
+        std::vector<Item> items;
+        std::vector<std::string> unreadable;
+    };
+    static std::optional<Decoded> decodeKeeping(const std::string& stored);
+    /// The text kept under "countdowns.unreadable" with `pieces` (JSON texts) appended: a JSON array of
+    /// everything kept. An earlier text that is not such an array is kept as its first element.
+    static std::string keptAside(const std::optional<std::string>& earlier,
+                                 const std::vector<std::string>& pieces);
     static std::string encode(const std::vector<Item>& items);
 
     /// `clock` gives "now" (today for the rows and the new date) and times the look at the day.
@@ -90,6 +103,6 @@ private:
     QString newTitle_;
     Instant newDate_;
     bool loaded_ = false;
-    // The stored text when it was not a list, until it is replaced.
-    std::optional<std::string> unreadable_;
+    // What could not be read (JSON texts), until it is kept aside by the next save.
+    std::vector<std::string> unreadable_;
 };

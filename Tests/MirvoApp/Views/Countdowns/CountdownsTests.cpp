@@ -5,6 +5,8 @@
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,8 +125,49 @@ TEST_F(CountdownsPage, ASettingThatIsNotAListSurvivesOpeningAndIsKeptAsideByTheN
     emit page.titleField()->textEdited(page.titleField()->text());
     page.addButton()->click();
     settle();
-    EXPECT_EQ(store->setting("countdowns.unreadable"), "{\"old\": true}");
+    EXPECT_EQ(store->setting("countdowns.unreadable"), R"(["{\"old\": true}"])");
     ASSERT_EQ(CountdownsModel::decode(*store->setting("countdowns"))->size(), 1U);
+}
+
+TEST_F(CountdownsPage, EveryElementThatCannotBeReadIsKeptAsideAppendedToWhatWasKeptBefore) {
+    const CountdownsModel::Item visa = item(3, "Visa");
+    const std::string goodText = CountdownsModel::encode({visa});
+    // Two elements this version cannot read, between readable ones, and something kept before (by an
+    // earlier version, as the whole text it could not read).
+    store->setSetting("countdowns", R"([{"id":"not-a-uuid","title":"Rent","day":"2027-01-01"},)" +
+                                        goodText.substr(1, goodText.size() - 2) + R"(,{"id":")" +
+                                        visa.id.string() + R"(","title":7,"day":"x"}])");
+    store->setSetting("countdowns.unreadable", "{broken");
+
+    const auto add = [this](CountdownsView& page, const char* title) {
+        page.titleField()->setText(QString::fromUtf8(title));
+        emit page.titleField()->textEdited(page.titleField()->text());
+        page.addButton()->click();
+        settle();
+    };
+    {
+        CountdownsView& page = open();
+        EXPECT_EQ(page.model().items(), std::vector<CountdownsModel::Item>{visa});
+        EXPECT_EQ(store->setting("countdowns.unreadable"), "{broken"); // nothing moves before a change
+        add(page, "Contract");
+        add(page, "Trip"); // kept aside once only
+    }
+    EXPECT_EQ(store->setting("countdowns.unreadable"),
+              R"(["{broken",{"day":"2027-01-01","id":"not-a-uuid","title":"Rent"},)"
+              R"({"day":"x","id":")" +
+                  visa.id.string() + R"(","title":7}])");
+    EXPECT_EQ(CountdownsModel::decode(*store->setting("countdowns"))->size(), 3U);
+
+    // Another text that cannot be read is appended too, never written over what is kept.
+    store->setSetting("countdowns", "[1,");
+    view.reset();
+    add(open(), "Later");
+    const auto kept =
+        QJsonDocument::fromJson(QByteArray::fromStdString(*store->setting("countdowns.unreadable")));
+    ASSERT_TRUE(kept.isArray());
+    ASSERT_EQ(kept.array().size(), 4);
+    EXPECT_EQ(kept.array()[0].toString(), QStringLiteral("{broken"));
+    EXPECT_EQ(kept.array()[3].toString(), QStringLiteral("[1,"));
 }
 
 TEST_F(CountdownsPage, AddingTrimsTheTitleKeepsTheDateAndRowsAreShownByDay) {
