@@ -15,8 +15,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CountdownsView::CountdownsView(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent)
     : ModulePage(Module::countdown, parent),
@@ -90,7 +93,7 @@ void CountdownsView::rebuildList() {
     std::vector<CountdownsModel::Item> items = model_->shown();
     // The same countdowns on another day count again.
     std::string today = model_->today();
-    if (shownItems_ && *shownItems_ == items && shownDay_ == today) {
+    if (shownItems_ && *shownItems_ == items && shownDay_ == today && shownLimit_ == rowLimit_) {
         return;
     }
     while (QLayoutItem* item = listLayout_->takeAt(0)) {
@@ -108,7 +111,9 @@ void CountdownsView::rebuildList() {
         listLayout_->addWidget(empty);
     }
     const QColor secondary = Theme::secondaryText(Theme::isDark(this));
-    for (const CountdownsModel::Item& item : items) {
+    const std::size_t made = std::min(items.size(), rowLimit_);
+    for (std::size_t index = 0; index < made; ++index) {
+        const CountdownsModel::Item& item = items[index];
         const CountdownsModel::Row values = model_->row(item);
         auto* row = new QWidget(list_);
         row->setObjectName(QStringLiteral("countdown"));
@@ -158,6 +163,29 @@ void CountdownsView::rebuildList() {
         line->addWidget(remove, 0, Qt::AlignTop);
         listLayout_->addWidget(row);
     }
+    if (made < items.size()) {
+        // Said, not hidden: the rows left out are named by their number, one click away.
+        auto* more = new QWidget(list_);
+        more->setObjectName(QStringLiteral("more"));
+        auto* line = new QHBoxLayout(more);
+        Zoom::setMargins(line, 0, 10, 0, 6);
+        Zoom::setSpacing(line, 12);
+        auto* note = PageParts::bodyLabel(
+            Loc::t(QStringLiteral("%1 more countdowns are not shown yet.").arg(items.size() - made)), more,
+            true);
+        note->setObjectName(QStringLiteral("note"));
+        auto* button = new QPushButton(Loc::t("Show more"), more);
+        button->setObjectName(QStringLiteral("showMore"));
+        Zoom::setFont(button, Theme::Font::body);
+        connect(button, &QPushButton::clicked, this, [this] {
+            rowLimit_ += rowsAtOnce;
+            rebuildList();
+        });
+        line->addWidget(note, 1);
+        line->addWidget(button, 0, Qt::AlignVCenter);
+        listLayout_->addWidget(more);
+    }
+    shownLimit_ = rowLimit_;
     shownItems_ = std::move(items);
     shownDay_ = std::move(today);
     Zoom::refresh(list_);

@@ -29,8 +29,13 @@ public:
     DateInput* dateInput() const { return date_; }
     QPushButton* addButton() const { return add_; }
     /// The rows ("countdown" objects with "title", "date", "days", "detail" and "remove" children), or
-    /// the "empty" text.
+    /// the "empty" text; under the rows, while some are not shown yet, the "more" line with its "note"
+    /// and its "showMore" button.
     QWidget* list() const { return list_; }
+
+    /// How many rows are made at once: a list of thousands is shown this many at a time, so that the
+    /// page opens at once whatever it holds; "Show more" adds as many again.
+    static constexpr std::size_t rowsAtOnce = 200;
 
 private:
     void refresh() override;
@@ -48,4 +53,6 @@ private:
     std::optional<std::vector<CountdownsModel::Item>> shownItems_;
     /// The day the rows were counted from.
     std::string shownDay_;
+    std::size_t rowLimit_ = rowsAtOnce;
+    std::size_t shownLimit_ = 0;
 };

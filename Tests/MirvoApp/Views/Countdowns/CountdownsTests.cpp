@@ -259,6 +259,38 @@ TEST_F(CountdownsPage, APageLeftOpenPastMidnightCountsFromTheNewDay) {
     EXPECT_EQ(page.model().today(), dayFromToday(0));
 }
 
+TEST_F(CountdownsPage, ALongListIsShownSomeRowsAtATimeAndSaysHowManyAreLeft) {
+    std::vector<CountdownsModel::Item> items;
+    const int total = int(CountdownsView::rowsAtOnce * 2 + 50);
+    for (int i = 0; i < total; ++i) {
+        items.push_back(item(i % 400 - 100, "Countdown"));
+    }
+    store->setSetting("countdowns", CountdownsModel::encode(items));
+    CountdownsView& page = open();
+    const auto rows = [&] { return page.list()->findChildren<QWidget*>(QStringLiteral("countdown")).size(); };
+    const auto more = [&] { return page.list()->findChild<QWidget*>(QStringLiteral("more")); };
+
+    for (const int left : {total - int(CountdownsView::rowsAtOnce), 50}) {
+        ASSERT_EQ(rows(), total - left);
+        ASSERT_TRUE(more());
+        EXPECT_EQ(more()->findChild<QLabel*>(QStringLiteral("note"))->text(),
+                  Loc::t(QStringLiteral("%1 more countdowns are not shown yet.").arg(left)));
+        more()->findChild<QPushButton*>(QStringLiteral("showMore"))->click();
+        settle();
+    }
+    EXPECT_EQ(rows(), total);
+    EXPECT_FALSE(more());
+
+    // Every row is a countdown of the list, earliest first, and removing one keeps the rows shown.
+    page.list()
+        ->findChildren<QWidget*>(QStringLiteral("countdown"))[0]
+        ->findChild<QToolButton*>(QStringLiteral("remove"))
+        ->click();
+    settle();
+    EXPECT_EQ(rows(), total - 1);
+    EXPECT_EQ(CountdownsModel::decode(*store->setting("countdowns"))->size(), std::size_t(total - 1));
+}
+
 TEST_F(CountdownsPage, Pictures) {
     store->setSetting("countdowns",
                       CountdownsModel::encode({item(-3, "Passport photos"), item(0, "Rent"),
