@@ -182,7 +182,8 @@ test("parentheses that do not match are marked", () => {
         ["12 + 3)", "!extraClose"],
         ["(1))", "!extraClose"],
         ["Great job :) 5", "5.00"],
-        ["Coffee 3.50 (1.00)", "-1.00"],
+        ["Coffee (1.00)", "-1.00"],
+        ["Coffee 3.50 (1.00)", "!notUnderstood"],
     ]);
     assert.equal(sheetAnswer("10\n12 + 3)"), "10.00", "a marked line is not counted");
 });
@@ -361,7 +362,6 @@ test("several numbers without an operator mean the last one", () => {
         ["2 × 4.80 9.60", "9.60", 2],
         ["5, 6", "6.00", 2],
         ["Eggs x12 4.80", "4.80", 2],
-        ["Coffee 3.50 (1.00)", "-1.00", 2],
         ["1 234", "1,234.00", 1],
         ["Apples 1.2 kg @ 2.50 3.00", "3.00", 3],
         ["Coffee beans 250g 8.95", "8.95", 2],
@@ -732,6 +732,13 @@ test("lines that must be marked", () => {
         ["sin 30", "angleUnit"],
         ["10 % 3", "notUnderstood"],
         ["x = 5\n2x", "notUnderstood"],
+        // A bracket, root or pi after an amount with a space between: a product or a new amount.
+        ["2 (3)", "notUnderstood"],
+        ["(1+2) (3+4)", "notUnderstood"],
+        ["2 sqrt(16)", "notUnderstood"],
+        ["2 log 100", "notUnderstood"],
+        ["2 kg pi", "notUnderstood"],
+        ["2 km (3 mi)", "notUnderstood"],
         // Currency conversion, dates and times that cannot be worked out here.
         ["10 USD in EUR", "currencyConversion"],
         ["$30 in eur", "currencyConversion"],
@@ -757,6 +764,9 @@ test("lines that must be marked", () => {
         ["25 per person", "25.00"],
         ["2 @ 3.50 7.00", "7.00"],
         ["Total (incl. VAT) 5", "5.00"],
+        ["5 (incl. VAT)", "5.00"],
+        ["Refund (12)", "-12.00"],
+        ["2sqrt(16)", "8.00"],
         ["5 apples", "5.00"],
         ["3 kids × $15 each", "$45.00"],
         ["2 nights × 120", "240.00"],

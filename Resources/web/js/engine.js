@@ -13,7 +13,9 @@
 //   √16, sqrt(2), 5!     roots, factorials; 5² and 10⁻³ are powers; abs, round (halves away from
 //                        zero), floor, ceil, cbrt, ln, log (base 10); sin, cos, tan of an angle
 //                        with its unit (sin(30°)); pi, π, and a number written before it
-//                        multiplies it ("2π", "2 pi"), before any other operator ("1 / 2π")
+//                        multiplies it ("2π", "2 pi"), before any other operator ("1 / 2π");
+//                        a number against "(" or a root multiplies it ("2(3+4)", "2√9"), but
+//                        with a space between ("2 (3)", "2 sqrt 16") the line is marked
 //   5 km + 300 m         the converter's units: they add up in the first one's unit; km2, km²,
 //                        sq km and m3 are squared and cubed units
 //   3 ft in cm           "in", "to", "as" or "into" converts
@@ -69,7 +71,8 @@
 // elsewhere it parts two numbers ("Room 12 450" is 450). Dates in other orders (12/03/2024) are labels, and so are clock times that no sign
 // or conversion works on ("Paid 14:35 7.50"), and list markers ("• ", "1. ", and "- " in a list). A
 // minus written against its number is a sign ("Discount -1.50"); a spaced dash after a word is
-// punctuation ("Bread - 2.49"). A number alone in parentheses is an accountant's negative ("(12)").
+// punctuation ("Bread - 2.49"). A number alone in parentheses is an accountant's negative ("(12)",
+// "Refund (12)"); after another amount ("3.50 (1.00)") it may as well be a product, and is marked.
 // A line beginning with a total word and a number ("Subtotal 22.43", "TOTAL: 23.55") states a total:
 // it closes the lines above it as "sum" does, and is marked when they add up to something else.
 // Brackets, roots, signs and powers nest at most 200 deep ("Too deeply nested"), and a line the
@@ -214,6 +217,7 @@ function clean(input, phrases = true) {
     }
     const out = [];
     const flags = { depth: 0, extraClose: false, badOperator: false, vague: false, unknown: null, joins: null };
+    const guesses = new Set(); // tokens that read the line either as a product or as a new amount
     const pending = []; // words since the last kept token
     let leading = false; // the line opens with a label
     const last = () => out[out.length - 1];
@@ -253,6 +257,10 @@ function clean(input, phrases = true) {
                 out.push(t);
                 return;
             }
+            // "2 (3)", "2 sqrt 16", "2 kg pi": a bracket, root or pi after an amount, a space between,
+            // may be a product or a new amount; taking either would be a guess. Words in brackets
+            // stay a label ("5 (incl. VAT)"): the bracket is let go when it closes on them.
+            if (pending.length === 0 && (t.k === "lp" || t.k === "sqrt" || t.k === "func" || t.k === "pi")) guesses.add(t);
             // Note a word that joins them.
             const join = pending.find((w) => JOINING.has(wordText(w)) || w.k === "of" || w.k === "off" || w.k === "on" || w.k === "x" || w.k === "per");
             const and = pending.length > 0 && pending.every((w) => /^(and|و|&)$/.test(wordText(w)));
@@ -400,7 +408,7 @@ function clean(input, phrases = true) {
                     if (pending.length && last().k === "lp") {
                         // "(incl. VAT)": words in brackets are a label.
                         for (const w of pending) w.bracketed = true;
-                        out.pop();
+                        guesses.delete(out.pop());
                         flags.depth -= 1;
                         continue;
                     }
@@ -459,6 +467,7 @@ function clean(input, phrases = true) {
             else mark(unread(pending));
         }
     }
+    if (guesses.size) flags.badOperator = true;
     return { tokens: out, flags };
 }
 
