@@ -3,6 +3,7 @@
 
 #include "MirvoApp/Base/UserFile.h"
 
+#include "Support/FileContents.h"
 #include "Support/FullDisk.h"
 
 #include <QDir>
@@ -19,21 +20,9 @@
 
 namespace {
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
+using FileContents::contents;
+using FileContents::entries;
+using FileContents::put;
 
 mode_t permissions(const QString& path) {
     struct stat info {};

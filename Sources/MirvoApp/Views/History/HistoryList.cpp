@@ -180,8 +180,8 @@ const HistoryDelegate::Metrics& HistoryDelegate::metrics() const {
 
 int HistoryDelegate::textWidth() const {
     const Metrics& m = metrics();
-    const int buttons = 4 * m.button.width() + 3 * m.buttonSpacing;
-    return std::max(1, m.width - 2 * m.margin - m.glyph - 2 * m.spacing - buttons);
+    const int buttonsWidth = 4 * m.button.width() + 3 * m.buttonSpacing;
+    return std::max(1, m.width - 2 * m.margin - m.glyph - 2 * m.spacing - buttonsWidth);
 }
 
 int HistoryDelegate::textHeight(const QFont& font, const QString& text, int width, bool wrap) const {

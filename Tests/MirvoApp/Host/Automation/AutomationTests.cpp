@@ -1,6 +1,7 @@
 #include "MirvoApp/Host/Automation.h"
 
 #include "Support/AppEnvironment.h"
+#include "Support/FileContents.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,21 +31,9 @@ namespace {
 
 [[maybe_unused]] const bool environment = AppTest::useEnvironment();
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
+using FileContents::contents;
+using FileContents::entries;
+using FileContents::put;
 
 // ---- Test run: names, formats, decisions ----
 
