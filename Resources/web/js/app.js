@@ -168,7 +168,14 @@ function sheetAnswerText(sheet) {
 function drawSummary(sheet) {
     const result = $("result");
     const text = sheetAnswerText(sheet);
-    result.textContent = text;
+    // Each subtotal stays whole on its line; the row of them wraps between subtotals, so none is cut.
+    result.replaceChildren();
+    sheet.answer.forEach((v, i) => {
+        if (i > 0) result.append(" · ");
+        const part = document.createElement("span");
+        part.textContent = fmt(v);
+        result.append(part);
+    });
     $("answer").title = text ? `${text} · ${t("Copy the sheet's answer")} (Ctrl+Enter)` : t("Copy the sheet's answer");
     $("answer-label").textContent = sheet.answer.length > 1 ? t("Subtotals") : sheet.count >= 2 ? t("Total") : t("Answer");
     const stats = $("stats");

@@ -99,6 +99,18 @@ async function basic() {
     check("the answer column says so too", document.querySelectorAll(".ans")[1].textContent === "Division by zero");
     check("no NaN or Infinity anywhere", !/NaN|Infinity/.test(document.body.innerText));
 
+    // Long reasons and many subtotals are shown whole, not cut with "…".
+    await sendText("200 eur to usd\n100 AED\n50 SAR\n30 USD\n12345678901 EUR\n75 GBP\n9000 JPY");
+    await until(() => shown("#result").includes("JPY"));
+    const reason = document.querySelectorAll(".ans")[0];
+    check("a long reason fits its line's height", reason.scrollHeight <= reason.clientHeight + 1 && reason.scrollWidth <= reason.clientWidth + 1,
+        `${reason.scrollWidth}×${reason.scrollHeight} in ${reason.clientWidth}×${reason.clientHeight}`);
+    const result = $("#result");
+    const parts = [...result.children];
+    check("every subtotal is in the footer", parts.length === 6 && shown("#result") === parts.map((p) => p.textContent).join(" · "), shown("#result"));
+    check("no subtotal is cut", result.scrollWidth <= result.clientWidth + 1 && parts.every((p) => p.scrollWidth <= p.clientWidth + 1),
+        `${result.scrollWidth} in ${result.clientWidth}`);
+
     h.send({ image: PNG });
     await sleep(50);
     check("a picture without text recognition is not offered", $("#offer").hidden);
