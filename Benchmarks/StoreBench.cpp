@@ -6,6 +6,8 @@
 #include "MirvoCore/Store/Store.h"
 #include "MirvoCore/Text/Unicode.h"
 
+#include "Pages/FilledStore.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -22,14 +24,8 @@ constexpr int kHistoryEntries = 100'000;
 constexpr int kNotes = 10'000;
 constexpr int kLimit = 500;
 constexpr int kNoteLimit = 1000;
-constexpr std::array<const char*, 10> kModules = {"percent", "loan",      "gratuity",  "words",    "bestbuy",
-                                                  "charity", "converter", "translate", "duration", "time"};
-constexpr std::array<const char*, 12> kWords = {"rent",    "salary", "tax",  "discount", "loan",    "fuel",
-                                                "grocery", "bonus",  "fees", "savings",  "invoice", "budget"};
-
-std::string word(unsigned n) {
-    return kWords[n % kWords.size()];
-}
+using FilledStore::kModules;
+using FilledStore::word;
 
 // Fills a fresh file once, in one transaction, before any measurement.
 class Fixture {

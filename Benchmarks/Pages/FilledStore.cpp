@@ -12,14 +12,8 @@
 
 namespace {
 
-constexpr std::array<const char*, 10> kModules = {"percent", "loan",      "gratuity",  "words",    "bestbuy",
-                                                  "charity", "converter", "translate", "duration", "time"};
-constexpr std::array<const char*, 12> kWords = {"rent",    "salary", "tax",  "discount", "loan",    "fuel",
-                                                "grocery", "bonus",  "fees", "savings",  "invoice", "budget"};
-
-std::string word(unsigned n) {
-    return kWords[n % kWords.size()];
-}
+using FilledStore::kModules;
+using FilledStore::word;
 
 /// One connection, one transaction; a failure ends the run, since every figure after it would be wrong.
 class Writer {

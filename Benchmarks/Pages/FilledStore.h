@@ -5,9 +5,24 @@
 // 100,000 entries takes a moment rather than a commit per entry. The store that already has the file
 // open reads them like any other rows.
 
+#include <array>
 #include <filesystem>
+#include <string>
 
 namespace FilledStore {
+
+/// The modules and words the filled rows are made of, shared with the store's own benchmark so both
+/// search the same vocabulary.
+inline constexpr std::array<const char*, 10> kModules = {"percent",  "loan",    "gratuity",  "words",
+                                                         "bestbuy",  "charity", "converter", "translate",
+                                                         "duration", "time"};
+inline constexpr std::array<const char*, 12> kWords = {"rent", "salary",  "tax",     "discount",
+                                                       "loan", "fuel",    "grocery", "bonus",
+                                                       "fees", "savings", "invoice", "budget"};
+
+inline std::string word(unsigned n) {
+    return kWords[n % kWords.size()];
+}
 
 /// Adds `count` history entries, one minute apart and newest last, over ten modules. Every twelfth
 /// title is a "Monthly salary", one detail in 97 mentions "Zakat", and one entry in 500 is pinned.

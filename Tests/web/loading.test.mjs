@@ -21,7 +21,7 @@ function importsOf(file) {
         /\bimport\s*\(\s*["'](\.{1,2}\/[^"']+)["']\s*\)/g,
     ];
     for (const pattern of patterns) {
-        for (const [, spec] of source.matchAll(pattern)) found.add(path.posix.join(path.posix.dirname(file), spec));
+        for (const [, target] of source.matchAll(pattern)) found.add(path.posix.join(path.posix.dirname(file), target));
     }
     return found;
 }
