@@ -162,14 +162,21 @@ void StyledTableView::layOut() {
         gridWidth += w;
     }
     double y = 0;
-    double width = gridWidth;
     const QString title = shown(table_.title);
     if (!table_.title.empty()) {
         const QFontMetricsF metrics(titleFont());
         const double titleWidth = std::ceil(metrics.horizontalAdvance(title)) + 2 * kTitlePadX;
-        width = std::max(width, titleWidth);
+        // A title wider than the grid widens its columns evenly, so the title box and the table below
+        // it are one width.
+        if (titleWidth > gridWidth) {
+            const double extra = (titleWidth - gridWidth) / static_cast<double>(widths.size());
+            for (auto& w : widths) {
+                w += extra;
+            }
+            gridWidth = titleWidth;
+        }
         const double titleHeight = std::ceil(metrics.height()) + 2 * kTitlePadY;
-        titleRect_ = QRectF(0, 0, width, titleHeight);
+        titleRect_ = QRectF(0, 0, gridWidth, titleHeight);
         y = titleHeight;
     }
     placed_.clear();
@@ -188,7 +195,7 @@ void StyledTableView::layOut() {
         }
         y += heights[r];
     }
-    size_ = QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(y)));
+    size_ = QSize(static_cast<int>(std::ceil(gridWidth)), static_cast<int>(std::ceil(y)));
     if (size_.isEmpty()) {
         size_ = QSize(1, 1);
     }

@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Controls/StartFolders.h"
 #include "MirvoApp/Host/CalculatorWeb.h"
 #include "MirvoApp/Host/CalculatorWebLoader.h"
 #include "MirvoApp/Host/PageMessage.h"
@@ -82,6 +83,7 @@ QStringList PendraHost::choosePictures(QWidget* parent, bool multiple) {
     QFileDialog dialog(parent ? parent->window() : nullptr);
     dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDirectory(StartFolders::pictures());
     // One filter with every picture type the program can read, and nothing else to choose.
     QStringList patterns;
     for (const QByteArray& suffix : QImageReader::supportedImageFormats()) {

@@ -296,6 +296,15 @@ QRect MiniMonthGrid::dayRect(int row, int column) const {
     return QRectF(visual * (w + miniColumnGap * zoom), rowTop(row), w, miniCell * zoom).toAlignedRect();
 }
 
+QFont MiniMonthGrid::dayFont(bool today, double zoom) {
+    return Theme::systemFont(10, today ? QFont::Bold : QFont::Normal, zoom);
+}
+
+double MiniMonthGrid::todaySide(double zoom) {
+    // Never taller than a row and the gap under it.
+    return std::min(DayTile::badgeSide(dayFont(true, zoom), 16 * zoom), (miniCell + miniSpacing) * zoom);
+}
+
 QSize MiniMonthGrid::sizeHint() const {
     const double zoom = zoom_;
     return {int(std::ceil(7 * miniCell * zoom + 6 * miniColumnGap * zoom)),
@@ -349,9 +358,9 @@ void MiniMonthGrid::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(columnLeft(c), lettersTop, w, lettersHeight_), Qt::AlignCenter, letters_[c]);
     }
 
-    const QFont regular = Theme::systemFont(10, QFont::Normal, zoom);
-    const QFont bold = Theme::systemFont(10, QFont::Bold, zoom);
-    const double circle = 16 * zoom;
+    const QFont regular = dayFont(false, zoom);
+    const QFont bold = dayFont(true, zoom);
+    const double circle = todaySide(zoom);
     for (int r = 0; r < int(rows_.size()); ++r) {
         if (!rows_[std::size_t(r)]) {
             continue;

@@ -116,6 +116,10 @@ public:
     const std::vector<std::optional<WeekRow>>& rows() const { return rows_; }
     /// Where a day's number is drawn (for tests: a click there opens the day).
     QRect dayRect(int row, int column) const;
+    /// The font of the day numbers, and the side of today's circle: 16 points, or more when two
+    /// digits would crowd it.
+    static QFont dayFont(bool today, double zoom);
+    static double todaySide(double zoom);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -6,12 +6,15 @@
 #include "MirvoApp/Controls/Zoom.h"
 
 #include <QContextMenuEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -108,6 +111,22 @@ QColor DayTile::background(const DayCell& cell, bool dark) {
     return Theme::withOpacity(secondary, dark ? 0.06 : 0.04);
 }
 
+double DayTile::badgeSide(const QFont& font, double minimum) {
+    // The digits' box reaches the circle first at its corners: the circle holds the box's diagonal,
+    // with a fifth of the font's size to spare on each side.
+    const QFontMetricsF metrics(font);
+    const double diagonal = std::hypot(metrics.horizontalAdvance(QStringLiteral("00")), metrics.capHeight());
+    return std::max(minimum, std::ceil(diagonal + 0.4 * QFontInfo(font).pixelSize()));
+}
+
+QFont DayTile::numberFont(bool tall, bool today, double zoom) {
+    return Theme::systemFont(tall ? 20 : 16, today ? QFont::Bold : QFont::Medium, zoom);
+}
+
+double DayTile::numberSide(bool tall, double zoom) {
+    return badgeSide(numberFont(tall, true, zoom), numberFrame * zoom);
+}
+
 QSize DayTile::sizeHint() const {
     return {Zoom::scaled(tall_ ? 60 : 44, this), Zoom::scaled(tall_ ? 96 : 60, this)};
 }
@@ -153,7 +172,7 @@ void DayTile::paintEvent(QPaintEvent*) {
     const QRectF content = QRectF(rect()).adjusted(inset * zoom, inset * zoom, -inset * zoom, -inset * zoom);
     // The top row: the day of the month at the leading edge, the holiday dot and the Hijri day at the
     // trailing edge.
-    const double frame = numberFrame * zoom;
+    const double frame = numberSide(tall_, zoom);
     const QRectF numberBox(rtl ? content.right() - frame : content.left(), content.top(), frame, frame);
     if (cell.isToday) {
         painter.setPen(Qt::NoPen);
@@ -165,7 +184,7 @@ void DayTile::paintEvent(QPaintEvent*) {
                                : cell.isWeekend   ? secondary
                                                   : Theme::primaryText(dark);
     painter.setPen(numberColor);
-    painter.setFont(Theme::systemFont(tall_ ? 20 : 16, cell.isToday ? QFont::Bold : QFont::Medium, zoom));
+    painter.setFont(numberFont(tall_, cell.isToday, zoom));
     painter.drawText(numberBox, Qt::AlignCenter, QString::number(cell.dayNumber));
 
     double trailing = rtl ? content.left() : content.right();

@@ -9,6 +9,7 @@
 #include "MirvoApp/Views/Calendar/CalendarPageModel.h"
 
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 
 class DayTile : public QWidget {
@@ -23,6 +24,15 @@ public:
 
     /// The fill of a tile that is not marked: holidays orange, weekends and other days grey.
     static QColor background(const DayCell& cell, bool dark);
+
+    /// The side of today's circle around a day number set in `font`: `minimum` (the design's size), or
+    /// more when the corners of two digits would come nearer its edge than a fifth of the font's size.
+    static double badgeSide(const QFont& font, double minimum);
+    /// The day number's font in a tile.
+    static QFont numberFont(bool tall, bool today, double zoom);
+    /// The side of the frame the day number is centred in (and today's circle fills): every tile of a
+    /// size takes the one for two digits, so their lines stay level.
+    static double numberSide(bool tall, double zoom);
 
     /// The tile's context menu, built from the model at the moment it opens.
     void fillMenu(class QMenu& menu);

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/StartFolders.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -332,6 +333,7 @@ void FormatBar::addDivider() {
 void FormatBar::prepareDialog(QFileDialog& dialog, AttachKind kind) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setDirectory(kind == AttachKind::photoOrVideo ? StartFolders::pictures() : StartFolders::home());
     if (kind == AttachKind::photoOrVideo) {
         dialog.setWindowTitle(Loc::t("Choose a photo or a video to put in this note"));
         dialog.setNameFilters({picturesAndMoviesFilter()});

@@ -143,8 +143,10 @@ void NotesView::appear() {
 
 void NotesView::showConfirmation() {
     const NotesController::Purge purge = *notes_->purge();
-    const QString title = Loc::t(purge.title());
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    // The question is the dialog's text; the title bar, which a window manager elides within the
+    // small dialog's width and its own buttons, names the action alone.
+    auto* box = new QMessageBox(QMessageBox::Warning, Loc::t(purge.confirmLabel()), Loc::t(purge.title()),
+                                QMessageBox::NoButton, this);
     box->setInformativeText(Loc::t("This cannot be undone."));
     box->setObjectName(QStringLiteral("confirmPurge"));
     box->setAttribute(Qt::WA_DeleteOnClose);

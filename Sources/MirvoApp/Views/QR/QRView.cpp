@@ -7,12 +7,14 @@
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/PillTabs.h"
+#include "MirvoApp/Controls/StartFolders.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -381,7 +383,8 @@ void QRView::drawNextThumbnail() {
 
 void QRView::saveAs(const QString& extension) {
     const QString filter = extension.toUpper() + QStringLiteral(" (*.") + extension + u')';
-    const QString path = askPath(QStringLiteral("QR code.") + extension, filter);
+    const QString path =
+        askPath(QDir(StartFolders::pictures()).filePath(QStringLiteral("QR code.") + extension), filter);
     if (path.isEmpty()) {
         return;
     }

@@ -50,7 +50,8 @@ Instant systemNow() {
 }
 
 /// The steppers' grid: as many columns of at least 190 points as the width holds, 14 points apart
-/// both ways, each item centred in its cell, in reading order.
+/// both ways, in reading order. Each item stands at the leading edge of its cell, so the first column
+/// lines up with the card's title and every other card's fields.
 class AdaptiveGrid final : public ItemListLayout {
 public:
     static constexpr double minimumColumn = 190;
@@ -98,8 +99,8 @@ private:
                     const QSize hint = items_.at(i)->sizeHint();
                     const int x = int(std::lround((i - first) * (column + spacing)));
                     const QRect cell(rect.x() + x, rect.y() + y, int(column), rowHeight);
-                    QRect item(QPoint(), QSize(std::min(hint.width(), cell.width()), hint.height()));
-                    item.moveCenter(cell.center());
+                    const QRect item(cell.topLeft(),
+                                     QSize(std::min(hint.width(), cell.width()), hint.height()));
                     items_.at(i)->setGeometry(QStyle::visualRect(direction, rect, item));
                 }
             }

@@ -24,6 +24,14 @@ namespace {
 
 const QColor red(0xff, 0x3b, 0x30);
 
+/// A progress bar that asks for its whole maximum width: centred in a column, a bar gets no more than
+/// it asks for, and a plain one asks for about 90 points.
+class WideBar final : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+    QSize sizeHint() const override { return {maximumWidth(), QProgressBar::sizeHint().height()}; }
+};
+
 /// The faces: 54 points, semibold, left to right in both languages.
 QLabel* face(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -174,7 +182,7 @@ QWidget* StopwatchTimerView::timerContent() {
     tFace_ = face(running_);
     tFace_->setObjectName(QStringLiteral("timerFace"));
     runningColumn->addWidget(tFace_);
-    progress_ = new QProgressBar(running_);
+    progress_ = new WideBar(running_);
     progress_->setRange(0, 1000);
     progress_->setTextVisible(false);
     Zoom::setMaximumWidth(progress_, 360);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -70,6 +71,22 @@ TEST(StyledTableView, LayoutOfTitleHeaderAndSpans) {
     EXPECT_DOUBLE_EQ(cells[4].rect.right(), cells[2].rect.right());
     EXPECT_DOUBLE_EQ(cells[5].rect.left(), cells[3].rect.left());
     EXPECT_GE(cells[0].rect.top(), view.titleRect().bottom());
+}
+
+TEST(StyledTableView, ATitleWiderThanTheGridWidensItsColumnsToTheTitlesWidth) {
+    app();
+    DataTable narrow{
+        "March 2027 \u00B7 three marked days, and a title longer than the grid",
+        {TableCell("Mon", std::nullopt, Style::header), TableCell("Tue", std::nullopt, Style::header)},
+        {{TableCell("1"), TableCell("2")}}};
+    StyledTableView view(narrow);
+    const auto& cells = view.cells();
+    ASSERT_EQ(cells.size(), 4u);
+    // The title box and the table under it are one width, the picture's.
+    EXPECT_DOUBLE_EQ(cells[0].rect.left(), view.titleRect().left());
+    EXPECT_DOUBLE_EQ(cells[1].rect.right(), view.titleRect().right());
+    EXPECT_DOUBLE_EQ(cells[3].rect.right(), view.titleRect().right());
+    EXPECT_EQ(view.sizeHint().width(), int(std::ceil(view.titleRect().width())));
 }
 
 TEST(ImageExport, PdfPngAndTiffTogether) {

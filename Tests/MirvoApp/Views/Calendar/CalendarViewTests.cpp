@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,24 @@ QStringList visibleEntries(const QMenu& menu) {
         }
     }
     return entries;
+}
+
+TEST(TodayBadge, HoldsTwoDigitsWithRoomToSpareAtEverySize) {
+    // The corners of the digits' box stay two points inside today's circle: in the month's tiles, the
+    // week's tall tiles and the year's mini months, at the plain and an enlarged zoom.
+    for (const double zoom : {1.0, 1.5}) {
+        const std::vector<std::pair<QFont, double>> badges = {
+            {DayTile::numberFont(false, true, zoom), DayTile::numberSide(false, zoom)},
+            {DayTile::numberFont(true, true, zoom), DayTile::numberSide(true, zoom)},
+            {MiniMonthGrid::dayFont(true, zoom), MiniMonthGrid::todaySide(zoom)},
+        };
+        for (const auto& [font, side] : badges) {
+            const QFontMetricsF metrics(font);
+            const double corner =
+                std::hypot(metrics.horizontalAdvance(QStringLiteral("28")) / 2, metrics.capHeight() / 2);
+            EXPECT_GE(side / 2 - corner, 2 * zoom) << font.pixelSize() << " at zoom " << zoom;
+        }
+    }
 }
 
 class CalendarPage : public CalendarTest::CalendarFixture {

@@ -12,6 +12,8 @@
 #include "MirvoCore/Dates/CalendarKit.h"
 #include "NotesPageFixture.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -223,6 +225,10 @@ TEST_F(NotesPage, TheTrashShowsItsHeaderAndBannerAndAsksBeforeEmptying) {
     QMessageBox* box = view->confirmation();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), Loc::t("Permanently delete 1 note?"));
+    // The title bar names the action, short enough to stand whole beside a title bar's buttons (about
+    // 100 pixels of them); the question itself would not.
+    EXPECT_EQ(box->windowTitle(), Loc::t("Empty Trash"));
+    EXPECT_LT(QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) + 100, box->width());
     auto* confirm = box->findChild<QPushButton*>(QStringLiteral("confirm"));
     EXPECT_EQ(confirm->text(), Loc::t("Empty Trash"));
     click(confirm);

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Controls/PillTabs.h"
+#include "MirvoApp/Controls/StartFolders.h"
 #include "MirvoApp/Views/QR/QRView.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -218,7 +219,9 @@ TEST_F(QRPage, EachSavedFileReadsBackToThePayloadAndPickingADesignHidesSaved) {
     for (const char* extension : {"png", "svg", "pdf"}) {
         page.saveButton(QString::fromLatin1(extension))->click();
         settle();
-        EXPECT_EQ(asked, QStringLiteral("QR code.") + QString::fromLatin1(extension));
+        // Proposed in the pictures folder (or home), never the working folder.
+        EXPECT_EQ(asked, QDir(StartFolders::pictures())
+                             .filePath(QStringLiteral("QR code.") + QString::fromLatin1(extension)));
         EXPECT_TRUE(page.savedNote()->isVisibleTo(&page)) << extension;
         QFile file(files.filePath(QStringLiteral("QR code.") + QString::fromLatin1(extension)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << extension;

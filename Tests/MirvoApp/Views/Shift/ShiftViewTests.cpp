@@ -196,6 +196,20 @@ TEST_F(ShiftPage, TheSteppersAndBoxesDriveTheAmountsAndTheCaptionsFollowThem) {
     EXPECT_EQ(row("Subtracted")->value, "1000000 days");
 }
 
+TEST_F(ShiftPage, TheAmountsGridStartsAtTheCardsLeadingEdge) {
+    open();
+    // The first column of steppers lines up with Clear all below it, as every card's fields do.
+    const bool rtl = view->layoutDirection() == Qt::RightToLeft;
+    const auto leading = [&](const QWidget* widget) {
+        const QRect box(widget->mapTo(view.get(), QPoint(0, 0)), widget->size());
+        return rtl ? box.right() : box.left();
+    };
+    for (const Unit unit : {Unit::years, Unit::workdays}) {
+        EXPECT_EQ(leading(view->stepper(unit).caption), leading(view->clearButton()))
+            << ShiftModel::label(unit).toStdString();
+    }
+}
+
 TEST_F(ShiftPage, AZoneChangeKeepsTheDayTheFieldShows) {
     open();
     model->setTimeZoneIdentifier("America/Los_Angeles");

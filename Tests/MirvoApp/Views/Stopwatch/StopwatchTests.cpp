@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -166,6 +167,10 @@ TEST_F(StopwatchPage, TheEntryPresetsAndTheRunOutOfTheTimer) {
     EXPECT_EQ(stopwatch().tTotal(), 1);
     EXPECT_TRUE(page.cancelButton()->isVisibleTo(&page));
     EXPECT_EQ(page.timerFace()->text(), QStringLiteral("00:01"));
+    // The bar runs the card's width up to its maximum, centred under the face.
+    const QProgressBar* bar = page.progressBar();
+    EXPECT_EQ(bar->width(), bar->maximumWidth());
+    EXPECT_NEAR(bar->geometry().center().x(), bar->parentWidget()->rect().center().x(), 1);
 
     clock->advance(1);
     settle();

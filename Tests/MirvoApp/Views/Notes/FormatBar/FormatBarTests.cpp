@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Controls/StartFolders.h"
 #include "MirvoApp/Notes/AudioNote.h"
 #include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/NoteAttaching.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -366,6 +368,9 @@ TEST_F(Bar, TheAttachDialogOffersPicturesAndMoviesOrAnyFile) {
     FormatBar::prepareDialog(dialog, NoteAttaching::Kind::photoOrVideo);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
     EXPECT_EQ(dialog.windowTitle(), Loc::t("Choose a photo or a video to put in this note"));
+    // Pictures are looked for in the pictures folder (or home), any file from home; never the
+    // working folder.
+    EXPECT_EQ(dialog.directory().absolutePath(), QDir(StartFolders::pictures()).absolutePath());
     ASSERT_EQ(dialog.nameFilters().size(), 1);
     // The patterns between the filter's parentheses, matched as the dialog matches them.
     const QString filter = dialog.nameFilters().front();
@@ -391,6 +396,7 @@ TEST_F(Bar, TheAttachDialogOffersPicturesAndMoviesOrAnyFile) {
     FormatBar::prepareDialog(dialog, NoteAttaching::Kind::anyFile);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
     EXPECT_EQ(dialog.windowTitle(), Loc::t("Choose a file to attach to this note"));
+    EXPECT_EQ(dialog.directory().absolutePath(), QDir(StartFolders::home()).absolutePath());
     EXPECT_TRUE(dialog.nameFilters().isEmpty() || dialog.nameFilters() == QStringList{QStringLiteral("*")});
 
     // The menu's two items ask for their kind.
