@@ -120,3 +120,60 @@ test("edits whose effect reaches far down the sheet", async (t) => {
         assert.equal(formatValue(sheet.lines.at(-1).value, 2), want);
     }
 });
+
+// A long sheet of sections, each a heading, priced items and a subtotal, edited far apart as a
+// person would: every step's totals, subtotals and figures are those of the text worked out afresh,
+// and the plain-number steps add up to the cents counted here on their own.
+test("totals and subtotals after edits far apart in a long sheet", () => {
+    // Headings without a number, so that they are labels: "Section A" … "Section Xb".
+    const heading = (s) => `Section ${String.fromCharCode(65 + (s % 26))}${s >= 26 ? "b" : ""}`;
+    const section = (s) => [
+        heading(s),
+        ...Array.from({ length: 38 }, (_, j) => {
+            const cents = ((s * 38 + j) * 7919) % 100000;
+            return `Item ${s + 1}.${j + 1} ${Math.floor(cents / 100)}.${String(cents % 100).padStart(2, "0")}`;
+        }),
+        "Subtotal",
+        "",
+    ];
+    const base = Array.from({ length: 50 }, (_, s) => section(s)).flat(); // 2,050 lines
+    const cents = (lines) => {
+        let sum = 0n;
+        for (const line of lines) {
+            const m = /^Item \S+ (\d+)\.(\d\d)$/.exec(line);
+            if (m) sum += BigInt(m[1]) * 100n + BigInt(m[2]);
+        }
+        return `${(sum / 100n).toString().replace(/\B(?=(\d{3})+(?!\d))/g, ",")}.${String(sum % 100n).padStart(2, "0")}`;
+    };
+    const item = base.findIndex((l) => l.startsWith("Item 49.7 "));
+    // [what, how the lines change, whether the answer is the items' plain sum]
+    const edits = [
+        ["a price near the top", (l) => l.with(3, "Item 1.3 1234.56"), true],
+        ["a price near the bottom", (l) => l.with(item, "Item 49.7 0.01"), true],
+        ["a digit typed into a price in the middle", (l) => l.with(1001, l[1001].replace(/ (\d+\.\d\d)$/, " 7$1")), true],
+        ["a line taken out in the middle", (l) => l.toSpliced(1002, 1), true],
+        ["a line taken out near the top", (l) => l.toSpliced(2, 1), true],
+        ["a currency line added at the bottom", (l) => l.toSpliced(l.length - 2, 0, "Taxi €12.50"), false],
+        ["a dollar line added at the top", (l) => l.toSpliced(1, 0, "Hotel $80"), false],
+        ["the euro line taken out again", (l) => l.filter((x) => x !== "Taxi €12.50"), false],
+        ["a heading made a total", (l) => l.with(l.indexOf(heading(24)), "total"), false],
+        ["a subtotal written with a wrong figure", (l) => l.with(l.indexOf(heading(29)) - 2, "Subtotal 5"), false],
+        ["a section's subtotal taken out", (l) => l.with(l.indexOf(heading(39)) - 2, "Notes"), false],
+        ["a blank line between sections filled", (l) => l.with(l.indexOf(heading(9)) - 1, "Tip 3"), false],
+    ];
+    const steps = [{ what: "the sheet as pasted", lines: base, plain: true }];
+    for (const [what, change, plain] of edits) steps.push({ what, lines: change(steps.at(-1).lines), plain });
+    // Undo: the same texts again, newest first, each from the one after it.
+    for (const step of steps.slice(0, -1).reverse()) steps.push({ ...step, what: `undone to: ${step.what}` });
+
+    let cache;
+    for (const { what, lines, plain } of steps) {
+        const text = lines.join("\n");
+        const kept = evaluateSheet(text, { today: TODAY, cache, rows: lines });
+        cache = kept.cache;
+        const fresh = evaluateSheet(text, { today: TODAY });
+        assert.deepEqual(picture(kept), picture(fresh), what);
+        if (plain) assert.deepEqual(kept.answer.map((v) => formatValue(v, 2)), [cents(lines)], what);
+        else assert.ok(kept.answer.length > 0, what);
+    }
+});

@@ -26,8 +26,7 @@ const message = $("aimsg");
 const editor = createEditor(input, {
     onChange() {
         state.notice = "";
-        render();
-        followCaret();
+        render(true);
     },
 });
 
@@ -274,7 +273,9 @@ function drawStatus() {
     }
 }
 
-function render() {
+// Works out and draws the sheet; after an edit (`follow`) the caret's line is brought into view
+// too, and the answer rows are drawn once, where the view ends up.
+function render(follow = false) {
     const text = editor.value;
     input.classList.toggle("empty", text === "");
     if (text !== state.text) {
@@ -282,26 +283,30 @@ function render() {
         state.lines = editor.lines;
         state.sheet = evaluateSheetSafely(text, { cache: state.cache, rows: state.lines });
         state.cache = state.sheet.cache;
-        column.update(state.lines);
+        column.settle(state.lines);
         editor.settleSizes();
         keepSheet(text);
-    } else {
-        column.redraw();
     }
     drawSummary(state.sheet);
+    if (follow) followCaret();
+    else column.redraw();
 }
 
 // Keeps the caret's line in view: the text area itself never scrolls, the page around it does. Where
-// the line lies comes from the column's own figures, so nothing waits for the page's layout.
+// the line lies comes from the column's own figures and the editor's own lines, so nothing reads
+// the page's layout before every change is written; the scroll, written last, is the one read.
 function followCaret() {
-    const index = editor.caretLine();
-    if (column.count() === 0) return;
-    const { top, height, view } = column.place(index);
-    let target = view.top;
-    if (top - height < view.top) target = Math.max(0, top - height);
-    else if (top + 2 * height > view.top + view.height) target = top + 2 * height - view.height;
-    if (target === view.top) return;
+    if (column.count() === 0) {
+        column.redraw();
+        return;
+    }
+    const { top, height, view } = column.place(editor.caretLine());
+    const from = view.top;
+    let target = from;
+    if (top - height < from) target = Math.max(0, top - height);
+    else if (top + 2 * height > from + view.height) target = top + 2 * height - view.height;
     column.scrolled(target);
+    if (target === from) return;
     scroller.scrollTop = target;
     // The page keeps the scroll within the sheet.
     if (scroller.scrollTop !== target) column.scrolled(scroller.scrollTop);
@@ -342,8 +347,7 @@ function flushSheet() {
 
 function changed() {
     state.notice = "";
-    render();
-    followCaret();
+    render(true);
 }
 
 // Replaces the whole sheet as an edit, so that Undo brings the old sheet back.

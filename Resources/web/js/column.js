@@ -248,12 +248,16 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
     return {
         // The sheet's lines changed (or their answers): heights, places and the rows in view.
         update(next) {
+            this.settle(next);
+            drawWindow();
+        },
+        // The same without drawing the rows, for a caller that moves the view first.
+        settle(next) {
             // Not yet laid out (a page not shown has no sizes): try again.
             if (pitch === 0 && readMetrics()) forgetHeights();
             setLines(next);
             settleHeights();
             settleTops();
-            drawWindow();
         },
         // Answers changed without the text (places, a copy's flash): the rows in view again.
         redraw: drawWindow,

@@ -145,6 +145,15 @@ export class Decimal {
     }
 
     cmp(other) {
+        if (this.e === other.e) return this.c === other.c ? 0 : this.c < other.c ? -1 : 1;
+        // Small coefficients compare on doubles, when the shifted one is still a whole double.
+        if (this.c < SAFE && this.c > -SAFE && other.c < SAFE && other.c > -SAFE && Math.abs(this.e - other.e) < POWERS.length) {
+            let a = Number(this.c);
+            let b = Number(other.c);
+            if (this.e > other.e) a *= POWERS[this.e - other.e];
+            else b *= POWERS[other.e - this.e];
+            if (Math.abs(a) <= Number.MAX_SAFE_INTEGER && Math.abs(b) <= Number.MAX_SAFE_INTEGER) return a === b ? 0 : a < b ? -1 : 1;
+        }
         const e = Math.min(this.e, other.e);
         const a = this.c * pow10(this.e - e);
         const b = other.c * pow10(other.e - e);
@@ -270,6 +279,93 @@ export class Decimal {
         if (grouping) whole = whole.replace(/\B(?=(\d{3})+(?!\d))/g, ",");
         text = fraction ? whole + "." + fraction : whole;
         return rounded.isNegative() ? "-" + text : text;
+    }
+}
+
+// A running sum of decimals that is what adding them one after the other with `add` gives, without
+// a decimal made for each partial sum: the sum is kept whole, as a coefficient at the smallest
+// exponent so far. That holds while no partial sum can be rounded or out of range, in any order:
+// while the magnitudes added so far, at that exponent, fit in PRECISION digits. `push` takes a value
+// only while that stays so, and returns false (adding nothing) for the first one past it, from
+// which the caller goes on adding pair by pair. Prices, counts and amounts of money never get there;
+// thirds and amounts of very different sizes do. While the magnitudes fit in a double's whole
+// numbers (fewer than 16 digits) the sum is kept in one, which needs no BigInt made per value.
+const EXACT_LIMIT = pow10(PRECISION);
+const MAX_WHOLE = Number.MAX_SAFE_INTEGER;
+
+function inRange(e) {
+    // A partial sum has at most PRECISION digits at exponent e: its own exponent is at least e,
+    // and at most e + PRECISION - 1 once normalised.
+    return e >= MIN_ADJUSTED && e + PRECISION - 1 <= MAX_ADJUSTED;
+}
+
+export class ExactSum {
+    constructor(first) {
+        this.e = first.e;
+        if (first.c < SAFE && first.c > -SAFE) {
+            this.n = Number(first.c); // the sum's coefficient, while it is a whole double
+            this.m = Math.abs(this.n); // the magnitudes added, likewise
+            this.big = null;
+        } else {
+            this.big = { c: first.c, magnitude: absBig(first.c) };
+        }
+    }
+
+    push(d) {
+        if (this.big === null) {
+            if (d.c < SAFE && d.c > -SAFE) {
+                let n = this.n;
+                let m = this.m;
+                let e = this.e;
+                let x = Number(d.c);
+                let fits = true;
+                if (d.e < e) {
+                    fits = e - d.e < POWERS.length;
+                    if (fits) {
+                        n *= POWERS[e - d.e];
+                        m *= POWERS[e - d.e];
+                        e = d.e;
+                    }
+                } else if (d.e > e) {
+                    fits = d.e - e < POWERS.length;
+                    if (fits) x *= POWERS[d.e - e];
+                }
+                if (fits) {
+                    // Each product and sum here is exact when the total of magnitudes is: a
+                    // result past the whole doubles comes out at 2^53 or more and fails the test.
+                    m += Math.abs(x);
+                    if (m <= MAX_WHOLE) {
+                        if (!inRange(e)) return false;
+                        this.n = n + x;
+                        this.m = m;
+                        this.e = e;
+                        return true;
+                    }
+                }
+            }
+            this.big = { c: BigInt(this.n), magnitude: BigInt(this.m) };
+        }
+        let { c, magnitude } = this.big;
+        let e = this.e;
+        let dc = d.c;
+        if (d.e < e) {
+            const scale = pow10(e - d.e);
+            c *= scale;
+            magnitude *= scale;
+            e = d.e;
+        } else if (d.e > e) {
+            if (d.e - e > PRECISION) return false;
+            dc *= pow10(d.e - e);
+        }
+        magnitude += absBig(dc);
+        if (magnitude >= EXACT_LIMIT || !inRange(e)) return false;
+        this.big = { c: c + dc, magnitude };
+        this.e = e;
+        return true;
+    }
+
+    get value() {
+        return new Decimal(this.big ? this.big.c : BigInt(this.n), this.e);
     }
 }
 

@@ -31,6 +31,10 @@ export function createEditor(root, { onChange }) {
     const undone = [];
     let merging = false; // the next typed edit may join the last undo step
     let known = { start: 0, end: 0 }; // the selection, kept while the editor is not focused
+    // The caret's line when the editor knows it without asking the page (which would lay the page
+    // out before its changes are all made): after the editor placed the caret, or after typing in
+    // one line; -1 once the caret moved otherwise.
+    let caret = 0;
 
     els = [makeLine("")];
     root.replaceChildren(makeChunk(els));
@@ -221,6 +225,8 @@ export function createEditor(root, { onChange }) {
             first = Math.min(first, k);
             last = Math.max(last, k);
         }
+        // Typing changes the line the caret is in.
+        caret = first === last ? first : -1;
         observer.takeRecords();
         const before = lines.slice(first, last + 1).join("\n");
         // A new array: whoever holds the old one (the page's last evaluation) keeps what it saw.
@@ -239,6 +245,7 @@ export function createEditor(root, { onChange }) {
     // the selection goes back where it was in the text.
     function resyncAll() {
         observer.takeRecords();
+        caret = -1;
         const sel = document.getSelection();
         const points = sel && sel.rangeCount && root.contains(sel.anchorNode) ?
             [{ node: sel.anchorNode, offset: sel.anchorOffset, pos: null }, { node: sel.focusNode, offset: sel.focusOffset, pos: null }] :
@@ -497,6 +504,7 @@ export function createEditor(root, { onChange }) {
         start = Math.max(0, Math.min(start, length));
         end = Math.max(0, Math.min(end, length));
         known = { start: Math.min(start, end), end: Math.max(start, end) };
+        caret = locate(end).line;
         const sel = document.getSelection();
         if (!sel) return;
         const [an, ao] = point(start);
@@ -516,6 +524,7 @@ export function createEditor(root, { onChange }) {
 
     // The line the caret (the selection's moving end) is on.
     function caretLine() {
+        if (caret >= 0 && caret < lines.length) return caret;
         const sel = document.getSelection();
         if (sel && sel.rangeCount && root.contains(sel.focusNode)) {
             const el = lineOf(sel.focusNode);
@@ -600,6 +609,7 @@ export function createEditor(root, { onChange }) {
         onChange();
     });
     document.addEventListener("selectionchange", () => {
+        caret = -1;
         if (document.activeElement === root) {
             const before = known;
             selection();

@@ -946,6 +946,27 @@ function lineResult(a, ctx) {
     return result;
 }
 
+// Lines' analyses, by what they depend on besides the text (the context: the names above the
+// line, a dash bullet) and then by the text. The page hands over the same string for a line that did
+// not change, and a string keeps its hash: looking it up costs far less than a key joined anew.
+class Analyses {
+    constructor() {
+        this.byContext = new Map(); // context -> (text -> analysis)
+        this.size = 0;
+    }
+
+    get(context, raw) {
+        return this.byContext.get(context)?.get(raw);
+    }
+
+    set(context, raw, analysis) {
+        let texts = this.byContext.get(context);
+        if (!texts) this.byContext.set(context, (texts = new Map()));
+        if (!texts.has(raw)) this.size += 1;
+        texts.set(raw, analysis);
+    }
+}
+
 // Tokens whose value comes from above the line or from the day it is worked out on.
 const REFERRING = new Set(["name", "prev", "sum", "avg", "today", "ago"]);
 
@@ -976,11 +997,11 @@ export function evaluateSheet(text, options = {}) {
     const before = options.cache ?? null;
     // The analyses are keyed by everything they depend on, so old ones never mislead; they are
     // pruned when edits have left too many behind.
-    let analyses = before?.analyses ?? new Map();
+    let analyses = before?.analyses ?? new Analyses();
     let oldAnalyses = analyses;
     let from = 0; // the first line worked out afresh
     if (analyses.size > 2 * rows.length + 256) {
-        analyses = new Map();
+        analyses = new Analyses();
     } else if (before && before.today === today) {
         const most = Math.min(rows.length, before.rows.length);
         while (from < most && rows[from] === before.rows[from] && dashes[from] === before.dashes[from]) from += 1;
@@ -991,6 +1012,9 @@ export function evaluateSheet(text, options = {}) {
     const names = new Map(); // lower-case name -> index of its line
     names.sorted = [];
     let namesKey = "";
+    // What a line's analysis depends on besides its text: the names above it, and whether it is a
+    // dash bullet. Made again only when a name is defined, so that each look-up reuses the string.
+    let contexts = ["", "-"];
     let section = 0; // index of the first line of the current section
     if (from > 0) {
         // The kept lines as they stood before the lines below them were worked out.
@@ -1012,6 +1036,7 @@ export function evaluateSheet(text, options = {}) {
         }
         names.sorted = [...names.keys()].sort((x, y) => y.length - x.length);
         namesKey = names.sorted.join("\u0001");
+        contexts = [namesKey, "-" + namesKey];
     }
 
     const openAbove = (upto) => {
@@ -1020,8 +1045,11 @@ export function evaluateSheet(text, options = {}) {
         return found;
     };
     const addUp = (indices) => {
+        if (indices.length === 0) return null;
         const amount = amountOf(indices.map((k) => lines[k].value));
-        return indices.reduce((acc, k) => (acc ? V.add(acc, amount(lines[k].value), false) : amount(lines[k].value)), null);
+        const sum = new V.Sum(amount(lines[indices[0]].value));
+        for (let i = 1; i < indices.length; i++) sum.add(amount(lines[indices[i]].value));
+        return sum.value;
     };
 
     // What a line's expression may ask of the sheet; one object for every line.
@@ -1074,11 +1102,11 @@ export function evaluateSheet(text, options = {}) {
             section = index + 1;
             continue;
         }
-        const key = (dashes[index] ? "-" : "") + namesKey + "\u0000" + raw;
-        let a = analyses.get(key);
+        const context = contexts[dashes[index] ? 1 : 0];
+        let a = analyses.get(context, raw);
         if (!a) {
-            a = oldAnalyses?.get(key) ?? analyseSafely(raw, dashes[index], names);
-            analyses.set(key, a);
+            a = oldAnalyses?.get(context, raw) ?? analyseSafely(raw, dashes[index], names);
+            analyses.set(context, raw, a);
         }
         if (a.comment) {
             entry.kind = "comment";
@@ -1094,6 +1122,7 @@ export function evaluateSheet(text, options = {}) {
             names.set(a.defines, index);
             names.sorted = [...names.keys()].sort((x, y) => y.length - x.length);
             namesKey = names.sorted.join("\u0001");
+            contexts = [namesKey, "-" + namesKey];
             entry.name = a.defines;
         }
         // A line that refers to nothing above it keeps its answer between evaluations.
@@ -1207,7 +1236,7 @@ function summarise(lines) {
     const open = lines.filter((l) => l.open);
     const amount = amountOf(open.map((l) => l.value));
     const currencies = [...new Set(open.filter((l) => amount(l.value).t === "money").map((l) => amount(l.value).cur.code))];
-    const sums = new Map(); // group -> value
+    const sums = new Map(); // group -> its sum (V.Sum)
     const joins = (l) => {
         const g = groupOf(amount(l.value));
         if (currencies.length === 0) return sums.size === 0 || sums.has(g) ? g : null;
@@ -1222,14 +1251,16 @@ function summarise(lines) {
             continue;
         }
         try {
-            sums.set(g, sums.has(g) ? V.add(sums.get(g), amount(l.value), false) : amount(l.value));
+            const sum = sums.get(g);
+            if (sum) sum.add(amount(l.value));
+            else sums.set(g, new V.Sum(amount(l.value)));
             l.group = g;
         } catch (e) {
             if (!(e instanceof CalcError)) throw e;
             l.notAdded = "otherKind";
         }
     }
-    let answer = [...sums.values()];
+    let answer = [...sums.values()].map((sum) => sum.value);
     if (answer.length === 0) {
         const last = [...lines].reverse().find((l) => l.kind === "value");
         if (last) answer = [last.value];
@@ -1246,14 +1277,14 @@ function summarise(lines) {
             if (l.group !== undefined ? l.group !== group : !joinsClosed(l, group, currencies, amount)) continue;
             let v;
             try {
-                // In the unit of the first item: nothing of it plus this one (a plain number is
-                // already that).
-                v = total && !(total.t === "num" && amount(l.value).t === "num") ? V.add({ ...total, d: ZERO }, amount(l.value), false) : amount(l.value);
+                // In the unit of the first item: nothing of it plus this one.
+                v = total ? total.like(amount(l.value)) : amount(l.value);
             } catch (e) {
                 if (!(e instanceof CalcError)) throw e;
                 continue;
             }
-            total = total ? V.add(total, v, false) : v;
+            if (total) total.add(v);
+            else total = new V.Sum(v);
             if (!min || v.d.cmp(min.d) < 0) min = v;
             if (!max || v.d.cmp(max.d) > 0) max = v;
             count += 1;
@@ -1272,7 +1303,7 @@ function summarise(lines) {
         lines,
         answer,
         count,
-        average: count ? { ...total, d: total.d.div(Decimal.fromInt(count)) } : null,
+        average: count ? { ...total.value, d: total.value.d.div(Decimal.fromInt(count)) } : null,
         min,
         max,
         firstProblem,

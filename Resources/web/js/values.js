@@ -15,7 +15,7 @@
 // several amounts side by side ("5 h 21 min"), and is then shown that way.
 // Whatever has no sound answer throws a CalcError whose code the page turns into a short reason.
 
-import { CalcError, Decimal, HUNDRED, ONE, ZERO } from "./decimal.js";
+import { CalcError, Decimal, ExactSum, HUNDRED, ONE, ZERO } from "./decimal.js";
 import { convertUnit, unitById } from "./units.js";
 import { addMonths, FIRST_DAY, LAST_DAY } from "./dates.js";
 
@@ -203,6 +203,64 @@ export function add(a, b, minus) {
     if (a.t === "money" && b.t === "money") throw fault("currencies", a.cur.code, b.cur.code);
     if ((a.t === "unit" && b.t === "num") || (a.t === "num" && b.t === "unit")) throw fault("unitMissing");
     throw fault("mix", label(a), label(b));
+}
+
+// What `add(a, b)` takes its kind and fields from, when both are amounts it adds without converting
+// or rounding anything but the decimal: numbers, money of one currency (a number joins it) and one
+// unit. Null for any other pair.
+function plainSumShape(a, b) {
+    if (a.t === "num") return b.t === "num" ? a : b.t === "money" ? b : null;
+    if (a.t === "money") return b.t === "num" || (b.t === "money" && b.cur.code === a.cur.code) ? a : null;
+    if (a.t === "unit") return b.t === "unit" && b.unit === a.unit ? a : null;
+    return null;
+}
+
+// Values added up in order: `value` is what `add(add(add(v1, v2), v3), …)` gives, and `add` throws
+// where that would (the sum then stays as it was). A sheet's sums add thousands of lines on every
+// keystroke, so a run of numbers, money or one unit is added as a whole number (ExactSum) and made
+// a value once; past the point where that could round differently, the rest is added pair by pair.
+export class Sum {
+    constructor(first) {
+        this.first = first;
+        this.count = 1;
+        this.shape = first; // what the sum's fields other than d come from
+        this.exact = plainSumShape(first, first) ? new ExactSum(first.d) : null;
+        this.paired = this.exact ? null : first; // the sum so far, once added pair by pair
+        this.made = first;
+    }
+
+    add(v) {
+        if (this.exact) {
+            const shape = plainSumShape(this.shape, v);
+            if (shape && this.exact.push(v.d)) {
+                this.shape = shape;
+                this.count += 1;
+                this.made = null;
+                return;
+            }
+            this.paired = this.value;
+            this.exact = null;
+        }
+        this.paired = add(this.paired, v, false);
+        this.made = null;
+    }
+
+    get value() {
+        if (this.made) return this.made;
+        if (!this.exact) this.made = this.paired;
+        else if (this.count === 1) this.made = this.first;
+        else this.made = this.shape.t === "num" ? num(this.exact.value) : withD(this.shape, this.exact.value);
+        return this.made;
+    }
+
+    // `add({ ...sum, d: 0 }, v)`: v in the sum's unit, as the next item to join it.
+    like(v) {
+        if (this.exact) {
+            const shape = plainSumShape(this.shape, v);
+            if (shape) return shape.t === "num" ? v : withD(shape, v.d);
+        }
+        return add({ ...this.value, d: ZERO }, v, false);
+    }
 }
 
 function rateLabel(v) {

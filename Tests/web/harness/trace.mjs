@@ -4,11 +4,13 @@
 // that took the most of it. A tool for the page's developer, not a test.
 //
 //   node Tests/web/harness/trace.mjs [only=paste|keystroke|typing] [sizes=2000,10000] [root=/other/Resources/web]
-//        [profile=1]   (with a script profile; it slows the page down)
+//        [rounds=3] [profile=1]   (with a script profile; it slows the page down)
 //
 // Besides the page's own wall times it gives the main thread's CPU time from each measured step's
 // start until its frame was drawn (the tasks run in that time), which a loaded machine disturbs
-// far less than wall time.
+// far less than wall time. With root=, this copy of the page and the other one are measured in
+// turn, `rounds` times each in a fresh browser, and each step's figure is the median over all the
+// rounds of that copy, so that a change of the machine's load falls on both alike.
 
 import { spawn } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
@@ -23,138 +25,176 @@ if (!browser) {
     process.exit(1);
 }
 
-let report;
-const got = new Promise((resolve) => {
-    report = resolve;
-});
-const server = await startServer(0, { report, ...(args.root ? { root: path.resolve(args.root) } : {}) });
-const profile = await mkdtemp(path.join(tmpdir(), "pendra-trace-"));
-const child = spawn(browser, ["--headless", "--no-sandbox", "--disable-gpu", "--window-size=1000,800", `--user-data-dir=${profile}`,
-    "--remote-debugging-pipe", "about:blank"], { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
-const toBrowser = child.stdio[3];
-const fromBrowser = child.stdio[4];
+// One run: a fresh browser on the page served from `root`. Returns the page's own figures, the CPU
+// times of each measured step, the main thread's time by event, its longest layouts and the
+// script profile, if asked for.
+async function run(root) {
+    let report;
+    const got = new Promise((resolve) => {
+        report = resolve;
+    });
+    const server = await startServer(0, { report, ...(root ? { root } : {}) });
+    const profile = await mkdtemp(path.join(tmpdir(), "pendra-trace-"));
+    const child = spawn(browser, ["--headless", "--no-sandbox", "--disable-gpu", "--window-size=1000,800", `--user-data-dir=${profile}`,
+        "--remote-debugging-pipe", "about:blank"], { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
+    const toBrowser = child.stdio[3];
+    const fromBrowser = child.stdio[4];
 
-let nextId = 1;
-const pending = new Map();
-const listeners = [];
-let buffer = "";
-fromBrowser.on("data", (chunk) => {
-    buffer += chunk.toString("utf8");
-    for (let end = buffer.indexOf("\0"); end >= 0; end = buffer.indexOf("\0")) {
-        const message = JSON.parse(buffer.slice(0, end));
-        buffer = buffer.slice(end + 1);
-        if (message.id && pending.has(message.id)) {
-            const { resolve, reject } = pending.get(message.id);
-            pending.delete(message.id);
-            if (message.error) reject(new Error(JSON.stringify(message.error)));
-            else resolve(message.result);
-        } else {
-            for (const listen of listeners) listen(message);
+    let nextId = 1;
+    const pending = new Map();
+    const listeners = [];
+    let buffer = "";
+    fromBrowser.on("data", (chunk) => {
+        buffer += chunk.toString("utf8");
+        for (let end = buffer.indexOf("\0"); end >= 0; end = buffer.indexOf("\0")) {
+            const message = JSON.parse(buffer.slice(0, end));
+            buffer = buffer.slice(end + 1);
+            if (message.id && pending.has(message.id)) {
+                const { resolve, reject } = pending.get(message.id);
+                pending.delete(message.id);
+                if (message.error) reject(new Error(JSON.stringify(message.error)));
+                else resolve(message.result);
+            } else {
+                for (const listen of listeners) listen(message);
+            }
         }
+    });
+    function send(method, params = {}, sessionId) {
+        const id = nextId++;
+        toBrowser.write(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }) + "\0");
+        return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
     }
-});
-function send(method, params = {}, sessionId) {
-    const id = nextId++;
-    toBrowser.write(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }) + "\0");
-    return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
+
+    const events = [];
+    let traced;
+    const traceDone = new Promise((resolve) => {
+        traced = resolve;
+    });
+    listeners.push((m) => {
+        if (m.method === "Tracing.dataCollected") events.push(...m.params.value);
+        if (m.method === "Tracing.tracingComplete") traced();
+    });
+
+    let timer;
+    try {
+        const { targetId } = await send("Target.createTarget", { url: "about:blank" });
+        const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
+        await send("Profiler.enable", {}, sessionId);
+        await send("Profiler.setSamplingInterval", { interval: 100 }, sessionId);
+        await send("Tracing.start", {
+            categories: "devtools.timeline,disabled-by-default-devtools.timeline,blink.user_timing,v8.execute",
+            transferMode: "ReportEvents",
+        }, sessionId);
+        if (args.profile === "1") await send("Profiler.start", {}, sessionId);
+        const only = args.only ? `&only=${args.only}` : "";
+        const url = `http://127.0.0.1:${server.address().port}/?bench=1&sizes=${args.sizes ?? "2000,10000"}${only}`;
+        await send("Page.navigate", { url }, sessionId);
+        const timeout = new Promise((_, reject) => {
+            timer = setTimeout(() => reject(new Error("no report")), 150_000);
+        });
+        const figures = await Promise.race([got, timeout]);
+        const cpu = args.profile === "1" ? (await send("Profiler.stop", {}, sessionId)).profile : null;
+        await send("Tracing.end", {}, sessionId);
+        await traceDone;
+
+        // The renderer's main thread: the thread that ran the page's scripts.
+        const main = events.find((e) => e.name === "FunctionCall" || e.name === "EvaluateScript");
+        const mine = events.filter((e) => main && e.pid === main.pid && e.tid === main.tid && e.ph === "X");
+        // CPU time of the tasks between each "<step> start" and "<step> end" mark.
+        const marks = events.filter((e) => /^(paste \d+|keystroke|typing) (start|end)$/.test(e.name)).sort((a, b) => a.ts - b.ts);
+        const tasks = mine.filter((e) => e.name === "RunTask" || e.name === "ThreadControllerImpl::RunTask");
+        const cpuTimes = new Map();
+        for (let k = 0; k < marks.length; k++) {
+            const m = /^(.*) start$/.exec(marks[k].name);
+            const end = m && marks.slice(k + 1).find((e) => e.name === `${m[1]} end`);
+            if (!end) continue;
+            let ms = 0;
+            for (const t of tasks) if (t.ts + t.dur > marks[k].ts && t.ts < end.ts) ms += (t.tdur ?? t.dur) / 1000;
+            if (!cpuTimes.has(m[1])) cpuTimes.set(m[1], []);
+            cpuTimes.get(m[1]).push(ms);
+        }
+        const byName = new Map();
+        for (const e of mine) byName.set(e.name, (byName.get(e.name) ?? 0) + (e.dur ?? 0) / 1000);
+        const layouts = mine.filter((e) => e.name === "Layout").sort((a, b) => b.dur - a.dur).slice(0, 8);
+        return { figures, cpuTimes, byName, layouts, cpu };
+    } finally {
+        clearTimeout(timer);
+        child.kill();
+        server.closeAllConnections();
+        server.close();
+        await rm(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    }
 }
 
-const events = [];
-let traced;
-const traceDone = new Promise((resolve) => {
-    traced = resolve;
-});
-listeners.push((m) => {
-    if (m.method === "Tracing.dataCollected") events.push(...m.params.value);
-    if (m.method === "Tracing.tracingComplete") traced();
-});
+const med = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-try {
-    const { targetId } = await send("Target.createTarget", { url: "about:blank" });
-    const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
-    await send("Profiler.enable", {}, sessionId);
-    await send("Profiler.setSamplingInterval", { interval: 100 }, sessionId);
-    await send("Tracing.start", {
-        categories: "devtools.timeline,disabled-by-default-devtools.timeline,blink.user_timing,v8.execute",
-        transferMode: "ReportEvents",
-    }, sessionId);
-    if (args.profile === "1") await send("Profiler.start", {}, sessionId);
-    const only = args.only ? `&only=${args.only}` : "";
-    const url = `http://127.0.0.1:${server.address().port}/?bench=1&sizes=${args.sizes ?? "2000,10000"}${only}`;
-    await send("Page.navigate", { url }, sessionId);
-    const figures = await Promise.race([got, new Promise((_, reject) => setTimeout(() => reject(new Error("no report")), 150_000))]);
-    const cpu = args.profile === "1" ? (await send("Profiler.stop", {}, sessionId)).profile : null;
-    await send("Tracing.end", {}, sessionId);
-    await traceDone;
-
-    for (const [name, f] of Object.entries(figures)) {
-        if (f && typeof f === "object" && "ms" in f) console.log(`${name}: ${f.ms.toFixed(1)} ms drawn, ${f.script.toFixed(1)} ms script (${f.all.map((x) => x.toFixed(0)).join(" ")})`);
-    }
-    if (figures.error) console.log(figures.error);
-
-    // The renderer's main thread: the thread that ran the page's scripts.
-    const main = events.find((e) => e.name === "FunctionCall" || e.name === "EvaluateScript");
-    const mine = events.filter((e) => main && e.pid === main.pid && e.tid === main.tid && e.ph === "X");
-    // CPU time of the tasks between each "<step> start" and "<step> end" mark.
-    const marks = events.filter((e) => /^(paste \d+|keystroke|typing) (start|end)$/.test(e.name)).sort((a, b) => a.ts - b.ts);
-    const tasks = mine.filter((e) => e.name === "RunTask" || e.name === "ThreadControllerImpl::RunTask");
-    const cpuTimes = new Map();
-    for (let k = 0; k < marks.length; k++) {
-        const m = /^(.*) start$/.exec(marks[k].name);
-        const end = m && marks.slice(k + 1).find((e) => e.name === `${m[1]} end`);
-        if (!end) continue;
-        let ms = 0;
-        for (const t of tasks) if (t.ts + t.dur > marks[k].ts && t.ts < end.ts) ms += (t.tdur ?? t.dur) / 1000;
-        if (!cpuTimes.has(m[1])) cpuTimes.set(m[1], []);
-        cpuTimes.get(m[1]).push(ms);
-    }
-    const med = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-    for (const [name, xs] of cpuTimes) console.log(`${name}: main thread CPU until drawn ${med(xs).toFixed(1)} ms (${xs.map((x) => x.toFixed(0)).join(" ")})`);
-    const byName = new Map();
-    for (const e of mine) byName.set(e.name, (byName.get(e.name) ?? 0) + (e.dur ?? 0) / 1000);
+function printDetails({ byName, layouts, cpu }) {
     console.log("\nmain thread, total ms by event (nested events counted in each):");
     for (const [name, ms] of [...byName].sort((a, b) => b[1] - a[1]).slice(0, 18)) console.log(`  ${ms.toFixed(1).padStart(9)}  ${name}`);
-    const layouts = mine.filter((e) => e.name === "Layout").sort((a, b) => b.dur - a.dur).slice(0, 8);
     console.log("\nlongest layouts (ms, objects laid out):");
     for (const e of layouts) {
         const d = e.args?.beginData ?? {};
         console.log(`  ${(e.dur / 1000).toFixed(1).padStart(7)}  dirty ${d.dirtyObjects ?? "?"} of ${d.totalObjects ?? "?"}  ${d.stackTrace?.[0]?.functionName ?? ""}`);
     }
-
-    if (cpu) {
-        // Self time per function from the script profile.
-        const self = new Map();
-        const nodes = new Map(cpu.nodes.map((n) => [n.id, n]));
-        const dt = new Map();
-        cpu.samples.forEach((id, k) => dt.set(id, (dt.get(id) ?? 0) + (cpu.timeDeltas[k + 1] ?? 0) / 1000));
-        for (const [id, ms] of dt) {
-            const n = nodes.get(id).callFrame;
-            const key = `${n.functionName || "(anonymous)"} ${path.basename(n.url)}:${n.lineNumber + 1}`;
-            self.set(key, (self.get(key) ?? 0) + ms);
-        }
-        console.log("\nscript profile, self ms:");
-        for (const [name, ms] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${ms.toFixed(1).padStart(9)}  ${name}`);
-        // Total time per function: its own and that of everything it called.
-        const parent = new Map();
-        for (const n of cpu.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
-        const total = new Map();
-        for (const [id, ms] of dt) {
-            const seen = new Set();
-            for (let n = id; n !== undefined; n = parent.get(n)) {
-                const f = nodes.get(n).callFrame;
-                if (!f.url) continue;
-                const key = `${f.functionName || "(anonymous)"} ${path.basename(f.url)}:${f.lineNumber + 1}`;
-                if (seen.has(key)) continue;
-                seen.add(key);
-                total.set(key, (total.get(key) ?? 0) + ms);
-            }
-        }
-        console.log("\nscript profile, total ms (with what each called):");
-        for (const [name, ms] of [...total].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${ms.toFixed(1).padStart(9)}  ${name}`);
+    if (!cpu) return;
+    // Self time per function from the script profile.
+    const self = new Map();
+    const nodes = new Map(cpu.nodes.map((n) => [n.id, n]));
+    const dt = new Map();
+    cpu.samples.forEach((id, k) => dt.set(id, (dt.get(id) ?? 0) + (cpu.timeDeltas[k + 1] ?? 0) / 1000));
+    for (const [id, ms] of dt) {
+        const n = nodes.get(id).callFrame;
+        const key = `${n.functionName || "(anonymous)"} ${path.basename(n.url)}:${n.lineNumber + 1}`;
+        self.set(key, (self.get(key) ?? 0) + ms);
     }
-} finally {
-    child.kill();
-    server.closeAllConnections();
-    server.close();
-    await rm(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    console.log("\nscript profile, self ms:");
+    for (const [name, ms] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${ms.toFixed(1).padStart(9)}  ${name}`);
+    // Total time per function: its own and that of everything it called.
+    const parent = new Map();
+    for (const n of cpu.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
+    const total = new Map();
+    for (const [id, ms] of dt) {
+        const seen = new Set();
+        for (let n = id; n !== undefined; n = parent.get(n)) {
+            const f = nodes.get(n).callFrame;
+            if (!f.url) continue;
+            const key = `${f.functionName || "(anonymous)"} ${path.basename(f.url)}:${f.lineNumber + 1}`;
+            if (seen.has(key)) continue;
+            seen.add(key);
+            total.set(key, (total.get(key) ?? 0) + ms);
+        }
+    }
+    console.log("\nscript profile, total ms (with what each called):");
+    for (const [name, ms] of [...total].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${ms.toFixed(1).padStart(9)}  ${name}`);
+}
+
+// This copy of the page, and with root= the other one, in turn.
+const copies = [["this page", null]];
+if (args.root) copies.push([`root=${args.root}`, path.resolve(args.root)]);
+const rounds = Number(args.rounds ?? (args.root ? 3 : 1));
+const results = new Map(copies.map(([name]) => [name, []]));
+for (let round = 0; round < rounds; round++) {
+    for (const [name, root] of round % 2 ? [...copies].reverse() : copies) results.get(name).push(await run(root));
+}
+
+for (const [name, runs] of results) {
+    if (copies.length > 1) console.log(`\n==== ${name}`);
+    for (const r of runs) {
+        for (const [step, f] of Object.entries(r.figures)) {
+            if (f && typeof f === "object" && "ms" in f) console.log(`${step}: ${f.ms.toFixed(1)} ms drawn, ${f.script.toFixed(1)} ms script (${f.all.map((x) => x.toFixed(0)).join(" ")})`);
+        }
+        if (r.figures.error) console.log(r.figures.error);
+    }
+    const pooled = new Map();
+    for (const r of runs) {
+        for (const [step, xs] of r.cpuTimes) {
+            if (!pooled.has(step)) pooled.set(step, []);
+            pooled.get(step).push(...xs);
+            if (runs.length > 1) console.log(`${step}: main thread CPU until drawn ${med(xs).toFixed(1)} ms in this round (${xs.map((x) => x.toFixed(0)).join(" ")})`);
+        }
+    }
+    for (const [step, xs] of pooled) {
+        console.log(`${step}: main thread CPU until drawn ${med(xs).toFixed(1)} ms${runs.length > 1 ? `, median of ${runs.length} rounds' ${xs.length} steps` : ` (${xs.map((x) => x.toFixed(0)).join(" ")})`}`);
+    }
+    printDetails(runs.at(-1));
 }
