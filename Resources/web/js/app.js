@@ -28,6 +28,7 @@ const editor = createEditor(input, {
         state.notice = "";
         render(true);
     },
+    onMove: () => followCaret(),
 });
 
 const DEFAULT_PLACES = 2;
@@ -164,27 +165,40 @@ function sheetAnswerText(sheet) {
     return sheet.answer.map(fmt).join(" · ");
 }
 
+// Writes an element's text only when it changes: a keystroke changes few of the bar's figures,
+// and every element written is laid out again.
+function setText(el, text) {
+    if (el.textContent !== text) el.textContent = text;
+}
+
 function drawSummary(sheet) {
     const result = $("result");
-    const text = sheetAnswerText(sheet);
+    const parts = sheet.answer.map(fmt);
+    const text = parts.join(" · ");
     // Each subtotal stays whole on its line; the row of them wraps between subtotals, so none is cut.
-    result.replaceChildren();
-    sheet.answer.forEach((v, i) => {
-        if (i > 0) result.append(" · ");
-        const part = document.createElement("span");
-        part.textContent = fmt(v);
-        result.append(part);
-    });
-    $("answer").title = text ? `${text} · ${t("Copy the sheet's answer")} (Ctrl+Enter)` : t("Copy the sheet's answer");
-    $("answer-label").textContent = sheet.answer.length > 1 ? t("Subtotals") : sheet.count >= 2 ? t("Total") : t("Answer");
+    const spans = result.children;
+    if (spans.length === parts.length && result.childNodes.length === Math.max(0, 2 * parts.length - 1)) {
+        parts.forEach((part, i) => setText(spans[i], part));
+    } else {
+        result.replaceChildren();
+        parts.forEach((part, i) => {
+            if (i > 0) result.append(" · ");
+            const span = document.createElement("span");
+            span.textContent = part;
+            result.append(span);
+        });
+    }
+    const title = text ? `${text} · ${t("Copy the sheet's answer")} (Ctrl+Enter)` : t("Copy the sheet's answer");
+    if ($("answer").title !== title) $("answer").title = title;
+    setText($("answer-label"), sheet.answer.length > 1 ? t("Subtotals") : sheet.count >= 2 ? t("Total") : t("Answer"));
     const stats = $("stats");
     stats.hidden = sheet.count < 2;
     if (sheet.count >= 2) {
-        $("stat-count").textContent = String(sheet.count);
+        setText($("stat-count"), String(sheet.count));
         for (const [id, v] of [["stat-average", sheet.average], ["stat-min", sheet.min], ["stat-max", sheet.max]]) {
             const el = $(id);
-            el.textContent = fmt(v);
-            el.title = el.textContent;
+            setText(el, fmt(v));
+            if (el.title !== el.textContent) el.title = el.textContent;
         }
     }
     drawMessage();

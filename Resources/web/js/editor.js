@@ -20,7 +20,7 @@ const CHUNK = 64; // lines in a chunk as built; a chunk that grows past twice th
 const UNDO_LIMIT = 200; // steps kept
 const UNDO_CHARS = 4_000_000; // and no more text than this in them
 
-export function createEditor(root, { onChange }) {
+export function createEditor(root, { onChange, onMove = () => {} }) {
     let lines = [""];
     let els = []; // the line elements, in order
     let heights = [NaN]; // each line's height as the column worked it out
@@ -593,6 +593,27 @@ export function createEditor(root, { onChange }) {
     });
 
     root.addEventListener("input", pull);
+
+    // Ctrl+Home and Ctrl+End (with Shift, selecting) go to the sheet's ends here: the browser looks
+    // for them in its layout, and a chunk out of view has none, so from the top of a long sheet it
+    // would stop at the start of the last chunk, where the next keystroke would land. `onMove` asks
+    // the page to bring the caret into view, as the browser does after its own moves.
+    root.addEventListener("keydown", (e) => {
+        if (!(e.ctrlKey || e.metaKey) || e.altKey || (e.key !== "Home" && e.key !== "End")) return;
+        e.preventDefault();
+        pull();
+        const to = e.key === "Home" ? 0 : value().length;
+        let from = to;
+        if (e.shiftKey) {
+            // The selection's fixed end stays where it was.
+            const sel = document.getSelection();
+            const anchor = sel && sel.rangeCount && root.contains(sel.anchorNode) ? offsetOf(sel.anchorNode, sel.anchorOffset) : null;
+            from = anchor ?? (to === 0 ? known.end : known.start);
+        }
+        merging = false;
+        select(from, to);
+        onMove();
+    });
 
     root.addEventListener("copy", (e) => {
         const { start, end } = selection();

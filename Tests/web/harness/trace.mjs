@@ -12,11 +12,9 @@
 // turn, `rounds` times each in a fresh browser, and each step's figure is the median over all the
 // rounds of that copy, so that a change of the machine's load falls on both alike.
 
-import { spawn } from "node:child_process";
-import { mkdtemp, rm } from "node:fs/promises";
-import { tmpdir } from "node:os";
 import path from "node:path";
 import { startServer, findBrowser } from "./server.mjs";
+import { launch, openPage } from "./devtools.mjs";
 
 const args = Object.fromEntries(process.argv.slice(2).map((a) => a.split("=")));
 const browser = findBrowser();
@@ -34,51 +32,22 @@ async function run(root) {
         report = resolve;
     });
     const server = await startServer(0, { report, ...(root ? { root } : {}) });
-    const profile = await mkdtemp(path.join(tmpdir(), "pendra-trace-"));
-    const child = spawn(browser, ["--headless", "--no-sandbox", "--disable-gpu", "--window-size=1000,800", `--user-data-dir=${profile}`,
-        "--remote-debugging-pipe", "about:blank"], { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
-    const toBrowser = child.stdio[3];
-    const fromBrowser = child.stdio[4];
-
-    let nextId = 1;
-    const pending = new Map();
-    const listeners = [];
-    let buffer = "";
-    fromBrowser.on("data", (chunk) => {
-        buffer += chunk.toString("utf8");
-        for (let end = buffer.indexOf("\0"); end >= 0; end = buffer.indexOf("\0")) {
-            const message = JSON.parse(buffer.slice(0, end));
-            buffer = buffer.slice(end + 1);
-            if (message.id && pending.has(message.id)) {
-                const { resolve, reject } = pending.get(message.id);
-                pending.delete(message.id);
-                if (message.error) reject(new Error(JSON.stringify(message.error)));
-                else resolve(message.result);
-            } else {
-                for (const listen of listeners) listen(message);
-            }
-        }
-    });
-    function send(method, params = {}, sessionId) {
-        const id = nextId++;
-        toBrowser.write(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }) + "\0");
-        return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
-    }
+    const chromium = await launch();
+    const send = chromium.send;
 
     const events = [];
     let traced;
     const traceDone = new Promise((resolve) => {
         traced = resolve;
     });
-    listeners.push((m) => {
+    chromium.listen((m) => {
         if (m.method === "Tracing.dataCollected") events.push(...m.params.value);
         if (m.method === "Tracing.tracingComplete") traced();
     });
 
     let timer;
     try {
-        const { targetId } = await send("Target.createTarget", { url: "about:blank" });
-        const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
+        const sessionId = await openPage(chromium, "about:blank");
         await send("Profiler.enable", {}, sessionId);
         await send("Profiler.setSamplingInterval", { interval: 100 }, sessionId);
         await send("Tracing.start", {
@@ -119,10 +88,9 @@ async function run(root) {
         return { figures, cpuTimes, byName, layouts, cpu };
     } finally {
         clearTimeout(timer);
-        child.kill();
+        await chromium.close();
         server.closeAllConnections();
         server.close();
-        await rm(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     }
 }
 
