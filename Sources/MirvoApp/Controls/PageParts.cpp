@@ -39,6 +39,18 @@ void alignTrailing(QLabel* label, Qt::Alignment vertical) {
     align(label, false, vertical);
 }
 
+void setShown(QWidget* widget, bool shown) {
+    if (!shown) {
+        widget->hide();
+        return;
+    }
+    const QWidget* parent = widget->parentWidget();
+    if (!widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && parent && !parent->isVisible()) {
+        return;
+    }
+    widget->show();
+}
+
 QFrame* divider(double opacity, QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::NoFrame);

@@ -29,6 +29,11 @@ int firstLineAscent(const QLabel* label);
 /// their first baselines meet.
 void alignFirstBaselines(QLabel* a, QLabel* b);
 
+/// Shows or hides `widget` as a page's state asks. A widget nobody hid shows with its parent, so while
+/// the parent is not on screen it is left to do so: showing it sooner lays it out at once, at a size it
+/// does not have yet, and the page pays for that layout twice.
+void setShown(QWidget* widget, bool shown);
+
 /// A one-point line in the separator colour at `opacity`.
 QFrame* divider(double opacity, QWidget* parent);
 

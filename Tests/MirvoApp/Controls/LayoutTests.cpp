@@ -5,6 +5,7 @@
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/PageChrome.h"
+#include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/SwapButton.h"
 #include "MirvoApp/Controls/Symbols.h"
@@ -117,6 +118,39 @@ TEST(FlowLayoutWidget, PlacesWrapsAndMirrorsChildren) {
     host.setLayoutDirection(Qt::LeftToRight);
     ControlsTest::settle();
     EXPECT_EQ(blocks[2]->geometry(), QRect(110, 0, 100, 40));
+}
+
+TEST(SetShown, AWidgetShownBeforeItsPageShowsWithThePageAndAHiddenOneStaysHidden) {
+    QWidget page;
+    page.resize(300, 200);
+    auto* column = new QVBoxLayout(&page);
+    auto* shown = new Block(50, 20);
+    auto* hidden = new Block(50, 20);
+    column->addWidget(shown);
+    column->addWidget(hidden);
+    PageParts::setShown(shown, true);
+    PageParts::setShown(hidden, false);
+    // Left to the page: nothing was laid out before the page is.
+    EXPECT_FALSE(shown->testAttribute(Qt::WA_WState_ExplicitShowHide));
+    page.show();
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(hidden->isVisible());
+
+    // On a page on screen the change is at once, both ways, also for a child added since.
+    PageParts::setShown(hidden, true);
+    PageParts::setShown(shown, false);
+    EXPECT_TRUE(hidden->isVisible());
+    EXPECT_FALSE(shown->isVisible());
+    auto* added = new Block(50, 20);
+    column->addWidget(added);
+    PageParts::setShown(added, true);
+    EXPECT_TRUE(added->isVisible());
+
+    // A widget hidden on purpose while the page is away comes back when asked.
+    page.hide();
+    PageParts::setShown(shown, true);
+    page.show();
+    EXPECT_TRUE(shown->isVisible());
 }
 
 TEST(ColumnsRule, TheBlocksStandSideBySideFromTwiceTheMinimumPlus16) {

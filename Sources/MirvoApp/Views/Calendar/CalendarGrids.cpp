@@ -156,7 +156,7 @@ void WeekGrid::refresh() {
     }
     const WeekRow row = model_.weekRow();
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
-        tiles_[i]->setVisible(i < row.days.size());
+        PageParts::setShown(tiles_[i], i < row.days.size());
         if (i < row.days.size()) {
             tiles_[i]->setTile(model_.tile(row.days[i]));
         }
@@ -219,14 +219,14 @@ void MonthGrid::refresh() {
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         const bool shown = r < weeks.size();
         GridText* number = weekLabels_[r];
-        number->setVisible(shown);
+        PageParts::setShown(number, shown);
         if (shown) {
             number->setText(QString::number(weeks[r].isoWeek));
         }
         for (std::size_t i = 0; i < rows_[r].size(); ++i) {
             DayTile* tile = rows_[r][i];
             const bool has = shown && i < weeks[r].days.size();
-            tile->setVisible(has);
+            PageParts::setShown(tile, has);
             if (has) {
                 tile->setTile(model_.tile(weeks[r].days[i]));
             }
@@ -600,9 +600,9 @@ void YearView::refresh() {
     const std::vector<MonthSummary> summaries = model_.yearSummaries();
     for (std::size_t i = 0; i < summaryRows_.size(); ++i) {
         const bool shown = i < summaries.size();
-        summaryRows_[i]->setVisible(shown);
+        PageParts::setShown(summaryRows_[i], shown);
         // A divider after every row but the last.
-        dividers_[i]->setVisible(shown && i + 1 < summaries.size());
+        PageParts::setShown(dividers_[i], shown && i + 1 < summaries.size());
         if (shown) {
             summaryRows_[i]->setSummary(summaries[i]);
         }

@@ -110,6 +110,9 @@ CalendarView::CalendarView(AppModel& model, QWidget* parent, std::shared_ptr<Sch
         "Calc or any spreadsheet and you get cells. Arrow keys move a period, T jumps to today, and "
         "1\u20134 switch views.")));
     page->addStretch(1);
+    // A page is made to be shown at once: reading the store and the saved view now makes the first
+    // layout the one shown, instead of laying out a month without its events and then the real view.
+    model_->start();
     follow(model_);
 }
 
@@ -353,7 +356,6 @@ QWidget* CalendarView::viewOf(CalendarScope scope) {
 }
 
 QWidget* CalendarView::addView(QWidget* view) {
-    view->hide();
     viewsLayout_->addWidget(view);
     Zoom::refresh(view);
     return view;
@@ -385,7 +387,7 @@ void CalendarView::refresh() {
         yearView_->refresh();
         break;
     }
-    shown->show();
+    PageParts::setShown(shown, true);
     refreshMarked();
     refreshSelected();
 }
@@ -405,10 +407,10 @@ void CalendarView::refreshControls() {
 void CalendarView::refreshHeading() {
     title_->setText(model_->title());
     const auto hijri = model_->hijriHeading();
-    hijri_->setVisible(hijri.has_value());
+    PageParts::setShown(hijri_, hijri.has_value());
     hijri_->setText(hijri.value_or(QString()));
     const auto weekend = model_->weekendSummary();
-    weekend_->setVisible(weekend.has_value());
+    PageParts::setShown(weekend_, weekend.has_value());
     weekend_->setText(weekend.value_or(QString()));
     // The smaller texts sit on the title's baseline.
     const QFontMetrics titleMetrics(title_->font());
@@ -420,7 +422,7 @@ void CalendarView::refreshHeading() {
 
 void CalendarView::refreshMarked() {
     const bool any = model_->markedCount() > 0;
-    markedCard_->setVisible(any);
+    PageParts::setShown(markedCard_, any);
     if (!any) {
         return;
     }
@@ -430,7 +432,7 @@ void CalendarView::refreshMarked() {
     }
     saveEvent_->setEnabled(any);
     clearEvent_->setEnabled(any);
-    eventWarning_->setVisible(model_->eventSaveFailed());
+    PageParts::setShown(eventWarning_, model_->eventSaveFailed());
     const bool copied = model_->copied();
     copyMarked_->setSymbol(copied ? QStringLiteral("checkmark") : QStringLiteral("tablecells"));
     copyMarked_->setText(copied ? Loc::t("Copied") : tr("Copy month, marked"));
@@ -438,7 +440,7 @@ void CalendarView::refreshMarked() {
 
 void CalendarView::refreshSelected() {
     const bool shown = model_->scope() != CalendarScope::day;
-    selectedCard_->setVisible(shown);
+    PageParts::setShown(selectedCard_, shown);
     if (!shown) {
         return;
     }
@@ -447,6 +449,6 @@ void CalendarView::refreshSelected() {
     selectedCaption_->setText(model_->selectedCaption());
     selectedChip_->setChipText(date);
     const auto holiday = model_->selectedHoliday();
-    holidayRow_->setVisible(holiday.has_value());
+    PageParts::setShown(holidayRow_, holiday.has_value());
     holiday_->setText(holiday.value_or(QString()));
 }

@@ -392,5 +392,5 @@ void TimeView::showTab() {
         content()->addWidget(section_);
     }
     Zoom::refresh(section_);
-    section_->show();
+    PageParts::setShown(section_, true);
 }
