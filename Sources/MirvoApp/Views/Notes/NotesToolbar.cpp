@@ -89,7 +89,9 @@ NotesToolbar::NotesToolbar(NotesController& notes, const QColor& tint, QWidget* 
     NotesLook::colourButton(delete_, NotesLook::destructive());
     row->addWidget(delete_);
 
-    flash_ = new QWidget(row);
+    // The flash has a line of its own under the buttons, kept while no flash shows: in the row it
+    // wrapped onto a new line whenever the row was full, and pushed the page down while it showed.
+    flash_ = new QWidget(this);
     flash_->setObjectName(QStringLiteral("flash"));
     auto* flashRow = new QHBoxLayout(flash_);
     flashRow->setContentsMargins(0, 0, 0, 0);
@@ -112,7 +114,14 @@ NotesToolbar::NotesToolbar(NotesController& notes, const QColor& tint, QWidget* 
     flashRow->addWidget(mark, 0, Qt::AlignVCenter);
     flashRow->addWidget(flashText_, 0, Qt::AlignVCenter);
     flashRow->addWidget(flashUndo_, 0, Qt::AlignVCenter);
-    row->addWidget(flash_);
+    flashRow->addStretch(1);
+    for (QWidget* kept : {static_cast<QWidget*>(flash_), static_cast<QWidget*>(flashUndo_)}) {
+        QSizePolicy policy = kept->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        kept->setSizePolicy(policy);
+    }
+    Zoom::setSpacing(column, 6);
+    column->addWidget(flash_);
 
     connect(new_, &QPushButton::clicked, this, &NotesToolbar::newNoteClicked);
     connect(search_, &QLineEdit::textChanged, controller, &NotesController::setSearch);

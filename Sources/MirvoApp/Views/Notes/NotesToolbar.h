@@ -1,8 +1,9 @@
 #pragma once
 
 // The notes page's toolbar: New note, the search field, undo and redo, the pin, the copy menu, Delete,
-// and the flash message with its Undo after a move to the Trash. It shows the controller's state and
-// calls its commands; it wraps onto a second line when the page is narrow.
+// and under them the flash message with its Undo after a move to the Trash, on a line kept for it. It
+// shows the controller's state and calls its commands; its buttons wrap onto a second line when the page
+// is narrow.
 
 #include "MirvoApp/Controls/SymbolButton.h"
 

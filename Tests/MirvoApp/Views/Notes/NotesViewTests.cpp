@@ -202,6 +202,32 @@ TEST_F(NotesPage, TheToolbarFollowsTheOpenNoteAndDeleteOffersUndo) {
     EXPECT_FALSE(toolbar->flashView()->isVisible());
 }
 
+TEST_F(NotesPage, AFlashShowingAndGoingMovesNothingOnThePage) {
+    fillNotebook();
+    // A wide page, one whose toolbar row has no room left for a flash after its buttons, and one whose
+    // buttons take two lines.
+    for (const int width : {1200, 900, 640}) {
+        openAt({width, 800});
+        NotesToolbar* toolbar = view->toolbar();
+        click(toolbar->newButton());
+        const auto tops = [&] {
+            return std::pair{view->list()->mapTo(view.get(), QPoint(0, 0)).y(),
+                             view->column()->mapTo(view.get(), QPoint(0, 0)).y()};
+        };
+        const auto before = tops();
+        click(toolbar->deleteButton());
+        ASSERT_TRUE(toolbar->flashView()->isVisible()) << width;
+        EXPECT_EQ(tops(), before) << "Moved to Trash, at " << width;
+        click(toolbar->flashUndoButton());
+        EXPECT_EQ(tops(), before) << "Note restored, at " << width;
+        clock->advance(1.5);
+        settle();
+        EXPECT_FALSE(toolbar->flashView()->isVisible());
+        EXPECT_EQ(tops(), before) << "no flash, at " << width;
+        view.reset();
+    }
+}
+
 TEST_F(NotesPage, TheTrashShowsItsHeaderAndBannerAndAsksBeforeEmptying) {
     fillNotebook();
     open();
@@ -281,6 +307,14 @@ TEST_F(NotesPage, Pictures) {
     EXPECT_EQ(headings.size(), 5);
     EXPECT_EQ(headings.first(), Loc::t("Pinned").toUpper());
     PageTest::shoot(view.get(), 1180, QStringLiteral("notes-list"));
+
+    // The flash on the line kept for it, after a move to the Trash.
+    notes.select(order[1]);
+    settle();
+    click(view->toolbar()->deleteButton());
+    ASSERT_TRUE(view->toolbar()->flashView()->isVisible());
+    PageTest::shoot(view.get(), 1180, QStringLiteral("notes-flash"));
+    click(view->toolbar()->flashUndoButton());
 
     notes.enterTrash();
     settle();
