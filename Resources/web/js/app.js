@@ -28,7 +28,7 @@ const editor = createEditor(input, {
         state.notice = "";
         render(true);
     },
-    onMove: () => followCaret(),
+    onMove: () => followCaret(true),
 });
 
 const DEFAULT_PLACES = 2;
@@ -302,19 +302,19 @@ function render(follow = false) {
         keepSheet(text);
     }
     drawSummary(state.sheet);
-    if (follow) followCaret();
+    if (follow) followCaret(true);
     else column.redraw();
 }
 
 // Keeps the caret's line in view: the text area itself never scrolls, the page around it does. Where
 // the line lies comes from the column's own figures and the editor's own lines, so nothing reads
 // the page's layout before every change is written; the scroll, written last, is the one read.
-function followCaret() {
+function followCaret(afterChange = false) {
     if (column.count() === 0) {
         column.redraw();
         return;
     }
-    const { top, height, view } = column.place(editor.caretLine());
+    const { top, height, view } = column.place(editor.caretLine({ afterChange }));
     const from = view.top;
     let target = from;
     if (top - height < from) target = Math.max(0, top - height);

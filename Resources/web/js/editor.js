@@ -31,9 +31,10 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
     const undone = [];
     let merging = false; // the next typed edit may join the last undo step
     let known = { start: 0, end: 0 }; // the selection, kept while the editor is not focused
-    // The caret's line when the editor knows it without asking the page (which would lay the page
-    // out before its changes are all made): after the editor placed the caret, or after typing in
-    // one line; -1 once the caret moved otherwise.
+    // The caret's line as the last change left it, known without asking the page (which would lay
+    // the page out before its changes are all made): where the editor placed the caret, or the one
+    // line typed in; -1 when unknown. Only the page's response to that change relies on it: the
+    // caret may have moved since without the editor hearing of it yet.
     let caret = 0;
 
     els = [makeLine("")];
@@ -522,9 +523,10 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
         return known;
     }
 
-    // The line the caret (the selection's moving end) is on.
-    function caretLine() {
-        if (caret >= 0 && caret < lines.length) return caret;
+    // The line the caret (the selection's moving end) is on; `afterChange`, right after a change or
+    // a move the editor reported, as that left it.
+    function caretLine({ afterChange = false } = {}) {
+        if (afterChange && caret >= 0 && caret < lines.length) return caret;
         const sel = document.getSelection();
         if (sel && sel.rangeCount && root.contains(sel.focusNode)) {
             const el = lineOf(sel.focusNode);
