@@ -36,6 +36,7 @@ const scenarios = [
     ["arabic", "checks=arabic&lang=ar&ocr=1&holdocr=1"],
     ["marks", "checks=marks"],
     ["editor", "checks=editor"],
+    ["limits", "checks=limits&lines=10005"],
 ];
 
 // A scenario that needs the browser's own frames (scrolling, changes of size) runs in real time and

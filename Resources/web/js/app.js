@@ -16,6 +16,7 @@ import {
     openLink,
 } from "./bridge.js";
 import { t, errorText, setLanguage, isArabic, examples, WORKING_MARK } from "./texts.js";
+import { SHEET_LINES, SHEET_CHARS, fitLines, plainBreaks, countLines } from "./limits.js";
 
 const $ = (id) => document.getElementById(id);
 const input = $("input");
@@ -36,6 +37,9 @@ const SAVE_DELAY_MS = 600;
 const FLASH_MS = 500;
 const PAINT_LIMIT_MS = 1000;
 const SESSION_KEY = "pendra.sheet";
+// Where the held end of the sheet starts in the host's copy, while it is held.
+const SESSION_HELD = "pendra.sheet.held";
+const HEAD_KEY = "sheet.head";
 
 const state = {
     places: DEFAULT_PLACES,
@@ -47,6 +51,14 @@ const state = {
     working: 0, // the id of the picture reading we wait for, 0 when none
     painting: false, // a sheet handed over is not yet on screen
     offered: [], // pictures waiting for the user's yes
+    // The end of a kept sheet too long to show (limits.js): left as it was and saved after the lines
+    // shown, until the whole sheet is replaced. `heldFrom` is where it starts in the host's copy.
+    held: "",
+    heldFrom: -1,
+    heldLines: 0,
+    // What the last replacement of the whole sheet let go of that was held, with the text it
+    // followed: Undo back to that text holds it again.
+    released: null,
 };
 
 // ---- start ----------------------------------------------------------------------------------------
@@ -76,15 +88,65 @@ function restoreSettings() {
     for (let n = 0; n <= 10; n++) select.add(new Option(String(n), String(n), false, n === state.places));
 
     // The host hands over the settings it had when the page was first made; a reload within the
-    // same run finds the newer sheet in the session.
-    let sheet = typeof hostInfo.settings.sheet === "string" ? hostInfo.settings.sheet : "";
+    // same run finds the newer sheet in the session, with where its held end starts in the host's.
+    const stored = typeof hostInfo.settings.sheet === "string" ? hostInfo.settings.sheet : "";
+    const head = typeof hostInfo.settings[HEAD_KEY] === "string" ? hostInfo.settings[HEAD_KEY] : null;
+    let sheet = null;
+    let heldFrom = -1;
     try {
-        const kept = window.sessionStorage.getItem(SESSION_KEY);
-        if (kept !== null) sheet = kept;
+        sheet = window.sessionStorage.getItem(SESSION_KEY);
+        const from = Number(window.sessionStorage.getItem(SESSION_HELD) ?? -1);
+        if (sheet !== null && Number.isInteger(from) && from >= 0 && from <= stored.length) heldFrom = from;
     } catch {
         // No session storage under this scheme: the host's copy is the one to use.
     }
+    if (sheet === null) {
+        const edited = readHead(head, stored);
+        if (edited) {
+            ({ sheet, from: heldFrom } = edited);
+        } else {
+            // A sheet kept from before that is too long to show: its first lines are shown and the
+            // rest is held as it is, so that opening it changes nothing of what is kept.
+            const { cut } = fitLines(stored);
+            sheet = stored.slice(0, cut);
+            if (cut < stored.length) heldFrom = cut;
+        }
+    }
+    hold(heldFrom >= 0 ? stored.slice(heldFrom) : "", heldFrom);
+    // What is kept now, as far as the page can tell: a reload finds the session's sheet saved.
+    saved.sheet = heldFrom >= 0 || sheet === null ? stored : sheet;
+    saved.head = head !== null || heldFrom >= 0;
+    storedSheet = stored;
     input.value = sheet;
+}
+
+// The lines shown of a held sheet, once edited, are kept apart from the sheet as it was kept, under
+// HEAD_KEY: where the held end starts in the kept sheet, ":", and the lines. The kept sheet itself is
+// not written again while its end is held, so an edit saves a screenful of lines, not megabytes.
+// A head that does not fit the kept sheet (left from another sheet) is not used.
+function readHead(head, stored) {
+    const m = head === null ? null : /^(\d+):/.exec(head);
+    const from = m ? Number(m[1]) : -1;
+    if (!(from >= 0 && from <= stored.length)) return null;
+    return { sheet: head.slice(m[0].length), from };
+}
+
+function hold(held, from) {
+    state.held = held;
+    state.heldFrom = held ? from : -1;
+    state.heldLines = held ? countLines(held) - (held.startsWith("\n") ? 1 : 0) : 0;
+    drawHeld();
+}
+
+const count = (n) => n.toLocaleString("en-US");
+
+function drawHeld() {
+    const note = $("held");
+    note.hidden = !state.held;
+    note.textContent = state.held ?
+        t("Only the first {0} lines are shown and added up: a sheet shows at most {1} lines and {2} characters. The {3} lines after them are kept with the sheet as they are; Clear or Paste replaces them too.",
+            count(editor.lineCount()), count(SHEET_LINES), count(SHEET_CHARS), count(state.heldLines)) :
+        "";
 }
 
 // ---- drawing --------------------------------------------------------------------------------------
@@ -293,13 +355,18 @@ function render(follow = false) {
     const text = editor.value;
     input.classList.toggle("empty", text === "");
     if (text !== state.text) {
+        if (state.released && text === state.released.before) {
+            hold(state.released.held, state.released.from);
+            state.released = null;
+        }
         state.text = text;
         state.lines = editor.lines;
         state.sheet = evaluateSheetSafely(text, { cache: state.cache, rows: state.lines });
         state.cache = state.sheet.cache;
         column.settle(state.lines);
         editor.settleSizes();
-        keepSheet(text);
+        keepSheet();
+        if (state.held) drawHeld();
     }
     drawSummary(state.sheet);
     if (follow) followCaret(true);
@@ -329,13 +396,19 @@ function followCaret(afterChange = false) {
 // ---- keeping the sheet ----------------------------------------------------------------------------
 
 let saveTimer = 0;
-let savedText = null;
+let started = false; // the first text is what we started from: already kept
+let edited = false; // nothing is written before the first change
+let storedSheet = ""; // the sheet as the host had it kept, where the held end comes from
+// What the page last wrote of the sheet: the kept sheet, and the head kept beside it (the text, or
+// false when there is none, true when there may be one).
+const saved = { sheet: "", head: false };
 
-function keepSheet(text) {
-    if (savedText === null) {
-        savedText = text; // what we started from is already saved
+function keepSheet() {
+    if (!started) {
+        started = true;
         return;
     }
+    edited = true;
     clearTimeout(saveTimer);
     saveTimer = setTimeout(flushSheet, SAVE_DELAY_MS);
 }
@@ -345,11 +418,34 @@ function flushSheet() {
     if (state.text === null) return;
     try {
         window.sessionStorage.setItem(SESSION_KEY, state.text);
+        if (state.held) window.sessionStorage.setItem(SESSION_HELD, String(state.heldFrom));
+        else window.sessionStorage.removeItem(SESSION_HELD);
     } catch {
         // Without session storage a reload falls back on the host's copy.
     }
-    if (state.text !== savedText) {
-        savedText = state.text;
+    if (!edited) return;
+    // In an order that leaves the whole sheet kept, old or new, should the program stop between two
+    // writes.
+    if (state.held) {
+        // The sheet the end is held from (written again only after a replacement let it go and Undo
+        // took it back), then the lines shown.
+        if (saved.sheet !== storedSheet) {
+            saved.sheet = storedSheet;
+            saveSetting("sheet", storedSheet);
+        }
+        const head = `${state.heldFrom}:${state.text}`;
+        if (saved.head !== head) {
+            saved.head = head;
+            saveSetting(HEAD_KEY, head);
+        }
+        return;
+    }
+    if (saved.head !== false) {
+        saved.head = false;
+        saveSetting(HEAD_KEY, null);
+    }
+    if (saved.sheet !== state.text) {
+        saved.sheet = state.text;
         saveSetting("sheet", state.text);
     }
 }
@@ -364,17 +460,50 @@ function changed() {
     render(true);
 }
 
-// Replaces the whole sheet as an edit, so that Undo brings the old sheet back.
+// Replaces the whole sheet as an edit, so that Undo brings the old sheet back. A held end goes too:
+// the sheet is replaced as a whole.
 function replaceSheet(text) {
+    const before = editor.value;
+    const { taken, note } = admit(text, 0, before.length);
+    if (state.held) {
+        state.released = { held: state.held, from: state.heldFrom, before };
+        hold("", -1);
+    }
     input.focus({ preventScroll: true });
-    editor.edit(0, editor.value.length, text);
+    editor.edit(0, before.length, taken);
     changed();
+    if (note) say(note);
 }
 
 function insertAtCaret(text) {
     const { start, end } = editor.selection();
-    editor.edit(start, end, text);
+    const { taken, note } = admit(text, start, end);
+    editor.edit(start, end, taken);
     changed();
+    if (note) say(note);
+}
+
+// What of `text`, put in place of start..end after a line break of its own when `newLine`, the
+// sheet takes (limits.js): whole lines up to the sheet's size, and the words that say what was left
+// out. Where text follows on the line, the lines taken keep their last break, so that nothing joins
+// what follows into another number.
+function admit(text, start, end, newLine = false) {
+    text = plainBreaks(text);
+    const whole = (newLine ? "\n" : "") + text;
+    const current = editor.value;
+    const replaced = current.slice(start, end);
+    const breaks = SHEET_LINES - (editor.lineCount() - countLines(replaced) + 1);
+    const chars = SHEET_CHARS - (current.length - replaced.length);
+    if (fitLines(whole, breaks + 1, chars).cut === whole.length) return { taken: whole, note: "" };
+    const follows = end < current.length && current[end] !== "\n";
+    const fit = follows ? fitLines(whole, breaks, chars - 1) : fitLines(whole, breaks + 1, chars);
+    const taken = fit.taken - (newLine ? 1 : 0);
+    const limits = [count(SHEET_LINES), count(SHEET_CHARS)];
+    if (taken <= 0) return { taken: "", note: t("Nothing was added: a sheet holds at most {0} lines and {1} characters.", ...limits) };
+    const lines = countLines(text) - (text.endsWith("\n") ? 1 : 0);
+    const note = t("Only the first {0} of the {1} lines were added: a sheet holds at most {2} lines and {3} characters.",
+        count(taken), count(lines), ...limits);
+    return { taken: whole.slice(0, follows ? fit.cut + 1 : fit.cut), note };
 }
 
 function appendText(text) {
@@ -384,9 +513,11 @@ function appendText(text) {
     }
     const current = editor.value;
     const joiner = current === "" || current.endsWith("\n") ? "" : "\n";
+    const { taken, note } = admit(text, current.length, current.length, joiner !== "");
     input.focus({ preventScroll: true });
-    editor.edit(current.length, current.length, joiner + text);
+    editor.edit(current.length, current.length, taken);
     changed();
+    if (note) say(note);
 }
 
 function say(text) {

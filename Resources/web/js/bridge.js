@@ -62,7 +62,8 @@ export function recognise(images) {
 
 export const copyText = (text) => post({ cmd: "copy", text: String(text) });
 export const askPaste = () => post({ cmd: "paste" });
-export const saveSetting = (key, value) => post({ cmd: "set", key, value: String(value) });
+// A value of null removes the setting.
+export const saveSetting = (key, value) => post({ cmd: "set", key, value: value === null ? undefined : String(value) });
 
 // Outside links leave only through the application, and only over https.
 export function openLink(url) {

@@ -99,6 +99,11 @@ const AR = {
     "Copy this line's answer": "انسخ ناتج هذا السطر",
     "Copy the sheet's answer": "انسخ ناتج الورقة",
     "{0} adds up what you have copied, from any application.": "{0} يجمع ما نسخته، من أي تطبيق.",
+    "Only the first {0} lines are shown and added up: a sheet shows at most {1} lines and {2} characters. The {3} lines after them are kept with the sheet as they are; Clear or Paste replaces them too.":
+        "لا يُعرض ولا يُجمع إلا أول {0} سطر: تعرض الورقة {1} سطر و{2} حرف على الأكثر. أما الأسطر التالية ({3}) فمحفوظة مع الورقة كما هي، ويستبدلها «مسح» أو «لصق» أيضًا.",
+    "Only the first {0} of the {1} lines were added: a sheet holds at most {2} lines and {3} characters.":
+        "لم يُضف إلا أول {0} من {1} سطر: تتسع الورقة لـ{2} سطر و{3} حرف على الأكثر.",
+    "Nothing was added: a sheet holds at most {0} lines and {1} characters.": "لم يُضف شيء: تتسع الورقة لـ{0} سطر و{1} حرف على الأكثر.",
 };
 
 const EXAMPLES_EN = "Type or paste numbers, one per line\n12 + 30\nrent = 1,200\nrent × 12\n20% of 150\nsum";

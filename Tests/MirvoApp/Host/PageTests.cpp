@@ -70,6 +70,60 @@ TEST(CalculatorPage, PasteAndAddReachTheClipboardThroughTheHost) {
     QGuiApplication::clipboard()->clear();
 }
 
+// A sheet kept from before that is far larger than the page takes in at once (a kept sheet of 20 MB
+// made the page's renderer grow past 3 GB and never answer): the page answers with its first lines
+// and says what it holds back, and what is kept stays whole: opening the sheet saves nothing, an edit
+// writes the lines shown and not the whole sheet again, and the next start shows the edit with the
+// rest still held.
+TEST(CalculatorPage, AKeptSheetTooLargeToShowIsShownInPartAndKeptWhole) {
+    QStringList lines;
+    for (int i = 1; i <= 200'000; ++i) {
+        lines.append(QStringLiteral("Item %1 1.25").arg(i));
+    }
+    const QString stored = lines.join(u'\n');
+    UserDefaults::setValue(QStringLiteral("pendra.sheet"), stored);
+    const auto sheet = [](PendraHost& host) {
+        return evaluate(host, QStringLiteral("document.querySelector('#input').value")).toString();
+    };
+    const auto held = [](PendraHost& host) {
+        return evaluate(host, QStringLiteral("document.getElementById('held').innerText")).toString();
+    };
+    const QString shown = QStringList(lines.mid(0, 10'000)).join(u'\n');
+    {
+        PendraHost host;
+        QList<qsizetype> saves;
+        QObject::connect(&host, &PendraHost::handled, [&saves](const QString& command) {
+            if (command == QLatin1String("set")) {
+                saves.append(UserDefaults::value(QStringLiteral("pendra.sheet.head")).toString().size());
+            }
+        });
+        ASSERT_TRUE(loadPage(host));
+        ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("12,500.00"); }))
+            << resultText(host).toStdString();
+        EXPECT_TRUE(sheet(host) == shown);
+        EXPECT_TRUE(held(host).contains(QLatin1String("10,000")) &&
+                    held(host).contains(QLatin1String("190,000")))
+            << held(host).toStdString();
+
+        evaluate(host, QStringLiteral(
+                           "const i = document.getElementById('input'); i.focus(); i.setSelectionRange(0, 0);"
+                           "document.execCommand('insertText', false, '100\\n'); true"));
+        ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("12,600.00"); }))
+            << resultText(host).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !saves.isEmpty(); }));
+        EXPECT_EQ(saves.size(), 1);
+        EXPECT_LT(saves.value(0), 300'000);
+        EXPECT_TRUE(UserDefaults::value(QStringLiteral("pendra.sheet")).toString() == stored);
+    }
+    PendraHost next;
+    ASSERT_TRUE(loadPage(next));
+    ASSERT_TRUE(waitUntil([&] { return resultText(next) == QLatin1String("12,600.00"); }))
+        << resultText(next).toStdString();
+    EXPECT_TRUE(sheet(next) == QStringLiteral("100\n") + shown);
+    EXPECT_TRUE(held(next).contains(QLatin1String("190,000"))) << held(next).toStdString();
+    QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
+}
+
 class TraceTest : public testing::Test {
 protected:
     void SetUp() override { qputenv("MIRVO_TRACE", QFile::encodeName(path_)); }

@@ -488,6 +488,88 @@ function levelRows() {
         .sort((a, b) => a.top - b.top);
 }
 
+// A kept sheet longer than the page takes in (the host hands over the numbers 1 to 10,005, one a
+// line): its first 10,000 lines are shown and worked out, the rest is held back and said, and what is
+// kept stays whole whatever is done to the lines shown, also over a reload. A paste or a text handed
+// over that would go past the limits is taken in whole lines up to them, and the page says so.
+async function limits() {
+    // What the application keeps of the sheet after the page's "set" messages: the sheet, or, with a
+    // head beside it, the head's lines followed by the kept sheet's end from where the head says.
+    const keptSheet = () => {
+        const store = { ...h.initial };
+        for (const m of posts("set")) {
+            if (typeof m.value === "string") store[m.key] = m.value;
+            else delete store[m.key];
+        }
+        const sheet = store.sheet ?? "";
+        const m = /^(\d+):/.exec(store["sheet.head"] ?? "");
+        if (!m || Number(m[1]) > sheet.length) return sheet;
+        const head = store["sheet.head"].slice(m[0].length);
+        const held = sheet.slice(Number(m[1]));
+        return head === "" || held === "" || held.startsWith("\n") ? head + held : `${head}\n${held}`;
+    };
+    const LIMIT = 10_000;
+    const all = Array.from({ length: LIMIT + 5 }, (_, i) => String(i + 1)).join("\n");
+    const first = all.slice(0, all.indexOf("\n10001"));
+    const paste = (text) => {
+        const data = new DataTransfer();
+        data.setData("text/plain", text);
+        input().dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+    };
+    const undo = () => input().dispatchEvent(new KeyboardEvent("keydown", { key: "z", ctrlKey: true, bubbles: true, cancelable: true }));
+
+    if (sessionStorage.getItem("harness.phase") !== "reloaded") {
+        await until(() => shown("#result") !== "");
+        check("a kept sheet shows its first lines only", input().value === first, input().value.split("\n").length);
+        check("and works them out", shown("#result") === "50,005,000.00", shown("#result"));
+        check("the page says what it holds back", /first 10,000 lines .* The 5 lines after them are kept/.test(shown("#held")), shown("#held"));
+        check("opening the sheet saves nothing", posts("set").length === 0, JSON.stringify(posts("set").map((m) => m.key)));
+        input().focus();
+        input().setSelectionRange(0, 0);
+        document.execCommand("insertText", false, "5\n");
+        await until(() => posts("set").length > 0);
+        check("an edit keeps the lines shown with the rest as it was", keptSheet() === "5\n" + all, keptSheet().length);
+        check("and writes the lines shown only", posts("set").every((m) => (m.value ?? "").length < 100_000),
+            JSON.stringify(posts("set").map((m) => [m.key, m.value?.length])));
+        sessionStorage.setItem("harness.phase", "reloaded");
+        sessionStorage.setItem(STORE, JSON.stringify(report));
+        location.reload();
+        return "reloading";
+    }
+    sessionStorage.removeItem("harness.phase");
+    await until(() => shown("#result") !== "");
+    check("a reload shows the edited lines", input().value === "5\n" + first, input().value.length);
+    check("and still holds the rest", !$("#held").hidden && shown("#result") === "50,005,005.00", shown("#result"));
+
+    $("#clear").click();
+    check("Clear lets the held lines go too", $("#held").hidden && input().value === "", shown("#held"));
+    await until(() => keptSheet() === "");
+    check("and the sheet is kept empty", keptSheet() === "", keptSheet().length);
+    undo();
+    check("Undo holds them again", !$("#held").hidden && input().value === "5\n" + first, input().value.length);
+    await until(() => keptSheet() !== "");
+    check("and the whole sheet is kept again", keptSheet() === "5\n" + all, keptSheet().length);
+
+    await sendText(all + "\n1\n2");
+    check("a text handed over is taken up to the limit", input().value === first && $("#held").hidden, input().value.split("\n").length);
+    check("and the page says what was left out",
+        shown("#aimsg") === "Only the first 10,000 of the 10,007 lines were added: a sheet holds at most 10,000 lines and 250,000 characters.",
+        shown("#aimsg"));
+    input().focus();
+    input().setSelectionRange(0, input().value.length);
+    paste("1\n2\n3");
+    check("a paste within the limits is taken whole", input().value === "1\n2\n3" && shown("#aimsg") === "", shown("#aimsg"));
+    input().setSelectionRange(0, 0);
+    paste("8\n".repeat(LIMIT));
+    check("a paste that would go past them is taken in whole lines up to them",
+        input().value === "8\n".repeat(LIMIT - 3) + "1\n2\n3", input().value.split("\n").length);
+    check("and says so", shown("#aimsg").startsWith("Only the first 9,997 of the 10,000 lines were added"), shown("#aimsg"));
+    $("#clear").click();
+    paste("12".repeat(130_000));
+    check("a line longer than a whole sheet is not taken at all, nor cut", input().value === "" &&
+        shown("#aimsg") === "Nothing was added: a sheet holds at most 10,000 lines and 250,000 characters.", shown("#aimsg"));
+}
+
 // Whether the rows in view follow each other without gap or overlap, each as high as its line's
 // text is when laid out in the text area's width, and each showing the text area's line at its
 // place: the line a row's height says it is, counted from the first line.
@@ -514,7 +596,7 @@ function rowsLevel() {
 
 async function main() {
     await until(() => h.readies > 0, 5000);
-    const scenarios = { basic, pictures, arabic, marks, editor, layout };
+    const scenarios = { basic, pictures, arabic, marks, editor, layout, limits };
     try {
         const outcome = await scenarios[q.get("checks")]();
         if (outcome === "reloading") return;

@@ -1,11 +1,13 @@
 // A stand-in for the application, set up before the page's own scripts run. The query string says
-// what it is like: lang=ar, ocr=1 (it can read pictures), sheet=… and places=… (saved settings),
+// what it is like: lang=ar, ocr=1 (it can read pictures), sheet=… or lines=… and places=… (saved settings),
 // send=… (text handed over once the page is ready), image=… (a picture handed over then),
 // clip=… (the clipboard's text).
 (function () {
     const q = new URLSearchParams(location.search);
     const settings = { lang: q.get("lang") === "ar" ? "ar" : "en" };
     if (q.has("sheet")) settings.sheet = q.get("sheet");
+    // lines=N: the numbers 1 to N, one a line, as the kept sheet.
+    if (q.has("lines")) settings.sheet = Array.from({ length: Number(q.get("lines")) }, (_, i) => String(i + 1)).join("\n");
     if (q.has("places")) settings.places = q.get("places");
     window.PENDRA_HOST = {
         platform: "linux",
@@ -23,6 +25,7 @@
         holdOcr: q.get("holdocr") === "1",
         pendingOcr: [],
         readies: 0,
+        initial: JSON.parse(JSON.stringify(settings)), // the settings as the page was given them
         send(message) {
             window.pendraReceive && window.pendraReceive(message);
         },
