@@ -107,6 +107,21 @@ test("a plain space joins digit groups only where that is the evident reading", 
     assert.equal(last("غرفة ١٢ ٤٥٠"), "450.00");
 });
 
+test("a sum beyond the decimal's range leaves out the line that would take it there", () => {
+    // [sheet, each line's answer kind and why it is not added, the sheet's count]
+    const cases = [
+        ["9e160\n9e160", ["value", "value sumTooLarge"], 1],
+        ["Rent 1200\n9e160\n9e160\n5", ["value", "value", "value sumTooLarge", "value"], 3],
+        ["$9e160\n$9e160\n$1", ["value", "value sumTooLarge", "value"], 2],
+    ];
+    for (const [text, lines, count] of cases) {
+        const sheet = evaluateSheetSafely(text, { today: TODAY });
+        assert.deepEqual(sheet.lines.map((l) => [l.kind, l.notAdded].filter(Boolean).join(" ")), lines, JSON.stringify(text));
+        assert.equal(sheet.count, count, JSON.stringify(text));
+        assert.equal(sheet.answer.length, 1, JSON.stringify(text));
+    }
+});
+
 test("operators and precedence", () => {
     table([
         ["12 + 30", "42.00"],

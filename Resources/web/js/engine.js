@@ -1257,7 +1257,7 @@ function summarise(lines) {
             l.group = g;
         } catch (e) {
             if (!(e instanceof CalcError)) throw e;
-            l.notAdded = "otherKind";
+            l.notAdded = e.code === "tooLarge" ? "sumTooLarge" : "otherKind";
         }
     }
     let answer = [...sums.values()].map((sum) => sum.value);
@@ -1279,12 +1279,14 @@ function summarise(lines) {
             try {
                 // In the unit of the first item: nothing of it plus this one.
                 v = total ? total.like(amount(l.value)) : amount(l.value);
+                // An item the figures cannot take (their total would be out of range) is left out
+                // of them, as it is of the sheet's answer, rather than failing the sheet.
+                if (total) total.add(v);
+                else total = new V.Sum(v);
             } catch (e) {
                 if (!(e instanceof CalcError)) throw e;
                 continue;
             }
-            if (total) total.add(v);
-            else total = new V.Sum(v);
             if (!min || v.d.cmp(min.d) < 0) min = v;
             if (!max || v.d.cmp(max.d) > 0) max = v;
             count += 1;

@@ -70,6 +70,7 @@ const AR = {
     "Written {0}; the lines above add up to {1}": "مكتوب {0}، ومجموع الأسطر السابقة {1}",
     "Not added: another kind of amount": "لم يُجمع: كمية من نوع آخر",
     "Not added: no currency among several": "لم يُجمع: بلا عملة بين عملات عدة",
+    "Not added: the sum would be too large": "لم يُجمع: سيصير المجموع كبيرًا جدًا",
     "A “)” was added to close the line": "أُضيف «)» لإغلاق السطر",
     "{0} (and {1} more marked lines)": "{0} (و{1} أسطر أخرى معلَّمة)",
     "Nothing to add up yet: type or paste numbers, one per line.": "لا شيء للجمع بعد: اكتب الأرقام أو الصقها، رقمًا في كل سطر.",
@@ -139,6 +140,7 @@ const REASONS = {
     angleUnit: "Give the angle its unit: sin(30°)",
     otherKind: "Not added: another kind of amount",
     noCurrency: "Not added: no currency among several",
+    sumTooLarge: "Not added: the sum would be too large",
 };
 
 // The words for a code of the engine, with the names it gives (unit symbols, currency codes).
