@@ -4,7 +4,7 @@
 #
 #   bash Benchmarks/startup.sh [BUILD_DIR]        (default: build)
 #   ROUNDS=11 PSS_AFTER=5 MAPPINGS=25 PEER=/usr/bin/speedcrunch SERVER_RESET=0 BEFORE=/other/mirvo-oskel \
-#     bash Benchmarks/startup.sh
+#     FLOOR=BUILD_DIR/mirvo-startup-floor bash Benchmarks/startup.sh
 #
 # Each round starts the programs one after the other (the order turns between rounds), each with fresh
 # settings folders, ours on a fresh database. mirvo-startup-probe takes the time from the fork to the
@@ -17,6 +17,11 @@
 # peer installed (apt-get install speedcrunch), only our own figures are taken. BEFORE names another
 # build of the program (a copy of its executable with the libraries beside it), measured in the same
 # rounds, so a change is measured before and after in one run.
+#
+# The floor (mirvo-startup-floor, built beside the probe; FLOOR= leaves it out) is the least a program
+# built like ours can do: a window with a web view on an inline page holding one focused textarea,
+# "ready" once the page has loaded. Measured in the same rounds, it tells how much of the time to a
+# usable page is the web engine's own and how much is the program's: ours ÷ floor per round.
 #
 # The display stays up between launches as a desktop session's does (Xvfb -noreset). Left to itself,
 # Xvfb resets whenever its last client leaves, that is after every launch here: it compiles its keymap
@@ -32,6 +37,7 @@ mappings=${MAPPINGS:-25}
 server_reset=${SERVER_RESET:-0}
 peer=${PEER:-$(command -v speedcrunch || true)}
 before=${BEFORE:-}
+floor=${FLOOR-$build/mirvo-startup-floor}
 probe="$build/mirvo-startup-probe"
 ours="$build/mirvo-oskel"
 
@@ -39,6 +45,10 @@ for need in "$probe" "$ours" ${before:+"$before"}; do
   [[ -x $need ]] || { echo "startup.sh: $need is missing; build first (cmake --build $build)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "startup.sh: Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
+if [[ -n $floor && ! -x $floor ]]; then
+  echo "startup.sh: no floor program at $floor (cmake --build $build --target mirvo-startup-floor); measuring without it"
+  floor=""
+fi
 if [[ -z $peer || ! -x $peer ]]; then
   echo "startup.sh: no peer calculator (apt-get install speedcrunch); measuring Mirvo Oskel alone"
   peer=""
@@ -88,6 +98,11 @@ run_mirvo() {
 }
 run_ours() { run_mirvo "$ours" "$@"; }
 run_before() { run_mirvo "$before" "$@"; }
+run_floor() {
+  local home
+  home=$(mktemp -d "$work/run-XXXXXX")
+  in_fresh_home "$home" --ready-trace "$home/trace" "$@" -- "$floor"
+}
 run_peer() {
   local home
   home=$(mktemp -d "$work/run-XXXXXX")
@@ -104,6 +119,7 @@ kept() { median <"$work/$1"; }
 
 programs=(ours)
 [[ -n $before ]] && programs+=(before)
+[[ -n $floor ]] && programs+=(floor)
 [[ -n $peer ]] && programs+=(peer)
 
 echo "machine: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg) (before)"
@@ -111,8 +127,10 @@ echo "display $DISPLAY (server reset between launches: $([[ $server_reset == 1 ]
 echo "first = first painted frame; ready = first frame after the calculator page said \"ready\" (ms from the fork)"
 header=(round ours_first ours_ready)
 [[ -n $before ]] && header+=(before_first before_ready)
+[[ -n $floor ]] && header+=(floor_ready)
 header+=(peer_first ratio_first ratio_ready)
 [[ -n $before ]] && header+=(before_r_first before_r_ready)
+[[ -n $floor ]] && header+=(floor_r_ready ours_floor)
 header+=(ours_pss_MiB ours_main_MiB procs)
 [[ -n $before ]] && header+=(before_pss_MiB)
 header+=(peer_pss_MiB)
@@ -131,10 +149,13 @@ for round in $(seq 0 "$rounds"); do
   p=$(field first_paint_ms "${line[peer]:-}")
   b=$(field first_paint_ms "${line[before]:-}")
   br=$(field page_ready_ms "${line[before]:-}")
+  fr=$(field page_ready_ms "${line[floor]:-}")
   values=("${o:--}" "${or:--}")
   [[ -n $before ]] && values+=("${b:--}" "${br:--}")
+  [[ -n $floor ]] && values+=("${fr:--}")
   values+=("${p:--}" "$(ratio "$o" "$p")" "$(ratio "$or" "$p")")
   [[ -n $before ]] && values+=("$(ratio "$b" "$p")" "$(ratio "$br" "$p")")
+  [[ -n $floor ]] && values+=("$(ratio "$fr" "$p")" "$(ratio "$or" "$fr")")
   opss=$(field pss_total_kib "${line[ours]}")
   omain=$(field pss_main_kib "${line[ours]}")
   bpss=$(field pss_total_kib "${line[before]:-}")
@@ -153,6 +174,10 @@ for round in $(seq 0 "$rounds"); do
   keep ours_ready "$or"
   keep before_first "$b"
   keep before_ready "$br"
+  keep floor_ready "$fr"
+  keep floor_ratio_ready "$(ratio "$fr" "$p")"
+  keep ours_over_floor "$(ratio "$or" "$fr")"
+  keep before_over_floor "$(ratio "$br" "$fr")"
   keep peer_first "$p"
   keep ratio_first "$(ratio "$o" "$p")"
   keep ratio_ready "$(ratio "$or" "$p")"
@@ -164,16 +189,19 @@ for round in $(seq 0 "$rounds"); do
   keep peer_pss "$(mib "$ppss")"
   keep peer_main "$(mib "$pmain")"
 done
-for f in ours_first ours_ready before_first before_ready peer_first ratio_first ratio_ready before_ratio_first \
+for f in ours_first ours_ready before_first before_ready floor_ready floor_ratio_ready ours_over_floor before_over_floor peer_first ratio_first ratio_ready before_ratio_first \
   before_ratio_ready ours_pss ours_main before_pss peer_pss peer_main; do
   touch "$work/$f"
 done
 echo
 echo "first painted frame, median ms:   ours $(kept ours_first)$([[ -n $before ]] && echo "   before $(kept before_first)")   peer $(kept peer_first)"
-echo "calculator page ready, median ms: ours $(kept ours_ready)$([[ -n $before ]] && echo "   before $(kept before_ready)")"
+echo "calculator page ready, median ms: ours $(kept ours_ready)$([[ -n $before ]] && echo "   before $(kept before_ready)")$([[ -n $floor ]] && echo "   floor $(kept floor_ready)")"
 echo "median of per-round ratios to the peer's first frame:"
 echo "  first frame:          ours $(kept ratio_first)$([[ -n $before ]] && echo "   before $(kept before_ratio_first)")"
-echo "  calculator page ready: ours $(kept ratio_ready)$([[ -n $before ]] && echo "   before $(kept before_ratio_ready)")"
+echo "  calculator page ready: ours $(kept ratio_ready)$([[ -n $before ]] && echo "   before $(kept before_ratio_ready)")$([[ -n $floor ]] && echo "   floor $(kept floor_ratio_ready)")"
+if [[ -n $floor ]]; then
+  echo "median of per-round ratios to the floor's page ready: ours $(kept ours_over_floor)$([[ -n $before ]] && echo "   before $(kept before_over_floor)")"
+fi
 echo "PSS of the process tree, median MiB:   ours $(kept ours_pss) (main process $(kept ours_main))$([[ -n $before ]] && echo "   before $(kept before_pss)")   peer $(kept peer_pss) (main process $(kept peer_main))"
 echo "machine: load average $(cut -d' ' -f1-3 /proc/loadavg) (after)"
 
