@@ -91,14 +91,12 @@ void install(MirvoMainApp& app, PendraHost& host) {
     // The action is installed at once, so a command line handled right after start-up finds it; the
     // page itself starts loading only once the window has been painted, never delaying that.
     QObject::connect(&window, &MainWindow::contentShown, &host, entry);
-    // Queued: the signal comes from inside the window's paint, where no widget may be made or moved.
-    QObject::connect(
-        &window, &MainWindow::firstPainted, &host,
-        [&host, painted] {
-            *painted = true;
-            host.webSoon();
-        },
-        Qt::QueuedConnection);
+    // Direct: the signal comes once the frame is on screen, outside any paint, and the engine's library
+    // starts loading on its thread at once, not behind the window icon the window draws next.
+    QObject::connect(&window, &MainWindow::firstPainted, &host, [&host, painted] {
+        *painted = true;
+        host.webSoon();
+    });
     // A test run reports it itself, as the reason for its status.
     if (!OskelTest::input()) {
         QObject::connect(&host, &PendraHost::webUnavailable, &host, [](const QString& reason) {

@@ -54,6 +54,37 @@ bool drawnInSoftware() {
     return true;
 }
 
+// The engine starts, with its first profile, a zygote for the renderers and beside it an unsandboxed
+// zygote for the utility processes that run without a sandbox (audio, hardware video decoding). The
+// calculator page starts none of them, yet that second zygote loads the whole engine while the first
+// one does, on the way to the page, and stays in memory for the run; left out, such a process would be
+// started from the engine's executable when first needed. The engine reads its flags from the
+// environment once, as the first profile starts it; flags the user gives are kept, and any that name a
+// zygote leave the choice to the user. The environment is put back once the engine runs, so that
+// programs started from this one (a browser opening a link) do not inherit the flag.
+class EngineFlags {
+public:
+    EngineFlags() : had_(qEnvironmentVariableIsSet(name)), user_(qgetenv(name)) {
+        if (!user_.contains("zygote")) {
+            qputenv(name, (user_ + " --no-unsandboxed-zygote").trimmed());
+        }
+    }
+    ~EngineFlags() {
+        if (had_) {
+            qputenv(name, user_);
+        } else {
+            qunsetenv(name);
+        }
+    }
+    EngineFlags(const EngineFlags&) = delete;
+    EngineFlags& operator=(const EngineFlags&) = delete;
+
+private:
+    static constexpr const char* name = "QTWEBENGINE_CHROMIUM_FLAGS";
+    bool had_;
+    QByteArray user_;
+};
+
 // The real shared context, made just before the first web view, which is the first user of OpenGL in
 // the process, in place of the program's stand-in.
 void makeSharedContext() {
@@ -103,7 +134,10 @@ QWidget* PendraWeb::make(const Setup& setup) {
         makeSharedContext();
     }
     // A profile of its own that keeps nothing on disk: the page's settings live in the user defaults.
-    profile_ = new QWebEngineProfile();
+    {
+        const EngineFlags flags;
+        profile_ = new QWebEngineProfile();
+    }
     files_ = new PendraFiles(setup.root, this);
     profile_->installUrlSchemeHandler(PendraFiles::scheme(), files_);
 
