@@ -62,20 +62,49 @@ QString shownText(const ResultList::Display& display, const std::string& text) {
     return display ? display(toQString(text)) : Loc::t(text);
 }
 
-/// The width `label` needs to show its text without wrapping: its widest line, and its margins.
-int naturalWidth(const QLabel* label) {
-    if (label == nullptr || label->isHidden()) {
-        return 0;
+/// The width a label needs to show its text without wrapping: its widest line, and its margins. The
+/// rows ask for it at every measure of a width, so it is kept until the label's text, font or margins
+/// change.
+class NaturalWidth {
+public:
+    explicit NaturalWidth(const QLabel* label) : label_(label) {}
+
+    int operator()() const {
+        if (label_ == nullptr || label_->isHidden()) {
+            return 0;
+        }
+        const QMargins margins = label_->contentsMargins();
+        if (!valid_ || text_ != label_->text() || font_ != label_->font() || margins_ != margins ||
+            margin_ != label_->margin()) {
+            text_ = label_->text();
+            font_ = label_->font();
+            margins_ = margins;
+            margin_ = label_->margin();
+            width_ = measure();
+            valid_ = true;
+        }
+        return width_;
     }
-    const QFontMetricsF metrics(label->font());
-    double widest = 0;
-    for (const QString& line : label->text().split(u'\n')) {
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+
+private:
+    int measure() const {
+        const QFontMetricsF metrics(font_);
+        double widest = 0;
+        for (const QString& line : text_.split(u'\n')) {
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        }
+        // A pixel to spare, as the label's own text layout rounds its lines.
+        return int(std::ceil(widest)) + 2 + margins_.left() + margins_.right() + 2 * margin_;
     }
-    const QMargins margins = label->contentsMargins();
-    // A pixel to spare, as the label's own text layout rounds its lines.
-    return int(std::ceil(widest)) + 2 + margins.left() + margins.right() + 2 * label->margin();
-}
+
+    const QLabel* label_;
+    mutable bool valid_ = false;
+    mutable QString text_;
+    mutable QFont font_;
+    mutable QMargins margins_;
+    mutable int margin_ = 0;
+    mutable int width_ = 0;
+};
 
 /// The line of one row: the label column at the leading edge, the value and its mark at the trailing
 /// edge. The value takes the width it needs on one line, so numbers and dates never wrap, and the
@@ -83,10 +112,12 @@ int naturalWidth(const QLabel* label) {
 class RowLine final : public QLayout {
 public:
     RowLine(QWidget* parent, QWidget* labelColumn, QLabel* label, QLabel* note, QLabel* value, QWidget* mark)
-        : QLayout(parent), label_(label), note_(note), value_(value) {
+        : QLayout(parent), labelWidth_(label), noteWidth_(note), valueWidth_(value) {
         for (QWidget* widget : {labelColumn, static_cast<QWidget*>(value), mark}) {
             addChildWidget(widget);
-            items_.push_back(new QWidgetItem(widget));
+            // The items keep their widgets' sizes and heights for a width until the widget changes, as
+            // a box layout's do: a label measures its text again at every question.
+            items_.push_back(new QWidgetItemV2(widget));
         }
     }
     ~RowLine() override { qDeleteAll(items_); }
@@ -108,18 +139,36 @@ public:
     bool hasHeightForWidth() const override { return true; }
 
     int heightForWidth(int width) const override {
+        // From the natural width on nothing wraps, so every wider row is as tall: the page's layouts ask
+        // at the widths of their own hints and at the final width, and none of them lays out the texts
+        // again.
+        width = std::min(width, naturalWidth());
+        // The parent asks for the same few widths many times over while a page is laid out.
+        for (const auto& [known, height] : heights_) {
+            if (known == width) {
+                return height;
+            }
+        }
         const Widths widths = split(width);
         const QMargins margins = contentsMargins();
         const int height =
             std::max({items_[0]->heightForWidth(widths.label), items_[1]->heightForWidth(widths.value),
-                      items_[2]->sizeHint().height()});
-        return height + margins.top() + margins.bottom();
+                      items_[2]->sizeHint().height()}) +
+            margins.top() + margins.bottom();
+        if (heights_.size() == heightsKept) {
+            heights_.erase(heights_.begin());
+        }
+        heights_.emplace_back(width, height);
+        return height;
+    }
+
+    void invalidate() override {
+        heights_.clear();
+        QLayout::invalidate();
     }
 
     QSize sizeHint() const override {
-        const QMargins margins = contentsMargins();
-        const int width = labelNatural() + 2 * spacing() + valueNatural() + markWidth() + spacing() +
-                          margins.left() + margins.right();
+        const int width = naturalWidth();
         return {width, heightForWidth(width)};
     }
 
@@ -153,8 +202,14 @@ private:
     };
 
     int markWidth() const { return items_[2]->widget()->minimumWidth(); }
-    int labelNatural() const { return std::max(naturalWidth(label_), naturalWidth(note_)); }
-    int valueNatural() const { return naturalWidth(value_); }
+    /// The width at which neither the label column nor the value wraps.
+    int naturalWidth() const {
+        const QMargins margins = contentsMargins();
+        return labelNatural() + 2 * spacing() + valueNatural() + markWidth() + spacing() + margins.left() +
+               margins.right();
+    }
+    int labelNatural() const { return std::max(labelWidth_(), noteWidth_()); }
+    int valueNatural() const { return valueWidth_(); }
 
     Widths split(int width) const {
         const QMargins margins = contentsMargins();
@@ -166,10 +221,13 @@ private:
         return {std::max(0, room - value), std::max(0, value)};
     }
 
+    static constexpr std::size_t heightsKept = 4;
+
     std::vector<QLayoutItem*> items_;
-    QLabel* label_;
-    QLabel* note_;
-    QLabel* value_;
+    NaturalWidth labelWidth_;
+    NaturalWidth noteWidth_;
+    NaturalWidth valueWidth_;
+    mutable std::vector<std::pair<int, int>> heights_;
 };
 
 QString clickToCopy(const QString& shown) {
@@ -480,6 +538,13 @@ void ResultList::rebuild() {
         child->deleteLater();
     }
     rowViews_.clear();
+    const bool empty = rows_.empty();
+    // Showing a box lays it out at once, at the size it has then: on a page that is still being made
+    // that would measure every row at a width it never takes, so the box is shown before the rows come.
+    const bool onScreen = isVisible();
+    if (!onScreen) {
+        rowsBox_->setVisible(!empty);
+    }
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (i > 0) {
             rowsLayout_->addWidget(new RowDivider(rowsBox_));
@@ -489,13 +554,14 @@ void ResultList::rebuild() {
         rowsLayout_->addWidget(view);
         rowViews_.push_back(view);
     }
-    const bool empty = rows_.empty();
     empty_->setText(display_ ? display_(emptyMessage_) : Loc::t(emptyMessage_));
     // The empty text has 6 points above and below.
     Zoom::setMargins(static_cast<QVBoxLayout*>(empty_->parentWidget()->layout()), 0, empty ? 6 : 0, 0,
                      empty ? 6 : 0);
     empty_->setVisible(empty);
-    rowsBox_->setVisible(!empty);
+    if (onScreen) {
+        rowsBox_->setVisible(!empty);
+    }
     buttons_->setVisible(!empty);
     updateMarks();
     updateButtons();

@@ -8,6 +8,7 @@
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
 #include "MirvoCore/Store/Store.h"
 
 #include <QFile>
@@ -156,6 +157,35 @@ TEST_F(ResultListTest, TheLabelTakesTheWidthTheValueDoesNotNeed) {
     EXPECT_TRUE(oneLine(first->valueText()));
     EXPECT_FALSE(oneLine(first->labelText()));
     EXPECT_GE(first->height(), first->labelText()->parentWidget()->geometry().bottom());
+}
+
+TEST_F(ResultListTest, AZoomedRowIsMeasuredAgainWithItsLargerTexts) {
+    // A row keeps its texts' widths and its heights for a width between layouts. A zoom changes its
+    // fonts: at every width it must then ask for what a row made at that zoom asks for.
+    const ResultRow row("Total interest paid over the whole loan", "5,030.00",
+                        std::string("12% of what you pay"), Weight::primary);
+    const auto shown = [&](QWidget& page, double zoom) {
+        auto* view = new ResultRowView(row, tint, &page);
+        Zoom::setPageZoom(&page, zoom);
+        page.resize(900, 400);
+        page.show();
+        ControlsTest::settle();
+        return view;
+    };
+    ResultRowView* zoomed = shown(window, 1.0);
+    const std::vector<int> widths = {200, 300, 600, 900, 1800};
+    std::vector<int> before;
+    for (int width : widths) {
+        before.push_back(zoomed->heightForWidth(width));
+    }
+    Zoom::setPageZoom(&window, 2.0);
+    ControlsTest::settle();
+    QWidget other;
+    const ResultRowView* fresh = shown(other, 2.0);
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        EXPECT_EQ(zoomed->heightForWidth(widths[i]), fresh->heightForWidth(widths[i])) << widths[i];
+        EXPECT_GT(zoomed->heightForWidth(widths[i]), before[i]) << widths[i];
+    }
 }
 
 TEST_F(ResultListTest, CopyingAllKeepsTheButtonsWhereTheyAre) {
