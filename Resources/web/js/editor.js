@@ -1,6 +1,6 @@
 // The sheet's editor: an editable block with one element per line. A text area lays out its whole
 // text as one paragraph, so every keystroke in a long sheet costs the browser all of its lines; here
-// a keystroke lays out one line. The lines sit in chunks of about a hundred, and a chunk out of view
+// a keystroke lays out one line. The lines sit in chunks of a few dozen, and a chunk out of view
 // is not laid out at all (content-visibility): it takes the height of its lines as the answer column
 // worked them out (`setLineHeight`), so the lines in view stay level with their answers.
 //
@@ -16,7 +16,9 @@
 // area, with offsets into the text whose lines are joined by "\n".
 
 const BREAKS = /\r\n|\r|\u2028|\u2029/g;
-const CHUNK = 64; // lines in a chunk as built; a chunk that grows past twice that is split
+// Lines in a chunk as built; a chunk that grows past twice that is split. A caret put far away has
+// its chunk laid out at once, so a chunk is not much more than a screenful of lines.
+const CHUNK = 32;
 const UNDO_LIMIT = 200; // steps kept
 const UNDO_CHARS = 4_000_000; // and no more text than this in them
 
