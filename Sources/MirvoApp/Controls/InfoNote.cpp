@@ -1,6 +1,7 @@
 #include "MirvoApp/Controls/InfoNote.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -14,9 +15,8 @@ InfoNote::InfoNote(QString text, QString systemImage, QWidget* parent) : QWidget
     row->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(row, 8);
     symbol_ = new SymbolView(std::move(systemImage), 11, this);
-    text_ = new QLabel(Loc::t(text), this);
+    text_ = new PageParts::WrappingLabel(Loc::t(text), this);
     text_->setTextFormat(Qt::PlainText);
-    text_->setWordWrap(true);
     Zoom::setFont(text_, Theme::Font::caption);
     Theme::useSecondaryText(text_);
     row->addWidget(symbol_, 0, Qt::AlignTop);

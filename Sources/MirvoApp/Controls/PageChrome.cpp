@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/ContentSlot.h"
 #include "MirvoApp/Controls/ModuleGlyph.h"
+#include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 
@@ -54,10 +55,9 @@ PageChrome::PageChrome(QString title, QString subtitle, QString systemImage, con
     title_->setObjectName(QStringLiteral("pageTitle"));
     title_->setTextFormat(Qt::PlainText);
     Zoom::setFont(title_, Theme::Font::title);
-    subtitle_ = new QLabel(Loc::t(subtitle), header);
+    subtitle_ = new PageParts::WrappingLabel(Loc::t(subtitle), header);
     subtitle_->setObjectName(QStringLiteral("pageSubtitle"));
     subtitle_->setTextFormat(Qt::PlainText);
-    subtitle_->setWordWrap(true);
     Zoom::setFont(subtitle_, Theme::Font::body);
     Theme::useSecondaryText(subtitle_);
     texts->addWidget(title_);

@@ -62,9 +62,38 @@ QFrame* divider(double opacity, QWidget* parent) {
     return line;
 }
 
+WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setWordWrap(true);
+}
+
+WrappingLabel::Setting WrappingLabel::setting() const {
+    return {text(),           font(),     contentsMargins(), margin(),    indent(),
+            int(alignment()), wordWrap(), layoutDirection(), textFormat()};
+}
+
+int WrappingLabel::heightForWidth(int width) const {
+    Setting now = setting();
+    if (!(now == measured_)) {
+        measured_ = std::move(now);
+        heights_.clear();
+    }
+    for (const auto& [known, height] : heights_) {
+        if (known == width) {
+            return height;
+        }
+    }
+    const int height = QLabel::heightForWidth(width);
+    // The widths a page asks about are few: its hints', the window's and the final one.
+    constexpr std::size_t kept = 6;
+    if (heights_.size() == kept) {
+        heights_.erase(heights_.begin());
+    }
+    heights_.emplace_back(width, height);
+    return height;
+}
+
 QLabel* bodyLabel(const QString& text, QWidget* parent, bool secondary) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
+    auto* label = new WrappingLabel(text, parent);
     Zoom::setFont(label, Theme::Font::body);
     if (secondary) {
         Theme::useSecondaryText(label);

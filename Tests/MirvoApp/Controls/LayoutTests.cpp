@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -151,6 +152,44 @@ TEST(SetShown, AWidgetShownBeforeItsPageShowsWithThePageAndAHiddenOneStaysHidden
     PageParts::setShown(shown, true);
     page.show();
     EXPECT_TRUE(shown->isVisible());
+}
+
+TEST(WrappingLabel, AnswersAsAPlainLabelWhateverChangedBetweenTheQuestions) {
+    const QString longText =
+        QStringLiteral("Conversions use each zone's real rules for the chosen date, so summer "
+                       "time is applied only when it was actually in force.");
+    PageParts::WrappingLabel kept(longText);
+    QLabel plain(longText);
+    plain.setWordWrap(true);
+    const auto expectSame = [&](const char* step) {
+        for (const int width : {40, 120, 200, 120, 333, 640, 40}) {
+            EXPECT_EQ(kept.heightForWidth(width), plain.heightForWidth(width)) << step << " at " << width;
+        }
+    };
+    expectSame("first");
+    struct Change {
+        const char* name;
+        std::function<void(QLabel&)> apply;
+    };
+    const Change changes[] = {
+        {"a shorter text", [](QLabel& l) { l.setText(QStringLiteral("Two words")); }},
+        {"a longer text", [&](QLabel& l) { l.setText(longText + QLatin1Char(' ') + longText); }},
+        {"a larger font",
+         [](QLabel& l) {
+             QFont font = l.font();
+             font.setPointSizeF(font.pointSizeF() * 1.5);
+             l.setFont(font);
+         }},
+        {"contents margins", [](QLabel& l) { l.setContentsMargins(7, 3, 11, 5); }},
+        {"a margin", [](QLabel& l) { l.setMargin(4); }},
+        {"an indent", [](QLabel& l) { l.setIndent(9); }},
+        {"no wrapping", [](QLabel& l) { l.setWordWrap(false); }},
+    };
+    for (const Change& change : changes) {
+        change.apply(kept);
+        change.apply(plain);
+        expectSame(change.name);
+    }
 }
 
 TEST(ColumnsRule, TheBlocksStandSideBySideFromTwiceTheMinimumPlus16) {
