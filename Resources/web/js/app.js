@@ -3,7 +3,7 @@
 
 import { evaluateSheetSafely } from "./engine.js";
 import { formatValue } from "./format.js";
-import { createColumn } from "./column.js";
+import { createColumn, writeFigure } from "./column.js";
 import { createEditor } from "./editor.js";
 import {
     hostInfo,
@@ -206,7 +206,14 @@ function describe(k) {
     return { answer, cls: answerClass(line), label: answer ? lineLabel(k + 1, answer) : "", added: line.added ?? 0 };
 }
 
-const column = createColumn({ body: $("lines"), measure: $("measure"), scroller, describe, sized: (k, h) => editor.setLineHeight(k, h) });
+const column = createColumn({
+    body: $("lines"),
+    measure: $("measure"),
+    scroller,
+    describe,
+    sized: (k, h) => editor.setLineHeight(k, h),
+    floor: (k, h) => editor.setLineFloor(k, h),
+});
 
 // "Line 3: 12.00" in the page's language, without a text look-up for each of thousands of rows.
 let lineLabelParts = null;
@@ -233,6 +240,11 @@ function setText(el, text) {
     if (el.textContent !== text) el.textContent = text;
 }
 
+// The same for a figure, which wraps between its digit groups where it is too wide for its place.
+function setFigure(el, text) {
+    if (el.textContent !== text) writeFigure(el, text);
+}
+
 function drawSummary(sheet) {
     const result = $("result");
     const parts = sheet.answer.map(fmt);
@@ -240,13 +252,13 @@ function drawSummary(sheet) {
     // Each subtotal stays whole on its line; the row of them wraps between subtotals, so none is cut.
     const spans = result.children;
     if (spans.length === parts.length && result.childNodes.length === Math.max(0, 2 * parts.length - 1)) {
-        parts.forEach((part, i) => setText(spans[i], part));
+        parts.forEach((part, i) => setFigure(spans[i], part));
     } else {
         result.replaceChildren();
         parts.forEach((part, i) => {
             if (i > 0) result.append(" · ");
             const span = document.createElement("span");
-            span.textContent = part;
+            writeFigure(span, part);
             result.append(span);
         });
     }
@@ -259,7 +271,7 @@ function drawSummary(sheet) {
         setText($("stat-count"), String(sheet.count));
         for (const [id, v] of [["stat-average", sheet.average], ["stat-min", sheet.min], ["stat-max", sheet.max]]) {
             const el = $(id);
-            setText(el, fmt(v));
+            setFigure(el, fmt(v));
             if (el.title !== el.textContent) el.title = el.textContent;
         }
     }

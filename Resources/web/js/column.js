@@ -7,6 +7,12 @@
 //
 // So pasting or typing costs the browser the text area and a screenful of rows, however long the
 // sheet; a line's height is read from the page's layout only for lines that need it, all at once.
+//
+// An answer is never cut, since a cut number reads as another number. One too wide for the column
+// (told by its length, then, for the few that may be, by the layout of the rows in view) runs to
+// two lines of smaller type within its line's height, broken between digit groups; one too long
+// even for that is shown whole, in as many lines as it takes, and its line grows to hold it: the
+// row is taller and the editor's line is given that height (`floor`), so the lines below move down.
 
 // How many characters a line may hold and still surely fit on one line of the sheet: the text's
 // width over the widest a printable ASCII character can be.
@@ -14,18 +20,39 @@ const CHAR_BOUND = 1.3; // em
 const PLAIN = /^[\x20-\x7E]*$/;
 // Rows built beyond each edge of the view, so that a short scroll finds them ready.
 const SPARE_PX = 100;
+// The widest a digit, a group or decimal sign, a space or a minus can be, and any other character,
+// of the answers' type: an answer that these say fits is not measured.
+const DIGIT_BOUND = 0.65; // em
+const FIGURE = /[0-9.,\- ]/;
+
+// Writes a figure into an element with a place to break after each group of digits, for when it
+// runs to more than one line: it then breaks there and not inside a group.
+export function writeFigure(el, text) {
+    if (text.length < 12 || !text.includes(",")) {
+        el.textContent = text;
+        return;
+    }
+    const parts = text.split(",");
+    const nodes = [parts[0]];
+    for (let i = 1; i < parts.length; i++) nodes.push(",", document.createElement("wbr"), parts[i]);
+    el.replaceChildren(...nodes);
+}
 
 // `sized(k, height)` is told each line's height as it becomes known: the editor gives the lines it
 // does not lay out (out of view) those heights.
-export function createColumn({ body, measure, scroller, describe, sized = () => {} }) {
+export function createColumn({ body, measure, scroller, describe, sized = () => {}, floor = () => {} }) {
     let texts = []; // the sheet's lines
     let heights = new Float64Array(0); // each line's height in px; NaN until known
+    let raised = new Float64Array(0); // the height a line's answer needs, when more than one line: 0 else
     let tops = new Float64Array(1); // tops[k]: where line k starts below the first; tops[n] is the height of all
     let topsFrom = 0; // tops are right up to and including this index
     let pitch = 0; // the height of one line of text
     let shortLimit = 0;
     let textWidth = -1; // the width lines are laid out in
     let bodyTop = 0; // where the first line starts in the scrolled content
+    let answerWidth = 0; // the width answers are laid out in, and their type's size
+    let answerSize = 0;
+    let fitRound = 0; // counts the changes of size: every answer is fitted again after one
     const measured = new Map(); // text -> height at the current width
     const unsettled = { from: Infinity, to: 0 }; // the lines whose heights may be unknown
     const view = { top: 0, height: 0 };
@@ -34,6 +61,21 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
 
     function isPlain(text) {
         return text.length <= shortLimit && PLAIN.test(text);
+    }
+
+    // A line's height with its answer's.
+    function heightOf(k) {
+        return raised[k] > heights[k] ? raised[k] : heights[k];
+    }
+
+    // Whether an answer surely fits the column on one line at its full size.
+    function surelyFits(answer) {
+        if (answer.length * answerSize * DIGIT_BOUND <= answerWidth) {
+            let em = 0;
+            for (const c of answer) em += FIGURE.test(c) ? DIGIT_BOUND : CHAR_BOUND;
+            if (em * answerSize <= answerWidth) return true;
+        }
+        return false;
     }
 
     // Reads the sizes that follow from the column's width: one line's height, how many characters
@@ -50,11 +92,23 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         const limit = Math.max(0, Math.floor(width / (parseFloat(style.fontSize) * CHAR_BOUND))) || 0;
         const newPitch = box.height / 10;
         probe.remove();
+        // An answer's box is a share of the rows' width: a row of their own shows it.
+        const answer = document.createElement("div");
+        answer.className = "row";
+        answer.style.visibility = "hidden";
+        answer.innerHTML = '<div class="src"></div><div class="ans">0</div>';
+        body.append(answer);
+        const ans = answer.lastChild;
+        const ansStyle = getComputedStyle(ans);
+        const newAnswerWidth = ans.clientWidth - parseFloat(ansStyle.paddingLeft) - parseFloat(ansStyle.paddingRight);
+        answerSize = parseFloat(ansStyle.fontSize);
+        answer.remove();
         view.top = scroller.scrollTop;
         bodyTop = body.getBoundingClientRect().top - scroller.getBoundingClientRect().top + view.top;
         view.height = scroller.clientHeight;
         // Any change of width may wrap a long line differently, even with the same limit.
-        const changed = width !== textWidth || newPitch !== pitch;
+        const changed = width !== textWidth || newPitch !== pitch || newAnswerWidth !== answerWidth;
+        answerWidth = newAnswerWidth;
         textWidth = width;
         shortLimit = limit;
         pitch = newPitch;
@@ -75,6 +129,11 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         fresh.fill(NaN, head, next.length - tail);
         fresh.set(heights.subarray(oldCount - tail), next.length - tail);
         heights = fresh;
+        // A changed line's answer is measured again when its row is drawn.
+        const freshRaised = new Float64Array(next.length);
+        freshRaised.set(raised.subarray(0, head));
+        freshRaised.set(raised.subarray(oldCount - tail), next.length - tail);
+        raised = freshRaised;
         texts = next;
         topsFrom = Math.min(topsFrom, head);
         unsettled.from = Math.min(unsettled.from, head);
@@ -90,10 +149,10 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
             const text = texts[k];
             if (isPlain(text)) {
                 heights[k] = pitch;
-                sized(k, pitch);
+                sized(k, heightOf(k));
             } else if (measured.has(text)) {
                 heights[k] = measured.get(text);
-                sized(k, heights[k]);
+                sized(k, heightOf(k));
             } else {
                 unknown.push(k);
             }
@@ -120,7 +179,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         measure.replaceChildren();
         for (const k of unknown) {
             heights[k] = measured.get(texts[k]);
-            sized(k, heights[k]);
+            sized(k, heightOf(k));
         }
     }
 
@@ -130,7 +189,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
             grown.set(tops.subarray(0, Math.min(tops.length, topsFrom + 1)));
             tops = grown;
         }
-        for (let k = topsFrom; k < texts.length; k++) tops[k + 1] = tops[k] + heights[k];
+        for (let k = topsFrom; k < texts.length; k++) tops[k + 1] = tops[k] + heightOf(k);
         topsFrom = texts.length;
         body.style.height = `${tops[texts.length]}px`;
     }
@@ -158,7 +217,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         ans.setAttribute("role", "button");
         ans.tabIndex = -1;
         row.append(src, ans);
-        row.drawn = { line: -1, top: NaN, text: null, added: 0, answer: "", label: "", cls: "ans" };
+        row.drawn = { line: -1, top: NaN, text: null, added: 0, answer: "", label: "", cls: "ans", fit: "", fitted: null };
         return row;
     }
 
@@ -193,7 +252,8 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         }
         if (d.answer !== answer) {
             d.answer = answer;
-            ans.textContent = answer;
+            if (d.fit) writeFigure(ans, answer);
+            else ans.textContent = answer;
             ans.title = ""; // the hint is made again when the pointer comes
         }
         if (d.label !== label) {
@@ -203,14 +263,66 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         }
         if (d.cls !== cls && !ans.classList.contains("copied")) {
             d.cls = cls;
-            ans.className = cls;
+            ans.className = d.fit ? `${cls} ${d.fit}` : cls;
         }
+    }
+
+    // On one line the answer has no places to break (the browser breaks at them even where the
+    // text may not wrap); on more it breaks between digit groups.
+    function setFit(row, fit) {
+        const d = row.drawn;
+        if (d.fit === fit) return;
+        const ans = row.lastChild;
+        if (!d.fit !== !fit) {
+            if (fit) writeFigure(ans, d.answer);
+            else ans.textContent = d.answer;
+        }
+        d.fit = fit;
+        ans.className = fit ? `${d.cls} ${fit}` : d.cls;
+    }
+
+    // Fits the answers of the rows just drawn that may not fit on one line (see the top). Returns
+    // whether a line's height changed.
+    function fitAnswers(rows) {
+        const fresh = [];
+        for (const row of rows) {
+            const d = row.drawn;
+            const key = `${d.line}\u0000${fitRound}\u0000${d.cls}\u0000${d.answer}`;
+            if (d.fitted === key) continue;
+            d.fitted = key;
+            fresh.push(row);
+        }
+        if (fresh.length === 0) return false;
+        for (const row of fresh) setFit(row, "");
+        // Each step writes every class first and then reads the layout once for all the rows.
+        const ans = (row) => row.lastChild;
+        const unsure = fresh.filter(({ drawn: d }) => d.answer !== "" && !d.cls.includes("error") && !surelyFits(d.answer));
+        const wide = unsure.filter((row) => ans(row).scrollWidth > ans(row).clientWidth + 0.5);
+        for (const row of wide) setFit(row, "long");
+        const taller = wide.filter((row) => ans(row).scrollHeight > ans(row).clientHeight + 0.5);
+        for (const row of taller) setFit(row, "long tall");
+        const needs = new Map(taller.map((row) => [row.drawn.line, ans(row).getBoundingClientRect().height]));
+        let changed = false;
+        for (const row of fresh) {
+            const k = row.drawn.line;
+            const need = needs.get(k) ?? 0;
+            floor(k, need);
+            if (raised[k] === need) continue;
+            raised[k] = need;
+            sized(k, heightOf(k));
+            topsFrom = Math.min(topsFrom, k);
+            changed = true;
+        }
+        return changed;
     }
 
     // Every height is to be found again: the width or the type changed.
     function forgetHeights() {
         measured.clear();
         heights.fill(NaN);
+        for (let k = 0; k < raised.length; k++) if (raised[k]) floor(k, 0);
+        raised.fill(0);
+        fitRound += 1;
         topsFrom = 0;
         unsettled.from = 0;
         unsettled.to = texts.length;
@@ -231,6 +343,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
             }
         }
         const added = [];
+        const drawn = [];
         for (let k = first; k <= last; k++) {
             let row = shown.get(k);
             if (!row) {
@@ -239,10 +352,16 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
                 if (!row.isConnected) added.push(row);
             }
             fill(row, k);
+            drawn.push(row);
         }
         if (added.length) body.append(...added);
         for (const row of spare) row.remove();
         spare.length = 0;
+        // A line grown for its answer moves the lines below it: they are placed again.
+        if (fitAnswers(drawn)) {
+            settleTops();
+            drawWindow();
+        }
     }
 
     return {
@@ -277,7 +396,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         // Where line k lies in the scrolled content: { top, height }, and the view.
         place(k) {
             const i = Math.max(0, Math.min(k, texts.length - 1));
-            return { top: bodyTop + tops[i], height: heights[i] || pitch, view };
+            return { top: bodyTop + tops[i], height: heightOf(i) || pitch, view };
         },
         rowOf: (k) => shown.get(k) ?? null,
         count: () => texts.length,

@@ -62,6 +62,8 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
     }
 
     function setLineText(el, text) {
+        // A height kept for the line's answer (`setLineFloor`) is the column's to give again.
+        if (el.style.minHeight) el.style.minHeight = "";
         if (text === "") {
             if (!(el.childNodes.length === 1 && el.firstChild.nodeName === "BR")) el.replaceChildren(document.createElement("br"));
         } else if (el.childNodes.length === 1 && el.firstChild.nodeType === Node.TEXT_NODE) {
@@ -684,6 +686,13 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
             if (k >= els.length || heights[k] === height) return;
             heights[k] = height;
             resized.add(els[k].parentNode);
+        },
+        // Line k is at least this high (0: as its text): an answer too long for one line is shown
+        // whole beside it (column.js).
+        setLineFloor(k, height) {
+            const el = els[k];
+            const want = height > 0 ? `${height}px` : "";
+            if (el && el.style.minHeight !== want) el.style.minHeight = want;
         },
         settleSizes() {
             if (resized.size === 0) return;
