@@ -155,6 +155,31 @@ TEST_F(SettingsPage, AStoredZoneThatIsNoZoneShowsTheSystemZoneInForceAndSaysSo) 
     EXPECT_FALSE(page.zoneNote()->isVisibleTo(&page));
 }
 
+TEST_F(SettingsPage, TheZoneBoxTakesTheSizesQtMeasuresForItsNames) {
+    // The box keeps its measured size for the run: it must still be the size a plain box of the same
+    // names and font measures, on a second page and after its names change.
+    open();
+    const QComboBox* zones = view->zonePicker();
+    QComboBox plain;
+    plain.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    plain.setFont(zones->font());
+    for (int i = 0; i < zones->count(); ++i) {
+        plain.addItem(zones->itemText(i));
+    }
+    EXPECT_EQ(zones->sizeHint(), plain.sizeHint());
+    EXPECT_EQ(zones->minimumSizeHint(), plain.minimumSizeHint());
+    const int widest = plain.sizeHint().width();
+    open();
+    EXPECT_EQ(view->zonePicker()->sizeHint(), plain.sizeHint());
+    const QString longer = QStringLiteral("America/Argentina/ComodRivadavia/And_A_Much_Longer_Name");
+    view->zonePicker()->addItem(longer);
+    plain.addItem(longer);
+    EXPECT_EQ(view->zonePicker()->sizeHint(), plain.sizeHint());
+    // Qt keeps the minimum it measured first; the box's follows its names.
+    EXPECT_EQ(view->zonePicker()->minimumSizeHint(), plain.sizeHint());
+    EXPECT_GT(plain.sizeHint().width(), widest);
+}
+
 // The date field keeps showing the day it showed when the zone changes: the holiday added next is
 // stored under that day, not under the day its old midnight falls on in the new zone (a day early
 // after a westward change).
