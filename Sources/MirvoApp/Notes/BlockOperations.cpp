@@ -9,6 +9,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Notes/LongText.h"
 #include "MirvoApp/Notes/NoteDocument.h"
 #include "MirvoApp/Notes/NotesController.h"
 #include "MirvoApp/Notes/RichTextFormat.h"
@@ -119,6 +120,7 @@ void NotesController::appendBlocks(std::vector<NoteBlock> blocks) {
     if (!draft_ || draft_->deletedAt || blocks.empty()) {
         return;
     }
+    blocks = LongText::bounded(std::move(blocks));
     recordStep();
     Note changed = *draft_;
     if (!changed.blocks.empty() && !changed.blocks.back().isTable() && changed.blocks.back().isEmpty()) {
@@ -134,7 +136,9 @@ void NotesController::insertBlocks(std::vector<NoteBlock> blocks, std::size_t af
     if (!draft_ || draft_->deletedAt || after >= draft_->blocks.size() || blocks.empty()) {
         return;
     }
-    QString message = QStringLiteral("Pasted");
+    std::size_t added = 0;
+    blocks = LongText::bounded(std::move(blocks), &added);
+    QString message = added > 0 ? longPasteMessage(blocks.size()) : QStringLiteral("Pasted");
     if (blocks.size() == 1) {
         if (const GridTable* table = blocks.front().tableValue()) {
             message = QStringLiteral("Pasted a ") + tableSize(table->rowCount(), table->columnCount()) +

@@ -3,11 +3,15 @@
 
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Notes/BlockTextView.h"
+#include "MirvoApp/Notes/LongText.h"
 #include "MirvoApp/Notes/RichTextControl.h"
 #include "MirvoApp/Notes/SafePicture.h"
 #include "MirvoCore/Notes/Checklist.h"
 #include "MirvoCore/Notes/ListMarker.h"
 #include "MirvoCore/Notes/NotePaste.h"
+#include "MirvoCore/Notes/PastedHtml.h"
+#include "MirvoCore/Numbers/Numeric.h"
+#include "MirvoCore/Text/Unicode.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -113,9 +117,46 @@ RichTextFormat::Document htmlContent(const QString& html) {
     return NoteText::contentOf(scratch, 0, -1, pastedPicture);
 }
 
+/// The picture a clipboard item offers. Bytes in an image format are read by SafePicture, so an SVG
+/// picture never reaches Qt's own reader (which a platform clipboard's image lookup would hand it to, and
+/// which opens whatever files and addresses the picture names); only a picture object the program itself
+/// put there is taken as it is.
+QImage clipboardPicture(const QMimeData& data) {
+    const QStringList formats = data.formats();
+    bool offersBytes = false;
+    for (const QString& format : formats) {
+        if (!format.startsWith(QLatin1String("image/"), Qt::CaseInsensitive)) {
+            continue;
+        }
+        offersBytes = true;
+        const QByteArray bytes = data.data(format);
+        if (bytes.isEmpty() || bytes.size() > largestPastedPicture) {
+            continue;
+        }
+        if (QImage picture = SafePicture::read(bytes); !picture.isNull()) {
+            return picture;
+        }
+    }
+    if (!offersBytes && formats.contains(QStringLiteral("application/x-qt-image"))) {
+        return qvariant_cast<QImage>(data.imageData());
+    }
+    return {};
+}
+
+/// Whether a clipboard item offers a picture, in any image format or as a picture object.
+bool offersPicture(const QMimeData& data) {
+    if (data.hasImage()) {
+        return true;
+    }
+    const QStringList formats = data.formats();
+    return std::any_of(formats.begin(), formats.end(), [](const QString& format) {
+        return format.startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
+    });
+}
+
 /// A picture on the clipboard as one attachment, kept as PNG.
 std::optional<RichTextFormat::Document> pictureContent(const QMimeData& data) {
-    const QImage picture = qvariant_cast<QImage>(data.imageData());
+    const QImage picture = clipboardPicture(data);
     if (picture.isNull()) {
         return std::nullopt;
     }
@@ -139,23 +180,48 @@ std::optional<RichTextFormat::Document> pictureContent(const QMimeData& data) {
     return content;
 }
 
-/// The rich content a clipboard item offers: our own flavour, else HTML that brings some text or a
-/// picture; nothing when it offers neither.
-std::optional<RichTextFormat::Document> richContent(const QMimeData& data) {
+/// Why HTML is not read for its styling (English), or nothing when it is within the bounds.
+QString htmlBeyondBounds(const QString& html) {
+    if (std::size_t(html.size()) > PastedHtml::largestHtml) {
+        return QStringLiteral("Pasted without its styling: the copied HTML is longer than %1 characters.")
+            .arg(toQString(Num::string(Decimal(std::int64_t(PastedHtml::largestHtml)), 0, true)));
+    }
+    if (PastedHtml::nesting(units(html)) > PastedHtml::deepestNesting) {
+        return QStringLiteral("Pasted without its styling: the copied HTML nests deeper than %1 levels.")
+            .arg(PastedHtml::deepestNesting);
+    }
+    return {};
+}
+
+/// What a clipboard item offers as rich content: our own flavour, else HTML that brings some text or a
+/// picture. HTML past the bounds brings its text alone, with the reason.
+struct Offered {
+    std::optional<RichTextFormat::Document> content;
+    /// HTML past the bounds: why its styling was left out (English), and its text.
+    QString leftOut;
+    QString text;
+};
+
+Offered richContent(const QMimeData& data) {
     if (data.hasFormat(internalType)) {
         const QByteArray bytes = data.data(internalType);
         if (auto content =
                 RichTextFormat::read(std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
-            return content;
+            return {std::move(content), {}, {}};
         }
     }
     if (data.hasHtml()) {
-        RichTextFormat::Document content = htmlContent(data.html());
+        const QString html = data.html();
+        if (QString reason = htmlBeyondBounds(html); !reason.isEmpty()) {
+            QString text = data.hasText() ? data.text() : toQString(PastedHtml::text(units(html)));
+            return {std::nullopt, std::move(reason), std::move(text)};
+        }
+        RichTextFormat::Document content = htmlContent(html);
         if (!RichTextFormat::plainText(content).empty()) {
-            return content;
+            return {std::move(content), {}, {}};
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 /// The decimal text after `digits` (ASCII, any length): one more, and 2 for a number below 1.
@@ -402,7 +468,12 @@ void BlockTextView::insertPlainText(const QString& text, bool onOwnLines) {
     if (isReadOnly()) {
         return;
     }
-    QString inserted = toQString(NotePaste::plain(toStdString(text)));
+    std::string plain = NotePaste::plain(toStdString(text));
+    if (takesAsBlocks(plain)) {
+        onInsertBlocks({NoteBlock::text(std::move(plain))});
+        return;
+    }
+    QString inserted = toQString(plain);
     if (inserted.isEmpty()) {
         return;
     }
@@ -431,17 +502,24 @@ void BlockTextView::insertPlainText(const QString& text, bool onOwnLines) {
     }
 }
 
-std::optional<RichText> BlockTextView::pasteboardRichText() {
+std::optional<RichText> BlockTextView::pasteboardRichText(QString* leftOut) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data) {
         return std::nullopt;
     }
-    if (const auto content = richContent(*data)) {
+    const Offered offered = richContent(*data);
+    if (const auto& content = offered.content) {
         std::string plain = RichTextFormat::plainText(*content);
         if (!RichTextFormat::isStyled(*content)) {
             return RichText(std::move(plain));
         }
         return RichText(std::move(plain), RichTextFormat::write(*content));
+    }
+    if (!offered.leftOut.isEmpty()) {
+        if (leftOut) {
+            *leftOut = offered.leftOut;
+        }
+        return offered.text.isEmpty() ? std::nullopt : std::optional(RichText(toStdString(offered.text)));
     }
     if (data->hasText()) {
         return RichText(toStdString(data->text()));
@@ -450,31 +528,58 @@ std::optional<RichText> BlockTextView::pasteboardRichText() {
 }
 
 bool BlockTextView::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasFormat(internalType) || source->hasImage() || QTextEdit::canInsertFromMimeData(source);
+    return source->hasFormat(internalType) || offersPicture(*source) ||
+           QTextEdit::canInsertFromMimeData(source);
 }
 
 void BlockTextView::insertFromMimeData(const QMimeData* source) {
     if (isReadOnly() || !source) {
         return;
     }
-    std::optional<RichTextFormat::Document> content = richContent(*source);
-    if (!content && source->hasImage()) {
+    const Offered offered = richContent(*source);
+    if (!offered.leftOut.isEmpty()) {
+        insertPastedText(offered.text);
+        if (onNotice) {
+            onNotice(offered.leftOut);
+        }
+        return;
+    }
+    std::optional<RichTextFormat::Document> content = offered.content;
+    if (!content && offersPicture(*source)) {
         content = pictureContent(*source);
     }
     if (content) {
-        insertContent(*content);
+        std::string plain = RichTextFormat::plainText(*content);
+        if (!takesAsBlocks(plain)) {
+            insertContent(*content);
+        } else if (RichTextFormat::isStyled(*content)) {
+            onInsertBlocks({NoteBlock::text(RichText(std::move(plain), RichTextFormat::write(*content)))});
+        } else {
+            onInsertBlocks({NoteBlock::text(std::move(plain))});
+        }
         return;
     }
     if (source->hasText()) {
-        const QString text = toQString(NotePaste::plain(toStdString(source->text())));
-        QTextCursor cursor = textCursor();
-        cursor.beginEditBlock();
-        cursor.removeSelectedText();
-        cursor.insertText(text, currentCharFormat());
-        cursor.endEditBlock();
-        setTextCursor(cursor);
-        ensureCursorVisible();
+        insertPastedText(source->text());
     }
+}
+
+void BlockTextView::insertPastedText(const QString& pasted) {
+    const std::string plain = NotePaste::plain(toStdString(pasted));
+    if (plain.empty()) {
+        return;
+    }
+    if (takesAsBlocks(plain)) {
+        onInsertBlocks({NoteBlock::text(plain)});
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.insertText(toQString(plain), currentCharFormat());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 QMimeData* BlockTextView::createMimeDataFromSelection() const {
@@ -493,6 +598,12 @@ QMimeData* BlockTextView::createMimeDataFromSelection() const {
         clip->setText(string().mid(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()));
     }
     return clip;
+}
+
+bool BlockTextView::takesAsBlocks(const std::string& plain) const {
+    // Longer than a block may be: the text goes after this block as blocks of its own, which the page
+    // cuts to size, instead of into this one.
+    return onInsertBlocks && Unicode::utf16Length(plain) > LongText::largestBlock;
 }
 
 void BlockTextView::insertContent(const RichTextFormat::Document& content) {

@@ -55,6 +55,7 @@ BlockTextView::~BlockTextView() {
     onPaste = nullptr;
     onInsertBlocks = nullptr;
     onSelectionChange = nullptr;
+    onNotice = nullptr;
     delete measuring_;
 }
 
@@ -98,20 +99,34 @@ void BlockTextView::setMinHeight(int height) {
 
 int BlockTextView::contentHeight(int width) const {
     const int usable = std::max(1, width - 2 * frameWidth());
+    if (measuredRevision_ != document_->revision()) {
+        delete measuring_;
+        measuring_ = nullptr;
+        heights_.clear();
+        measuredRevision_ = document_->revision();
+    }
+    // A layout asks again and again at the few widths it tries: each is laid out once per revision of the
+    // text, which for a long block is most of the cost of showing it.
+    if (const auto found = heights_.find(usable); found != heights_.end()) {
+        return found->second;
+    }
     double height = 0;
     if (std::abs(document_->textWidth() - usable) < 0.5) {
         height = document_->documentLayout()->documentSize().height();
     } else {
         // Another width is measured on a copy, so that asking never disturbs the visible layout.
-        if (!measuring_ || measuredRevision_ != document_->revision()) {
-            delete measuring_;
+        if (!measuring_) {
             measuring_ = document_->clone(const_cast<BlockTextView*>(this));
-            measuredRevision_ = document_->revision();
         }
         measuring_->setTextWidth(usable);
         height = measuring_->documentLayout()->documentSize().height();
     }
-    return int(std::ceil(height)) + 2 * frameWidth();
+    const int result = int(std::ceil(height)) + 2 * frameWidth();
+    if (heights_.size() >= 8) {
+        heights_.clear();
+    }
+    heights_.emplace(usable, result);
+    return result;
 }
 
 int BlockTextView::heightForWidth(int width) const {

@@ -19,6 +19,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -58,8 +59,11 @@ public:
 
     /// Offered the clipboard's plain text before an ordinary paste; true means it took the paste.
     std::function<bool(const QString&)> onPaste;
-    /// Lets the page's paste menu put blocks after this block.
+    /// Lets the page's paste menu put blocks after this block; a paste longer than a block may be goes
+    /// there too.
     std::function<void(std::vector<NoteBlock>)> onInsertBlocks;
+    /// Told what a paste left out (English): the styling of HTML too deep or too long to read.
+    std::function<void(const QString&)> onNotice;
     /// Told the selected range (UTF-16 units) and the selected text on every selection change.
     std::function<void(int location, int length, const QString& text)> onSelectionChange;
 
@@ -73,8 +77,9 @@ public:
     /// undo step; `onOwnLines` puts it on lines of its own. Nothing in a read-only view.
     void insertPlainText(const QString& text, bool onOwnLines);
     /// The clipboard as a RichText: rich content with bytes when it carries formatting, else plain
-    /// text; nothing when the clipboard holds no text.
-    static std::optional<RichText> pasteboardRichText();
+    /// text; nothing when the clipboard holds no text. HTML too deep or too long to be read for its
+    /// styling gives its text, and `leftOut` says what was left out (English).
+    static std::optional<RichText> pasteboardRichText(QString* leftOut = nullptr);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -112,6 +117,11 @@ private:
     QString nextMarker(int lineStart, const QString& text) const;
     /// Ticks or unticks the box under a point of the viewport; false when there is none.
     bool toggleBox(QPoint point);
+    /// Whether pasted text is longer than a block may be, so that it goes to `onInsertBlocks` instead of
+    /// into this block (never when nothing takes blocks).
+    bool takesAsBlocks(const std::string& plain) const;
+    /// Pasted text without styling, at the caret or as blocks of its own.
+    void insertPastedText(const QString& pasted);
     /// Inserts rich content at the caret as one edit (already made safe).
     void insertContent(const RichTextFormat::Document& content);
 
@@ -125,4 +135,6 @@ private:
     QString pressedLink_;
     mutable QTextDocument* measuring_ = nullptr;
     mutable int measuredRevision_ = -1;
+    /// Content heights by usable width, for the revision measured.
+    mutable std::map<int, int> heights_;
 };

@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Notes/BlockTextView.h"
+#include "MirvoApp/Notes/LongText.h"
 #include "MirvoApp/Notes/NotesController.h"
 #include "MirvoApp/Notes/RichTextControl.h"
 #include "MirvoCore/Notes/TextTableDetection.h"
@@ -32,6 +33,25 @@ void paste(NotesController& notes, const RichTextController& format, PasteKind k
     auto flash = [&notes](const char* text) {
         notes.showFlash(QString::fromUtf8(text), NotesController::flashDuration, false);
     };
+    // A text longer than a block may be is cut into several blocks, and the flash says so instead (at the
+    // caret, the block's own paste puts it after the block, and the page says so).
+    auto append = [&notes, &flash](const RichText& value, const char* text) {
+        std::size_t added = 0;
+        std::vector<NoteBlock> blocks = LongText::bounded({NoteBlock::text(value)}, &added);
+        const std::size_t count = blocks.size();
+        notes.appendBlocks(std::move(blocks));
+        if (added > 0) {
+            notes.showFlash(NotesController::longPasteMessage(count), NotesController::flashDuration, false);
+        } else {
+            flash(text);
+        }
+    };
+    auto insert = [&flash](BlockTextView* view, const QString& inserted, bool onOwnLines, const char* text) {
+        view->insertPlainText(inserted, onOwnLines);
+        if (!(view->onInsertBlocks && std::size_t(inserted.size()) > LongText::largestBlock)) {
+            flash(text);
+        }
+    };
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     const QString text = clip && clip->hasText() ? clip->text() : QString();
     if (text.isEmpty()) {
@@ -58,26 +78,27 @@ void paste(NotesController& notes, const RichTextController& format, PasteKind k
                 QStringLiteral("Pasted a %1\u00D7%2 table").arg(found->rowCount()).arg(found->columnCount()),
                 NotesController::flashDuration, false);
         } else {
-            std::optional<RichText> rich = BlockTextView::pasteboardRichText();
-            notes.appendBlocks({NoteBlock::text(rich ? std::move(*rich) : RichText(utf8))});
-            flash("Pasted");
+            QString leftOut;
+            std::optional<RichText> rich = BlockTextView::pasteboardRichText(&leftOut);
+            append(rich ? std::move(*rich) : RichText(utf8), "Pasted");
+            if (!leftOut.isEmpty()) {
+                notes.showFlash(leftOut, NotesController::flashDuration, false);
+            }
         }
         return;
     case Kind::plainText:
         if (view) {
-            view->insertPlainText(text, false);
+            insert(view, text, false, "Pasted as plain text");
         } else {
-            notes.appendBlocks({NoteBlock::text(NotePaste::plain(utf8))});
+            append(RichText(NotePaste::plain(utf8)), "Pasted as plain text");
         }
-        flash("Pasted as plain text");
         return;
     case Kind::cleanUp:
         if (view) {
-            view->insertPlainText(toQString(NotePaste::cleanedUp(utf8)), false);
+            insert(view, toQString(NotePaste::cleanedUp(utf8)), false, "Pasted and cleaned up");
         } else {
-            notes.appendBlocks({NoteBlock::text(NotePaste::cleanedUp(utf8))});
+            append(RichText(NotePaste::cleanedUp(utf8)), "Pasted and cleaned up");
         }
-        flash("Pasted and cleaned up");
         return;
     case Kind::asTable:
         if (view) {
@@ -92,11 +113,10 @@ void paste(NotesController& notes, const RichTextController& format, PasteKind k
     case Kind::asList: {
         const std::string list = NotePaste::list(utf8, kind.shape, format.digits());
         if (view) {
-            view->insertPlainText(toQString(list), true);
+            insert(view, toQString(list), true, "Pasted as a list");
         } else {
-            notes.appendBlocks({NoteBlock::text(list)});
+            append(RichText(list), "Pasted as a list");
         }
-        flash("Pasted as a list");
         return;
     }
     }

@@ -8,7 +8,9 @@
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UnsavedNotes.h"
+#include "MirvoApp/Notes/LongText.h"
 #include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoCore/Numbers/Numeric.h"
 #include "MirvoCore/Store/Store.h"
 #include "MirvoCore/Text/Unicode.h"
 
@@ -344,11 +346,13 @@ void NotesController::load(bool keepSelection) {
         draft_ = notes_.front();
     }
     pendingWrite_ = false;
+    const std::size_t added = boundDraft();
     if (selectedID_ != before) {
         clearHistory();
     }
     emit listChanged();
     emit openNoteChanged();
+    showLongTextFlash(added);
 }
 
 void NotesController::setSearch(const QString& text) {
@@ -368,13 +372,51 @@ void NotesController::open(std::int64_t id) {
         return;
     }
     const Note note = *found; // flushSave may replace the listed copy it points at
+    // What the editors still hold belongs to the note being left, written with it.
+    publishEditors();
     flushSave();
     selectedID_ = note.id;
     draft_ = note;
     pendingWrite_ = false;
+    const std::size_t added = boundDraft();
     clearHistory();
     emit listChanged();
     emit openNoteChanged();
+    showLongTextFlash(added);
+}
+
+std::size_t NotesController::boundDraft() {
+    // Only the working copy is cut: the store keeps the note as it is until the user changes it, and
+    // the next save then writes every piece.
+    std::size_t added = 0;
+    if (draft_) {
+        draft_->blocks = LongText::bounded(std::move(draft_->blocks), &added);
+    }
+    return added;
+}
+
+namespace {
+
+QString largestBlockText() {
+    return toQString(Num::string(Decimal(std::int64_t(LongText::largestBlock)), 0, true));
+}
+
+} // namespace
+
+void NotesController::showLongTextFlash(std::size_t added) {
+    if (added > 0) {
+        showFlash(QStringLiteral("This note's long text is shown in %1 paragraphs: a paragraph holds at most "
+                                 "%2 characters.")
+                      .arg(added + 1)
+                      .arg(largestBlockText()),
+                  flashDuration, false);
+    }
+}
+
+QString NotesController::longPasteMessage(std::size_t blocks) {
+    return QStringLiteral("Pasted in %1 paragraphs: a paragraph holds at most %2 characters.")
+        .arg(blocks)
+        .arg(largestBlockText());
 }
 
 void NotesController::select(std::int64_t id) {
@@ -529,8 +571,13 @@ void NotesController::updateBlock(const Uuid& blockID, std::int64_t noteID, cons
     if (noteID == 0) {
         return;
     }
-    // A late edit of a note that is no longer open: straight to the store and into the list.
+    // A late edit of a note that is no longer open: straight to the store and into the list. A stored
+    // block longer than a block may be was shown cut into pieces, the first under its own identity: the
+    // edit replaces that piece alone, never the whole text.
     std::optional<Note> stored = model_.store().note(noteID);
+    if (stored) {
+        stored->blocks = LongText::bounded(std::move(stored->blocks));
+    }
     if (!stored || !replaceIn(*stored)) {
         return;
     }

@@ -172,9 +172,12 @@ public:
     /// The index of the open note's last text block.
     std::optional<std::size_t> lastTextIndex() const;
     void appendBlock(NoteBlock block);
-    /// Pasting at the end: an empty last paragraph gives way to the blocks.
+    /// Pasting at the end: an empty last paragraph gives way to the blocks. Here and in `insertBlocks`, a
+    /// text longer than a block may be (LongText) becomes several blocks.
     void appendBlocks(std::vector<NoteBlock> blocks);
     void insertBlocks(std::vector<NoteBlock> blocks, std::size_t after);
+    /// "Pasted in 3 paragraphs: a paragraph holds at most 20,000 characters." (English).
+    static QString longPasteMessage(std::size_t blocks);
     /// A note left without blocks gets an empty paragraph.
     void removeBlock(std::size_t index);
     /// Replaces a text block by its prose and its tables, the prose keeping its formatting and
@@ -230,6 +233,10 @@ private:
     bool write(const Note& note);
     void reportSaveFailure(bool failed);
     void publishEditors();
+    /// Cuts the working copy's text blocks that are longer than a block may be; the blocks added.
+    std::size_t boundDraft();
+    /// Says that the open note's long text is shown in several blocks, when it is.
+    void showLongTextFlash(std::size_t added);
 
     AppModel& model_;
     std::shared_ptr<Scheduler> scheduler_;

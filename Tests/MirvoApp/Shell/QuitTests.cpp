@@ -72,6 +72,18 @@ std::string firstNoteText(const std::filesystem::path& database) {
     return notes.empty() ? std::string() : notes.front().blocks.front().textValue();
 }
 
+/// The text of every block of the first note, joined as they were cut (a long text is kept in several
+/// blocks, cut after a blank).
+std::string wholeNoteText(const std::filesystem::path& database) {
+    Store reader(database);
+    const std::vector<Note> notes = reader.notes("", 10);
+    std::string text;
+    for (const NoteBlock& block : notes.empty() ? std::vector<NoteBlock>() : notes.front().blocks) {
+        text += block.textValue();
+    }
+    return text;
+}
+
 /// Runs `step` each time the event loop is idle for a moment, until it answers true.
 void whenReady(std::function<bool()> step) {
     auto* timer = new QTimer;
@@ -148,7 +160,7 @@ TEST(QuitSignals, NotesThatCannotBeWrittenAtQuitKeepTheProgramOpenUntilThereIsRo
                     return false;
                 }
                 stayedOpen = app.window().isVisible();
-                storedWhileOpen = firstNoteText(database);
+                storedWhileOpen = wholeNoteText(database);
                 disk.makeRoom();
                 ::kill(::getpid(), SIGTERM);
                 return true;
@@ -168,7 +180,7 @@ TEST(QuitSignals, NotesThatCannotBeWrittenAtQuitKeepTheProgramOpenUntilThereIsRo
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(storedWhileOpen.empty());
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(firstNoteText(database), typed.toStdString());
+    EXPECT_EQ(wholeNoteText(database), typed.toStdString());
 }
 
 } // namespace

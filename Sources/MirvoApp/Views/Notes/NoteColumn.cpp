@@ -16,6 +16,7 @@
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
 #include "MirvoApp/Views/Notes/TrashParts.h"
 #include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoCore/Text/Unicode.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -103,6 +105,21 @@ NoteColumn::NoteColumn(NotesController& notes, RichTextController& format, const
     blocks_ = blocksCard_->contentLayout();
     Zoom::setSpacing(blocks_, 10);
     stack->addWidget(blocksCard_);
+
+    more_ = new QWidget(blocksCard_->content());
+    more_->setObjectName(QStringLiteral("more"));
+    auto* moreLine = new QHBoxLayout(more_);
+    moreLine->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(moreLine, 12);
+    moreLabel_ = PageParts::bodyLabel(QString(), more_, true);
+    moreLabel_->setObjectName(QStringLiteral("note"));
+    showMore_ = new QPushButton(Loc::t("Show more"), more_);
+    showMore_->setObjectName(QStringLiteral("showMore"));
+    Zoom::setFont(showMore_, Theme::Font::body);
+    connect(showMore_, &QPushButton::clicked, this, &NoteColumn::showMore);
+    moreLine->addWidget(moreLabel_, 1);
+    moreLine->addWidget(showMore_, 0, Qt::AlignVCenter);
+    more_->hide();
 
     addRow_ = new QWidget(note_);
     addRow_->setObjectName(QStringLiteral("addRow"));
@@ -371,6 +388,9 @@ BlockEditor* NoteColumn::makeEditor(const Uuid& id, bool table, std::int64_t not
             notes_.insertBlocks(std::move(blocks), *index);
         }
     };
+    editor->onFlash = [this](const QString& message) {
+        notes_.showFlash(message, NotesController::flashDuration, false);
+    };
     return editor;
 }
 
@@ -386,6 +406,7 @@ void NoteColumn::reconcile() {
         }
         entries_.clear();
         shownNote_ = noteID;
+        hideBeyondBudget();
         if (hadFocus) {
             // Keys typed next belong to no other note.
             setFocus(Qt::OtherFocusReason);
@@ -404,15 +425,37 @@ void NoteColumn::reconcile() {
 
     std::vector<Entry> kept;
     kept.reserve(note.blocks.size());
-    for (const NoteBlock& block : note.blocks) {
+    std::unordered_set<Uuid> hidden(hidden_.begin(), hidden_.end());
+    std::vector<std::size_t> shownIndexes;
+    // Blocks that come while the note is open (a paste, an undo) get editors up to as much text as an
+    // opening shows; the rest wait for "Show more" like the note's own.
+    std::size_t newText = 0;
+    for (std::size_t index = 0; index < note.blocks.size(); ++index) {
+        const NoteBlock& block = note.blocks[index];
+        if (hidden.contains(block.id)) {
+            continue;
+        }
         const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
             return entry.id == block.id && entry.table == block.isTable();
         });
         if (found != entries_.end()) {
             kept.push_back(*found);
             found->editor = nullptr;
+        } else if (newText > textAtOnce) {
+            hidden.insert(block.id);
+            continue;
         } else {
+            if (const RichText* value = block.richValue()) {
+                newText += Unicode::utf16Length(value->plain);
+            }
             kept.push_back({block.id, block.isTable(), makeEditor(block.id, block.isTable(), note.id)});
+        }
+        shownIndexes.push_back(index);
+    }
+    hidden_.clear();
+    for (const NoteBlock& block : note.blocks) {
+        if (hidden.contains(block.id)) {
+            hidden_.push_back(block.id);
         }
     }
     std::optional<std::size_t> focusLostAt;
@@ -445,10 +488,10 @@ void NoteColumn::reconcile() {
     const std::size_t tall = lastText && *lastText + 1 == note.blocks.size() ? *lastText : note.blocks.size();
     const bool removable = !trashed && note.blocks.size() > 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const NoteBlock& block = note.blocks[i];
+        const NoteBlock& block = note.blocks[shownIndexes[i]];
         if (auto* text = qobject_cast<TextBlockEditor*>(entries_[i].editor)) {
             text->setEditable(!trashed);
-            text->setMinHeight(tall == i ? 440 : 34);
+            text->setMinHeight(tall == shownIndexes[i] ? 440 : 34);
             text->onDelete = nullptr;
             if (removable) {
                 text->onDelete = [this, id = block.id] {
@@ -465,6 +508,7 @@ void NoteColumn::reconcile() {
             table->setGrid(*block.tableValue());
         }
     }
+    placeMoreRow(note);
     refreshHeader();
     if (reordered) {
         Zoom::refresh(blocksCard_);
@@ -472,6 +516,64 @@ void NoteColumn::reconcile() {
     if (focusLostAt) {
         refocusNear(*focusLostAt);
     }
+}
+
+void NoteColumn::hideBeyondBudget() {
+    hidden_.clear();
+    const std::optional<Note>& draft = notes_.draft();
+    if (!draft) {
+        return;
+    }
+    std::size_t text = 0;
+    for (const NoteBlock& block : draft->blocks) {
+        if (text > textAtOnce) {
+            hidden_.push_back(block.id);
+        } else if (const RichText* value = block.richValue()) {
+            text += Unicode::utf16Length(value->plain);
+        }
+    }
+}
+
+void NoteColumn::showMore() {
+    const std::optional<Note>& draft = notes_.draft();
+    if (!draft || hidden_.empty()) {
+        return;
+    }
+    std::size_t text = 0;
+    std::size_t shown = 0;
+    for (const NoteBlock& block : draft->blocks) {
+        if (shown < hidden_.size() && block.id == hidden_[shown] && text <= textAtOnce) {
+            if (const RichText* value = block.richValue()) {
+                text += Unicode::utf16Length(value->plain);
+            }
+            ++shown;
+        }
+    }
+    hidden_.erase(hidden_.begin(), hidden_.begin() + std::ptrdiff_t(std::max<std::size_t>(shown, 1)));
+    follow();
+}
+
+void NoteColumn::placeMoreRow(const Note& note) {
+    blocks_->removeWidget(more_);
+    if (hidden_.empty()) {
+        more_->hide();
+        return;
+    }
+    // After the editors of the blocks before the first one not shown.
+    const std::unordered_set<Uuid> hidden(hidden_.begin(), hidden_.end());
+    std::size_t before = 0;
+    for (const NoteBlock& block : note.blocks) {
+        if (block.id == hidden_.front()) {
+            break;
+        }
+        if (!hidden.contains(block.id)) {
+            ++before;
+        }
+    }
+    moreLabel_->setText(
+        Loc::t(QStringLiteral("%1 more parts of this note are not shown yet.").arg(hidden_.size())));
+    blocks_->insertWidget(int(before), more_);
+    more_->show();
 }
 
 void NoteColumn::refreshHeader() {

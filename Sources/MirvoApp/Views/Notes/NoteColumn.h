@@ -10,6 +10,11 @@
 // value and actions. Another note gets new editors, the old ones publishing to the note they belong to.
 // Before a step is recorded, before undo and redo, every editor publishes what it holds.
 //
+// A note of more text than `textAtOnce` gets editors for its first blocks up to that much text; a line
+// under them says how many more are not shown yet, and its button shows the next as much. Blocks that
+// come while the note is open get editors up to as much text again, the rest waiting the same way. So a
+// note of megabytes opens, and a paste of megabytes lands, at once.
+//
 // The keyboard focus never follows an editor that goes (which would hand it to the next control in
 // the window, a button a Space would then press): it goes to the text block nearest to the one that
 // went in the same note, and to the column itself, where keys do nothing, when another note is shown.
@@ -26,6 +31,7 @@ class BlockEditor;
 class BlockTextView;
 class Card;
 class NotesController;
+struct Note;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -39,6 +45,9 @@ class NoteColumn final : public QWidget {
     Q_OBJECT
 
 public:
+    /// The text (UTF-16 units) of the blocks a note shows at once, and each "Show more" adds.
+    static constexpr std::size_t textAtOnce = 200'000;
+
     NoteColumn(NotesController& notes, RichTextController& format, const QColor& tint,
                QWidget* parent = nullptr);
     ~NoteColumn() override;
@@ -64,6 +73,11 @@ public:
     /// The paste menu: the button pastes, its arrow offers the other kinds.
     QToolButton* pasteButton() const { return paste_; }
     QMenu* pasteMenu() const { return pasteMenu_; }
+    /// The line under the shown blocks while some are not shown yet, with its "Show more" button.
+    QWidget* moreRow() const { return more_; }
+    QPushButton* showMoreButton() const { return showMore_; }
+    /// Gives the next blocks their editors.
+    void showMore();
     /// The editors in note order.
     std::vector<BlockEditor*> editors() const;
     BlockEditor* editor(const Uuid& block) const;
@@ -79,6 +93,10 @@ private:
     };
 
     void reconcile();
+    /// Marks as not shown the blocks of a note just opened that lie past `textAtOnce` of text.
+    void hideBeyondBudget();
+    /// Puts the "more" line after the last shown block before the first one not shown, or hides it.
+    void placeMoreRow(const Note& note);
     void refreshHeader();
     BlockEditor* makeEditor(const Uuid& id, bool table, std::int64_t noteID);
     void drop(BlockEditor* editor);
@@ -109,6 +127,11 @@ private:
     QToolButton* paste_;
     QMenu* pasteMenu_;
     std::vector<Entry> entries_;
+    /// Blocks of the open note without an editor yet, in note order.
+    std::vector<Uuid> hidden_;
+    QWidget* more_;
+    QLabel* moreLabel_;
+    QPushButton* showMore_;
     std::int64_t shownNote_ = -1;
     bool following_ = false;
     bool followAgain_ = false;

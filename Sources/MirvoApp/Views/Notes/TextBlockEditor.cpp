@@ -100,6 +100,11 @@ TextBlockEditor::TextBlockEditor(std::shared_ptr<Scheduler> scheduler, const QCo
         selectionChanged(location, length, text);
     };
     view_->onPaste = [this](const QString& text) { return pasteHook(text); };
+    view_->onNotice = [this](const QString& message) {
+        if (onFlash) {
+            onFlash(message);
+        }
+    };
     view_->onInsertBlocks = [this](std::vector<NoteBlock> blocks) {
         publishPending();
         if (onInsertBlocks) {

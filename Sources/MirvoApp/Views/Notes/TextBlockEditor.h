@@ -79,6 +79,8 @@ public:
     std::function<void(const GridTable&)> onPasteTable;
     /// Blocks from the paste menu, to go after this block.
     std::function<void(std::vector<NoteBlock>)> onInsertBlocks;
+    /// A message for the page's flash (English): what a paste left out.
+    std::function<void(const QString&)> onFlash;
 
     /// The page's remove action changed (given or not): the remove button follows.
     void refreshButtons();
