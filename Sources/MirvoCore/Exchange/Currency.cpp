@@ -2,6 +2,9 @@
 
 #include "MirvoCore/Text/Unicode.h"
 
+#include <unicode/ucurr.h>
+#include <unicode/unistr.h>
+
 #include <chrono>
 #include <cmath>
 
@@ -254,6 +257,28 @@ std::string name(std::string_view code) {
         return it->second;
     }
     return upper;
+}
+
+std::optional<std::string> arabicName(std::string_view code) {
+    const std::string upper = Unicode::uppercased(code);
+    if (upper.size() != 3) {
+        return std::nullopt;
+    }
+    UChar iso[4] = {UChar(upper[0]), UChar(upper[1]), UChar(upper[2]), 0};
+    UErrorCode status = U_ZERO_ERROR;
+    UBool isChoiceFormat = false;
+    int32_t length = 0;
+    const UChar* shown = ucurr_getName(iso, "ar", UCURR_LONG_NAME, &isChoiceFormat, &length, &status);
+    // Without a name of its own the data answers the code itself, from the root locale.
+    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING || shown == nullptr || length == 0) {
+        return std::nullopt;
+    }
+    std::string out;
+    icu::UnicodeString(shown, length).toUTF8String(out);
+    if (out == upper) {
+        return std::nullopt;
+    }
+    return out;
 }
 
 } // namespace CurrencyCatalogue

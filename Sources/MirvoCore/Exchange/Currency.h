@@ -49,6 +49,9 @@ const std::map<std::string, std::string>& names();
 const std::vector<std::string>& popular();
 /// The English name of a code (any case), else the upper-case code.
 std::string name(std::string_view code);
+/// The Arabic name of a code (any case) from the locale data ("درهم إماراتي" for AED), when the data
+/// has one.
+std::optional<std::string> arabicName(std::string_view code);
 } // namespace CurrencyCatalogue
 
 /// Seconds since 1970 UTC from the system clock.

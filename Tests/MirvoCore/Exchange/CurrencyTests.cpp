@@ -83,3 +83,21 @@ TEST(CurrencyCatalogue, NamesAndPopularCodes) {
         EXPECT_FALSE(name.empty()) << code;
     }
 }
+
+TEST(CurrencyCatalogue, ArabicNamesComeFromTheLocaleData) {
+    EXPECT_EQ(CurrencyCatalogue::arabicName("AED"), "درهم إماراتي");
+    EXPECT_EQ(CurrencyCatalogue::arabicName("usd"), "دولار أمريكي");
+    // No name of its own: nothing, never the code given back as a name.
+    EXPECT_EQ(CurrencyCatalogue::arabicName("XYZ"), std::nullopt);
+    EXPECT_EQ(CurrencyCatalogue::arabicName(""), std::nullopt);
+    EXPECT_EQ(CurrencyCatalogue::arabicName("DOLLAR"), std::nullopt);
+    // The codes the data does not name; the interface's translation table names them instead.
+    std::vector<std::string> unnamed;
+    for (const auto& [code, name] : CurrencyCatalogue::names()) {
+        if (!CurrencyCatalogue::arabicName(code)) {
+            unnamed.push_back(code);
+        }
+    }
+    EXPECT_EQ(unnamed, (std::vector<std::string>{"CLF", "FOK", "GGP", "IMP", "JEP", "KID", "SLE", "TVD",
+                                                 "XCG", "ZWG"}));
+}

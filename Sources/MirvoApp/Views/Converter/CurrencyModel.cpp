@@ -8,6 +8,8 @@
 #include "MirvoCore/Store/Store.h"
 #include "MirvoCore/Text/Unicode.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <utility>
 
@@ -109,6 +111,72 @@ std::string CurrencyModel::pickerEntry(const std::string& code) {
     return code + " \u2014 " + CurrencyCatalogue::name(code);
 }
 
+QString CurrencyModel::shownName(const std::string& code) {
+    if (!Loc::arabic()) {
+        return toQString(CurrencyCatalogue::name(code));
+    }
+    if (const auto arabic = CurrencyCatalogue::arabicName(code)) {
+        return toQString(*arabic);
+    }
+    return Loc::t(CurrencyCatalogue::name(code));
+}
+
+QString CurrencyModel::shownPickerEntry(const std::string& code) {
+    if (!Loc::arabic()) {
+        return toQString(pickerEntry(code));
+    }
+    return Converter::isolated(toQString(Unicode::uppercased(code))) + QStringLiteral(" \u2014 ") +
+           shownName(code);
+}
+
+QString CurrencyModel::shownFailure(const QString& failure) {
+    if (!Loc::arabic()) {
+        return failure;
+    }
+    // The rate service's texts without a label, whole, before the forms below take one of them for a
+    // label ("either rate provider").
+    static const QStringList whole = {
+        QStringLiteral("The rate refresh stopped before it finished."),
+        QStringLiteral("Mirvo could not reach either rate provider. Check the network connection."),
+    };
+    if (whole.contains(failure)) {
+        return Loc::t(failure);
+    }
+    // The others, the provider's label, the code or the figure in each as "%@".
+    static const QStringList forms = {
+        QStringLiteral("\u2018%@\u2019 is not a currency code Mirvo can look up."),
+        QStringLiteral("Mirvo has no rate provider to ask for %@."),
+        QStringLiteral("%@ answered with HTTP %@."),
+        QStringLiteral("%@ answered with an empty reply."),
+        QStringLiteral("%@ answered with something Mirvo could not use."),
+        QStringLiteral("%@ sent a reply Mirvo could not read."),
+        QStringLiteral("%@ did not answer within %@ seconds."),
+        QStringLiteral("Mirvo could not reach %@. Check the network connection."),
+    };
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> made;
+        for (const QString& form : forms) {
+            QString pattern = QRegularExpression::escape(form);
+            pattern.replace(QRegularExpression::escape(QStringLiteral("%@")), QStringLiteral("(.+?)"));
+            made.emplace_back(QRegularExpression::anchoredPattern(pattern));
+        }
+        return made;
+    }();
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const QRegularExpressionMatch match = patterns[i].match(failure);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        QStringList kept;
+        for (int part = 1; part <= match.lastCapturedIndex(); ++part) {
+            kept.append(Converter::isolated(match.captured(part)));
+        }
+        return Localizer::fill(Loc::t(forms[int(i)]), kept);
+    }
+    // Any other text is looked up whole; the translators' log names it when the table lacks it.
+    return Loc::t(failure);
+}
+
 std::vector<ResultRow> CurrencyModel::rows() const {
     const std::optional<RateTable>& table = rates_->table();
     if (!table) {
@@ -187,10 +255,9 @@ std::optional<QString> CurrencyModel::failureText() const {
     if (!failure) {
         return std::nullopt;
     }
-    // The service's own words, shown as they are.
-    QString text = toQString(*failure);
+    QString text = shownFailure(toQString(*failure));
     if (rates_->table()) {
-        text += QStringLiteral(" The saved rates are still in use.");
+        text += u' ' + Loc::t("The saved rates are still in use.");
     }
     return text;
 }
@@ -203,10 +270,12 @@ QString CurrencyModel::display(const QString& text) const {
         text == QLatin1String(ratesLabel) || text.startsWith(QLatin1String("fetched "))) {
         return Loc::t(text);
     }
-    // A code with its catalogue name: the name is English in both interfaces.
+    // A code with its name, as the pickers show it.
     if (text.endsWith(QLatin1String(notInRates))) {
-        return Localizer::fill(Loc::t("%@ is not in the saved rates."),
-                               {Converter::isolated(text.chopped(int(qstrlen(notInRates))))});
+        const QString entry = text.chopped(int(qstrlen(notInRates)));
+        return Localizer::fill(
+            Loc::t("%@ is not in the saved rates."),
+            {shownPickerEntry(toStdString(entry.section(QStringLiteral(" \u2014 "), 0, 0)))});
     }
     if (const auto at = text.indexOf(QLatin1String(" in ")); at > 0) {
         return Localizer::fill(Loc::t("%@ in %@"),

@@ -66,7 +66,8 @@ public:
     QString statusLine() const;
     /// The table in use is more than a day old.
     bool isStale() const;
-    /// The failure to show, unchanged, with a note that the saved rates stay in use when there are any.
+    /// The failure to show, with a note that the saved rates stay in use when there are any, in the
+    /// interface's language.
     std::optional<QString> failureText() const;
     /// A text of the rows or the empty text as the page shows it: in Arabic the fixed words translated,
     /// and codes and figures set apart where they stand inside Arabic words.
@@ -78,6 +79,14 @@ public:
     static const std::vector<std::string>& rest();
     /// A picker entry: "AED — UAE Dirham".
     static std::string pickerEntry(const std::string& code);
+    /// A code's name as the page shows it: in Arabic the locale data's name, else the translation
+    /// table's for the English one.
+    static QString shownName(const std::string& code);
+    /// A picker entry as the page shows it: in Arabic "AED — درهم إماراتي", the code set apart.
+    static QString shownPickerEntry(const std::string& code);
+    /// A failure of the rate service as the page shows it: in Arabic its words translated, the
+    /// provider's label, a code or a figure in it kept as sent.
+    static QString shownFailure(const QString& failure);
 
 signals:
     void changed();

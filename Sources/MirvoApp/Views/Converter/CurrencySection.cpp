@@ -94,7 +94,7 @@ QComboBox* currencyPicker(const char* name, const QString& popularTitle, const Q
         items->appendRow(item);
     };
     const auto entry = [&](const std::string& code) {
-        auto* item = new QStandardItem(Converter::isolated(toQString(CurrencyModel::pickerEntry(code))));
+        auto* item = new QStandardItem(CurrencyModel::shownPickerEntry(code));
         item->setData(toQString(code), Qt::UserRole);
         items->appendRow(item);
     };

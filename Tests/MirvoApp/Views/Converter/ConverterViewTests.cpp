@@ -206,6 +206,14 @@ TEST_F(ConverterPage, Pictures) {
     view->model().setMode(ConverterModel::Mode::currency);
     settle();
     PageTest::shoot(view.get(), 900, QStringLiteral("converter-currency"));
+
+    // A refresh that reaches neither provider, said beside the saved rates still in use.
+    endpoints.client = std::make_shared<LibraryHttpClient>(testSettings());
+    CurrencySection& tab = currency();
+    tab.refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !tab.rates()->isRefreshing(); }));
+    ASSERT_TRUE(tab.failureNote()->isVisible());
+    PageTest::shoot(view.get(), 900, QStringLiteral("converter-currency-failure"));
 }
 
 TEST_F(ConverterPage, TheCurrencyTabConvertsOfflineFromTheSavedRatesAndSaysHowOldTheyAre) {
@@ -249,7 +257,9 @@ TEST_F(ConverterPage, TheCurrencyTabConvertsOfflineFromTheSavedRatesAndSaysHowOl
     EXPECT_EQ(store->setting("converter.from"), std::optional<std::string>("ZWL"));
     EXPECT_TRUE(tab.results()->rows().empty());
     EXPECT_TRUE(tab.results()->emptyLabel()->isVisible());
-    EXPECT_TRUE(tab.results()->emptyLabel()->text().contains(QStringLiteral("ZWL \u2014 Zimbabwean Dollar")));
+    // The code with its name as the picker shows it ("ZWL — Zimbabwean Dollar" in English).
+    EXPECT_TRUE(tab.results()->emptyLabel()->text().contains(CurrencyModel::shownPickerEntry("ZWL")));
+    EXPECT_EQ(tab.fromPicker()->currentText(), CurrencyModel::shownPickerEntry("ZWL"));
 
     tab.swapButton()->button()->click();
     settle();
@@ -302,8 +312,11 @@ TEST_F(ConverterPage, FirstUseWithNoNetworkSaysSoAndConvertsNothing) {
         Loc::t("No rates saved yet. Press Refresh while there is a connection and Mirvo will keep them for "
                "offline use."));
     ASSERT_TRUE(tab.failureNote()->isVisible());
-    // The service's message alone, unchanged in either language: no saved rates are in use.
-    EXPECT_EQ(tab.failureLabel()->text(), QStringLiteral("primary-test answered with HTTP 503."));
+    // The service's message alone, in the interface's language with the label kept: no saved rates
+    // are in use.
+    EXPECT_EQ(tab.failureLabel()->text(),
+              Loc::arabic() ? QStringLiteral("أجاب \u2066primary-test\u2069 برمز HTTP \u2066503\u2069.")
+                            : QStringLiteral("primary-test answered with HTTP 503."));
     EXPECT_TRUE(tab.refreshButton()->isEnabled());
     EXPECT_FALSE(tab.spinner()->isVisible());
     // Enabled again, the button's symbol is in its text colour, not in the faded one it had while off.
@@ -349,7 +362,12 @@ TEST_F(ConverterPage, RatesComeOverTheRealHttpsPathAndAServerThatGoesDownLeavesT
     tab.refreshButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !tab.rates()->isRefreshing(); }));
     ASSERT_TRUE(tab.failureNote()->isVisible());
-    EXPECT_TRUE(tab.failureLabel()->text().endsWith(QStringLiteral(". The saved rates are still in use.")));
+    EXPECT_EQ(tab.failureLabel()->text(),
+              Loc::t("Mirvo could not reach either rate provider. Check the network connection.") + u' ' +
+                  Loc::t("The saved rates are still in use."));
+    if (Loc::arabic()) {
+        EXPECT_FALSE(tab.failureLabel()->text().contains(QStringLiteral("Mirvo")));
+    }
     ASSERT_EQ(tab.results()->rows().size(), 4u);
     EXPECT_EQ(tab.results()->rows()[0].plainText(), "100 AED in USD: 27.23 USD");
 }

@@ -159,6 +159,66 @@ TEST_F(Currency, PickerListsAndEntries) {
         EXPECT_EQ(std::count(rest.begin(), rest.end(), code), 0) << code;
     }
     EXPECT_EQ(CurrencyModel::pickerEntry("AED"), "AED \u2014 UAE Dirham");
+    // As shown: the locale's Arabic names, or the table's where the locale data has none; every
+    // code's name has its Arabic form (the fixture's misses check sees any that has not).
+    const auto isolated = [](const char* code) {
+        return QChar(0x2066) + QString::fromLatin1(code) + QChar(0x2069) + QStringLiteral(" \u2014 ");
+    };
+    if (Loc::arabic()) {
+        EXPECT_EQ(CurrencyModel::shownPickerEntry("AED"), isolated("AED") + QStringLiteral("درهم إماراتي"));
+        EXPECT_EQ(CurrencyModel::shownPickerEntry("GGP"), isolated("GGP") + QStringLiteral("جنيه غيرنزي"));
+    } else {
+        EXPECT_EQ(CurrencyModel::shownPickerEntry("AED"), QStringLiteral("AED \u2014 UAE Dirham"));
+    }
+    for (const auto& [code, name] : CurrencyCatalogue::names()) {
+        EXPECT_EQ(CurrencyModel::shownName(code) == QString::fromStdString(name), !Loc::arabic()) << code;
+    }
+}
+
+TEST_F(Currency, EveryFailureOfTheRateServiceIsShownInTheInterfacesLanguage) {
+    // Each text the rate service can answer, with the provider's label, code or figure it holds.
+    struct Case {
+        const char* failure;
+        const char* arabic;
+        std::vector<const char*> kept;
+    };
+    const std::vector<Case> cases = {
+        {"\u2018XYZ\u2019 is not a currency code Mirvo can look up.",
+         "«%@» ليس رمز عملة يستطيع ميرفو البحث عنه.",
+         {"XYZ"}},
+        {"Mirvo has no rate provider to ask for AED.", "ليس لدى ميرفو مزوّد أسعار يسأله عن %@.", {"AED"}},
+        {"open.er-api.com answered with HTTP 503.", "أجاب %@ برمز HTTP %@.", {"open.er-api.com", "503"}},
+        {"currency-api answered with an empty reply.", "أرسل %@ ردًّا فارغًا.", {"currency-api"}},
+        {"currency-api answered with something Mirvo could not use.",
+         "أرسل %@ ردًّا لا يستطيع ميرفو استخدامه.",
+         {"currency-api"}},
+        {"open.er-api.com sent a reply Mirvo could not read.",
+         "أرسل %@ ردًّا لم يستطع ميرفو قراءته.",
+         {"open.er-api.com"}},
+        {"currency-api did not answer within 12 seconds.",
+         "لم يُجب %@ خلال %@ ثانية.",
+         {"currency-api", "12"}},
+        {"The rate refresh stopped before it finished.", "توقّف تحديث الأسعار قبل أن يكتمل.", {}},
+        {"Mirvo could not reach open.er-api.com. Check the network connection.",
+         "تعذّر على ميرفو الوصول إلى %@. تحقّق من الاتصال بالشبكة.",
+         {"open.er-api.com"}},
+        {"Mirvo could not reach either rate provider. Check the network connection.",
+         "تعذّر على ميرفو الوصول إلى أيٍّ من مزوّدَي الأسعار. تحقّق من الاتصال بالشبكة.",
+         {}},
+    };
+    for (const Case& c : cases) {
+        const QString failure = QString::fromUtf8(c.failure);
+        if (!Loc::arabic()) {
+            EXPECT_EQ(CurrencyModel::shownFailure(failure), failure);
+            continue;
+        }
+        QStringList kept;
+        for (const char* part : c.kept) {
+            kept.append(QChar(0x2066) + QString::fromUtf8(part) + QChar(0x2069));
+        }
+        EXPECT_EQ(CurrencyModel::shownFailure(failure), Localizer::fill(QString::fromUtf8(c.arabic), kept))
+            << c.failure;
+    }
 }
 
 TEST_F(Currency, StatusStaleNoteAndFailure) {
@@ -179,7 +239,9 @@ TEST_F(Currency, StatusStaleNoteAndFailure) {
     fake.answer(offline, 1);
     ASSERT_TRUE(waitUntil([&] { return !tab->rates().isRefreshing(); }));
     EXPECT_EQ(tab->failureText(),
-              QString::fromStdString(offline.message + " The saved rates are still in use."));
+              Loc::arabic() ? QStringLiteral("تعذّر على ميرفو الوصول إلى \u2066open.er-api.com\u2069. تحقّق من "
+                                             "الاتصال بالشبكة. لا تزال الأسعار المحفوظة قيد الاستخدام.")
+                            : QString::fromStdString(offline.message + " The saved rates are still in use."));
 
     // A fresh table ends the stale note.
     tab->refresh();
@@ -195,7 +257,9 @@ TEST_F(Currency, StatusStaleNoteAndFailure) {
     }
     fake.answer(offline, 3);
     ASSERT_TRUE(waitUntil([&] { return !none->rates().isRefreshing(); }));
-    EXPECT_EQ(none->failureText(), QString::fromStdString(offline.message)); // alone: nothing is in use
+    // Alone: nothing is in use.
+    EXPECT_EQ(none->failureText(), CurrencyModel::shownFailure(QString::fromStdString(offline.message)));
+    EXPECT_FALSE(none->failureText()->contains(Loc::t("The saved rates are still in use.")));
 }
 
 TEST_F(Currency, TheComparedTextLeavesOutOnlyTheAge) {
@@ -229,6 +293,10 @@ TEST_F(Currency, ArabicDisplayTranslatesTheWordsAndIsolatesCodesAndFigures) {
     EXPECT_EQ(tab->display(QString::fromStdString(*rows[3].note)), Loc::t("fetched 3 hours ago"));
     EXPECT_NE(Loc::t("fetched 3 hours ago"), QStringLiteral("fetched 3 hours ago"));
     tab->setFrom("XAF");
-    EXPECT_TRUE(tab->display(tab->emptyMessage()).startsWith(open + QStringLiteral("XAF \u2014")));
+    // The code with its Arabic name, as the pickers show it.
+    EXPECT_EQ(tab->display(tab->emptyMessage()), Localizer::fill(Loc::t("%@ is not in the saved rates."),
+                                                                 {CurrencyModel::shownPickerEntry("XAF")}));
+    EXPECT_TRUE(tab->display(tab->emptyMessage()).startsWith(open + QStringLiteral("XAF") + close));
     EXPECT_FALSE(tab->display(tab->emptyMessage()).contains(QStringLiteral("is not in")));
+    EXPECT_FALSE(tab->display(tab->emptyMessage()).contains(QStringLiteral("Franc")));
 }
