@@ -112,6 +112,9 @@ DurationView::DurationView(AppModel& model, QWidget* parent, std::shared_ptr<Sch
         start_->setCalendar(calendar);
         end_->setCalendar(calendar);
     });
+    // A page is made to be shown at once: its first appearance's values (today, 30 days) are set now, so
+    // that the first layout is of the rows shown rather than of rows replaced as the page appears.
+    model_->appear();
     follow(model_);
 }
 

@@ -168,6 +168,9 @@ ShiftView::ShiftView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler
     connect(direction_, &PillTabs::activated, model_,
             [this](const QVariant& value) { model_->setSubtracting(value.toBool()); });
     connect(clear_, &QPushButton::clicked, model_, &ShiftModel::clearAll);
+    // A page is made to be shown at once: its first appearance's values (today, 30 days) are set now, so
+    // that the first layout is of the rows shown rather than of rows replaced as the page appears.
+    model_->appear();
     follow(model_);
 }
 

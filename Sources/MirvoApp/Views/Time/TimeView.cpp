@@ -235,6 +235,8 @@ BetweenSection::BetweenSection(AppModel& model, std::shared_ptr<Scheduler> clock
         endTime_->setUse24Hour(model.use24Hour());
     });
     connect(model_, &BetweenModel::changed, this, &BetweenSection::refresh);
+    // Made to be shown at once: the first appearance's day is set before the first layout.
+    model_->appear();
     refresh();
 }
 
@@ -320,6 +322,8 @@ ZoneSection::ZoneSection(AppModel& model, std::shared_ptr<Scheduler> clock, std:
     connect(&model, &AppModel::use24HourChanged, time_,
             [this, &model] { time_->setUse24Hour(model.use24Hour()); });
     connect(model_, &ZoneModel::changed, this, &ZoneSection::refresh);
+    // Made to be shown at once: the first appearance's day and zones are set before the first layout.
+    model_->appear();
     refresh();
 }
 
@@ -358,6 +362,8 @@ TimeView::TimeView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> 
         model_->setTab(timeTabFromRaw(toStdString(value.toString())).value_or(TimeTab::shift));
     });
     connect(model_, &TimeModel::tabChanged, this, &TimeView::showTab);
+    // The page is made to be shown at once: the saved tab is made first, not the default one and then it.
+    model_->appear();
     showTab();
     content()->addStretch(1);
 }
