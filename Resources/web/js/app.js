@@ -737,9 +737,21 @@ function wire() {
         if (e.dataTransfer && [...e.dataTransfer.types].includes("Files")) e.preventDefault();
     });
     document.addEventListener("drop", (e) => {
-        if (!e.dataTransfer || e.dataTransfer.files.length === 0) return;
+        if (!e.dataTransfer) return;
+        if (e.dataTransfer.files.length === 0) {
+            dropText(e);
+            return;
+        }
         e.preventDefault();
         readFiles(e.dataTransfer.files);
+    });
+    // Lines dragged within the sheet are moved by the browser; text dragged in from elsewhere goes
+    // in as a paste does, up to the sheet's size.
+    input.addEventListener("dragstart", () => {
+        draggingLines = true;
+    });
+    input.addEventListener("dragend", () => {
+        draggingLines = false;
     });
     // Links leave the page only through the application, over https.
     document.addEventListener("click", (e) => {
@@ -760,6 +772,23 @@ function wire() {
         editor.settleSizes();
         followCaret();
     }).observe(scroller);
+}
+
+let draggingLines = false;
+
+function dropText(e) {
+    const text = e.dataTransfer.getData("text/plain");
+    if (draggingLines || !text || !input.contains(e.target)) return;
+    e.preventDefault();
+    // The caret goes where the text was let go.
+    const at = document.caretRangeFromPoint?.(e.clientX, e.clientY);
+    input.focus({ preventScroll: true });
+    if (at && input.contains(at.startContainer)) {
+        const sel = document.getSelection();
+        sel.removeAllRanges();
+        sel.addRange(at);
+    }
+    insertAtCaret(text);
 }
 
 async function pasteFromHost() {

@@ -585,6 +585,15 @@ async function limits() {
         input().value === "8\n".repeat(LIMIT - 3) + "1\n2\n3", input().value.split("\n").length);
     check("and says so", shown("#aimsg").startsWith("Only the first 9,997 of the 10,000 lines were added"), shown("#aimsg"));
     $("#clear").click();
+    paste("1\n2");
+    const second = input().querySelectorAll(".ln")[1].getBoundingClientRect();
+    const data = new DataTransfer();
+    data.setData("text/plain", "7\n".repeat(LIMIT));
+    input().querySelectorAll(".ln")[1].dispatchEvent(new DragEvent("drop", { dataTransfer: data, clientX: second.left + 1,
+        clientY: second.top + second.height / 2, bubbles: true, cancelable: true }));
+    check("text dragged in is taken as a paste, where it is let go", input().value === "1\n" + "7\n".repeat(LIMIT - 2) + "2" &&
+        shown("#aimsg").startsWith("Only the first 9,998 of the 10,000 lines were added"), `${input().value.length} ${shown("#aimsg")}`);
+    $("#clear").click();
     paste("12".repeat(130_000));
     check("a line longer than a whole sheet is not taken at all, nor cut", input().value === "" &&
         shown("#aimsg") === "Nothing was added: a sheet holds at most 10,000 lines and 250,000 characters.", shown("#aimsg"));
