@@ -20,6 +20,9 @@ constexpr int fallbackWidth = 320;
 
 BlockTextView::BlockTextView(QWidget* parent) : QTextEdit(parent), document_(new NoteDocument(this)) {
     setDocument(document_);
+    // No width until the view gets one (its first resize, at the latest when it is shown): loading lays
+    // nothing out, and the first layout is done at the width the column gives the view.
+    document_->setPageSize(QSizeF(0, 0));
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
@@ -171,6 +174,11 @@ void BlockTextView::focusOutEvent(QFocusEvent* event) {
 
 void BlockTextView::resizeEvent(QResizeEvent* event) {
     QTextEdit::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width()) {
+        // The size hint is the height at the view's own width.
+        updateGeometry();
+        return;
+    }
     followContentHeight();
 }
 

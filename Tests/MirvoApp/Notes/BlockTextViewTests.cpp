@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "Support/AppEnvironment.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
 #include <QLayout>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -251,6 +253,45 @@ TEST(BlockTextView, ReportsTheHeightItsContentNeeds) {
     BlockTextView fresh;
     fresh.resize(1, 1);
     EXPECT_EQ(fresh.sizeHint().width(), 320);
+}
+
+TEST(BlockTextView, MeasuresEachWidthOnceAndForgetsItWhenTheTextChanges) {
+    Editor editor;
+    const QString words = QString(30, QLatin1Char('w')).replace(QLatin1Char('w'), QStringLiteral("word "));
+    editor.load(words);
+    const int narrow = editor.view->contentHeight(120);
+    EXPECT_EQ(editor.view->contentHeight(120), narrow);
+    // A load (which need not count as an edit of the document), typing and a change of direction
+    // are each measured anew at a width measured before.
+    editor.load(words + words);
+    const int longer = editor.view->contentHeight(120);
+    EXPECT_GT(longer, narrow);
+    editor.load(QStringLiteral("one"));
+    EXPECT_LT(editor.view->contentHeight(120), narrow);
+    editor.caret(3);
+    editor.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    editor.key(Qt::Key_T, Qt::NoModifier, QStringLiteral("t"));
+    EXPECT_EQ(editor.view->contentHeight(120), editor.view->contentHeight(400));
+    EXPECT_GT(editor.view->contentHeight(120), NotesTest::Editor().view->contentHeight(120));
+}
+
+TEST(BlockTextView, IsLaidOutAtItsOwnWidthWhenShown) {
+    // Loaded before it has a width (nothing is laid out then), then shown: the text is laid out at the
+    // view's width, whether a resize brought it there or the view kept the size it was made with.
+    for (const bool resized : {true, false}) {
+        QWidget window;
+        auto* view = new BlockTextView(&window);
+        view->setValue(RichText(std::string(40, 'x') + " " + std::string(40, 'y')));
+        if (resized) {
+            view->resize(260, 80);
+        }
+        window.resize(400, 200);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(view->document()->textWidth(), view->viewport()->width()) << "resized: " << resized;
+        EXPECT_EQ(view->contentHeight(view->width()),
+                  int(std::ceil(view->document()->documentLayout()->documentSize().height())));
+    }
 }
 
 TEST(BlockTextView, TellsTheControllerWhichViewHasTheFocus) {

@@ -337,6 +337,13 @@ void NoteColumn::drop(BlockEditor* editor) {
 }
 
 BlockEditor* NoteColumn::makeEditor(const Uuid& id, bool table, std::int64_t noteID) {
+    BlockEditor* editor = makeBareEditor(id, table, noteID);
+    // At the column's width from the start, so that showing it lays nothing out at another width.
+    editor->resize(blocksCard_->content()->contentsRect().width(), editor->height());
+    return editor;
+}
+
+BlockEditor* NoteColumn::makeBareEditor(const Uuid& id, bool table, std::int64_t noteID) {
     QPointer<NotesController> notes(&notes_);
     if (table) {
         auto* editor = new TableBlockEditor(notes_.scheduler(), blocksCard_->content());
@@ -423,6 +430,15 @@ void NoteColumn::reconcile() {
     barSlot_->setVisible(!trashed && bar_);
     addRow_->setVisible(!trashed);
 
+    // A note shown anew gets all its editors at once, while the blocks' column is hidden: each editor
+    // shown into a visible column would have the whole page laid out again, once per block. The
+    // focus is never in the column then (the old note's editors gave it up above).
+    QWidget* content = blocksCard_->content();
+    const bool batch = entries_.empty() && !note.blocks.empty() && content->isVisible();
+    if (batch) {
+        content->hide();
+    }
+
     std::vector<Entry> kept;
     kept.reserve(note.blocks.size());
     std::unordered_set<Uuid> hidden(hidden_.begin(), hidden_.end());
@@ -472,21 +488,13 @@ void NoteColumn::reconcile() {
         reordered = kept[i].id != entries_[i].id;
     }
     entries_ = std::move(kept);
-    if (reordered) {
-        for (const Entry& entry : entries_) {
-            blocks_->removeWidget(entry.editor);
-        }
-        for (const Entry& entry : entries_) {
-            blocks_->addWidget(entry.editor);
-            entry.editor->show();
-        }
-    }
-
     // The last paragraph stands tall to take clicks below the text, but only at the note's end: before a
     // table the height would open a gap that pushes the table below the fold.
     const std::optional<std::size_t> lastText = notes_.lastTextIndex();
     const std::size_t tall = lastText && *lastText + 1 == note.blocks.size() ? *lastText : note.blocks.size();
     const bool removable = !trashed && note.blocks.size() > 1;
+    // Each editor holds its block before it is shown, so that its text is laid out once, at the width
+    // it is shown at.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const NoteBlock& block = note.blocks[shownIndexes[i]];
         if (auto* text = qobject_cast<TextBlockEditor*>(entries_[i].editor)) {
@@ -508,11 +516,20 @@ void NoteColumn::reconcile() {
             table->setGrid(*block.tableValue());
         }
     }
-    placeMoreRow(note);
-    refreshHeader();
     if (reordered) {
-        Zoom::refresh(blocksCard_);
+        for (const Entry& entry : entries_) {
+            blocks_->removeWidget(entry.editor);
+        }
+        for (const Entry& entry : entries_) {
+            blocks_->addWidget(entry.editor);
+            entry.editor->show();
+        }
     }
+    placeMoreRow(note);
+    if (batch) {
+        content->show();
+    }
+    refreshHeader();
     if (focusLostAt) {
         refocusNear(*focusLostAt);
     }

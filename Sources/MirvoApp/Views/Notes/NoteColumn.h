@@ -99,6 +99,7 @@ private:
     void placeMoreRow(const Note& note);
     void refreshHeader();
     BlockEditor* makeEditor(const Uuid& id, bool table, std::int64_t noteID);
+    BlockEditor* makeBareEditor(const Uuid& id, bool table, std::int64_t noteID);
     void drop(BlockEditor* editor);
     /// Takes the keyboard focus out of an editor about to go; true when it held it.
     static bool releaseFocus(BlockEditor* editor);

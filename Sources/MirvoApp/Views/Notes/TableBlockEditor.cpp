@@ -187,8 +187,10 @@ void TableBlockEditor::rebuildGrid() {
 
 void TableBlockEditor::fitGridHeight() {
     // As tall as the grid, and the scroll bar's height more only when the grid is wider than the block.
+    // A grid the block has not placed yet will be as wide as the block.
     const QSize content = grid_->contentSize();
-    const int bar = content.width() > grid_->width() ? grid_->horizontalScrollBar()->sizeHint().height() : 0;
+    const int width = grid_->testAttribute(Qt::WA_Resized) ? grid_->width() : contentsRect().width();
+    const int bar = content.width() > width ? grid_->horizontalScrollBar()->sizeHint().height() : 0;
     grid_->setFixedHeight(content.height() + bar);
 }
 

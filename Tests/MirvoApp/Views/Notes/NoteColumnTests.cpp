@@ -5,6 +5,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/NotesController.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
@@ -202,6 +205,67 @@ TEST_F(EditorColumn, ABlockGrowsAndShrinksWithItsLinesAndTheBlocksBelowFollow) {
     settle();
     EXPECT_EQ(first->height(), height);
     EXPECT_GE(second->geometry().top(), first->geometry().bottom());
+}
+
+TEST_F(EditorColumn, ALongNoteOpensLaidOutAtTheWidthsItIsShownAtAndEveryBlockTakesTyping) {
+    // From a note that fits to one that needs the page's scroll bar, which narrows every block after
+    // the note is first laid out.
+    std::vector<NoteBlock> blocks;
+    for (int n = 0; n < 12; ++n) {
+        if (n % 4 == 1) {
+            std::vector<std::vector<std::string>> rows;
+            for (int r = 0; r < 6; ++r) {
+                rows.push_back({"Item " + std::to_string(r), std::to_string(r * 3) + ".50"});
+            }
+            blocks.push_back(NoteBlock::table(GridTable({"Item", "Cost"}, std::move(rows))));
+        } else {
+            std::string text = "Paragraph " + std::to_string(n) + ":";
+            for (int w = 0; w <= n * 4; ++w) {
+                text += " words that wrap";
+            }
+            blocks.push_back(NoteBlock::text(text));
+        }
+    }
+    const Note fits = add({NoteBlock::text("Short")});
+    const Note tall = add(std::move(blocks));
+    open();
+    notes().select(fits.id);
+    settle();
+    notes().select(tall.id);
+    settle();
+    ASSERT_EQ(column()->editors().size(), 12u);
+    EXPECT_TRUE(view->chrome()->scrollArea()->verticalScrollBar()->isVisible());
+
+    int bottom = -1;
+    for (BlockEditor* editor : column()->editors()) {
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_GT(editor->geometry().top(), bottom) << "the blocks follow one another";
+        bottom = editor->geometry().bottom();
+        if (auto* text = qobject_cast<TextBlockEditor*>(editor)) {
+            BlockTextView* view = text->textView();
+            EXPECT_EQ(view->document()->textWidth(), view->viewport()->width());
+            EXPECT_EQ(view->height(), view->heightForWidth(view->width())) << view->string().toStdString();
+        } else if (auto* table = qobject_cast<TableBlockEditor*>(editor)) {
+            EXPECT_EQ(table->gridArea()->height(), table->gridArea()->contentSize().height());
+            EXPECT_LE(table->gridArea()->geometry().bottom(), table->height());
+        }
+    }
+
+    // Each block, the last one far below the fold included, takes what is typed into it.
+    typeInto(0, QStringLiteral(" first"));
+    typeInto(11, QStringLiteral(" last"));
+    auto* table = qobject_cast<TableBlockEditor*>(column()->editors().at(9));
+    ASSERT_NE(table, nullptr);
+    QLineEdit* cell = table->cellField(5, 1);
+    ASSERT_NE(cell, nullptr);
+    cell->setFocus();
+    cell->end(false);
+    QTest::keyClicks(cell, QStringLiteral("9"));
+    clock->advance(1);
+    settle();
+    EXPECT_TRUE(QString::fromStdString(note().blocks[0].textValue()).endsWith(QStringLiteral(" first")));
+    EXPECT_TRUE(QString::fromStdString(note().blocks[11].textValue()).endsWith(QStringLiteral(" last")));
+    EXPECT_EQ(note().blocks[9].tableValue()->rows[5][1], "15.509");
 }
 
 TEST_F(EditorColumn, AHugeTableOpensWholeAndItsLastCellIsEditedLikeAnyOther) {
