@@ -6,6 +6,9 @@
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
+#include "MirvoCore/Exchange/Currency.h"
+#include "MirvoCore/Exchange/UnitConvert.h"
+#include "MirvoCore/Text/Unicode.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -13,11 +16,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
+#include <optional>
 
 // MARK: - The model
 
@@ -81,6 +86,76 @@ QFont detailFont(double zoom) {
     return mono;
 }
 
+QString kept(const QString& text) {
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
+/// A label of the converter's first row as it was recorded, "70 °F in celsius" or "100 AED in USD",
+/// as the converter shows it in Arabic now; none for any other label.
+std::optional<QString> converterLabel(const QString& label) {
+    static const QRegularExpression headline(QStringLiteral(R"(^([-+]?[\d,]+(?:\.\d+)?) (\S+) in (.+)$)"));
+    const QRegularExpressionMatch match = headline.match(label);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const QString amount = match.captured(1) + u' ' + match.captured(2);
+    const std::string to = toStdString(match.captured(3));
+    if (CurrencyCatalogue::names().count(toStdString(match.captured(2))) &&
+        CurrencyCatalogue::names().count(to)) {
+        return Localizer::fill(Loc::t("%@ in %@"), {kept(amount), kept(match.captured(3))});
+    }
+    for (const UnitKind kind : UnitKinds::allCases) {
+        for (const UnitDef& unit : UnitConvert::units(kind)) {
+            if (Unicode::lowercased(unit.name) == to) {
+                const auto arabic = UnitDef::arabic(unit.id);
+                return kept(amount) + QStringLiteral(" \u0625\u0644\u0649 ") +
+                       (arabic ? toQString(*arabic) : Loc::t(unit.name));
+            }
+        }
+    }
+    // A unit this version does not know: its name is the program's text, and the translators' log
+    // hears of it.
+    return kept(amount) + QStringLiteral(" \u0625\u0644\u0649 ") + Loc::t(match.captured(3));
+}
+
+/// A line of a converter's entry recorded in English ("label: value  (note)") as the converter would
+/// show it in Arabic: the first row's label in the converter's words, the rates' age translated; the
+/// other lines as any entry's. Entries saved in Arabic are already in the converter's words.
+QString converterLine(const QString& line) {
+    const auto colon = line.indexOf(QLatin1String(": "));
+    if (colon <= 0) {
+        return Loc::userLines(line);
+    }
+    QString value = line.mid(colon + 2);
+    QString note;
+    static const QRegularExpression fetched(QStringLiteral(R"(^(.*)  \((fetched [^()]*)\)$)"));
+    if (const QRegularExpressionMatch match = fetched.match(value); match.hasMatch()) {
+        value = match.captured(1);
+        note = QStringLiteral("  (") + Loc::t(match.captured(2)) + u')';
+    }
+    const std::optional<QString> label = converterLabel(line.left(colon));
+    if (!label && note.isEmpty()) {
+        return Loc::userLines(line);
+    }
+    const QString shownLabel = label ? *label : Loc::userLines(line.left(colon));
+    // The line is Arabic although its first words are the amount: a right-to-left mark says so, so
+    // that it is not set apart as a left-to-right line; the value keeps its own order after the label.
+    return QChar(0x200F) + shownLabel + QStringLiteral(": ") + Localizer::isolate(Loc::user(value)) + note;
+}
+
+/// A summary or detail as shown: line by line, a result row's label and its value each translated.
+QString shownLines(const HistoryEntry& entry, const std::string& text) {
+    const QString lines = toQString(text);
+    if (!Loc::arabic() || entry.module != "converter") {
+        return Loc::userLines(lines);
+    }
+    QStringList shown = lines.split(u'\n');
+    for (QString& line : shown) {
+        line = converterLine(line);
+    }
+    return shown.join(u'\n');
+}
+
 } // namespace
 
 HistoryDelegate::HistoryDelegate(HistoryModel& history, HistoryList& list)
@@ -126,6 +201,9 @@ QString HistoryDelegate::title(const HistoryEntry& entry) const {
 }
 
 QString HistoryDelegate::summary(const HistoryEntry& entry) const {
+    if (entry.module == "converter") {
+        return Loc::isolated(shownLines(entry, entry.summary));
+    }
     return Loc::isolated(Loc::user(toQString(entry.summary)));
 }
 
@@ -140,7 +218,7 @@ QString HistoryDelegate::date(const HistoryEntry& entry) const {
 
 QString HistoryDelegate::detail(const HistoryEntry& entry) const {
     // Line by line: each line of a result is a label and its value, translated and isolated alone.
-    return Loc::isolated(Loc::userLines(toQString(entry.detail)));
+    return Loc::isolated(shownLines(entry, entry.detail));
 }
 
 const HistoryDelegate::Metrics& HistoryDelegate::metrics() const {

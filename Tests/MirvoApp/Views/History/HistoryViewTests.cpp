@@ -316,6 +316,57 @@ TEST_F(HistoryPage, MixedDirectionTextIsSetApartAndEachDetailLineTranslated) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Result: 3.107 mi\nResult: 5 km"));
 }
 
+// Conversions saved while the interface was English read in Arabic as the converter shows them now:
+// "in celsius" in the converter's Arabic words, the amount and codes kept as they are.
+TEST_F(HistoryPage, ConverterEntriesSavedInEnglishReadInTheConvertersArabicWords) {
+    struct Case {
+        const char* summary;
+        const char* detail;
+        const char* arabicSummary;
+        const char* arabicDetail;
+    };
+    // In Arabic a line in the converter's words starts with a right-to-left mark, and the value after
+    // the label keeps its own order.
+    const std::vector<Case> cases = {
+        {"70 \u00B0F in celsius: 21.111111 \u00B0C",
+         "70 \u00B0F in celsius: 21.111111 \u00B0C\n1 \u00B0F =: -17.222222 \u00B0C",
+         "\u200F\u206670 \u00B0F\u2069 إلى درجة مئوية: \u206821.111111 \u00B0C\u2069",
+         "\u200F\u206670 \u00B0F\u2069 إلى درجة مئوية: \u206821.111111 \u00B0C\u2069\n"
+         "1 \u00B0F =: \u2068-17.222222 \u00B0C\u2069"},
+        {"100 AED in USD: 27.23 USD",
+         "100 AED in USD: 27.23 USD\nRates: open.er-api.com  (fetched 3 hours ago)",
+         "\u200F\u2066100 AED\u2069 إلى \u2066USD\u2069: \u206827.23 USD\u2069",
+         "\u200F\u2066100 AED\u2069 إلى \u2066USD\u2069: \u206827.23 USD\u2069\n"
+         "\u200Fالأسعار: \u2068open.er-api.com\u2069  (جُلبت قبل 3 ساعات)"},
+    };
+    for (const Case& c : cases) {
+        HistoryEntry entry;
+        entry.createdAt = 1'700'000'000;
+        entry.module = "converter";
+        entry.title = "Converted";
+        entry.summary = c.summary;
+        entry.detail = c.detail;
+        ASSERT_TRUE(store->addHistory(entry));
+        HistoryView& page = open();
+        const std::int64_t id = page.model().entries().front().id;
+        press(id, "details");
+        const HistoryEntry& shown = entryOf(id);
+        const QString summary = page.entries()->delegate().summary(shown);
+        const QString detail = page.entries()->detailLabel(id)->text();
+        if (Loc::arabic()) {
+            EXPECT_EQ(summary, Loc::isolated(QString::fromUtf8(c.arabicSummary)));
+            EXPECT_EQ(detail, Loc::isolated(QString::fromUtf8(c.arabicDetail)));
+        } else {
+            EXPECT_EQ(summary, QString::fromUtf8(c.summary));
+            EXPECT_EQ(detail, QString::fromUtf8(c.detail));
+        }
+        // The copy is the stored English text.
+        press(id, "copy");
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(c.detail));
+        store->deleteHistory(id);
+    }
+}
+
 TEST_F(HistoryPage, AnEntryOfAnUnknownModuleShowsTheNumberSymbolInTheHistoryTint) {
     const auto entry = add("abacus", "Old", 1'700'000'000);
     const auto known = add("loan", "Loan", 1'700'000'100);
@@ -364,6 +415,11 @@ TEST_F(HistoryPage, Pictures) {
                   {ResultRow("Monthly payment", "1,250.50", std::nullopt, ResultRow::Weight::headline),
                    ResultRow("Total interest", "15,030.00")});
     const auto pinned = add("converter", "5 km in mi", 1'772'600'000, true);
+    // A conversion saved while the interface was English.
+    model->record(
+        Module::converter, QStringLiteral("70 \u00B0F \u2192 \u00B0C"),
+        {ResultRow("70 \u00B0F in celsius", "21.111111 \u00B0C", std::nullopt, ResultRow::Weight::headline),
+         ResultRow("1 \u00B0F =", "-17.222222 \u00B0C")});
     HistoryView& page = open();
     press(pinned, "details");
     const QImage image = PageTest::shoot(&page, 900, QStringLiteral("history"));
