@@ -173,6 +173,12 @@ TEST(Pictures, MonthTableForReview) {
         const auto pictures = ImageExport::render(view, 2);
         QImage::fromData(pictures.png, "PNG")
             .save(QString(dir) + (arabic ? "/table-ar.png" : "/table-en.png"));
+        // A week: its title is wider than its seven columns, which widen to it.
+        StyledTableView week(CalendarGrid::table(CalendarScope::week, today, options, today));
+        week.setLayoutDirection(view.layoutDirection());
+        EXPECT_EQ(week.cells().back().rect.right(), week.titleRect().right());
+        QImage::fromData(ImageExport::render(week, 2).png, "PNG")
+            .save(QString(dir) + (arabic ? "/table-week-ar.png" : "/table-week-en.png"));
     }
     CalendarKit::arabicNames = false;
 }
