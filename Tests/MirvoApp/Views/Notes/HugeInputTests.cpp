@@ -343,7 +343,7 @@ TEST_F(HugeInput, APictureOfferedAsSvgAloneIsDrawnWithoutWhatItPointsAt) {
     const QByteArray svg =
         QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
                        "width='40' height='40'><rect width='40' height='40' fill='red'/>"
-                       "<image x='0' y='0' width='40' height='40' xlink:href='file://%1'/></svg>")
+                       "<image x='0' y='0' width='40' height='40' xlink:href='%1'/></svg>")
             .arg(bluePath)
             .toUtf8();
     add({NoteBlock::text("Picture: ")});
