@@ -277,7 +277,9 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     value_->setTextFormat(Qt::PlainText);
     value_->setWordWrap(true);
     value_->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
-    value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The value becomes selectable when the mouse first comes over it (see eventFilter): a selectable
+    // label keeps its text in a document, laid out again at every width, which a page full of rows
+    // paid for when it was made. The text is drawn and measured alike either way.
     Zoom::setFont(value_, valueFont(row.weight));
     switch (row.tone) {
     case ResultRow::Tone::up:
@@ -363,6 +365,11 @@ void ResultRowView::mouseReleaseEvent(QMouseEvent* event) {
 bool ResultRowView::eventFilter(QObject* watched, QEvent* event) {
     // The value can be selected with the mouse; a click that selected nothing copies like a click
     // anywhere else on the row.
+    if (watched == value_ && !(value_->textInteractionFlags() & Qt::TextSelectableByMouse) &&
+        (event->type() == QEvent::Enter || event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::ContextMenu)) {
+        value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
     if (watched == value_ && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && !value_->hasSelectedText() &&

@@ -11,8 +11,12 @@
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoCore/Store/Store.h"
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -186,6 +190,50 @@ TEST_F(ResultListTest, AZoomedRowIsMeasuredAgainWithItsLargerTexts) {
         EXPECT_EQ(zoomed->heightForWidth(widths[i]), fresh->heightForWidth(widths[i])) << widths[i];
         EXPECT_GT(zoomed->heightForWidth(widths[i]), before[i]) << widths[i];
     }
+}
+
+TEST_F(ResultListTest, AValueBecomesSelectableUnderTheMouseWithoutMovingOrChanging) {
+    // The values are made plain and become selectable when the mouse comes over them: the row must look
+    // and measure the same after, and a drag must then select the value instead of copying it.
+    make().setRows({ResultRow("Monthly payment", "1,250.50", std::nullopt, Weight::headline),
+                    ResultRow("Date", "Thursday, 17 December 2026", std::string("a note"), Weight::primary),
+                    ResultRow("Words", "one million two hundred and fifty thousand five hundred and fifty",
+                              std::nullopt, Weight::detail)});
+    window.resize(420, 700);
+    list->resize(420, 700);
+    show();
+    for (ResultRowView* view : list->rowViews()) {
+        QLabel* value = view->valueText();
+        const QImage before = view->grab().toImage();
+        const QRect place = value->geometry();
+        const int height = view->heightForWidth(view->width());
+        QEnterEvent enter(QPointF(2, 2), value->mapToGlobal(QPointF(2, 2)),
+                          value->mapToGlobal(QPointF(2, 2)));
+        QCoreApplication::sendEvent(value, &enter);
+        ControlsTest::settle();
+        EXPECT_TRUE(value->textInteractionFlags() & Qt::TextSelectableByMouse) << value->text().toStdString();
+        EXPECT_EQ(value->geometry(), place) << value->text().toStdString();
+        EXPECT_EQ(view->heightForWidth(view->width()), height) << value->text().toStdString();
+        EXPECT_EQ(view->grab().toImage(), before) << value->text().toStdString();
+    }
+    // A drag over a value that the mouse reached only with the press selects it, and copies nothing.
+    list->setRows(loanRows());
+    ControlsTest::settle();
+    QLabel* value = list->rowViews()[1]->valueText();
+    const QRect inner = value->contentsRect();
+    const QPointF from(inner.left() + 1, inner.center().y());
+    const QPointF to(inner.right() - 1, inner.center().y());
+    QMouseEvent press(QEvent::MouseButtonPress, from, value->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(value, &press);
+    QMouseEvent move(QEvent::MouseMove, to, value->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(value, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, value->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(value, &release);
+    EXPECT_TRUE(value->hasSelectedText());
+    EXPECT_FALSE(list->copiedRow().has_value());
 }
 
 TEST_F(ResultListTest, CopyingAllKeepsTheButtonsWhereTheyAre) {
