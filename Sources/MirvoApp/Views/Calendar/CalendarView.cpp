@@ -357,7 +357,11 @@ QWidget* CalendarView::viewOf(CalendarScope scope) {
 
 QWidget* CalendarView::addView(QWidget* view) {
     viewsLayout_->addWidget(view);
-    Zoom::refresh(view);
+    // Built apart from the page, the view takes the page's zoom; a page not yet on screen gives its
+    // whole content the zoom as it appears.
+    if (isVisible()) {
+        Zoom::refresh(view);
+    }
     return view;
 }
 

@@ -31,11 +31,10 @@ Instant systemNow() {
 }
 
 /// A label that works its check box when clicked, as the text of a check box does.
-class ToggleText final : public QLabel {
+class ToggleText final : public PageParts::WrappingLabel {
 public:
-    ToggleText(const QString& text, QCheckBox* box, QWidget* parent) : QLabel(text, parent), box_(box) {
-        setWordWrap(true);
-    }
+    ToggleText(const QString& text, QCheckBox* box, QWidget* parent)
+        : WrappingLabel(text, parent), box_(box) {}
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {

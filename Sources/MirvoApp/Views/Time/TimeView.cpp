@@ -397,6 +397,10 @@ void TimeView::showTab() {
     } else {
         content()->addWidget(section_);
     }
-    Zoom::refresh(section_);
+    // Built apart from the page, the section takes the page's zoom; a page not yet on screen gives its
+    // whole content the zoom as it appears.
+    if (isVisible()) {
+        Zoom::refresh(section_);
+    }
     PageParts::setShown(section_, true);
 }

@@ -82,6 +82,38 @@ TEST_F(TimePage, TheTabIsRememberedAndAnUnknownSettingOpensTheShiftLength) {
     EXPECT_NE(section<ShiftLengthSection>(), nullptr);
 }
 
+TEST_F(TimePage, ATabChosenOnAWidePageIsDrawnAsLargeAsOneThePageOpenedOn) {
+    // Every widget of the section, where it stands and in what font, at a window wide enough to zoom.
+    const auto drawn = [this] {
+        QStringList parts;
+        for (const QWidget* widget : view->section()->findChildren<QWidget*>()) {
+            if (widget->isVisibleTo(view.get())) {
+                const QRect at(widget->mapTo(view->section(), QPoint()), widget->size());
+                parts.append(QStringLiteral("%1 %2,%3 %4x%5 %6")
+                                 .arg(QString::fromLatin1(widget->metaObject()->className()))
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(at.width())
+                                 .arg(at.height())
+                                 .arg(widget->font().pixelSize()));
+            }
+        }
+        return parts;
+    };
+    open();
+    view->resize(1800, 900);
+    settle();
+    choose(TimeTab::zones);
+    settle();
+    const QStringList chosen = drawn();
+
+    open();
+    view->resize(1800, 900);
+    settle();
+    ASSERT_NE(section<ZoneSection>(), nullptr);
+    EXPECT_EQ(drawn(), chosen);
+}
+
 TEST_F(TimePage, TheFirstShiftIsSevenAndAHalfHoursHalfAnHourShortOfTheDay) {
     open();
     const ShiftLengthModel& shift = section<ShiftLengthSection>()->model();
