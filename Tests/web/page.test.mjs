@@ -37,6 +37,7 @@ const scenarios = [
     ["marks", "checks=marks"],
     ["editor", "checks=editor"],
     ["limits", "checks=limits&lines=10005"],
+    ["held lines emptied", "checks=heldEmptied&lines=10005"],
 ];
 
 // A scenario that needs the browser's own frames (scrolling, changes of size) runs in real time and

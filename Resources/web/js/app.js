@@ -477,13 +477,18 @@ function changed() {
 function replaceSheet(text) {
     const before = editor.value;
     const { taken, note } = admit(text, 0, before.length);
+    // The same text again (Clear on a sheet whose lines shown were all deleted) changes nothing the
+    // page would see or Undo could take back, yet the held end goes: that is kept at once, and no
+    // later edit back to that text may hold it again.
+    const letGo = Boolean(state.held) && taken === before;
     if (state.held) {
-        state.released = { held: state.held, from: state.heldFrom, before };
+        state.released = letGo ? null : { held: state.held, from: state.heldFrom, before };
         hold("", -1);
     }
     input.focus({ preventScroll: true });
     editor.edit(0, before.length, taken);
     changed();
+    if (letGo) keepSheet();
     if (note) say(note);
 }
 

@@ -599,6 +599,41 @@ async function limits() {
         shown("#aimsg") === "Nothing was added: a sheet holds at most 10,000 lines and 250,000 characters.", shown("#aimsg"));
 }
 
+// A kept sheet longer than the page takes in, whose lines shown are all deleted by hand: the held
+// lines stay, and Clear then lets them go for good, at once and also once a later edit brings the
+// sheet back to the empty text it was cleared from.
+async function heldEmptied() {
+    const keptSheet = () => {
+        const store = { ...h.initial };
+        for (const m of posts("set")) {
+            if (typeof m.value === "string") store[m.key] = m.value;
+            else delete store[m.key];
+        }
+        return { sheet: store.sheet ?? "", head: store["sheet.head"] };
+    };
+    await until(() => shown("#result") !== "");
+    input().focus();
+    input().setSelectionRange(0, input().value.length);
+    document.execCommand("delete");
+    check("deleting every line shown leaves the sheet empty", input().value === "", input().value.length);
+    check("and the rest still held", !$("#held").hidden, shown("#held"));
+    await until(() => keptSheet().head !== undefined);
+    check("and kept", /^\d+:$/.test(keptSheet().head ?? ""), keptSheet().head);
+    $("#clear").click();
+    check("Clear lets the held lines go", $("#held").hidden, shown("#held"));
+    await until(() => keptSheet().head === undefined && keptSheet().sheet === "");
+    check("and the sheet is kept empty at once", keptSheet().head === undefined && keptSheet().sheet === "",
+        JSON.stringify([keptSheet().head, keptSheet().sheet.length]));
+    input().focus();
+    document.execCommand("insertText", false, "5");
+    await until(() => keptSheet().sheet === "5");
+    document.execCommand("delete");
+    check("typing and deleting again does not bring them back", input().value === "" && $("#held").hidden, shown("#held"));
+    await until(() => keptSheet().head !== undefined || keptSheet().sheet !== "5", 1500);
+    check("nor keeps them again", keptSheet().head === undefined && keptSheet().sheet === "",
+        JSON.stringify([keptSheet().head, keptSheet().sheet.length]));
+}
+
 // Whether the rows in view follow each other without gap or overlap, each as high as its line's
 // text is when laid out in the text area's width, and each showing the text area's line at its
 // place: the line a row's height says it is, counted from the first line.
@@ -625,7 +660,7 @@ function rowsLevel() {
 
 async function main() {
     await until(() => h.readies > 0, 5000);
-    const scenarios = { basic, pictures, arabic, marks, editor, layout, limits };
+    const scenarios = { basic, pictures, arabic, marks, editor, layout, limits, heldEmptied };
     try {
         const outcome = await scenarios[q.get("checks")]();
         if (outcome === "reloading") return;
