@@ -41,15 +41,15 @@ QFont titleFont() {
 
 } // namespace
 
-StyledTableView::StyledTableView(DataTable table, QWidget* parent, Texts texts)
-    : QWidget(parent), table_(std::move(table)), texts_(texts) {
+StyledTableView::StyledTableView(DataTable table, QWidget* parent, Texts texts, std::set<std::string> written)
+    : QWidget(parent), table_(std::move(table)), texts_(texts), written_(std::move(written)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     layOut();
     setFixedSize(size_);
 }
 
 QString StyledTableView::shown(const std::string& text) const {
-    return texts_ == Texts::user ? toQString(text) : Loc::t(text);
+    return texts_ == Texts::user || written_.count(text) ? toQString(text) : Loc::t(text);
 }
 
 QColor StyledTableView::border() {

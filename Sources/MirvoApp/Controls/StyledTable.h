@@ -8,6 +8,9 @@
 #include <QColor>
 #include <QWidget>
 
+#include <set>
+#include <string>
+
 class QPainter;
 
 class StyledTableView : public QWidget {
@@ -16,7 +19,10 @@ public:
     /// the cells of a note's table).
     enum class Texts { program, user };
 
-    explicit StyledTableView(DataTable table, QWidget* parent = nullptr, Texts texts = Texts::program);
+    /// `written`: texts of the user's inside a table of the program's (the marked days' events), shown
+    /// as written and never looked up in the translation table.
+    explicit StyledTableView(DataTable table, QWidget* parent = nullptr, Texts texts = Texts::program,
+                             std::set<std::string> written = {});
 
     const DataTable& table() const { return table_; }
 
@@ -45,6 +51,7 @@ private:
 
     DataTable table_;
     Texts texts_;
+    std::set<std::string> written_;
     QSize size_;
     QRectF titleRect_;
     std::vector<Placed> placed_;

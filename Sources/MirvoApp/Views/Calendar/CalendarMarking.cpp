@@ -10,6 +10,7 @@
 #include "MirvoApp/Views/Calendar/CalendarPageModel.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Store/Store.h"
+#include "MirvoCore/Text/Unicode.h"
 
 #include <array>
 #include <string_view>
@@ -187,7 +188,9 @@ void CalendarPageModel::copyMarkedList() {
 }
 
 void CalendarPageModel::copyMarkedImage() {
-    StyledTableView view(markedTable());
+    // The days' events under the month are the user's words: drawn as written.
+    const std::string note(Unicode::trimWhitespaceAndNewlines(toStdString(markedNote())));
+    StyledTableView view(markedTable(), nullptr, StyledTableView::Texts::program, {note});
     ImageExport::copy(view, 2);
     flashCopied();
 }

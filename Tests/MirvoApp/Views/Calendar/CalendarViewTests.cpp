@@ -306,6 +306,17 @@ TEST_F(CalendarPage, TheYearViewOpensAMonthFromItsRowsAndADayFromItsMiniMonth) {
 }
 
 // The four views as a person sees them, with a holiday, a marked range and an event.
+TEST_F(CalendarPage, ACopiedPictureOfMarkedDaysDrawsTheirEventAsWritten) {
+    store->setEvent("2027-03-17", "Team offsite");
+    CalendarView& page = open(2027, 3, 10);
+    clickWith(tile("2027-03-16"), Qt::NoModifier);
+    clickWith(tile("2027-03-18"), Qt::ShiftModifier);
+    click(page.copyMarkedImageButton());
+    EXPECT_TRUE(clipboardFormats().contains(QStringLiteral("image/png")));
+    // The user's event is never looked up in the translation table, so never logged as a text it lacks.
+    EXPECT_EQ(AppTest::takeMisses(), QStringList());
+}
+
 TEST_F(CalendarPage, Pictures) {
     store->setEvent("2027-03-17", "Team offsite");
     store->setEvent("2027-03-18", "Team offsite");
