@@ -315,6 +315,8 @@ TEST_F(NotesPage, Pictures) {
     ASSERT_TRUE(view->toolbar()->flashView()->isVisible());
     PageTest::shoot(view.get(), 1180, QStringLiteral("notes-flash"));
     click(view->toolbar()->flashUndoButton());
+    clock->advance(1.5); // the flash that says the note is back goes
+    settle();
 
     notes.enterTrash();
     settle();
