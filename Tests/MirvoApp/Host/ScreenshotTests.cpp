@@ -11,6 +11,7 @@
 #include "MirvoApp/Shell/MainWindow.h"
 #include "MirvoCore/Store/Store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,6 +29,7 @@ TEST(Pictures, TheCalculatorPageInTheMainWindow) {
     if (folder.isEmpty()) {
         GTEST_SKIP() << "MIRVO_SHOTS is not set";
     }
+    ASSERT_TRUE(QDir().mkpath(folder));
     QTemporaryDir dir;
     AppModel model(std::make_shared<Store>(dir.filePath(QStringLiteral("m.sqlite")).toStdString()));
     model.setSelection(Module::calculator);
