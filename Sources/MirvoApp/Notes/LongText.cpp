@@ -3,6 +3,7 @@
 #include "MirvoCore/Text/Unicode.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -171,6 +172,34 @@ Document withOwnAttachments(std::vector<Paragraph> paragraphs, const Document& w
     return piece;
 }
 
+std::uint64_t mixed(std::uint64_t value) {
+    value += 0x9E3779B97F4A7C15ULL;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
+
+/// The identity of the piece at `index` (1 and up) of a block: derived from the block's own, so that
+/// cutting the same text again gives the same identities.
+Uuid pieceID(const Uuid& block, std::size_t index) {
+    Uuid piece = block;
+    for (std::size_t half = 0; half < 2; ++half) {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            value = (value << 8) | block.bytes[half * 8 + i];
+        }
+        value = mixed(value ^ mixed(std::uint64_t(index) * 2 + half));
+        for (std::size_t i = 8; i-- > 0;) {
+            piece.bytes[half * 8 + i] = std::uint8_t(value & 0xFF);
+            value >>= 8;
+        }
+    }
+    // Version 4, RFC 4122 variant, as every block identity.
+    piece.bytes[6] = std::uint8_t((piece.bytes[6] & 0x0F) | 0x40);
+    piece.bytes[8] = std::uint8_t((piece.bytes[8] & 0x3F) | 0x80);
+    return piece;
+}
+
 } // namespace
 
 std::vector<Document> split(const Document& document, std::size_t largest) {
@@ -272,8 +301,7 @@ std::vector<NoteBlock> bounded(std::vector<NoteBlock> blocks, std::size_t* added
         }
         std::vector<RichText> parts = pieces(*text, largest);
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            result.push_back(i == 0 ? NoteBlock(block.id, std::move(parts[i]))
-                                    : NoteBlock::text(std::move(parts[i])));
+            result.emplace_back(i == 0 ? block.id : pieceID(block.id, i), std::move(parts[i]));
         }
         if (added) {
             *added += parts.size() - 1;

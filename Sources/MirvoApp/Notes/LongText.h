@@ -29,7 +29,9 @@ std::vector<RichTextFormat::Document> split(const RichTextFormat::Document& docu
 std::vector<RichText> pieces(const RichText& value, std::size_t largest = largestBlock);
 
 /// The blocks with each text block longer than `largest` replaced by its pieces: the first keeps the
-/// block's identity, the others are new blocks. `added` counts the blocks made.
+/// block's identity, the others get identities derived from it and their place, the same each time the
+/// same text is cut (so an edit of a piece that reaches the store after its note was left finds its
+/// piece in the stored text cut again). `added` counts the blocks made.
 std::vector<NoteBlock> bounded(std::vector<NoteBlock> blocks, std::size_t* added = nullptr,
                                std::size_t largest = largestBlock);
 

@@ -572,8 +572,8 @@ void NotesController::updateBlock(const Uuid& blockID, std::int64_t noteID, cons
         return;
     }
     // A late edit of a note that is no longer open: straight to the store and into the list. A stored
-    // block longer than a block may be was shown cut into pieces, the first under its own identity: the
-    // edit replaces that piece alone, never the whole text.
+    // block longer than a block may be was shown cut into pieces, which cutting it again names the same
+    // way: the edit replaces its piece alone, never the whole text.
     std::optional<Note> stored = model_.store().note(noteID);
     if (stored) {
         stored->blocks = LongText::bounded(std::move(stored->blocks));

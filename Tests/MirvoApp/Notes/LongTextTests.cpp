@@ -165,6 +165,15 @@ TEST(LongText, BoundedBlocksKeepTheFirstIdentityAndCountWhatWasAdded) {
     }
     EXPECT_EQ(text, longText);
 
+    // Cut again, the same text gets the same identities, each its own.
+    const std::vector<NoteBlock> again = LongText::bounded({shortText, longBlock, table}, nullptr, 100);
+    EXPECT_EQ(again, blocks);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        for (std::size_t j = i + 1; j < blocks.size(); ++j) {
+            EXPECT_NE(blocks[i].id, blocks[j].id);
+        }
+    }
+
     // Nothing to cut: the same blocks.
     EXPECT_EQ(LongText::bounded({shortText, table}, &added, 100), (std::vector<NoteBlock>{shortText, table}));
     EXPECT_EQ(added, 0u);

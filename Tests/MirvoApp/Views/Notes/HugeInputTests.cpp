@@ -259,6 +259,22 @@ TEST_F(HugeInput, AnEditWaitingInTheFirstPieceWhenAnotherNoteOpensKeepsTheWholeT
     EXPECT_TRUE(joined(saved) == ">> " + text);
 }
 
+TEST_F(HugeInput, AnEditWaitingInALaterPieceWhenTheNoteGoesToTheTrashKeepsTheWholeText) {
+    const std::string text = linesOfText(700);
+    add({NoteBlock::text("Another note")}, 100);
+    const Note stored = add({NoteBlock::text(text)}, 10);
+    open();
+    ASSERT_EQ(note().id, stored.id);
+    caretAtEnd(column()->textEditors().back());
+    QTest::keyClicks(nullptr, QStringLiteral(" <<"));
+    // Before the editor publishes: its edit reaches the store after the note has left the page.
+    notes().moveSelectionToTrash();
+    settle();
+    clock->advance(NotesController::longestSaveDelay + 1);
+    settle();
+    EXPECT_TRUE(joined(storedTexts(stored.id)) == text + " <<");
+}
+
 TEST_F(HugeInput, ANoteTooLongToShowAtOnceShowsItsFirstPartsAndTheRestOnShowMore) {
     // Twelve pieces of 20,000 characters; the first 200,000 characters are shown at once.
     const std::string text = linesOfText(3'800);
