@@ -445,6 +445,20 @@ test("every number follows the places asked for, and small values keep their dig
     assert.deepEqual([s.average, s.min, s.max].map((v) => formatValue(v, 2)), ["415.07", "2.00", "1,200.00"]);
 });
 
+test("a value past the digits the sheet holds is written with those digits × 10ⁿ, never with zeros that read as exact", () => {
+    table([
+        ["2^200", "1.6069380442589902755419620923411626025 × 10⁶⁰"],
+        ["-(2^130)", "-1.3611294676837538538534984297270728458 × 10³⁹"],
+        ["10^40", "1 × 10⁴⁰"],
+        ["99999999999999999999999999999999999999 + 1", "1 × 10³⁸"],
+        ["$5 × 10^45", "$5 × 10⁴⁵"],
+        // Up to 38 whole digits every digit is held, so the value is written out.
+        ["10^38 - 1", "99,999,999,999,999,999,999,999,999,999,999,999,999.00"],
+        ["2^126", "85,070,591,730,234,615,865,843,651,857,942,052,864.00"],
+    ]);
+    assert.equal(sheetAnswer("2^200\n2^200"), "3.213876088517980551083924184682325205 × 10⁶⁰");
+});
+
 test("units: the converter's units add, convert and show their unit", () => {
     table([
         ["5 km + 300 m", "5.30 km"],

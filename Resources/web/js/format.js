@@ -3,7 +3,7 @@
 // the decimals. A value too small to show at those places is written with its first significant
 // digits instead of as 0.
 
-import { Decimal, HUNDRED } from "./decimal.js";
+import { Decimal, HUNDRED, PRECISION } from "./decimal.js";
 import { isoText } from "./dates.js";
 
 const SUPERSCRIPT = { "-": "⁻", 0: "⁰", 1: "¹", 2: "²", 3: "³", 4: "⁴", 5: "⁵", 6: "⁶", 7: "⁷", 8: "⁸", 9: "⁹" };
@@ -12,12 +12,19 @@ const TINY_DIGITS = 3;
 const PLAIN_LIMIT = -9;
 
 export function formatNumber(d, places) {
+    const adjusted = d.isZero() ? 0 : d.e + d.abs().c.toString().length - 1;
+    // Past the digits a value holds, its whole digits written out would end in zeros that read as
+    // exact (2^200 as "…602,500,000,…"): such a value is written with the digits it has, × 10ⁿ.
+    if (adjusted >= PRECISION) return scientific(d, adjusted, PRECISION - 1);
     const rounded = d.roundTo(places);
     if (!rounded.isZero() || d.isZero()) return d.format(places, true, places);
     // Non-zero but under half of the last place: its leading digits, never a bare 0.
-    const adjusted = d.e + d.abs().c.toString().length - 1;
     if (adjusted >= PLAIN_LIMIT) return d.format(-adjusted + TINY_DIGITS - 1, true, 0);
-    const mantissa = d.mul(new Decimal(1n, -adjusted)).format(TINY_DIGITS - 1, false, 0);
+    return scientific(d, adjusted, TINY_DIGITS - 1);
+}
+
+function scientific(d, adjusted, places) {
+    const mantissa = d.mul(new Decimal(1n, -adjusted)).format(places, false, 0);
     const exponent = [...String(adjusted)].map((c) => SUPERSCRIPT[c]).join("");
     return `${mantissa} × 10${exponent}`;
 }

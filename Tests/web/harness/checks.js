@@ -114,13 +114,13 @@ async function basic() {
     // Long values are shown whole, never cut with "…": in smaller type within their line's height, or,
     // too long even for that, under the line, which grows to hold them, the lines below level with
     // their answers.
-    await sendText("123456789012345678 * 98765\nUSD 98765432109876.55 * 1000\n2^200\n1");
+    await sendText("123456789012345678 * 98765\nUSD 98765432109876.55 * 1000\n-2^126\n1");
     await until(() => shown("#result").includes("USD"));
     const rows = [...document.querySelectorAll("#lines .row")].filter((r) => r.lineIndex < 4).sort((a, b) => a.lineIndex - b.lineIndex);
     const values = rows.map((r) => r.lastChild);
     check("long values are whole", values.map((a) => a.textContent).join(" | ") ===
         "12,193,209,766,804,320,887,670.0000 | USD 98,765,432,109,876,550.0000 | " +
-        "1,606,938,044,258,990,275,541,962,092,341,162,602,500,000,000,000,000,000,000,000.0000 | 1.0000",
+        "-85,070,591,730,234,615,865,843,651,857,942,052,864.0000 | 1.0000",
         values.map((a) => a.textContent).join(" | "));
     check("no value is cut", values.every((a) => a.scrollWidth <= a.clientWidth + 1 && a.scrollHeight <= a.clientHeight + 1),
         values.map((a) => `${a.scrollWidth}×${a.scrollHeight} in ${a.clientWidth}×${a.clientHeight}`).join(", "));
