@@ -6,6 +6,7 @@
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/MeasuredBox.h"
 #include "MirvoApp/Controls/NumberField.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/ResultList.h"
@@ -82,7 +83,7 @@ QWidget* warningNote(const QString& symbol, QLabel* text, QWidget* parent) {
 
 /// The frequently used codes, then every other, each under its section title.
 QComboBox* currencyPicker(const char* name, const QString& popularTitle, const QString& restTitle) {
-    auto* picker = new QComboBox;
+    auto* picker = new MeasuredBox;
     picker->setObjectName(QString::fromLatin1(name));
     auto* items = new QStandardItemModel(picker);
     const auto heading = [&](const QString& title) {

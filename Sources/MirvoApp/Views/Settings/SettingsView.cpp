@@ -9,6 +9,7 @@
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/MeasuredBox.h"
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/SymbolButton.h"
@@ -22,13 +23,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,35 +40,6 @@ using PageParts::fill;
 using PageParts::rgba;
 
 const QColor orange(0xff, 0x95, 0x00);
-
-/// The time zones' box, as wide as its widest name. Qt measures all of its some 600 names for its size
-/// hint, and again for its minimum size, every time the page is made: a tenth of a frame each. The size
-/// is the same for the same names in the same font and style, so it is kept for the run.
-class ZoneBox final : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-    QSize sizeHint() const override {
-        QString key = font().key() + u'|' + style()->name() + u'|' + QString::number(iconSize().width()) +
-                      u'|' + QString::number(count());
-        std::size_t names = 0;
-        for (int i = 0; i < count(); ++i) {
-            names = qHashMulti(names, itemText(i));
-        }
-        key += u'|' + QString::number(names);
-        static QHash<QString, QSize> measured;
-        const auto known = measured.constFind(key);
-        if (known != measured.cend()) {
-            return *known;
-        }
-        const QSize size = QComboBox::sizeHint();
-        measured.insert(key, size);
-        return size;
-    }
-    // Qt's minimum for a box adjusted to its contents, with no minimum contents length, is the size
-    // hint measured a second time (and then kept when the names change; this one follows them).
-    QSize minimumSizeHint() const override { return sizeHint(); }
-};
 
 } // namespace
 
@@ -183,7 +153,7 @@ QWidget* SettingsView::zoneCard() {
     Zoom::setSpacing(rowLayout, 10);
     auto* label = bodyLabel(Loc::t("Time zone"), row);
     label->setWordWrap(false);
-    zones_ = new ZoneBox(row);
+    zones_ = new MeasuredBox(row);
     zones_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Zoom::setMaximumWidth(zones_, 420);
     Zoom::setFont(zones_, Theme::Font::body);
