@@ -26,15 +26,27 @@ const DIGIT_BOUND = 0.65; // em
 const FIGURE = /[0-9.,\- ]/;
 
 // Writes a figure into an element with a place to break after each group of digits, for when it
-// runs to more than one line: it then breaks there and not inside a group.
+// runs to more than one line: it then breaks there and not inside a group. A value written × 10ⁿ
+// has no groups, so its digits after the point break after every third one instead.
 export function writeFigure(el, text) {
-    if (text.length < 12 || !text.includes(",")) {
+    const scaled = text.includes("× 10");
+    if (text.length < 12 || !(text.includes(",") || scaled)) {
         el.textContent = text;
         return;
     }
-    const parts = text.split(",");
-    const nodes = [parts[0]];
-    for (let i = 1; i < parts.length; i++) nodes.push(",", document.createElement("wbr"), parts[i]);
+    const nodes = [];
+    let piece = "";
+    let fraction = -1; // digits since the point, while in the digits after it
+    for (const c of text) {
+        piece += c;
+        const digit = c >= "0" && c <= "9";
+        fraction = c === "." ? 0 : fraction >= 0 && digit ? fraction + 1 : -1;
+        if (c === "," || (scaled && fraction > 0 && fraction % 3 === 0)) {
+            nodes.push(piece, document.createElement("wbr"));
+            piece = "";
+        }
+    }
+    nodes.push(piece);
     el.replaceChildren(...nodes);
 }
 

@@ -122,14 +122,33 @@ async function basic() {
         "12,193,209,766,804,320,887,670.0000 | USD 98,765,432,109,876,550.0000 | " +
         "-85,070,591,730,234,615,865,843,651,857,942,052,864.0000 | 1.0000",
         values.map((a) => a.textContent).join(" | "));
-    check("no value is cut", values.every((a) => a.scrollWidth <= a.clientWidth + 1 && a.scrollHeight <= a.clientHeight + 1),
+    // The text's own box as well: a right-aligned text that overflows runs out on the left, which
+    // scrollWidth does not count.
+    const inside = (a) => {
+        const range = document.createRange();
+        range.selectNodeContents(a);
+        const text = range.getBoundingClientRect();
+        const box = a.getBoundingClientRect();
+        return text.left >= box.left - 0.5 && text.right <= box.right + 0.5;
+    };
+    check("no value is cut", values.every((a) => a.scrollWidth <= a.clientWidth + 1 && a.scrollHeight <= a.clientHeight + 1 && inside(a)),
         values.map((a) => `${a.scrollWidth}×${a.scrollHeight} in ${a.clientWidth}×${a.clientHeight}`).join(", "));
     const top = (el) => el.getBoundingClientRect().top;
     const lines = [...input().querySelectorAll(".ln")];
     check("a value taller than its line moves the lines below down, level with their answers",
-        rows.every((r, i) => Math.abs(top(r) - top(lines[i])) < 1) && top(rows[3]) >= values[2].getBoundingClientRect().bottom - 0.5 &&
+        rows.every((r, i) => Math.abs(top(r) - top(lines[i])) < 1 && (i === 0 || top(r) >= values[i - 1].getBoundingClientRect().bottom - 0.5)) &&
         values[1].getBoundingClientRect().height <= rows[1].firstChild.getBoundingClientRect().height + 0.5,
         rows.map((r, i) => `${top(r)}/${top(lines[i])}`).join(", "));
+
+    // A value written × 10ⁿ has no digit groups to break between; in the narrowest column (a narrow
+    // window) it breaks between its digits rather than running out of its place.
+    document.documentElement.style.setProperty("--column-width", "14rem");
+    await sendText("-2^200");
+    await until(() => shown("#result").includes("10"));
+    const scaled = [...document.querySelectorAll("#lines .row")].find((r) => r.lineIndex === 0).lastChild;
+    check("a value × 10ⁿ is whole in the narrowest column", scaled.textContent === "-1.6069380442589902755419620923411626025 × 10⁶⁰" && inside(scaled),
+        `${scaled.textContent}: ${JSON.stringify(scaled.getBoundingClientRect())}`);
+    document.documentElement.style.removeProperty("--column-width");
 
     h.send({ image: PNG });
     await sleep(50);
