@@ -38,19 +38,6 @@ QString configFolder() {
     return AppTest::scratch() + QStringLiteral("/config");
 }
 
-bool waitUntil(const std::function<bool()>& done, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
 QWebEngineView* viewOf(PendraHost& host) {
     return qobject_cast<QWebEngineView*>(host.web());
 }

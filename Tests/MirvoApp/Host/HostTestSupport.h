@@ -5,6 +5,7 @@
 // Waiting is for events, with a generous limit that only a hang reaches; nothing is timed.
 
 #include "MirvoApp/Host/PendraHost.h"
+#include "Support/WaitUntil.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -25,8 +26,7 @@ QString fixtureRoot();
 /// The temporary config folder of this process (the user defaults live below it).
 QString configFolder();
 
-/// Runs the event loop until `done` holds; false when it did not within `limitMs`.
-bool waitUntil(const std::function<bool()>& done, int limitMs = 30'000);
+using AppTest::waitUntil;
 /// The host's web view (made by this call when needed) and its page, as the library made them.
 QWebEngineView* viewOf(PendraHost& host);
 PendraPage* pageOf(PendraHost& host);

@@ -7,6 +7,7 @@
 
 #include "NotesTestSupport.h"
 #include "Support/ChildOutput.h"
+#include "Support/WaitUntil.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -32,18 +33,7 @@ const char* const pasteRun = "MIRVO_TEST_X11_PASTE";
 const char* const ownerRun = "MIRVO_TEST_X11_CLIPBOARD_OWNER";
 const char* const ownerType = "MIRVO_TEST_X11_CLIPBOARD_TYPE";
 
-bool waitUntil(const std::function<bool()>& done, int limitMs = 30'000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using AppTest::waitUntil;
 
 /// This executable on the display, running the cases `filter` names, with `extra` in its environment.
 void startChild(QProcess& child, const QString& display, const QString& filter,

@@ -4,6 +4,7 @@
 // a wait for a refresh's outcome, which comes back to the main thread as a queued call from another one.
 
 #include "MirvoApp/Views/Converter/CurrencyRates.h"
+#include "Support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,16 +52,6 @@ inline const RateError offline{RateError::Kind::offline,
 
 /// Runs the main thread's events until `done` holds (the outcome of a refresh comes back as a queued
 /// call from another thread); false if it never does.
-inline bool waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > 20'000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using AppTest::waitUntil;
 
 } // namespace CurrencyTest

@@ -70,19 +70,6 @@ QString nested(int depth, const QString& inside) {
 
 class HugeInput : public NotesTest::NotesPageFixture {
 protected:
-    Note add(std::vector<NoteBlock> blocks, double age = 60) {
-        return *store->createNote(
-            Note(0, std::move(blocks), clock->now() - age, clock->now() - age, false, std::nullopt));
-    }
-    void open() {
-        openAt({1100, 900});
-        QApplication::setActiveWindow(view.get());
-        settle();
-    }
-    NotesController& notes() const { return view->controller(); }
-    NoteColumn* column() const { return view->column(); }
-    const Note& note() const { return *notes().draft(); }
-    QString flash() const { return notes().flash().value_or(QString()); }
     /// The note's text blocks once the editors have published.
     std::vector<std::string> texts() {
         clock->advance(TextBlockEditor::publishDelay);

@@ -43,15 +43,8 @@ using PageTest::settle;
 
 class EditorColumn : public NotesTest::NotesPageFixture {
 protected:
-    Note add(std::vector<NoteBlock> blocks) {
-        return *store->createNote(
-            Note(0, std::move(blocks), clock->now() - 60, clock->now() - 60, false, std::nullopt));
-    }
+    // Opened as it is, without making its window the active one.
     void open() { openAt({1100, 900}); }
-    NotesController& notes() const { return view->controller(); }
-    NoteColumn* column() const { return view->column(); }
-    const Note& note() const { return *notes().draft(); }
-    QString flash() const { return notes().flash().value_or(QString()); }
     std::vector<std::string> texts() const {
         std::vector<std::string> list;
         for (const NoteBlock& block : note().blocks) {

@@ -3,13 +3,17 @@
 // The notes page over the shared page fixture: a database and clock of its own, the zone fixed, and the
 // page made and shown at the window size a test needs.
 
+#include "MirvoApp/Notes/NotesController.h"
 #include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
+#include "MirvoCore/Notes/Note.h"
 #include "Support/PageFixture.h"
 
+#include <QApplication>
 #include <QSize>
 
 #include <memory>
+#include <vector>
 
 namespace NotesTest {
 
@@ -23,6 +27,22 @@ protected:
         view.reset();
         PageFixture::TearDown();
     }
+
+    /// A note changed `age` seconds ago; the page opens the latest.
+    Note add(std::vector<NoteBlock> blocks, double age = 60) {
+        return *store->createNote(
+            Note(0, std::move(blocks), clock->now() - age, clock->now() - age, false, std::nullopt));
+    }
+    /// The page at a desk's size, in the active window, so that the focus and keys go where a user's do.
+    void open() {
+        openAt({1100, 900});
+        QApplication::setActiveWindow(view.get());
+        PageTest::settle();
+    }
+    NotesController& notes() const { return view->controller(); }
+    NoteColumn* column() const { return view->column(); }
+    const Note& note() const { return *notes().draft(); }
+    QString flash() const { return notes().flash().value_or(QString()); }
 
     NotesView& openAt(QSize size) {
         view = std::make_unique<NotesView>(*model, clock);

@@ -39,18 +39,6 @@ using PageTest::settle;
 
 class Typing : public NotesTest::NotesPageFixture {
 protected:
-    /// A note changed `age` seconds ago; the page opens the latest.
-    Note add(std::vector<NoteBlock> blocks, double age = 60) {
-        return *store->createNote(
-            Note(0, std::move(blocks), clock->now() - age, clock->now() - age, false, std::nullopt));
-    }
-    void open() {
-        openAt({1100, 900});
-        QApplication::setActiveWindow(view.get());
-        settle();
-    }
-    NotesController& notes() const { return view->controller(); }
-    const Note& note() const { return *notes().draft(); }
     BlockTextView* textOf(std::size_t index) const {
         auto* editor = qobject_cast<TextBlockEditor*>(view->column()->editor(note().blocks.at(index).id));
         return editor ? editor->textView() : nullptr;
