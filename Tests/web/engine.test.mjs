@@ -513,6 +513,12 @@ test("money keeps its currency and never mixes currencies", () => {
         ["$10 / $4", "2.50"],
         ["$150 + 20%", "$180.00"],
         ["-$5", "-$5.00"],
+        // A currency before the amount's sign is the amount's, never a label dropped from it.
+        ["$-5", "-$5.00"],
+        ["USD -20", "-USD 20.00"],
+        ["Refund $-20", "-$20.00"],
+        ["EUR -20 + 5", "-EUR 15.00"],
+        ["$10 + (€ -5)", "!currencies"],
         ["$3.50 + 1.20", "$4.70"],
         ["10 USD to EUR", "!currencyConversion"],
         ["10 USD in SAR", "!currencyConversion"],

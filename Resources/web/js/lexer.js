@@ -442,15 +442,24 @@ function skipSpaces(s, j) {
     return j;
 }
 
-// A currency sign or code written before an amount ("$3.50", "SAR 100", "€ 12") belongs to it.
+// A currency sign or code written before an amount ("$3.50", "SAR 100", "€ 12") belongs to it, and
+// so does one written before the amount's sign ("$-5", "USD -20"), where an amount may start: the
+// currency goes to the amount and the sign stays before it.
 function attachPrefixCurrencies(tokens) {
     const out = [];
+    const bare = (t) => t && t.k === "num" && !t.cur && !t.unit && !t.span;
     for (let i = 0; i < tokens.length; i++) {
         const t = tokens[i];
         const next = tokens[i + 1];
-        if (t.k === "term" && t.cur && next && next.k === "num" && !next.cur && !next.unit && !next.span) {
+        if (t.k === "term" && t.cur && bare(next)) {
             next.cur = { ...t.cur, after: false };
             next.space = t.space;
+            continue;
+        }
+        const before = out.at(-1);
+        const opens = !before || before.k === "op" || before.k === "lp" || before.k === "word";
+        if (t.k === "term" && t.cur && opens && next && next.k === "op" && (next.op === "-" || next.op === "+") && bare(tokens[i + 2])) {
+            tokens[i + 2].cur = { ...t.cur, after: false };
             continue;
         }
         out.push(t);
