@@ -45,11 +45,9 @@ void BM_CountdownsPageOpenAndPaint(benchmark::State& state) {
     PageBench::Run& run = filled(int(state.range(0)));
     // Into a window already on screen, as in the program's detail column; what the page posts (layout
     // requests) is handled before the picture, as the event loop would.
-    QWidget host;
-    auto* column = new QVBoxLayout(&host);
-    column->setContentsMargins(0, 0, 0, 0);
-    host.resize(900, 700);
-    host.show();
+    PageBench::DetailColumn detail;
+    QWidget& host = detail.host;
+    QVBoxLayout* column = detail.column;
     for (auto _ : state) {
         std::unique_ptr<QWidget> page(PageSwitch::makePage(Module::countdown, run.context(), &host));
         column->addWidget(page.get());

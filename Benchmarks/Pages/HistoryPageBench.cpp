@@ -48,11 +48,9 @@ void type(QWidget* field, int key, const QString& text) {
 
 void searchKeystroke(benchmark::State& state, const QString& word) {
     PageBench::Run& run = filled(int(state.range(0)));
-    QWidget host;
-    auto* column = new QVBoxLayout(&host);
-    column->setContentsMargins(0, 0, 0, 0);
-    host.resize(900, 700);
-    host.show();
+    PageBench::DetailColumn detail;
+    QWidget& host = detail.host;
+    QVBoxLayout* column = detail.column;
     QWidget* page = PageSwitch::makePage(Module::history, run.context(), &host);
     column->addWidget(page);
     page->show();

@@ -69,13 +69,17 @@ void makeAndPaint(benchmark::State& state, Module module, bool demo) {
     makeAndPaint(state, module, page);
 }
 
-void makeAndPaint(benchmark::State& state, Module module, const PageContext& page) {
-    // The pages go into a window that is already on screen, as in the program's detail column.
-    QWidget host;
-    auto* column = new QVBoxLayout(&host);
+DetailColumn::DetailColumn() : column(new QVBoxLayout(&host)) {
     column->setContentsMargins(0, 0, 0, 0);
     host.resize(900, 700);
     host.show();
+}
+
+void makeAndPaint(benchmark::State& state, Module module, const PageContext& page) {
+    // The pages go into a window that is already on screen, as in the program's detail column.
+    DetailColumn detail;
+    QWidget& host = detail.host;
+    QVBoxLayout* column = detail.column;
     for (auto _ : state) {
         std::unique_ptr<QWidget> widget(PageSwitch::makePage(module, page, &host));
         column->addWidget(widget.get());

@@ -15,10 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <memory>
 
-class QWidget;
+class QVBoxLayout;
 
 namespace PageBench {
 
@@ -44,6 +45,14 @@ private:
 
 /// The page context of one run shared by the whole program (no calculator host, no demo).
 PageContext context();
+
+/// A window of 900 × 700 on screen whose one column, without margins, takes a page, as the program's
+/// detail column does.
+struct DetailColumn {
+    DetailColumn();
+    QWidget host;
+    QVBoxLayout* column;
+};
 
 /// Each iteration makes the module's page as the page switch does, puts it into a window of 900 × 700
 /// that is on screen, paints the window once into an image, then deletes the page.

@@ -70,16 +70,6 @@ QString nested(int depth, const QString& inside) {
 
 class HugeInput : public NotesTest::NotesPageFixture {
 protected:
-    /// The note's text blocks once the editors have published.
-    std::vector<std::string> texts() {
-        clock->advance(TextBlockEditor::publishDelay);
-        settle();
-        std::vector<std::string> list;
-        for (const NoteBlock& block : note().blocks) {
-            list.push_back(block.isTable() ? "[table]" : block.textValue());
-        }
-        return list;
-    }
     /// The text blocks of the note as the store holds it.
     std::vector<std::string> storedTexts(std::int64_t id) const {
         std::vector<std::string> list;
@@ -173,7 +163,7 @@ TEST_F(HugeInput, HtmlTooDeepOrTooLongPastesItsTextAndSaysTheStylingWasLeftOut) 
     offer(nested(5'000, QStringLiteral("at the end")), QStringLiteral("at the end"));
     column()->pasteButton()->click();
     settle();
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Intro bold", "at the end"}));
+    EXPECT_EQ(published(), (std::vector<std::string>{"Intro bold", "at the end"}));
     EXPECT_EQ(flash(), deeper);
 }
 
@@ -194,7 +184,7 @@ TEST_F(HugeInput, ALongStoredTextOpensInParagraphsAndIsStoredWholeUntilChanged) 
         notes().select(stored.id);
         settle();
         ASSERT_EQ(note().id, stored.id);
-        const std::vector<std::string> shown = texts();
+        const std::vector<std::string> shown = published();
         ASSERT_EQ(shown.size(), 3u);
         EXPECT_EQ(column()->textEditors().size(), 3u);
         std::string whole;
@@ -302,7 +292,7 @@ TEST_F(HugeInput, APasteLongerThanAParagraphGoesInParagraphsAfterTheCaretsBlock)
     caretAtEnd(column()->textEditors().front());
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     pasteWithKeys(column()->textEditors().front());
-    const std::vector<std::string> after = texts();
+    const std::vector<std::string> after = published();
     ASSERT_EQ(after.size(), 5u);
     EXPECT_EQ(after.front(), "Intro");
     EXPECT_EQ(after.back(), "Outro");
@@ -315,7 +305,7 @@ TEST_F(HugeInput, APasteLongerThanAParagraphGoesInParagraphsAfterTheCaretsBlock)
     settle();
     column()->pasteButton()->click();
     settle();
-    const std::vector<std::string> appended = texts();
+    const std::vector<std::string> appended = published();
     ASSERT_EQ(appended.size(), 8u);
     EXPECT_TRUE(joined(appended, 5) == text);
     EXPECT_EQ(flash(),
@@ -327,7 +317,7 @@ TEST_F(HugeInput, APasteLongerThanAParagraphGoesInParagraphsAfterTheCaretsBlock)
     QGuiApplication::clipboard()->setText(QString::fromStdString(huge));
     column()->pasteButton()->click();
     settle();
-    const std::vector<std::string> all = texts();
+    const std::vector<std::string> all = published();
     EXPECT_TRUE(joined(all, 8) == huge);
     EXPECT_LT(column()->textEditors().size(), all.size());
     EXPECT_TRUE(column()->moreRow()->isVisible());

@@ -6,6 +6,7 @@
 #include "MirvoApp/Notes/NotesController.h"
 #include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
+#include "MirvoApp/Views/Notes/TextBlockEditor.h"
 #include "MirvoCore/Notes/Note.h"
 #include "Support/PageFixture.h"
 
@@ -13,6 +14,7 @@
 #include <QSize>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace NotesTest {
@@ -43,6 +45,16 @@ protected:
     NoteColumn* column() const { return view->column(); }
     const Note& note() const { return *notes().draft(); }
     QString flash() const { return notes().flash().value_or(QString()); }
+    /// What the note holds once its editors have published: each text block's text, a table as "[table]".
+    std::vector<std::string> published() {
+        clock->advance(TextBlockEditor::publishDelay);
+        PageTest::settle();
+        std::vector<std::string> list;
+        for (const NoteBlock& block : note().blocks) {
+            list.push_back(block.isTable() ? "[table]" : block.textValue());
+        }
+        return list;
+    }
 
     NotesView& openAt(QSize size) {
         view = std::make_unique<NotesView>(*model, clock);

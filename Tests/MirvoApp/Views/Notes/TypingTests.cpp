@@ -43,16 +43,6 @@ protected:
         auto* editor = qobject_cast<TextBlockEditor*>(view->column()->editor(note().blocks.at(index).id));
         return editor ? editor->textView() : nullptr;
     }
-    /// What the note holds once its editors have published.
-    std::vector<std::string> blocks() {
-        clock->advance(TextBlockEditor::publishDelay);
-        settle();
-        std::vector<std::string> list;
-        for (const NoteBlock& block : note().blocks) {
-            list.push_back(block.isTable() ? "[table]" : block.textValue());
-        }
-        return list;
-    }
     static QWidget* focus() { return QApplication::focusWidget(); }
 
     /// A left click as it comes from the display, at a point of the widget (its centre by default).
@@ -149,7 +139,7 @@ TEST_F(Typing, ClicksOnTheFormatBarLeaveTheCaretInTheParagraph) {
     EXPECT_EQ(focus(), first);
     userClick(bar->toggle("underline"));
     type(QStringLiteral("!"));
-    EXPECT_EQ(blocks(), (std::vector<std::string>{"Plain and more! words here", "Second"}));
+    EXPECT_EQ(published(), (std::vector<std::string>{"Plain and more! words here", "Second"}));
     EXPECT_TRUE(note().blocks.front().richValue()->isStyled());
     EXPECT_TRUE(view->format()->active().underline);
     EXPECT_TRUE(view->format()->active().highlighted);
@@ -174,7 +164,7 @@ TEST_F(Typing, CtrlBIAndUToggleTheLooksOfTheParagraph) {
         EXPECT_TRUE(view->formatBar()->toggle(QString::fromLatin1(k.toggle))->isOn());
     }
     EXPECT_EQ(text->string(), QStringLiteral("Make this stand out")) << "a look, not a letter";
-    ASSERT_EQ(blocks(), std::vector<std::string>{"Make this stand out"});
+    ASSERT_EQ(published(), std::vector<std::string>{"Make this stand out"});
     ASSERT_TRUE(note().blocks.front().richValue()->rtf.has_value()) << "the looks reached the note";
     const auto styled = RichTextFormat::read(*note().blocks.front().richValue()->rtf);
     ASSERT_TRUE(styled.has_value());
@@ -203,7 +193,7 @@ TEST_F(Typing, PastesFromTheButtonAndItsMenuLandAtTheCaret) {
     EXPECT_EQ(notes().flash(), QStringLiteral("Pasted as plain text"));
     EXPECT_EQ(focus(), textOf(0));
     type(QStringLiteral(" now"));
-    EXPECT_EQ(blocks(), (std::vector<std::string>{"Buy milk and\neggs now today", "Later"}));
+    EXPECT_EQ(published(), (std::vector<std::string>{"Buy milk and\neggs now today", "Later"}));
 
     clickInto(textOf(0), 3);
     clipboard->setText(QStringLiteral(" fresh   "));
@@ -215,13 +205,13 @@ TEST_F(Typing, PastesFromTheButtonAndItsMenuLandAtTheCaret) {
     clipboard->setText(QStringLiteral(", maybe"));
     userClick(paste, QPoint(paste->layoutDirection() == Qt::LeftToRight ? 6 : paste->width() - 6,
                             paste->height() / 2));
-    EXPECT_EQ(blocks(), (std::vector<std::string>{"Buy fresh milk and\neggs now today", "Later, maybe"}));
+    EXPECT_EQ(published(), (std::vector<std::string>{"Buy fresh milk and\neggs now today", "Later, maybe"}));
 
     // A table goes right after the block with the caret, not to the note's end.
     clickInto(textOf(0), 3);
     clipboard->setText(QStringLiteral("Item\tCost\nTea\t3"));
     choose(paste, QStringLiteral("Paste as Table"));
-    EXPECT_EQ(blocks(),
+    EXPECT_EQ(published(),
               (std::vector<std::string>{"Buy fresh milk and\neggs now today", "[table]", "Later, maybe"}));
 }
 
@@ -233,7 +223,7 @@ TEST_F(Typing, NewNotePutsTheCaretInTheNewNote) {
     ASSERT_EQ(note().blocks.size(), 1u);
     EXPECT_EQ(focus(), textOf(0));
     type(QStringLiteral("Groceries plan"));
-    EXPECT_EQ(blocks(), std::vector<std::string>{"Groceries plan"});
+    EXPECT_EQ(published(), std::vector<std::string>{"Groceries plan"});
     EXPECT_EQ(store->notes("", 10).size(), 2u) << "the Space made no second note";
 
     // The toolbar's other buttons leave the caret where it is: Pin, then more words.
@@ -241,12 +231,12 @@ TEST_F(Typing, NewNotePutsTheCaretInTheNewNote) {
     EXPECT_TRUE(note().pinned);
     type(QStringLiteral(" for Friday"));
     EXPECT_TRUE(note().pinned) << "the Space did not press Pin again";
-    EXPECT_EQ(blocks(), std::vector<std::string>{"Groceries plan for Friday"});
+    EXPECT_EQ(published(), std::vector<std::string>{"Groceries plan for Friday"});
 
     // "Add paragraph" adds one and leaves the caret; Undo takes it back, the caret staying in the text.
     userClick(view->column()->addParagraphButton());
     type(QStringLiteral(" "));
-    EXPECT_EQ(blocks(), (std::vector<std::string>{"Groceries plan for Friday ", ""}));
+    EXPECT_EQ(published(), (std::vector<std::string>{"Groceries plan for Friday ", ""}));
     userClick(view->toolbar()->undoButton());
     EXPECT_EQ(note().blocks.size(), 1u);
     EXPECT_EQ(focus(), textOf(0));
@@ -271,7 +261,7 @@ TEST_F(Typing, AFocusedBlockThatGoesHandsTheCaretToItsNeighbour) {
     ASSERT_EQ(note().blocks.size(), 1u);
     EXPECT_EQ(focus(), textOf(0));
     type(QStringLiteral("!"));
-    EXPECT_EQ(blocks(), std::vector<std::string>{"First!"});
+    EXPECT_EQ(published(), std::vector<std::string>{"First!"});
 
     // Another note, opened from the list: the list has the focus, and typing changes no note.
     const QRect row = view->list()->rows()->rowRect(kept.id);
@@ -279,7 +269,7 @@ TEST_F(Typing, AFocusedBlockThatGoesHandsTheCaretToItsNeighbour) {
     EXPECT_EQ(note().id, kept.id);
     EXPECT_EQ(focus(), view->list()->rows());
     type(QStringLiteral(" x"));
-    EXPECT_EQ(blocks(), std::vector<std::string>{"Other note"});
+    EXPECT_EQ(published(), std::vector<std::string>{"Other note"});
 
     // Delete while typing: the next note opens and no button holds the focus.
     clickInto(textOf(0), 5);
