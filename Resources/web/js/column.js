@@ -229,7 +229,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         ans.setAttribute("role", "button");
         ans.tabIndex = -1;
         row.append(src, ans);
-        row.drawn = { line: -1, top: NaN, text: null, added: 0, answer: "", label: "", cls: "ans", fit: "", fitted: null };
+        row.drawn = { line: -1, top: NaN, height: "", text: null, added: 0, answer: "", label: "", cls: "ans", fit: "", fitted: null };
         return row;
     }
 
@@ -249,17 +249,27 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
             d.top = tops[k];
             row.style.top = `${tops[k]}px`;
         }
+        // The row is as high as its line, from the height already worked out: its text is laid out
+        // only where a supplied ")" is drawn after it, so the rows a jump of the view brings in cost
+        // the browser no text of their own.
+        const src = row.firstChild;
+        const height = heights[k] > 0 ? `${heights[k]}px` : "";
+        if (d.height !== height) {
+            d.height = height;
+            src.style.minHeight = height;
+        }
         if (d.text !== text || d.added !== added) {
             d.text = text;
             d.added = added;
-            const src = row.firstChild;
-            src.textContent = text === "" ? "\u200B" : text;
             if (added) {
                 // The brackets the line was closed with, drawn where they would be typed.
+                src.textContent = text;
                 const mark = document.createElement("span");
                 mark.className = "added";
                 mark.textContent = ")".repeat(added);
                 src.append(mark);
+            } else if (src.firstChild) {
+                src.replaceChildren();
             }
         }
         if (d.answer !== answer) {

@@ -523,7 +523,7 @@ async function frames() {
 // The rows in view, top to bottom, with where each is drawn, its line's text and its answer.
 function levelRows() {
     return [...document.querySelectorAll(".row")]
-        .map((row) => ({ top: row.getBoundingClientRect().top, height: row.getBoundingClientRect().height, text: row.firstChild.textContent, answer: row.lastChild.textContent }))
+        .map((row) => ({ top: row.getBoundingClientRect().top, height: row.getBoundingClientRect().height, text: lineEls()[row.lineIndex]?.textContent, answer: row.lastChild.textContent }))
         .sort((a, b) => a.top - b.top);
 }
 
