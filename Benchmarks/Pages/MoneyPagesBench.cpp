@@ -83,7 +83,9 @@ template <class View, class Type> void keystrokeAndPaint(benchmark::State& state
 
 void BM_LoanKeystrokeAndPaint(benchmark::State& state) {
     keystrokeAndPaint<LoanView>(state, [](LoanView& view, bool longer) {
-        view.model().setAmountText(longer ? QStringLiteral("1000005") : QStringLiteral("100000"));
+        view.model().edit([longer](LoanInputs& inputs) {
+            inputs.amountText = longer ? QStringLiteral("1000005") : QStringLiteral("100000");
+        });
     });
 }
 
@@ -97,7 +99,9 @@ void BM_LoanKeystrokeRows(benchmark::State& state) {
     LoanModel loan;
     bool longer = true;
     for (auto _ : state) {
-        loan.setAmountText(longer ? QStringLiteral("1000005") : QStringLiteral("100000"));
+        loan.edit([longer](LoanInputs& inputs) {
+            inputs.amountText = longer ? QStringLiteral("1000005") : QStringLiteral("100000");
+        });
         longer = !longer;
         benchmark::DoNotOptimize(loan.rows().data());
     }

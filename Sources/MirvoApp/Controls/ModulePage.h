@@ -4,9 +4,16 @@
 // the header, a redraw whenever the page's model reports a change, and `appear()` each time the page is
 // put on screen (not when the window is merely uncovered).
 //
-//     class PercentView final : public ModulePage {
-//         PercentView(...) : ModulePage(Module::percent, parent) {
+// A page's model is made one way: a plain struct of the inputs with their first values (`LoanInputs`),
+// `inputs()` to read it, one `edit(change)` that changes it and emits one `changed()`, and what the
+// page shows (rows, titles) worked out from the inputs. The page ties each control to its field with
+// `Bind::field` (Bind.h) and redraws the rest in `refresh()`; commands that are not a field (swap,
+// a preset) are `edit` calls too, or model functions where they do more.
+//
+//     class LoanView final : public ModulePage {
+//         LoanView(...) : ModulePage(Module::loan, parent), model_(new LoanModel(this)) {
 //             content()->addWidget(...);
+//             Bind::field(amount_->box(), *model_, &LoanInputs::amountText);
 //             follow(model_);       // refresh() now and after every model_->changed()
 //         }
 //         void refresh() override;  // reads the model, sets the widgets

@@ -5,7 +5,7 @@
 // label of its own; pages put a caption above the pair (PageParts::captioned).
 //
 //     auto* years = new StepperField(5, {0, 50}, QStringLiteral("0"), 60);
-//     connect(years, &StepperField::valueChanged, model, &LoanModel::setYears);
+//     Bind::field(years, *model, &LoanInputs::years);
 
 #include "MirvoApp/Controls/IntField.h"
 

@@ -9,58 +9,21 @@ LoanModel::LoanModel(QObject* parent) : QObject(parent) {
     recompute();
 }
 
-void LoanModel::setAmountText(const QString& text) {
-    if (text == amountText_) {
-        return;
-    }
-    amountText_ = text;
-    recompute();
-}
-
-void LoanModel::setRateText(const QString& text) {
-    if (text == rateText_) {
-        return;
-    }
-    rateText_ = text;
-    recompute();
-}
-
-void LoanModel::setYears(long long years) {
-    years = std::clamp(years, 0LL, maxYears);
-    if (years == years_) {
-        return;
-    }
-    years_ = years;
-    recompute();
-}
-
-void LoanModel::setExtraMonths(long long months) {
-    months = std::clamp(months, 0LL, maxExtraMonths);
-    if (months == extraMonths_) {
-        return;
-    }
-    extraMonths_ = months;
-    recompute();
-}
-
-void LoanModel::setKind(Loan::RateKind kind) {
-    if (kind == kind_) {
-        return;
-    }
-    kind_ = kind;
-    recompute();
+void LoanModel::keepInRange(LoanInputs& inputs) {
+    inputs.years = std::clamp(inputs.years, 0LL, maxYears);
+    inputs.extraMonths = std::clamp(inputs.extraMonths, 0LL, maxExtraMonths);
 }
 
 std::int64_t LoanModel::months() const {
-    return std::int64_t(years_) * 12 + std::int64_t(extraMonths_);
+    return std::int64_t(inputs_.years) * 12 + std::int64_t(inputs_.extraMonths);
 }
 
 void LoanModel::recompute() {
     rows_.clear();
-    const auto amount = Num::parse(toStdString(amountText_));
-    const auto rate = Num::parse(toStdString(rateText_));
+    const auto amount = Num::parse(toStdString(inputs_.amountText));
+    const auto rate = Num::parse(toStdString(inputs_.rateText));
     if (amount && rate) {
-        rows_ = Loan::rows(*amount, *rate, months(), kind_);
+        rows_ = Loan::rows(*amount, *rate, months(), inputs_.kind);
     }
     emit changed();
 }
@@ -78,12 +41,12 @@ QString LoanModel::emptyMessage() const {
 }
 
 QString LoanModel::title() const {
-    return QStringLiteral("Loan of ") + amountText_ + QStringLiteral(" over ") + QString::number(months()) +
-           QStringLiteral(" months");
+    return QStringLiteral("Loan of ") + inputs_.amountText + QStringLiteral(" over ") +
+           QString::number(months()) + QStringLiteral(" months");
 }
 
 QString LoanModel::note() const {
-    switch (kind_) {
+    switch (inputs_.kind) {
     case Loan::RateKind::reducing:
         return QStringLiteral("Reducing balance: interest only on what is still owed each month, the usual "
                               "way a loan's rate is stated.");

@@ -13,7 +13,21 @@
 #include "MirvoCore/Numbers/ResultRow.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+/// What the person set on the loan page; every visit starts from these.
+struct LoanInputs {
+    QString amountText = QStringLiteral("100000");
+    QString rateText = QStringLiteral("3");
+    /// Kept within 0...50.
+    long long years = 5;
+    /// Kept within 0...11.
+    long long extraMonths = 0;
+    Loan::RateKind kind = Loan::RateKind::flat;
+
+    friend bool operator==(const LoanInputs&, const LoanInputs&) = default;
+};
 
 class LoanModel final : public QObject {
     Q_OBJECT
@@ -26,19 +40,19 @@ public:
 
     explicit LoanModel(QObject* parent = nullptr);
 
-    const QString& amountText() const { return amountText_; }
-    const QString& rateText() const { return rateText_; }
-    long long years() const { return years_; }
-    long long extraMonths() const { return extraMonths_; }
-    Loan::RateKind kind() const { return kind_; }
-
-    void setAmountText(const QString& text);
-    void setRateText(const QString& text);
-    /// Kept within 0...50.
-    void setYears(long long years);
-    /// Kept within 0...11.
-    void setExtraMonths(long long months);
-    void setKind(Loan::RateKind kind);
+    const LoanInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(LoanInputs&)`, keeps the term within its ranges and, when
+    /// anything changed, works the rows out again and tells the page.
+    template <class Change> void edit(Change&& change) {
+        LoanInputs edited = inputs_;
+        std::forward<Change>(change)(edited);
+        keepInRange(edited);
+        if (edited == inputs_) {
+            return;
+        }
+        inputs_ = std::move(edited);
+        recompute();
+    }
 
     /// years × 12 + extra months.
     std::int64_t months() const;
@@ -56,12 +70,9 @@ signals:
     void changed();
 
 private:
+    static void keepInRange(LoanInputs& inputs);
     void recompute();
 
-    QString amountText_ = QStringLiteral("100000");
-    QString rateText_ = QStringLiteral("3");
-    long long years_ = 5;
-    long long extraMonths_ = 0;
-    Loan::RateKind kind_ = Loan::RateKind::flat;
+    LoanInputs inputs_;
     std::vector<ResultRow> rows_;
 };

@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
@@ -41,22 +42,20 @@ QWidget* LoanView::loanCard() {
     rate_ = new NumberField(QStringLiteral("Yearly rate"), QStringLiteral("0"), QStringLiteral("%"),
                             QStringLiteral("0 for interest-free instalments"), 110);
     rate_->setObjectName(QStringLiteral("rate"));
-    years_ = new StepperField(model_->years(), {0, LoanModel::maxYears}, QStringLiteral("0"), 60);
+    years_ = new StepperField(model_->inputs().years, {0, LoanModel::maxYears}, QStringLiteral("0"), 60);
     years_->setObjectName(QStringLiteral("years"));
-    months_ =
-        new StepperField(model_->extraMonths(), {0, LoanModel::maxExtraMonths}, QStringLiteral("0"), 60);
+    months_ = new StepperField(model_->inputs().extraMonths, {0, LoanModel::maxExtraMonths},
+                               QStringLiteral("0"), 60);
     months_->setObjectName(QStringLiteral("extraMonths"));
-    amount_->setText(model_->amountText());
-    rate_->setText(model_->rateText());
     fields->addWidget(amount_);
     fields->addWidget(rate_);
     fields->addWidget(PageParts::captioned(QStringLiteral("YEARS"), years_));
     fields->addWidget(PageParts::captioned(QStringLiteral("AND MONTHS"), months_));
     body->addWidget(fields);
-    connect(amount_, &NumberField::textChanged, model_, &LoanModel::setAmountText);
-    connect(rate_, &NumberField::textChanged, model_, &LoanModel::setRateText);
-    connect(years_, &StepperField::valueChanged, model_, &LoanModel::setYears);
-    connect(months_, &StepperField::valueChanged, model_, &LoanModel::setExtraMonths);
+    Bind::field(amount_->box(), *model_, &LoanInputs::amountText);
+    Bind::field(rate_->box(), *model_, &LoanInputs::rateText);
+    Bind::field(years_, *model_, &LoanInputs::years);
+    Bind::field(months_, *model_, &LoanInputs::extraMonths);
 
     auto* picker = new QWidget;
     auto* pickerRow = new QHBoxLayout(picker);
@@ -79,8 +78,7 @@ QWidget* LoanView::loanCard() {
         radioColumn->addWidget(radio);
     }
     pickerRow->addWidget(radios, 1);
-    connect(kinds_, &QButtonGroup::idClicked, model_,
-            [this](int index) { model_->setKind(Loan::allRateKinds.at(std::size_t(index))); });
+    Bind::choice(kinds_, *model_, &LoanInputs::kind, Loan::allRateKinds);
     body->addWidget(picker);
 
     note_ = new InfoNote(model_->note());
@@ -89,17 +87,6 @@ QWidget* LoanView::loanCard() {
 }
 
 void LoanView::refresh() {
-    if (amount_->text() != model_->amountText()) {
-        amount_->setText(model_->amountText());
-    }
-    if (rate_->text() != model_->rateText()) {
-        rate_->setText(model_->rateText());
-    }
-    years_->setValue(model_->years());
-    months_->setValue(model_->extraMonths());
-    for (std::size_t i = 0; i < Loan::allRateKinds.size(); ++i) {
-        kinds_->button(int(i))->setChecked(Loan::allRateKinds[i] == model_->kind());
-    }
     note_->textLabel()->setText(Loc::t(model_->note()));
     results_->setEmptyMessage(model_->emptyMessage());
     results_->setTitle(model_->title());

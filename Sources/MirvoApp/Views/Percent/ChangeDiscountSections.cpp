@@ -34,8 +34,8 @@ public:
             addCard(QStringLiteral("Chain several changes"), QStringLiteral("arrow.triangle.branch"));
         auto* steps =
             new NumberFieldFree(QStringLiteral("Steps, separated by commas"), QStringLiteral("10, -5, 3"));
-        bind(
-            steps->box(), [](auto& s) -> auto& { return s.change.chainText; });
+        Bind::field(
+            steps->box(), model_, [](auto& s) -> auto& { return s.change.chainText; });
         chain->addWidget(steps);
         chain->addWidget(new InfoNote(QStringLiteral(
             "Percentages compound rather than add: +10% then \u221210% lands 1% below where it started. "

@@ -139,8 +139,8 @@ public:
         field->setPlaceholderText(QStringLiteral("2"));
         Zoom::setFont(field, Theme::Font::body);
         Zoom::setFixedWidth(field, 64);
-        bind(
-            field, [](auto& s) -> auto& { return s.tolerance.toleranceText; });
+        Bind::field(
+            field, model_, [](auto& s) -> auto& { return s.tolerance.toleranceText; });
         auto* percent = new QLabel(Loc::t("%"), check);
         Zoom::setFont(percent, Theme::Font::body);
         Theme::useSecondaryText(percent);

@@ -31,7 +31,7 @@ public:
     /// The page came on screen: the stored tab, or compare for a missing or unknown value.
     void appear();
 
-    const PercentSections& sections() const { return sections_; }
+    const PercentSections& inputs() const { return sections_; }
     /// Changes the inputs through `change(PercentSections&)` and tells the page.
     template <class Change> void edit(Change&& change) {
         std::forward<Change>(change)(sections_);

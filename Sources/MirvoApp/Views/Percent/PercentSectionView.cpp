@@ -44,21 +44,10 @@ void PercentSectionView::addResults() {
 }
 
 void PercentSectionView::refresh() {
-    for (const auto& sync : syncs_) {
-        sync();
-    }
     if (results_) {
         // The title first: the rows may start an automatic save, which takes the title of that moment.
         results_->setTitle(model_.title());
         results_->setRows(model_.rows());
-    }
-}
-
-void PercentSectionView::show(QLineEdit* box, const std::string& text) {
-    const QString shown = toQString(text);
-    // Rewriting a box with its own text would move the cursor of the person typing in it.
-    if (box->text() != shown) {
-        box->setText(shown);
     }
 }
 

@@ -7,7 +7,7 @@
 //
 // A section is made anew each time its tab is chosen, so it starts from the model's fresh defaults.
 
-#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/NumberField.h"
 #include "MirvoApp/Views/Percent/PercentModel.h"
 
@@ -44,7 +44,7 @@ public:
     PercentSectionView(PercentModel& model, QColor tint, std::shared_ptr<Scheduler> scheduler,
                        QWidget* parent = nullptr);
 
-    /// Shows the model: bound texts that changed elsewhere, the rows and the title.
+    /// Shows the model's rows and title (the bound fields follow the model themselves).
     virtual void refresh();
 
     ResultList* results() const { return results_; }
@@ -53,30 +53,20 @@ public:
 
 protected:
     QVBoxLayout* column() const { return column_; }
-    const PercentSections& sections() const { return model_.sections(); }
+    const PercentSections& sections() const { return model_.inputs(); }
 
     /// Adds the section's card of inputs (the first one made is inputCard()) and gives its column.
     QVBoxLayout* addCard(const QString& title, const QString& symbol);
     /// Adds the result list below what is there.
     void addResults();
 
-    /// A number field written to the model on every keystroke and rewritten from it on refresh.
-    /// `access` reaches the text in both a const and a mutable PercentSections:
-    /// `[](auto& s) -> auto& { return s.compare.aText; }`.
-    template <class Access> void bind(QLineEdit* box, Access access) {
-        box->setText(toQString(access(model_.sections())));
-        connect(box, &QLineEdit::textChanged, this, [this, access](const QString& text) {
-            const std::string typed = toStdString(text);
-            model_.edit([&](PercentSections& sections) { access(sections) = typed; });
-        });
-        syncs_.emplace_back([this, box, access] { show(box, access(model_.sections())); });
-    }
-    /// A NumberField with the placeholder "0", bound as above.
+    /// A NumberField with the placeholder "0", bound to the field `access` reaches in the model's
+    /// PercentSections (Bind.h): `[](auto& s) -> auto& { return s.compare.aText; }`.
     template <class Access>
     NumberField* boundField(const QString& label, std::optional<QString> suffix, std::optional<QString> help,
                             double width, Access access) {
         auto* field = new NumberField(label, QStringLiteral("0"), std::move(suffix), std::move(help), width);
-        bind(field->box(), access);
+        Bind::field(field->box(), model_, access);
         return field;
     }
 
@@ -84,13 +74,10 @@ protected:
     QColor tint_;
 
 private:
-    static void show(QLineEdit* box, const std::string& text);
-
     std::shared_ptr<Scheduler> scheduler_;
     QVBoxLayout* column_;
     Card* card_ = nullptr;
     ResultList* results_ = nullptr;
-    std::vector<std::function<void()>> syncs_;
 };
 
 namespace PercentSectionViews {

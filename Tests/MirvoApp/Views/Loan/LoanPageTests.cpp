@@ -52,10 +52,10 @@ const QString enterBoth = QStringLiteral("Enter the amount and the rate.");
 
 TEST(LoanModel, StartsWithAFlatLoanOf100000Over60Months) {
     LoanModel loan;
-    EXPECT_EQ(loan.amountText(), QStringLiteral("100000"));
-    EXPECT_EQ(loan.rateText(), QStringLiteral("3"));
+    EXPECT_EQ(loan.inputs().amountText, QStringLiteral("100000"));
+    EXPECT_EQ(loan.inputs().rateText, QStringLiteral("3"));
     EXPECT_EQ(loan.months(), 60);
-    EXPECT_EQ(loan.kind(), Loan::RateKind::flat);
+    EXPECT_EQ(loan.inputs().kind, Loan::RateKind::flat);
     EXPECT_EQ(loan.title(), QStringLiteral("Loan of 100000 over 60 months"));
     EXPECT_EQ(labels(loan.rows()), (std::vector<std::string>{"Monthly payment", "Total paid",
                                                              "Total interest", "Real yearly rate"}));
@@ -94,10 +94,12 @@ TEST(LoanModel, TheEmptyTextNamesWhatIsMissing) {
         SCOPED_TRACE(testing::Message()
                      << c.amount << " at " << c.rate << " over " << c.years << "y " << c.extra << "m");
         LoanModel loan;
-        loan.setAmountText(QString::fromUtf8(c.amount));
-        loan.setRateText(QString::fromUtf8(c.rate));
-        loan.setYears(c.years);
-        loan.setExtraMonths(c.extra);
+        loan.edit([&c](LoanInputs& inputs) {
+            inputs.amountText = QString::fromUtf8(c.amount);
+            inputs.rateText = QString::fromUtf8(c.rate);
+            inputs.years = c.years;
+            inputs.extraMonths = c.extra;
+        });
         EXPECT_EQ(!loan.rows().empty(), c.rows);
         if (!c.rows) {
             EXPECT_EQ(loan.emptyMessage(), c.message);
@@ -107,9 +109,11 @@ TEST(LoanModel, TheEmptyTextNamesWhatIsMissing) {
 
 TEST(LoanModel, ZeroRateSplitsTheAmountWithoutInterest) {
     LoanModel loan;
-    loan.setRateText(QStringLiteral("0"));
-    loan.setYears(0);
-    loan.setExtraMonths(4);
+    loan.edit([](LoanInputs& inputs) {
+        inputs.rateText = QStringLiteral("0");
+        inputs.years = 0;
+        inputs.extraMonths = 4;
+    });
     EXPECT_EQ(value(loan.rows(), "Monthly payment"), "25,000.00");
     EXPECT_EQ(value(loan.rows(), "Total paid"), "100,000.00");
     EXPECT_EQ(value(loan.rows(), "Total interest"), "0.00");
@@ -118,7 +122,7 @@ TEST(LoanModel, ZeroRateSplitsTheAmountWithoutInterest) {
 TEST(LoanModel, AGroupedAmountGivesTheSameRowsAndKeepsItsCommaInTheTitle) {
     LoanModel plain;
     LoanModel grouped;
-    grouped.setAmountText(QStringLiteral("100,000"));
+    grouped.edit([](LoanInputs& inputs) { inputs.amountText = QStringLiteral("100,000"); });
     EXPECT_EQ(grouped.rows(), plain.rows());
     EXPECT_EQ(grouped.title(), QStringLiteral("Loan of 100,000 over 60 months"));
 }
@@ -127,24 +131,28 @@ TEST(LoanModel, TheRateTypeSwitchesTheNoteAndTheRealRateRow) {
     LoanModel loan;
     int changes = 0;
     QObject::connect(&loan, &LoanModel::changed, [&changes] { ++changes; });
-    loan.setKind(Loan::RateKind::reducing);
+    loan.edit([](LoanInputs& inputs) { inputs.kind = Loan::RateKind::reducing; });
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(loan.note().startsWith(QStringLiteral("Reducing balance: interest only")));
     EXPECT_FALSE(value(loan.rows(), "Real yearly rate"));
     EXPECT_EQ(value(loan.rows(), "Monthly payment"), "1,796.87");
-    loan.setKind(Loan::RateKind::flat);
+    loan.edit([](LoanInputs& inputs) { inputs.kind = Loan::RateKind::flat; });
     EXPECT_TRUE(value(loan.rows(), "Real yearly rate"));
 }
 
 TEST(LoanModel, TheTermStaysWithinItsRanges) {
     LoanModel loan;
-    loan.setYears(60);
-    loan.setExtraMonths(12);
-    EXPECT_EQ(loan.years(), 50);
-    EXPECT_EQ(loan.extraMonths(), 11);
+    loan.edit([](LoanInputs& inputs) {
+        inputs.years = 60;
+        inputs.extraMonths = 12;
+    });
+    EXPECT_EQ(loan.inputs().years, 50);
+    EXPECT_EQ(loan.inputs().extraMonths, 11);
     EXPECT_EQ(loan.months(), 611);
-    loan.setYears(-1);
-    loan.setExtraMonths(-1);
+    loan.edit([](LoanInputs& inputs) {
+        inputs.years = -1;
+        inputs.extraMonths = -1;
+    });
     EXPECT_EQ(loan.months(), 0);
 }
 
@@ -242,10 +250,10 @@ TEST_F(LoanPage, TheTermFieldsAndSteppersKeepTheirRanges) {
     years->field()->setText(QStringLiteral("60"));
     settle();
     EXPECT_EQ(years->field()->text(), QStringLiteral("50"));
-    EXPECT_EQ(loan.model().years(), 50);
+    EXPECT_EQ(loan.model().inputs().years, 50);
     EXPECT_FALSE(years->upButton()->isEnabled());
     years->step(1);
-    EXPECT_EQ(loan.model().years(), 50);
+    EXPECT_EQ(loan.model().inputs().years, 50);
 
     click(months->upButton());
     EXPECT_EQ(months->field()->text(), QStringLiteral("1"));
@@ -272,7 +280,7 @@ TEST_F(LoanPage, TheRateTypeButtonsSwitchTheNoteAndTheRows) {
     EXPECT_TRUE(flat->isChecked());
     reducing->click();
     settle();
-    EXPECT_EQ(loan.model().kind(), Loan::RateKind::reducing);
+    EXPECT_EQ(loan.model().inputs().kind, Loan::RateKind::reducing);
     EXPECT_EQ(loan.kindNote()->textLabel()->text(), Loc::t(loan.model().note()));
     EXPECT_EQ(loan.results()->rows().size(), 3U);
     flat->click();

@@ -94,11 +94,11 @@ TEST_F(PercentModelTest, AnotherTabStartsItsSectionAtTheDefaultsButTheSameTabKee
         s.discount.discountText = "5";
     });
     percent->setTab(PercentTab::discount);
-    EXPECT_EQ(percent->sections().discount.priceText, "99");
+    EXPECT_EQ(percent->inputs().discount.priceText, "99");
     percent->setTab(PercentTab::tax);
     percent->setTab(PercentTab::discount);
-    EXPECT_EQ(percent->sections().discount.priceText, "250");
-    EXPECT_EQ(percent->sections().discount.discountText, "20");
+    EXPECT_EQ(percent->inputs().discount.priceText, "250");
+    EXPECT_EQ(percent->inputs().discount.discountText, "20");
 }
 
 TEST_F(PercentModelTest, TheResultListGetsTheRowsTitleAndEmptyTextOfTheTabOnShow) {

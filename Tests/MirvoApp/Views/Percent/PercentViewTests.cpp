@@ -235,19 +235,19 @@ TEST_F(PercentPage, TheTipStepperStopsAtOneAndTwoHundred) {
     auto* people = section()->findChild<StepperField*>(QStringLiteral("people"));
     people->field()->setText(QStringLiteral("1"));
     settle();
-    EXPECT_EQ(view->model().sections().tip.people, 1);
+    EXPECT_EQ(view->model().inputs().tip.people, 1);
     EXPECT_FALSE(people->downButton()->isEnabled());
     click(people->upButton());
     EXPECT_EQ(people->value(), 2);
     EXPECT_TRUE(shows("Each of 2 pays: 264.00"));
     people->field()->setText(QStringLiteral("500"));
     settle();
-    EXPECT_EQ(view->model().sections().tip.people, 200);
+    EXPECT_EQ(view->model().inputs().tip.people, 200);
     EXPECT_FALSE(people->upButton()->isEnabled());
 
     auto* roundTotal = section()->findChildren<QRadioButton*>().at(2);
     click(roundTotal);
-    EXPECT_EQ(view->model().sections().tip.rounding, PercentMath::SplitRounding::roundTotalUp);
+    EXPECT_EQ(view->model().inputs().tip.rounding, PercentMath::SplitRounding::roundTotalUp);
 }
 
 TEST_F(PercentPage, TheModeStripsChangeLabelsAndFieldsButKeepTheTexts) {
@@ -271,7 +271,7 @@ TEST_F(PercentPage, TheModeStripsChangeLabelsAndFieldsButKeepTheTexts) {
     chooseTab("tolerance");
     EXPECT_TRUE(shows("Against \u00B12% tolerance: PASS"));
     click(section()->findChild<QCheckBox*>(QStringLiteral("useTolerance")));
-    EXPECT_FALSE(view->model().sections().tolerance.useTolerance);
+    EXPECT_FALSE(view->model().inputs().tolerance.useTolerance);
     for (const ResultRow& row : section()->results()->rows()) {
         EXPECT_NE(row.label.rfind("Against", 0), 0U) << row.label;
     }
