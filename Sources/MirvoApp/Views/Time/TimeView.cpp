@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Columns.h"
 #include "MirvoApp/Controls/DateInput.h"
@@ -94,13 +95,6 @@ QWidget* toggleWithField(QCheckBox* box, QLineEdit* field, const QString& placeh
     return row;
 }
 
-/// Sets a field's text only when it differs, so the cursor stays where the user is typing.
-void showText(QLineEdit* field, const QString& text) {
-    if (field->text() != text) {
-        field->setText(text);
-    }
-}
-
 } // namespace
 
 // MARK: - Shift length
@@ -112,10 +106,10 @@ ShiftLengthSection::ShiftLengthSection(AppModel& model, std::shared_ptr<Schedule
     QVBoxLayout* column = sectionColumn(this);
 
     auto* startCard = new Card(QStringLiteral("Start time"), QStringLiteral("play.fill"), tint);
-    start_ = new TimeInput(QStringLiteral("From"), model_->start(), model.use24Hour(), tint);
+    start_ = new TimeInput(QStringLiteral("From"), model_->inputs().start, model.use24Hour(), tint);
     startCard->setContent(start_);
     auto* endCard = new Card(QStringLiteral("End time"), QStringLiteral("stop.fill"), tint);
-    end_ = new TimeInput(QStringLiteral("To"), model_->end(), model.use24Hour(), tint);
+    end_ = new TimeInput(QStringLiteral("To"), model_->inputs().end, model.use24Hour(), tint);
     endCard->setContent(end_);
     column->addWidget(new Columns(330, startCard, endCard));
 
@@ -127,7 +121,7 @@ ShiftLengthSection::ShiftLengthSection(AppModel& model, std::shared_ptr<Schedule
     auto* breakLayout = new QHBoxLayout(breakLine);
     breakLayout->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(breakLayout, 6);
-    break_ = new IntField(model_->breakMinutes(), IntField::Range{0, 1440}, QStringLiteral("0"), 70);
+    break_ = new IntField(model_->inputs().breakMinutes, IntField::Range{0, 1440}, QStringLiteral("0"), 70);
     break_->setObjectName(QStringLiteral("breakField"));
     auto* minutes = PageParts::bodyLabel(Loc::t("minutes"), breakLine, true);
     minutes->setWordWrap(false);
@@ -158,13 +152,13 @@ ShiftLengthSection::ShiftLengthSection(AppModel& model, std::shared_ptr<Schedule
         new InfoNote(QStringLiteral("An end time earlier than the start is treated as the next day, "
                                     "so overnight shifts work without any extra setting.")));
 
-    connect(start_, &TimeInput::timeChanged, model_, &ShiftLengthModel::setStart);
-    connect(end_, &TimeInput::timeChanged, model_, &ShiftLengthModel::setEnd);
-    connect(break_, &IntField::valueChanged, model_, &ShiftLengthModel::setBreakMinutes);
-    connect(standardBox_, &QCheckBox::clicked, model_, &ShiftLengthModel::setCompareToStandardDay);
-    connect(standardHours_, &QLineEdit::textEdited, model_, &ShiftLengthModel::setStandardHoursText);
-    connect(rateBox_, &QCheckBox::clicked, model_, &ShiftLengthModel::setApplyRate);
-    connect(rate_, &QLineEdit::textEdited, model_, &ShiftLengthModel::setRateText);
+    Bind::field(start_, *model_, &ShiftLengthInputs::start);
+    Bind::field(end_, *model_, &ShiftLengthInputs::end);
+    Bind::field(break_, *model_, &ShiftLengthInputs::breakMinutes);
+    Bind::field(standardBox_, *model_, &ShiftLengthInputs::compareToStandardDay);
+    Bind::field(standardHours_, *model_, &ShiftLengthInputs::standardHoursText);
+    Bind::field(rateBox_, *model_, &ShiftLengthInputs::applyRate);
+    Bind::field(rate_, *model_, &ShiftLengthInputs::rateText);
     connect(&model, &AppModel::use24HourChanged, this, [this, &model] {
         start_->setUse24Hour(model.use24Hour());
         end_->setUse24Hour(model.use24Hour());
@@ -174,13 +168,6 @@ ShiftLengthSection::ShiftLengthSection(AppModel& model, std::shared_ptr<Schedule
 }
 
 void ShiftLengthSection::refresh() {
-    start_->setTime(model_->start());
-    end_->setTime(model_->end());
-    break_->setValue(model_->breakMinutes());
-    standardBox_->setChecked(model_->compareToStandardDay());
-    showText(standardHours_, model_->standardHoursText());
-    rateBox_->setChecked(model_->applyRate());
-    showText(rate_, model_->rateText());
     results_->setTitle(model_->title());
     results_->setEmptyMessage(model_->emptyText());
     results_->setRows(model_->rows());
@@ -207,9 +194,9 @@ BetweenSection::BetweenSection(AppModel& model, std::shared_ptr<Scheduler> clock
     };
     column->addWidget(new Columns(330,
                                   moment(QStringLiteral("Start"), QStringLiteral("flag.fill"), startDate_,
-                                         startTime_, model_->startDate(), model_->startTime()),
+                                         startTime_, model_->inputs().startDate, model_->inputs().startTime),
                                   moment(QStringLiteral("End"), QStringLiteral("flag.checkered"), endDate_,
-                                         endTime_, model_->endDate(), model_->endTime())));
+                                         endTime_, model_->inputs().endDate, model_->inputs().endTime)));
     auto* swapRow = new QHBoxLayout;
     swap_ = new SwapButton([this] { model_->swap(); }, QStringLiteral("Swap start and end"),
                            QStringLiteral("Swap the two date-times"), false);
@@ -221,10 +208,10 @@ BetweenSection::BetweenSection(AppModel& model, std::shared_ptr<Scheduler> clock
     results_->setDisplay(zoneDisplay);
     column->addWidget(results_);
 
-    connect(startDate_, &DateInput::dateChanged, model_, &BetweenModel::setStartDate);
-    connect(startTime_, &TimeInput::timeChanged, model_, &BetweenModel::setStartTime);
-    connect(endDate_, &DateInput::dateChanged, model_, &BetweenModel::setEndDate);
-    connect(endTime_, &TimeInput::timeChanged, model_, &BetweenModel::setEndTime);
+    Bind::field(startDate_, *model_, &BetweenInputs::startDate);
+    Bind::field(startTime_, *model_, &BetweenInputs::startTime);
+    Bind::field(endDate_, *model_, &BetweenInputs::endDate);
+    Bind::field(endTime_, *model_, &BetweenInputs::endTime);
     // A new zone is a new calendar: both fields keep the days they show.
     connect(&model, &AppModel::timeZoneIdentifierChanged, this, [this, &model] {
         startDate_->setCalendar(model.calendar());
@@ -248,10 +235,6 @@ void BetweenSection::showEvent(QShowEvent* event) {
 }
 
 void BetweenSection::refresh() {
-    startDate_->setDate(model_->startDate());
-    startTime_->setTime(model_->startTime());
-    endDate_->setDate(model_->endDate());
-    endTime_->setTime(model_->endTime());
     results_->setTitle(model_->title());
     results_->setRows(model_->rows());
 }
@@ -270,8 +253,9 @@ ZoneSection::ZoneSection(AppModel& model, std::shared_ptr<Scheduler> clock, std:
 
     auto* card = new Card(QStringLiteral("Moment to convert"), QStringLiteral("globe"), tint);
     QVBoxLayout* body = card->contentLayout();
-    date_ = new DateInput(QStringLiteral("Date"), model_->date(), model.calendar(), tint, nullptr, clock);
-    time_ = new TimeInput(QStringLiteral("Time"), model_->time(), model.use24Hour(), tint);
+    date_ =
+        new DateInput(QStringLiteral("Date"), model_->inputs().date, model.calendar(), tint, nullptr, clock);
+    time_ = new TimeInput(QStringLiteral("Time"), model_->inputs().time, model.use24Hour(), tint);
     body->addWidget(date_);
     body->addWidget(time_);
     const QStringList zones = model_->zoneChoices();
@@ -311,12 +295,11 @@ ZoneSection::ZoneSection(AppModel& model, std::shared_ptr<Scheduler> clock, std:
         new InfoNote(QStringLiteral("Conversions use each zone's real rules for the chosen date, so "
                                     "summer time is applied only when it was actually in force.")));
 
-    connect(date_, &DateInput::dateChanged, model_, &ZoneModel::setDate);
-    connect(time_, &TimeInput::timeChanged, model_, &ZoneModel::setTime);
-    connect(source_, &QComboBox::activated, model_,
-            [this](int index) { model_->setSourceZone(toStdString(source_->itemText(index))); });
-    connect(target_, &QComboBox::activated, model_,
-            [this](int index) { model_->setTargetZone(toStdString(target_->itemText(index))); });
+    Bind::field(date_, *model_, &ZoneInputs::date);
+    Bind::field(time_, *model_, &ZoneInputs::time);
+    // A zone outside the list (a settings zone it lacks) leaves its picker without a choice.
+    Bind::field(source_, *model_, &ZoneInputs::sourceZone);
+    Bind::field(target_, *model_, &ZoneInputs::targetZone);
     connect(&model, &AppModel::timeZoneIdentifierChanged, date_,
             [this, &model] { date_->setCalendar(model.calendar()); });
     connect(&model, &AppModel::use24HourChanged, time_,
@@ -335,11 +318,6 @@ void ZoneSection::showEvent(QShowEvent* event) {
 }
 
 void ZoneSection::refresh() {
-    date_->setDate(model_->date());
-    time_->setTime(model_->time());
-    // A zone outside the list (a settings zone it lacks) leaves its picker without a choice.
-    source_->setCurrentIndex(source_->findText(toQString(model_->sourceZone()), Qt::MatchExactly));
-    target_->setCurrentIndex(target_->findText(toQString(model_->targetZone()), Qt::MatchExactly));
     results_->setTitle(model_->title());
     results_->setRows(model_->rows());
 }

@@ -3,11 +3,14 @@
 // The time page: the tab strip and, under it, the one section of the chosen tab: the shift length,
 // the span between two date-times or the conversion between two time zones. A section is made anew
 // each time its tab is shown, so it starts again from its own first values. Each section shows what
-// its model in TimeModels.h works out.
+// its model works out (ShiftLengthModel, BetweenModel, ZoneModel).
 
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Controls/ModulePage.h"
-#include "MirvoApp/Views/Time/TimeModels.h"
+#include "MirvoApp/Views/Time/BetweenModel.h"
+#include "MirvoApp/Views/Time/ShiftLengthModel.h"
+#include "MirvoApp/Views/Time/TimeModel.h"
+#include "MirvoApp/Views/Time/ZoneModel.h"
 
 #include <QWidget>
 

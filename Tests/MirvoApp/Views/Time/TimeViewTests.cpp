@@ -153,36 +153,38 @@ TEST_F(TimePage, TheTogglesAndFieldsOnlyAddOrRemoveRows) {
 
     shift->breakField()->setText(QStringLiteral("0"));
     settle();
-    EXPECT_EQ(shift->model().breakMinutes(), 0);
+    EXPECT_EQ(shift->model().inputs().breakMinutes, 0);
     EXPECT_FALSE(find(rows(), "Gross before break"));
     EXPECT_FALSE(find(rows(), "Break deducted"));
     shift->breakField()->setText(QStringLiteral("5000"));
     settle();
-    EXPECT_EQ(shift->model().breakMinutes(), 1440);
+    EXPECT_EQ(shift->model().inputs().breakMinutes, 1440);
     shift->breakField()->setText(QStringLiteral("30"));
     settle();
 
     // 22:00 to 06:00 crosses midnight; swapping twice gives the times back.
-    shift->model().setStart(TimeOfDay(22, 0, 0));
-    shift->model().setEnd(TimeOfDay(6, 0, 0));
+    shift->model().edit([](ShiftLengthInputs& inputs) {
+        inputs.start = TimeOfDay(22, 0, 0);
+        inputs.end = TimeOfDay(6, 0, 0);
+    });
     EXPECT_EQ(find(rows(), "Crosses midnight")->value, "Yes");
     click(shift->swapButton()->button());
-    EXPECT_EQ(shift->model().start(), TimeOfDay(6, 0, 0));
+    EXPECT_EQ(shift->model().inputs().start, TimeOfDay(6, 0, 0));
     EXPECT_FALSE(find(rows(), "Crosses midnight"));
     EXPECT_EQ(shift->startInput()->time(), TimeOfDay(6, 0, 0));
     click(shift->swapButton()->button());
-    EXPECT_EQ(shift->model().start(), TimeOfDay(22, 0, 0));
-    EXPECT_EQ(shift->model().end(), TimeOfDay(6, 0, 0));
+    EXPECT_EQ(shift->model().inputs().start, TimeOfDay(22, 0, 0));
+    EXPECT_EQ(shift->model().inputs().end, TimeOfDay(6, 0, 0));
 
     // Another tab and back: the section starts again from its first values.
     choose(TimeTab::between);
     choose(TimeTab::shift);
     const ShiftLengthModel& fresh = section<ShiftLengthSection>()->model();
-    EXPECT_EQ(fresh.start(), TimeOfDay(9, 0, 0));
-    EXPECT_EQ(fresh.end(), TimeOfDay(17, 30, 0));
-    EXPECT_EQ(fresh.breakMinutes(), 60);
-    EXPECT_FALSE(fresh.applyRate());
-    EXPECT_TRUE(fresh.compareToStandardDay());
+    EXPECT_EQ(fresh.inputs().start, TimeOfDay(9, 0, 0));
+    EXPECT_EQ(fresh.inputs().end, TimeOfDay(17, 30, 0));
+    EXPECT_EQ(fresh.inputs().breakMinutes, 60);
+    EXPECT_FALSE(fresh.inputs().applyRate);
+    EXPECT_TRUE(fresh.inputs().compareToStandardDay);
     EXPECT_EQ(section<ShiftLengthSection>()->rateField()->text(), QStringLiteral("50"));
 }
 
@@ -203,7 +205,7 @@ TEST_F(TimePage, ABreakLongerThanTheShiftIsSaidAndGivesNoPay) {
     const std::int64_t saved = store->historyCount();
     // 09:00 to 17:30 is 510 minutes.
     typeBreak(QStringLiteral("600"));
-    EXPECT_EQ(shift->model().breakMinutes(), 600);
+    EXPECT_EQ(shift->model().inputs().breakMinutes, 600);
     EXPECT_TRUE(results->rows().empty());
     EXPECT_TRUE(results->emptyLabel()->isVisible());
     EXPECT_EQ(results->emptyLabel()->text(), Loc::t("The break is longer than the shift."));
@@ -226,18 +228,18 @@ TEST_F(TimePage, BetweenStartsWithNineHoursTodayAndSwappingReportsTheDirection) 
     BetweenSection* between = section<BetweenSection>();
     ASSERT_NE(between, nullptr);
     const Instant today = CalendarKit::startOfDay(pinnedNow, model->calendar());
-    EXPECT_EQ(between->model().startDate(), today);
-    EXPECT_EQ(between->model().endDate(), today);
+    EXPECT_EQ(between->model().inputs().startDate, today);
+    EXPECT_EQ(between->model().inputs().endDate, today);
     auto rows = [between] { return between->results()->rows(); };
     EXPECT_EQ(find(rows(), "Duration")->value, "9h 00m 00s");
     EXPECT_EQ(between->results()->title(), QStringLiteral("Span between two date-times"));
     EXPECT_FALSE(find(rows(), "Direction"));
 
-    between->model().setEndDate(day(2026, 12, 17));
+    between->model().edit([&](BetweenInputs& inputs) { inputs.endDate = day(2026, 12, 17); });
     EXPECT_EQ(find(rows(), "Duration")->value, "2d 9h 00m 00s");
     click(between->swapButton()->button());
-    EXPECT_EQ(between->model().startTime(), TimeOfDay(17, 30, 0));
-    EXPECT_EQ(between->model().startDate(), day(2026, 12, 17));
+    EXPECT_EQ(between->model().inputs().startTime, TimeOfDay(17, 30, 0));
+    EXPECT_EQ(between->model().inputs().startDate, day(2026, 12, 17));
     ASSERT_TRUE(find(rows(), "Direction"));
     EXPECT_EQ(find(rows(), "Duration")->value, "2d 9h 00m 00s");
     click(between->swapButton()->button());
@@ -249,10 +251,10 @@ TEST_F(TimePage, TheZonesStartFromTheSettingsZoneAndTodayAtNine) {
     choose(TimeTab::zones);
     ZoneSection* zones = section<ZoneSection>();
     ASSERT_NE(zones, nullptr);
-    EXPECT_EQ(zones->model().sourceZone(), "Asia/Dubai");
-    EXPECT_EQ(zones->model().targetZone(), "Europe/London");
-    EXPECT_EQ(zones->model().time(), TimeOfDay(9, 0, 0));
-    EXPECT_EQ(zones->model().date(), CalendarKit::startOfDay(pinnedNow, model->calendar()));
+    EXPECT_EQ(zones->model().inputs().sourceZone, "Asia/Dubai");
+    EXPECT_EQ(zones->model().inputs().targetZone, "Europe/London");
+    EXPECT_EQ(zones->model().inputs().time, TimeOfDay(9, 0, 0));
+    EXPECT_EQ(zones->model().inputs().date, CalendarKit::startOfDay(pinnedNow, model->calendar()));
     EXPECT_EQ(zones->results()->title(), QStringLiteral("Asia/Dubai → Europe/London"));
     EXPECT_EQ(zones->sourcePicker()->currentText(), QStringLiteral("Asia/Dubai"));
     EXPECT_EQ(zones->targetPicker()->currentText(), QStringLiteral("Europe/London"));
@@ -267,8 +269,8 @@ TEST_F(TimePage, TheZonesStartFromTheSettingsZoneAndTodayAtNine) {
     model->setTimeZoneIdentifier("Europe/London");
     choose(TimeTab::shift);
     choose(TimeTab::zones);
-    EXPECT_EQ(section<ZoneSection>()->model().sourceZone(), "Europe/London");
-    EXPECT_EQ(section<ZoneSection>()->model().targetZone(), "UTC");
+    EXPECT_EQ(section<ZoneSection>()->model().inputs().sourceZone, "Europe/London");
+    EXPECT_EQ(section<ZoneSection>()->model().inputs().targetZone, "UTC");
 }
 
 TEST_F(TimePage, TheMomentIsTheDayTheFieldShowsAtTheTimeInTheSourceZone) {
@@ -277,23 +279,25 @@ TEST_F(TimePage, TheMomentIsTheDayTheFieldShowsAtTheTimeInTheSourceZone) {
     ZoneSection* zones = section<ZoneSection>();
     zones->sourcePicker()->activated(zones->sourcePicker()->findText(QStringLiteral("America/New_York")));
     settle();
-    zones->model().setDate(day(2027, 3, 15));
-    EXPECT_EQ(zones->model().sourceZone(), "America/New_York");
+    zones->model().edit([&](ZoneInputs& inputs) { inputs.date = day(2027, 3, 15); });
+    EXPECT_EQ(zones->model().inputs().sourceZone, "America/New_York");
     const Calendar newYork = CalendarKit::calendar(*TimeZone::named("America/New_York"));
     EXPECT_EQ(zones->model().instant(), *newYork.date(2027, 3, 15, 9));
     EXPECT_EQ(find(zones->results()->rows(), "In America/New_York")->value,
               CalendarKit::fullDateTime(*newYork.date(2027, 3, 15, 9), newYork));
 
     // Tokyo at 05:00 is still the day before in Los Angeles.
-    zones->model().setSourceZone("Asia/Tokyo");
-    zones->model().setTargetZone("America/Los_Angeles");
-    zones->model().setTime(TimeOfDay(5, 0, 0));
+    zones->model().edit([](ZoneInputs& inputs) {
+        inputs.sourceZone = "Asia/Tokyo";
+        inputs.targetZone = "America/Los_Angeles";
+        inputs.time = TimeOfDay(5, 0, 0);
+    });
     const auto rows = zones->results()->rows();
     ASSERT_TRUE(find(rows, "Calendar day"));
     EXPECT_EQ(find(rows, "Calendar day")->value, "Previous day");
 
     // An identifier no system knows stands for the system's zone; the title keeps it as chosen.
-    zones->model().setSourceZone("Mars/Olympus_Mons");
+    zones->model().edit([](ZoneInputs& inputs) { inputs.sourceZone = "Mars/Olympus_Mons"; });
     EXPECT_EQ(zones->sourcePicker()->currentIndex(), -1);
     EXPECT_EQ(zones->results()->title(), QStringLiteral("Mars/Olympus_Mons → America/Los_Angeles"));
     EXPECT_TRUE(find(zones->results()->rows(), "In America/Sao_Paulo"));
@@ -321,7 +325,7 @@ TEST_F(TimePage, TheCommonZonesPutAnUnlistedSystemZoneFirst) {
 
 TEST_F(TimePage, Pictures) {
     open();
-    section<ShiftLengthSection>()->model().setApplyRate(true);
+    section<ShiftLengthSection>()->model().edit([](ShiftLengthInputs& inputs) { inputs.applyRate = true; });
     EXPECT_FALSE(PageTest::shoot(view.get(), 900, QStringLiteral("time-shift")).isNull());
     choose(TimeTab::between);
     EXPECT_FALSE(PageTest::shoot(view.get(), 900, QStringLiteral("time-between")).isNull());
