@@ -777,13 +777,23 @@ function isBlank(s) {
 // Which lines start with a dash that is a list marker: one whose neighbour above or below starts
 // with the same dash, or one followed by a word ("- Rent 1200"). "- 5 + 2" alone is minus five plus two.
 function dashBullets(rows) {
-    const marks = rows.map((r) => (/^[ \t]*[-–—−]/.test(r) ? (DASH.exec(r)?.[1] ?? null) : null));
+    const marks = rows.map(dashOf);
     return marks.map((m, k) => {
         if (!m) return false;
         if (marks[k - 1] === m || marks[k + 1] === m) return true;
         const rest = rows[k].replace(DASH, "");
         return /^[\p{L}_]/u.test(rest);
     });
+}
+
+// The dash a line starts with as a list marker would, or null. Every line of the sheet is asked on
+// every edit, so most are told apart by their first character, without a pattern.
+function dashOf(row) {
+    let k = 0;
+    let c = row.charCodeAt(0);
+    while (c === 32 || c === 9) c = row.charCodeAt(++k);
+    if (c !== 45 && c !== 0x2013 && c !== 0x2014 && c !== 0x2212) return null;
+    return DASH.exec(row)?.[1] ?? null;
 }
 
 // The line holds nothing but one number, with a sign or a currency: "1 234 567", "-€ 1 234".
@@ -1173,7 +1183,9 @@ export function evaluateSheet(text, options = {}) {
         }
     }
 
-    return { ...summarise(lines), cache: { analyses, rows, dashes, today, lines } };
+    const sheet = summarise(lines);
+    sheet.cache = { analyses, rows, dashes, today, lines };
+    return sheet;
 }
 
 // The sheet as evaluateSheet works it out; should the work fail as a whole, every line that holds
@@ -1214,9 +1226,20 @@ function counts(v) {
 // its amount ("Rent 1200" and "Internet 49.99/month" add up, as on any budget), while rates alone
 // add up as rates ("1,600.00/month").
 function amountOf(values) {
-    const calendar = (v) => v.t === "rate" && v.per.span !== undefined;
-    if (!values.some(calendar) || values.every((v) => v.t === "rate")) return (v) => v;
-    return (v) => (calendar(v) ? v.v : v);
+    return amountRule(values.some(isCalendarRate), values.every((v) => v.t === "rate"));
+}
+
+function isCalendarRate(v) {
+    return v.t === "rate" && v.per.span !== undefined;
+}
+
+const itself = (v) => v;
+const rateAmount = (v) => (isCalendarRate(v) ? v.v : v);
+
+// The same, told whether any of the values is a rate per a span of the calendar and whether all are
+// rates.
+function amountRule(anyCalendar, allRates) {
+    return !anyCalendar || allRates ? itself : rateAmount;
 }
 
 // The kind of sum a value joins: plain numbers, one unit kind, one currency, spans, or rates of one
@@ -1232,28 +1255,47 @@ function groupOf(v) {
 // currency); otherwise the first open line's kind decides, and the open lines of other kinds are
 // marked as not added. Count, average, minimum and maximum are over the items of that one sum:
 // amounts that are neither totals nor taken up by a later line.
+//
+// Every line of the sheet passes through here on every keystroke: each pass over them does all it
+// can at once, and a line's amount is worked out once.
 function summarise(lines) {
-    const open = lines.filter((l) => l.open);
-    const amount = amountOf(open.map((l) => l.value));
-    const currencies = [...new Set(open.filter((l) => amount(l.value).t === "money").map((l) => amount(l.value).cur.code))];
+    const open = [];
+    let anyCalendar = false;
+    let allRates = true;
+    for (const l of lines) {
+        if (!l.open) continue;
+        open.push(l);
+        if (l.value.t !== "rate") allRates = false;
+        else if (l.value.per.span !== undefined) anyCalendar = true;
+    }
+    const amount = amountRule(anyCalendar, allRates);
+    const amounts = new Array(open.length);
+    const codes = new Set();
+    for (let i = 0; i < open.length; i++) {
+        const a = (amounts[i] = amount(open[i].value));
+        if (a.t === "money") codes.add(a.cur.code);
+    }
+    const currencies = [...codes];
     const sums = new Map(); // group -> its sum (V.Sum)
-    const joins = (l) => {
-        const g = groupOf(amount(l.value));
+    const joins = (a) => {
+        const g = groupOf(a);
         if (currencies.length === 0) return sums.size === 0 || sums.has(g) ? g : null;
         if (g.startsWith("money:")) return g;
         if (g === "num" && currencies.length === 1) return "money:" + currencies[0];
         return null;
     };
-    for (const l of open) {
-        const g = joins(l);
+    for (let i = 0; i < open.length; i++) {
+        const l = open[i];
+        const a = amounts[i];
+        const g = joins(a);
         if (!g) {
-            l.notAdded = currencies.length > 1 && amount(l.value).t === "num" ? "noCurrency" : "otherKind";
+            l.notAdded = currencies.length > 1 && a.t === "num" ? "noCurrency" : "otherKind";
             continue;
         }
         try {
             const sum = sums.get(g);
-            if (sum) sum.add(amount(l.value));
-            else sums.set(g, new V.Sum(amount(l.value)));
+            if (sum) sum.add(a);
+            else sums.set(g, new V.Sum(a));
             l.group = g;
         } catch (e) {
             if (!(e instanceof CalcError)) throw e;
@@ -1262,8 +1304,12 @@ function summarise(lines) {
     }
     let answer = [...sums.values()].map((sum) => sum.value);
     if (answer.length === 0) {
-        const last = [...lines].reverse().find((l) => l.kind === "value");
-        if (last) answer = [last.value];
+        for (let k = lines.length - 1; k >= 0; k--) {
+            if (lines[k].kind === "value") {
+                answer = [lines[k].value];
+                break;
+            }
+        }
     }
 
     let count = 0;
@@ -1273,12 +1319,14 @@ function summarise(lines) {
     const [group] = sums.keys();
     if (sums.size === 1 && group !== "span" && !group.startsWith("rate:")) {
         for (const l of lines) {
-            if (l.kind !== "value" || l.total || l.used || !counts(amount(l.value))) continue;
-            if (l.group !== undefined ? l.group !== group : !joinsClosed(l, group, currencies, amount)) continue;
+            if (l.kind !== "value" || l.total || l.used) continue;
+            const a = amount(l.value);
+            if (!counts(a)) continue;
+            if (l.group !== undefined ? l.group !== group : !joinsClosed(a, group, currencies)) continue;
             let v;
             try {
                 // In the unit of the first item: nothing of it plus this one.
-                v = total ? total.like(amount(l.value)) : amount(l.value);
+                v = total ? total.like(a) : a;
                 // An item the figures cannot take (their total would be out of range) is left out
                 // of them, as it is of the sheet's answer, rather than failing the sheet.
                 if (total) total.add(v);
@@ -1293,14 +1341,18 @@ function summarise(lines) {
         }
     }
     let firstProblem = null;
-    for (let k = 0; k < lines.length && !firstProblem; k++) {
+    let problems = 0;
+    let numbers = false;
+    for (let k = 0; k < lines.length; k++) {
         const l = lines[k];
+        if (l.kind === "value" || l.kind === "error") numbers = true;
+        if (!(l.kind === "error" || l.stated || l.notAdded)) continue;
+        problems += 1;
+        if (firstProblem) continue;
         if (l.kind === "error") firstProblem = { line: k, code: l.error, args: l.args };
         else if (l.stated) firstProblem = { line: k, code: "stated" };
-        else if (l.notAdded) firstProblem = { line: k, code: l.notAdded };
+        else firstProblem = { line: k, code: l.notAdded };
     }
-    const problems = lines.filter((l) => l.kind === "error" || l.stated || l.notAdded).length;
-    const numbers = lines.some((l) => l.kind === "value" || l.kind === "error");
     return {
         lines,
         answer,
@@ -1315,7 +1367,7 @@ function summarise(lines) {
 }
 
 // Whether a line closed by a total belongs to the group of the sheet's answer, for the figures.
-function joinsClosed(l, group, currencies, amount) {
-    const g = groupOf(amount(l.value));
+function joinsClosed(a, group, currencies) {
+    const g = groupOf(a);
     return g === group || (g === "num" && currencies.length === 1 && group === "money:" + currencies[0]);
 }
