@@ -30,11 +30,13 @@ function absBig(c) {
 }
 
 const SAFE = BigInt(Number.MAX_SAFE_INTEGER);
+// Its negative, made once: `-SAFE` in a comparison would make a new BigInt at every call.
+const NEG_SAFE = -SAFE;
 const POWERS = Array.from({ length: 16 }, (_, k) => 10 ** k);
 
 function digitCount(c) {
     if (c === 0n) return 1;
-    if (c < SAFE && c > -SAFE) {
+    if (c < SAFE && c > NEG_SAFE) {
         // Counted on a double: no string is made for the common small coefficients.
         const n = Math.abs(Number(c));
         let digits = 1;
@@ -69,7 +71,7 @@ export class Decimal {
         if (c === 0n) {
             e = 0;
         } else {
-            if (c < SAFE && c > -SAFE) {
+            if (c < SAFE && c > NEG_SAFE) {
                 let n = Number(c);
                 if (n % 10 === 0) {
                     while (n % 10 === 0) {
@@ -147,7 +149,7 @@ export class Decimal {
     cmp(other) {
         if (this.e === other.e) return this.c === other.c ? 0 : this.c < other.c ? -1 : 1;
         // Small coefficients compare on doubles, when the shifted one is still a whole double.
-        if (this.c < SAFE && this.c > -SAFE && other.c < SAFE && other.c > -SAFE && Math.abs(this.e - other.e) < POWERS.length) {
+        if (this.c < SAFE && this.c > NEG_SAFE && other.c < SAFE && other.c > NEG_SAFE && Math.abs(this.e - other.e) < POWERS.length) {
             let a = Number(this.c);
             let b = Number(other.c);
             if (this.e > other.e) a *= POWERS[this.e - other.e];
@@ -302,7 +304,7 @@ function inRange(e) {
 export class ExactSum {
     constructor(first) {
         this.e = first.e;
-        if (first.c < SAFE && first.c > -SAFE) {
+        if (first.c < SAFE && first.c > NEG_SAFE) {
             this.n = Number(first.c); // the sum's coefficient, while it is a whole double
             this.m = Math.abs(this.n); // the magnitudes added, likewise
             this.big = null;
@@ -313,7 +315,7 @@ export class ExactSum {
 
     push(d) {
         if (this.big === null) {
-            if (d.c < SAFE && d.c > -SAFE) {
+            if (d.c < SAFE && d.c > NEG_SAFE) {
                 let n = this.n;
                 let m = this.m;
                 let e = this.e;
