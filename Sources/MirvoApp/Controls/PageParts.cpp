@@ -194,7 +194,7 @@ QWidget* captioned(const QString& caption, QWidget* field) {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(layout, 6);
-    auto* label = new QLabel(Loc::t(caption), column);
+    auto* label = new QLabel(Loc::t(caption).toUpper(), column);
     label->setObjectName(QStringLiteral("caption"));
     Zoom::setFont(label, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
     Theme::useSecondaryText(label);

@@ -93,7 +93,8 @@ QToolButton* plainSymbolButton(const QString& name, const QString& symbol, const
 /// secondary colour when asked.
 QLabel* levelLabel(const QString& text, QWidget* reference, bool secondary = true);
 
-/// `field` under its caption (shown through Loc::t in the section-label style), as one column.
+/// `field` under its caption, as one column. The caption is written as a text is stored ("Unpaid
+/// break") and shown through Loc::t, then upper-cased, in the section-label style, as every caption is.
 QWidget* captioned(const QString& caption, QWidget* field);
 
 /// The rounded search box: a magnifying glass, the text field and a clear button that shows while

@@ -88,6 +88,16 @@ TEST_F(ArabicTable, NamesTheProgramsPeopleHaveOnLinux) {
     EXPECT_FALSE(found.hasMatch()) << found.captured().toStdString();
 }
 
+// A caption is shown upper-cased (Card, the fields' captions, PageParts::captioned) from the text as it
+// is stored; the table holds that text once, not again in capitals.
+TEST_F(ArabicTable, HoldsEachTextOnceNotAgainInCapitals) {
+    const Localizer::Table table = Loc::bundledTable();
+    for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
+        const QString capitals = it.key().toUpper();
+        EXPECT_TRUE(capitals == it.key() || !table.contains(capitals)) << capitals.toStdString();
+    }
+}
+
 TEST_F(ArabicTable, CoversEveryModuleAndSection) {
     for (Module module : Module::allCases()) {
         show(module.title());

@@ -33,11 +33,7 @@ CountdownsView::CountdownsView(AppModel& model, std::shared_ptr<Scheduler> clock
     title_->setPlaceholderText(Loc::t("Visa renewal, trip, contract end…"));
     Zoom::setFont(title_, Theme::Font::field);
     Zoom::setFixedWidth(title_, 260);
-    QWidget* what = PageParts::captioned(QStringLiteral("What"), title_);
-    if (auto* caption = what->findChild<QLabel*>(QStringLiteral("caption"))) {
-        caption->setText(caption->text().toUpper());
-    }
-    form->addWidget(what);
+    form->addWidget(PageParts::captioned(QStringLiteral("What"), title_));
     date_ = new DateInput(QStringLiteral("When"), model_->newDate(), model.calendar(), tint_, nullptr, clock);
     form->addWidget(date_);
     addRows->addWidget(form);

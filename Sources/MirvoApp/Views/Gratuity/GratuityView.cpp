@@ -70,7 +70,7 @@ QWidget* GratuityView::serviceCard() {
     unpaid_ = new StepperField(model_->unpaid(), {0, GratuityModel::maxUnpaidDays}, QStringLiteral("0"), 70);
     unpaid_->setObjectName(QStringLiteral("unpaid"));
     pay->addWidget(basic_);
-    pay->addWidget(PageParts::captioned(QStringLiteral("UNPAID LEAVE DAYS"), unpaid_));
+    pay->addWidget(PageParts::captioned(QStringLiteral("Unpaid leave days"), unpaid_));
     body->addWidget(pay);
     connect(basic_, &NumberField::textChanged, model_, &GratuityModel::setBasicText);
     connect(unpaid_, &StepperField::valueChanged, model_, &GratuityModel::setUnpaid);

@@ -49,8 +49,8 @@ QWidget* LoanView::loanCard() {
     months_->setObjectName(QStringLiteral("extraMonths"));
     fields->addWidget(amount_);
     fields->addWidget(rate_);
-    fields->addWidget(PageParts::captioned(QStringLiteral("YEARS"), years_));
-    fields->addWidget(PageParts::captioned(QStringLiteral("AND MONTHS"), months_));
+    fields->addWidget(PageParts::captioned(QStringLiteral("Years"), years_));
+    fields->addWidget(PageParts::captioned(QStringLiteral("And months"), months_));
     body->addWidget(fields);
     Bind::field(amount_->box(), *model_, &LoanInputs::amountText);
     Bind::field(rate_->box(), *model_, &LoanInputs::rateText);

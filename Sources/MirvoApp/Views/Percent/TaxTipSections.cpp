@@ -88,7 +88,7 @@ public:
                                    IntField::Range{TipSection::minPeople, TipSection::maxPeople},
                                    QStringLiteral("0"), 66);
         people_->setObjectName(QStringLiteral("people"));
-        row->addWidget(PageParts::captioned(QStringLiteral("SPLIT BETWEEN"), people_));
+        row->addWidget(PageParts::captioned(QStringLiteral("Split between"), people_));
         card->addWidget(row);
         connect(people_, &StepperField::valueChanged, this, [this](long long count) {
             model_.edit([count](PercentSections& s) { s.tip.setPeople(count); });

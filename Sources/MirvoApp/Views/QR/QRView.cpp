@@ -179,11 +179,7 @@ QWidget* QRView::labelled(const QString& label, double width, std::function<void
     Zoom::setFixedWidth(edit, width);
     connect(edit, &QLineEdit::textEdited, model_, std::move(onEdit));
     fields_.emplace_back(label, edit);
-    QWidget* column = PageParts::captioned(label, edit);
-    if (auto* caption = column->findChild<QLabel*>(QStringLiteral("caption"))) {
-        caption->setText(caption->text().toUpper());
-    }
-    return column;
+    return PageParts::captioned(label, edit);
 }
 
 QWidget* QRView::textForm() {
@@ -225,9 +221,6 @@ QWidget* QRView::wifiForm() {
     connect(security_, &QComboBox::activated, model_,
             [this](int index) { model_->setSecurity(security_->itemData(index).toString()); });
     QWidget* securityColumn = PageParts::captioned(QStringLiteral("Security"), security_);
-    if (auto* caption = securityColumn->findChild<QLabel*>(QStringLiteral("caption"))) {
-        caption->setText(caption->text().toUpper());
-    }
     column->addWidget(rowOf(
         {labelled(QStringLiteral("Network name"), 220, [this](const QString& t) { model_->setSsid(t); }),
          labelled(QStringLiteral("Password"), 220, [this](const QString& t) { model_->setPassword(t); }),

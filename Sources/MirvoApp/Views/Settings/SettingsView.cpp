@@ -203,7 +203,7 @@ QWidget* SettingsView::holidayCard() {
     name_->setPlaceholderText(Loc::t("Eid Al Fitr"));
     Zoom::setFont(name_, Theme::Font::field);
     Zoom::setFixedWidth(name_, 220);
-    QWidget* nameColumn = PageParts::captioned(QStringLiteral("NAME"), name_);
+    QWidget* nameColumn = PageParts::captioned(QStringLiteral("Name"), name_);
     form->addWidget(nameColumn);
     add_ = new SymbolButton(QStringLiteral("plus"), Loc::t("Add"));
     Zoom::setFont(add_, Theme::Font::body);

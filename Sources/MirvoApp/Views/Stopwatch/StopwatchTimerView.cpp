@@ -161,12 +161,7 @@ QWidget* StopwatchTimerView::unit(const QString& label, IntField* field, long lo
     Zoom::setSpacing(layout, 6);
     layout->addWidget(field);
     layout->addWidget(stepper(field, high, row));
-    QWidget* column = PageParts::captioned(label, row);
-    // Captions are upper-cased after translation, as every section label is.
-    if (auto* caption = column->findChild<QLabel*>(QStringLiteral("caption"))) {
-        caption->setText(caption->text().toUpper());
-    }
-    return column;
+    return PageParts::captioned(label, row);
 }
 
 QWidget* StopwatchTimerView::timerContent() {

@@ -127,7 +127,7 @@ ShiftLengthSection::ShiftLengthSection(AppModel& model, std::shared_ptr<Schedule
     minutes->setWordWrap(false);
     breakLayout->addWidget(break_);
     breakLayout->addWidget(minutes);
-    breakRow->addWidget(PageParts::captioned(QStringLiteral("UNPAID BREAK"), breakLine));
+    breakRow->addWidget(PageParts::captioned(QStringLiteral("Unpaid break"), breakLine));
     swap_ = new SwapButton([this] { model_->swap(); }, QStringLiteral("Swap start and end"),
                            QStringLiteral("Swap the start and end times"), false);
     breakRow->addWidget(swap_);
@@ -284,8 +284,8 @@ ZoneSection::ZoneSection(AppModel& model, std::shared_ptr<Scheduler> clock, std:
     sourceLayout->setContentsMargins(0, 0, 0, 0);
     sourceLayout->addWidget(source_);
     sourceLayout->addStretch(1);
-    body->addWidget(new Columns(330, PageParts::captioned(QStringLiteral("FROM ZONE"), sourceLine),
-                                PageParts::captioned(QStringLiteral("TO ZONE"), targetLine)));
+    body->addWidget(new Columns(330, PageParts::captioned(QStringLiteral("From zone"), sourceLine),
+                                PageParts::captioned(QStringLiteral("To zone"), targetLine)));
     column->addWidget(card);
     results_ =
         new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(clock));
