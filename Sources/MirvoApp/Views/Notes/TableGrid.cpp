@@ -21,6 +21,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -73,6 +74,48 @@ int fieldWidthFor(const QFontMetrics& metrics, const QString& text) {
     const int average = metrics.averageCharWidth();
     return std::max(metrics.horizontalAdvance(text) + average * 2, average * 4);
 }
+
+/// The advances of the printable ASCII characters in a font, each taken once a run, so that most cells
+/// of a table are known to fit its least column width without shaping their text.
+class AsciiAdvances {
+public:
+    static const AsciiAdvances& of(const QFont& font) {
+        static std::map<QString, AsciiAdvances> fonts;
+        const QString key = font.key();
+        if (const auto found = fonts.find(key); found != fonts.end()) {
+            return found->second;
+        }
+        return fonts.emplace(key, AsciiAdvances(QFontMetrics(font))).first->second;
+    }
+
+    /// At least what fieldWidthFor gives for `text`; nothing when the text is not all printable ASCII.
+    /// Each character's advance is rounded on its own and a line's kerning is left out, so two pixels a
+    /// character more are allowed for both.
+    std::optional<int> fieldWidthBound(const std::string& text) const {
+        int width = 2;
+        for (const char c : text) {
+            const auto code = static_cast<unsigned char>(c);
+            if (code < first || code > last) {
+                return std::nullopt;
+            }
+            width += advances_[code - first] + 2;
+        }
+        return std::max(width + average_ * 2, average_ * 4);
+    }
+
+private:
+    static constexpr unsigned char first = 0x20;
+    static constexpr unsigned char last = 0x7E;
+
+    explicit AsciiAdvances(const QFontMetrics& metrics) : average_(metrics.averageCharWidth()) {
+        for (unsigned char c = first; c <= last; ++c) {
+            advances_[c - first] = metrics.horizontalAdvance(QChar(c));
+        }
+    }
+
+    std::array<int, last - first + 1> advances_{};
+    int average_ = 0;
+};
 
 /// Draws a cell's text where its field would: one line, vertically centred in `field`, at the leading
 /// edge of the text's own direction (a field aligns Arabic text to the right in a grid of either
@@ -315,16 +358,32 @@ int TableGrid::fieldWidth(int row, int column) const {
 void TableGrid::measure() {
     const int count = columns();
     widths_.assign(static_cast<std::size_t>(count), {});
-    const QFontMetrics bodyMetrics(Theme::font(Theme::Font::body, zoom_));
-    const QFontMetrics boldMetrics(Theme::font(Theme::Font::bodyBold, zoom_));
+    const QFont bodyFont = Theme::font(Theme::Font::body, zoom_);
+    const QFont boldFont = Theme::font(Theme::Font::bodyBold, zoom_);
+    const QFontMetrics bodyMetrics(bodyFont);
+    const QFontMetrics boldMetrics(boldFont);
+    const AsciiAdvances& bodyAdvances = AsciiAdvances::of(bodyFont);
+    const AsciiAdvances& boldAdvances = AsciiAdvances::of(boldFont);
+    // A field no wider than this leaves its column at the least width: a bound under it is as good as
+    // the width itself, and most cells of most tables are measured without shaping their text.
+    const int bodyRoom = Zoom::scaled(kCellMinWidth, zoom_) - 2 * Zoom::scaled(kInsetX, zoom_);
+    const int headerRoom =
+        bodyRoom - 2 * Zoom::scaled(kSpacing, zoom_) - sortSize_.width() - removeSize_.width();
+    auto fieldWidth = [](const QFontMetrics& metrics, const AsciiAdvances& advances, int room,
+                         const std::string& text) {
+        if (const std::optional<int> bound = advances.fieldWidthBound(text); bound && *bound <= room) {
+            return *bound;
+        }
+        return fieldWidthFor(metrics, toQString(text));
+    };
     for (int c = 0; c < count; ++c) {
         std::vector<int>& column = widths_[static_cast<std::size_t>(c)];
         column.reserve(static_cast<std::size_t>(headerRows() + bodyRows()));
         if (headerRows() > 0) {
-            column.push_back(fieldWidthFor(boldMetrics, toQString(text(-1, c))));
+            column.push_back(fieldWidth(boldMetrics, boldAdvances, headerRoom, text(-1, c)));
         }
         for (int r = 0; r < bodyRows(); ++r) {
-            column.push_back(fieldWidthFor(bodyMetrics, toQString(text(r, c))));
+            column.push_back(fieldWidth(bodyMetrics, bodyAdvances, bodyRoom, text(r, c)));
         }
     }
     columnWidths_.assign(static_cast<std::size_t>(count), 0);

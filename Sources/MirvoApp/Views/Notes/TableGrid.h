@@ -128,7 +128,8 @@ private:
     QIcon sortIcon_;
     QIcon removeIcon_;
     QIcon rowIcon_;
-    /// Field widths by column, then line (the header line first when there is one).
+    /// Field widths by column, then line (the header line first when there is one). A field that leaves
+    /// its column at the least width may hold a bound of its width instead (never above that least).
     std::vector<std::vector<int>> widths_;
     std::vector<int> columnWidths_;
     /// The grid's width when it was last shown anew.

@@ -7,6 +7,7 @@
 #include "MirvoApp/Controls/StyledTable.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/Views/Notes/TableBlockEditor.h"
 #include "MirvoApp/Views/Notes/TableBlockModel.h"
 
@@ -15,6 +16,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
@@ -222,6 +225,55 @@ TEST_F(TableBlock, AnOutsideTableIsTakenOverOnlyWhileNoEditWaits) {
     // The page's echo of our own write changes nothing on screen.
     table.setGrid(published[0]);
     EXPECT_EQ(shownAnew, 1);
+}
+
+TEST_F(TableBlock, EachColumnIsAsWideAsItsWidestTextNeedsAndNoLessThanTheLeast) {
+    // The widths a column's texts ask for, measured here on the whole text as a line edit would: its
+    // advance and two average characters, four characters at least, inside the cell's insets.
+    const QFontMetrics metrics(Theme::font(Theme::Font::body, 1.0));
+    const int average = metrics.averageCharWidth();
+    auto needs = [&](const std::string& text) {
+        return Zoom::scaled(16, 1.0) +
+               std::max(metrics.horizontalAdvance(toQString(text)) + 2 * average, 4 * average);
+    };
+    const int least = Zoom::scaled(110, 1.0);
+    // The longest run of a wide letter that still fits the least width, and one letter more.
+    std::string fits = "m";
+    while (needs(fits + "m") <= least) {
+        fits += "m";
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::string> cells;
+    };
+    const std::vector<Case> cases = {
+        {"short words and figures", {"Item 1", "133.50", "x", ""}},
+        {"one long text among short ones", {"Item 2", "A much longer description of the item", "7"}},
+        {"Arabic and accented letters", {"مجموع المصاريف الشهرية", "Crème brûlée"}},
+        {"as wide as still fits", {fits, "i"}},
+        {"one letter wider", {fits + "m", "i"}},
+        {"tabs and punctuation", {"a\tb", "\u00b7 \u2022 \u2014 !!!"}},
+    };
+    Rows rows(2, std::vector<std::string>(cases.size()));
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        for (std::size_t r = 0; r < cases[c].cells.size(); ++r) {
+            if (r >= rows.size()) {
+                rows.emplace_back(cases.size());
+            }
+            rows[r][c] = cases[c].cells[r];
+        }
+    }
+    TableBlockEditor& table = open(GridTable({}, rows));
+    ASSERT_EQ(Zoom::of(table.gridArea()), 1.0);
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        int expected = least;
+        for (const std::string& text : cases[c].cells) {
+            expected = std::max(expected, needs(text));
+        }
+        EXPECT_EQ(table.gridArea()->horizontalHeader()->sectionSize(int(c)), expected) << cases[c].what;
+    }
+    EXPECT_EQ(table.gridArea()->horizontalHeader()->sectionSize(3), least);
+    EXPECT_GT(table.gridArea()->horizontalHeader()->sectionSize(4), least);
 }
 
 TEST_F(TableBlock, SortingTurnsRoundAfterEverySortWhicheverColumnIsSorted) {
