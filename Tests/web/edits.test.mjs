@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { evaluateSheet, splitLines } from "../../Resources/web/js/engine.js";
 import { formatValue } from "../../Resources/web/js/format.js";
 import { dayNumber } from "../../Resources/web/js/dates.js";
+import { createLines } from "../../Resources/web/js/lines.js";
 
 const TODAY = dayNumber(2024, 3, 12);
 
@@ -87,6 +88,41 @@ test("an edited sheet works out as the same text afresh", () => {
             texts.push(lines.join("\n"));
         }
         followEdits(texts);
+    }
+});
+
+// As the page works: the editor's lines (lines.js), edited, typed in and undone, are handed over as
+// they are after each step, so that a line left alone is the same string as before.
+test("the editor's lines, edited and undone, work out as the same text afresh", () => {
+    for (let seed = 1; seed <= 12; seed++) {
+        const pick = random(seed);
+        const sheet = createLines();
+        sheet.edit(0, 0, Array.from({ length: 5 + pick(20) }, () => POOL[pick(POOL.length)]).join("\n"));
+        let cache;
+        for (let step = 0; step < 40; step++) {
+            const length = sheet.value().length;
+            const at = pick(length + 1);
+            switch (pick(5)) {
+                case 0: // a line pasted in
+                    sheet.edit(at, at, `\n${POOL[pick(POOL.length)]}`);
+                    break;
+                case 1: // a stretch, maybe across lines, deleted
+                    sheet.edit(at, at + pick(12), "");
+                    break;
+                case 2: // a line typed over by the browser
+                    sheet.typed(new Map([[pick(sheet.count()), POOL[pick(POOL.length)]]]));
+                    break;
+                case 3:
+                    sheet.undo();
+                    break;
+                default:
+                    sheet.undo(true);
+            }
+            const text = sheet.value();
+            const kept = evaluateSheet(text, { today: TODAY, cache, rows: sheet.lines });
+            cache = kept.cache;
+            assert.deepEqual(picture(kept), picture(evaluateSheet(text, { today: TODAY })), `seed ${seed} step ${step}: ${JSON.stringify(text)}`);
+        }
     }
 });
 

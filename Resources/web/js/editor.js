@@ -4,9 +4,9 @@
 // is not laid out at all (content-visibility): it takes the height of its lines as the answer column
 // worked them out (`setLineHeight`), so the lines in view stay level with their answers.
 //
-// The lines (an array of strings) are the truth. The browser edits within one line itself (typing,
-// deleting, input methods), and the editor reads the lines it touched back when the input event
-// comes. Everything that joins or splits lines (Enter, a deletion across lines, typing over a
+// The lines and their undo (lines.js) are the truth. The browser edits within one line itself
+// (typing, deleting, input methods), and the editor reads the lines it touched back when the input
+// event comes. Everything that joins or splits lines (Enter, a deletion across lines, typing over a
 // selection of several lines, paste, cut, undo) is done by the editor on the lines, which then
 // updates the elements of the lines that changed. Anything else the browser does to the elements
 // (a drop, an input method across lines) is read back from all of them and put in order again, so
@@ -15,23 +15,19 @@
 // The element gets `value`, `selectionStart`, `selectionEnd` and `setSelectionRange` like a text
 // area, with offsets into the text whose lines are joined by "\n".
 
-const BREAKS = /\r\n|\r|\u2028|\u2029/g;
+import { createLines } from "./lines.js";
+import { plainBreaks } from "./limits.js";
+
 // Lines in a chunk as built; a chunk that grows past twice that is split. A caret put far away has
 // its chunk laid out at once, so a chunk is not much more than a screenful of lines.
 const CHUNK = 32;
-const UNDO_LIMIT = 200; // steps kept
-const UNDO_CHARS = 4_000_000; // and no more text than this in them
 
 export function createEditor(root, { onChange, onMove = () => {} }) {
-    let lines = [""];
+    const sheet = createLines();
+    const { value, lineStart, locate } = sheet;
     let els = []; // the line elements, in order
     let heights = [NaN]; // each line's height as the column worked it out
     const resized = new Set(); // chunks whose lines' heights changed
-    let cached = ""; // lines joined, while `fresh`
-    let fresh = true;
-    const done = [];
-    const undone = [];
-    let merging = false; // the next typed edit may join the last undo step
     let known = { start: 0, end: 0 }; // the selection, kept while the editor is not focused
     // The caret's line as the last change left it, known without asking the page (which would lay
     // the page out before its changes are all made): where the editor placed the caret, or the one
@@ -54,49 +50,23 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
         return chunk;
     }
 
-    function makeLine(text) {
+    function makeLine(line) {
         const el = document.createElement("div");
         el.className = "ln";
-        setLineText(el, text);
+        setLineText(el, line);
         return el;
     }
 
-    function setLineText(el, text) {
+    function setLineText(el, line) {
         // A height kept for the line's answer (`setLineFloor`) is the column's to give again.
         if (el.style.minHeight) el.style.minHeight = "";
-        if (text === "") {
+        if (line === "") {
             if (!(el.childNodes.length === 1 && el.firstChild.nodeName === "BR")) el.replaceChildren(document.createElement("br"));
         } else if (el.childNodes.length === 1 && el.firstChild.nodeType === Node.TEXT_NODE) {
-            if (el.firstChild.data !== text) el.firstChild.data = text;
+            if (el.firstChild.data !== line) el.firstChild.data = line;
         } else {
-            el.textContent = text;
+            el.textContent = line;
         }
-    }
-
-    function value() {
-        if (!fresh) {
-            cached = lines.join("\n");
-            fresh = true;
-        }
-        return cached;
-    }
-
-    function lineStart(k) {
-        let at = 0;
-        for (let i = 0; i < k; i++) at += lines[i].length + 1;
-        return at;
-    }
-
-    // The line and column of an offset into the text.
-    function locate(offset) {
-        let at = 0;
-        for (let k = 0; k < lines.length; k++) {
-            const end = at + lines[k].length;
-            if (offset <= end) return { line: k, col: Math.max(0, offset - at) };
-            at = end + 1;
-        }
-        const last = lines.length - 1;
-        return { line: last, col: lines[last].length };
     }
 
     // (Arrays of any length: no spreading into arguments.)
@@ -127,7 +97,7 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
         };
         const visit = (node) => {
             if (node.nodeType === Node.TEXT_NODE) {
-                const parts = node.data.replace(BREAKS, "\n").split("\n");
+                const parts = plainBreaks(node.data).split("\n");
                 for (const p of points) {
                     if (p.pos === null && p.node === node) p.pos = done + cur.length + Math.min(p.offset, node.data.length);
                 }
@@ -178,72 +148,46 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
     // A line element's text, or null when the browser left more in it than text.
     function lineText(el) {
         if (el.nodeName !== "DIV" || el.className !== "ln") return null;
-        let text = "";
+        let line = "";
         const kids = el.childNodes;
         for (let i = 0; i < kids.length; i++) {
             const n = kids[i];
             if (n.nodeType === Node.TEXT_NODE) {
                 if (/[\n\r\u2028\u2029]/.test(n.data)) return null;
-                text += n.data;
+                line += n.data;
             } else if (!(n.nodeName === "BR" && i === kids.length - 1)) {
                 return null;
             }
         }
         // An emptied line keeps its height.
         if (kids.length === 0) el.append(document.createElement("br"));
-        return text;
+        return line;
     }
 
-    // The smallest edit that turns `before` into `after`, at `at` in the text.
-    function difference(before, after, at) {
-        let p = 0;
-        const most = Math.min(before.length, after.length);
-        while (p < most && before.charCodeAt(p) === after.charCodeAt(p)) p += 1;
-        let b = before.length;
-        let a = after.length;
-        while (b > p && a > p && before.charCodeAt(b - 1) === after.charCodeAt(a - 1)) {
-            b -= 1;
-            a -= 1;
-        }
-        if (b === p && a === p) return null;
-        return { start: at + p, removed: before.slice(p, b), inserted: after.slice(p, a) };
-    }
-
-    // Reads back what the browser changed. Returns the change as an edit of the text, or null.
-    function sync() {
+    // Takes in what the browser changed, as an undo step of typing. Returns whether the text changed.
+    function flush() {
         const records = observer.takeRecords();
-        if (records.length === 0) return null;
+        if (records.length === 0) return false;
         const touched = new Set();
         for (const r of records) {
             const el = lineOf(r.target);
             if (!el || r.target === el.parentNode) return resyncAll();
             touched.add(el);
         }
-        let first = Infinity;
-        let last = -1;
         const texts = new Map();
         for (const el of touched) {
             const k = els.indexOf(el);
-            const text = k < 0 ? null : lineText(el);
-            if (text === null) return resyncAll();
-            texts.set(k, text);
-            first = Math.min(first, k);
-            last = Math.max(last, k);
+            const line = k < 0 ? null : lineText(el);
+            if (line === null) return resyncAll();
+            texts.set(k, line);
         }
         // Typing changes the line the caret is in.
-        caret = first === last ? first : -1;
+        caret = texts.size === 1 ? [...texts.keys()][0] : -1;
         observer.takeRecords();
-        const before = lines.slice(first, last + 1).join("\n");
-        // A new array: whoever holds the old one (the page's last evaluation) keeps what it saw.
-        lines = lines.slice();
-        for (const [k, text] of texts) {
-            if (lines[k] !== text) {
-                lines[k] = text;
-                heights[k] = NaN;
-            }
-        }
-        fresh = false;
-        return difference(before, lines.slice(first, last + 1).join("\n"), lineStart(first));
+        const typed = sheet.typed(texts);
+        if (!typed) return false;
+        for (const k of typed.changed) heights[k] = NaN;
+        return true;
     }
 
     // The browser changed more than the text of lines: everything is read again and built anew, and
@@ -255,25 +199,22 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
         const points = sel && sel.rangeCount && root.contains(sel.anchorNode) ?
             [{ node: sel.anchorNode, offset: sel.anchorOffset, pos: null }, { node: sel.focusNode, offset: sel.focusOffset, pos: null }] :
             [];
-        let next = readNodes([...root.childNodes], points);
-        if (next.length === 0) next = [""];
-        const before = value();
-        build(next);
+        const retyped = sheet.retyped(readNodes([...root.childNodes], points));
+        build();
         if (points.length && points[0].pos !== null && points[1].pos !== null) select(points[0].pos, points[1].pos);
-        return difference(before, value(), 0);
+        return Boolean(retyped);
     }
 
     // Makes every line's element anew.
-    function build(next) {
-        lines = next;
-        heights = new Array(next.length).fill(NaN);
-        els = next.map(makeLine);
+    function build() {
+        const lines = sheet.lines;
+        heights = new Array(lines.length).fill(NaN);
+        els = lines.map(makeLine);
         const chunks = [];
         for (let k = 0; k < els.length; k += CHUNK) chunks.push(makeChunk(els.slice(k, k + CHUNK)));
         resized.clear();
         for (const c of chunks) resized.add(c);
         root.replaceChildren(fragment(chunks));
-        fresh = false;
         observer.takeRecords();
     }
 
@@ -282,42 +223,20 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
         if (flush()) onChange();
     }
 
-    // Takes in what the browser changed, as an undo step of typing.
-    function flush() {
-        const change = sync();
-        if (!change) return false;
-        change.typed = true;
-        record(change);
-        return true;
-    }
-
     // ---- edits made by the editor ---------------------------------------------------------------
 
-    // Replaces the text from `start` to `end` and updates the elements of the lines that changed.
-    function apply(start, end, text) {
-        text = text.replace(BREAKS, "\n");
-        const a = locate(start);
-        const b = locate(Math.max(start, end));
-        const pieces = (lines[a.line].slice(0, a.col) + text + lines[b.line].slice(b.col)).split("\n");
-        const oldPieces = lines.slice(a.line, b.line + 1);
-        // Lines that stay as they were keep their elements.
-        let head = 0;
-        while (head < pieces.length && head < oldPieces.length && pieces[head] === oldPieces[head]) head += 1;
-        let tail = 0;
-        while (
-            tail < pieces.length - head &&
-            tail < oldPieces.length - head &&
-            pieces[pieces.length - 1 - tail] === oldPieces[oldPieces.length - 1 - tail]
-        ) tail += 1;
-        replaceLines(a.line + head, b.line + 1 - tail, pieces.slice(head, pieces.length - tail));
+    // The lines changed as `change` says (lines.js): the elements of the lines that changed follow,
+    // and lines that stay as they were keep their elements.
+    function mirror(change) {
+        replaceLines(change.from, change.to, change.texts);
         observer.takeRecords();
-        return text;
     }
 
-    // Lines from..to-1 become `texts`: elements are reused, added or taken out, chunk by chunk.
+    // Lines from..to-1 of the elements become `texts`: elements are reused, added or taken out,
+    // chunk by chunk. The lines themselves have already changed.
     function replaceLines(from, to, texts) {
-        if (from === 0 && to === lines.length && texts.length > CHUNK) {
-            build(texts);
+        if (from === 0 && to === els.length && texts.length > CHUNK) {
+            build();
             return;
         }
         const reused = Math.min(texts.length, to - from);
@@ -331,9 +250,7 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
             removeRun(els.slice(from + reused, to));
         }
         els = els.slice(0, from).concat(made, els.slice(to));
-        lines = lines.slice(0, from).concat(texts, lines.slice(to));
         heights = heights.slice(0, from).concat(new Array(texts.length).fill(NaN), heights.slice(to));
-        fresh = false;
     }
 
     // Puts new line elements where line `at` is now (before it; at the end when it is past the last).
@@ -390,68 +307,24 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
         }
     }
 
-    function record(step) {
-        const last = done.at(-1);
-        if (!(merging && last && step.typed && last.typed && join(last, step))) done.push(step);
-        undone.length = 0;
-        let chars = 0;
-        for (const s of done) chars += s.removed.length + s.inserted.length;
-        while (done.length > UNDO_LIMIT || (done.length > 1 && chars > UNDO_CHARS)) {
-            const s = done.shift();
-            chars -= s.removed.length + s.inserted.length;
-        }
-        merging = Boolean(step.typed);
-    }
-
-    // A run of typing in one place is one undo step: a typed edit joins the last one when it changes
-    // only what that one typed (typing on, taking back, an input method's changing word), or deletes
-    // right next to what that one deleted. Lines joined or split end the run.
-    function join(last, step) {
-        if (step.inserted.includes("\n") || step.removed.includes("\n") || last.inserted.includes("\n")) return false;
-        const lastEnd = last.start + last.inserted.length;
-        if (step.start >= last.start && step.start + step.removed.length <= lastEnd) {
-            const at = step.start - last.start;
-            last.inserted = last.inserted.slice(0, at) + step.inserted + last.inserted.slice(at + step.removed.length);
-            return true;
-        }
-        if (step.inserted !== "" || last.inserted !== "") return false;
-        if (step.start + step.removed.length === last.start) {
-            last.start = step.start;
-            last.removed = step.removed + last.removed;
-            return true;
-        }
-        if (step.start === last.start) {
-            last.removed += step.removed;
-            return true;
-        }
-        return false;
-    }
-
-    // An edit by the page or the user: replaces `start`..`end` with `text` as one undo step and puts
-    // the caret after it (or selects `selection`).
-    function edit(start, end, text, selection) {
+    // An edit by the page or the user: replaces `start`..`end` with `inserted` as one undo step and
+    // puts the caret after it (or selects `selection`).
+    function edit(start, end, inserted, selection) {
         flush();
-        const old = value();
-        start = Math.max(0, Math.min(start, old.length));
-        end = Math.max(start, Math.min(end, old.length));
-        const removed = old.slice(start, end);
-        text = apply(start, end, text);
-        if (removed !== "" || text !== "") record({ start, removed, inserted: text });
-        merging = false;
-        const [s, e] = selection ?? [start + text.length, start + text.length];
+        const made = sheet.edit(start, end, inserted);
+        mirror(made.change);
+        const after = made.start + made.text.length;
+        const [s, e] = selection ?? [after, after];
         select(s, e);
-        return removed !== text;
+        return made.removed !== made.text;
     }
 
     function undo(redo) {
         flush();
-        const step = (redo ? undone : done).pop();
+        const step = sheet.undo(redo);
         if (!step) return false;
-        (redo ? done : undone).push(step);
-        const [out, put] = redo ? [step.removed, step.inserted] : [step.inserted, step.removed];
-        apply(step.start, step.start + out.length, put);
-        merging = false;
-        select(step.start + put.length, step.start + put.length);
+        mirror(step.change);
+        select(step.caret, step.caret);
         return true;
     }
 
@@ -486,7 +359,7 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
         }
         if (node.parentNode === root) {
             const k = chunkStart(node) + offset;
-            return k >= lines.length ? value().length : lineStart(k);
+            return k >= sheet.count() ? value().length : lineStart(k);
         }
         const el = lineOf(node);
         const k = el ? els.indexOf(el) : -1;
@@ -501,7 +374,7 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
                 if (n.nodeType === Node.TEXT_NODE) col += n.data.length;
             }
         }
-        return lineStart(k) + Math.min(col, lines[k].length);
+        return lineStart(k) + Math.min(col, sheet.lines[k].length);
     }
 
     function select(start, end = start) {
@@ -530,7 +403,7 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
     // The line the caret (the selection's moving end) is on; `afterChange`, right after a change or
     // a move the editor reported, as that left it.
     function caretLine({ afterChange = false } = {}) {
-        if (afterChange && caret >= 0 && caret < lines.length) return caret;
+        if (afterChange && caret >= 0 && caret < sheet.count()) return caret;
         const sel = document.getSelection();
         if (sel && sel.rangeCount && root.contains(sel.focusNode)) {
             const el = lineOf(sel.focusNode);
@@ -616,7 +489,7 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
             const anchor = sel && sel.rangeCount && root.contains(sel.anchorNode) ? offsetOf(sel.anchorNode, sel.anchorOffset) : null;
             from = anchor ?? (to === 0 ? known.end : known.start);
         }
-        merging = false;
+        sheet.moved();
         select(from, to);
         onMove();
     });
@@ -640,7 +513,7 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
         if (document.activeElement === root) {
             const before = known;
             selection();
-            if (before.start !== known.start || before.end !== known.end) merging = merging && known.start === known.end;
+            if (before.start !== known.start || before.end !== known.end) sheet.moved(known.start === known.end);
         }
     });
 
@@ -651,10 +524,9 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
                 pull();
                 return value();
             },
-            set: (text) => {
-                edit(0, value().length, String(text));
-                done.length = 0;
-                undone.length = 0;
+            set: (next) => {
+                edit(0, value().length, String(next));
+                sheet.forget();
             },
             configurable: true,
         },
@@ -674,11 +546,11 @@ export function createEditor(root, { onChange, onMove = () => {} }) {
         select,
         selection,
         caretLine,
-        lineCount: () => lines.length,
+        lineCount: sheet.count,
         // The lines; an edit makes a new array, so one handed out never changes.
         get lines() {
             pull();
-            return lines;
+            return sheet.lines;
         },
         // Line k's height as the answer column worked it out, which its chunk adds up to take while
         // it is out of view; `settleSizes` hands the sums to the chunks.
