@@ -1,42 +1,66 @@
 #include "MirvoApp/Controls/Zoom.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLayout>
 #include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
-// The sizes in points live on the objects themselves, so they go when the object goes.
-constexpr const char* zoomProperty = "mirvoZoom";
-constexpr const char* fontRoleProperty = "mirvoFontRole";
-constexpr const char* trackingProperty = "mirvoFontTracking";
-constexpr const char* systemFontProperty = "mirvoSystemFont"; // QPointF(points, weight)
-constexpr const char* spacingProperty = "mirvoSpacing";
-constexpr const char* marginsProperty = "mirvoMargins"; // QRectF(left, top, right, bottom)
-constexpr const char* fixedWidthProperty = "mirvoFixedWidth";
-constexpr const char* fixedHeightProperty = "mirvoFixedHeight";
-constexpr const char* minimumWidthProperty = "mirvoMinimumWidth";
-constexpr const char* maximumWidthProperty = "mirvoMaximumWidth";
+/// The sizes in points registered on one widget or layout, and the zoom of a page root.
+struct Sizes {
+    std::optional<double> zoom;
+    std::optional<Theme::Font> fontRole;
+    double tracking = 0.0;
+    std::optional<QPointF> systemFont; // points, weight
+    std::optional<double> spacing;
+    std::optional<QRectF> margins; // left, top, right, bottom
+    std::optional<double> fixedWidth;
+    std::optional<double> fixedHeight;
+    std::optional<double> minimumWidth;
+    std::optional<double> maximumWidth;
+};
 
-/// Looking a property up by name first searches the class's own properties, which is slow across a
-/// large page; most widgets carry no sizes of their own at all.
-bool hasOwnProperties(const QObject* object) {
-    return !object->dynamicPropertyNames().isEmpty();
+/// Kept beside the objects rather than as properties on them: a page applies them to every widget it
+/// has, and a property is looked up by name through the class's own properties first, a string compare
+/// for each, which a page of some hundred widgets paid for many times over. An entry goes with its
+/// object.
+QHash<const QObject*, Sizes>& table() {
+    static QHash<const QObject*, Sizes> sizes;
+    return sizes;
+}
+
+const Sizes* sizesOf(const QObject* object) {
+    const QHash<const QObject*, Sizes>& sizes = table();
+    const auto found = sizes.constFind(object);
+    return found == sizes.cend() ? nullptr : &*found;
+}
+
+Sizes& registered(QObject* object) {
+    QHash<const QObject*, Sizes>& sizes = table();
+    const auto found = sizes.find(object);
+    if (found != sizes.end()) {
+        return *found;
+    }
+    QObject::connect(object, &QObject::destroyed, [](QObject* gone) { table().remove(gone); });
+    return sizes[object];
 }
 
 void applyLayout(QLayout* layout, double zoom) {
-    if (!hasOwnProperties(layout)) {
+    const Sizes* sizes = sizesOf(layout);
+    if (!sizes) {
         return;
     }
-    if (const QVariant spacing = layout->property(spacingProperty); spacing.isValid()) {
-        layout->setSpacing(Zoom::scaled(spacing.toDouble(), zoom));
+    if (sizes->spacing) {
+        layout->setSpacing(Zoom::scaled(*sizes->spacing, zoom));
     }
-    if (const QVariant margins = layout->property(marginsProperty); margins.isValid()) {
-        const QRectF m = margins.toRectF();
+    if (sizes->margins) {
+        const QRectF m = *sizes->margins;
         layout->setContentsMargins(Zoom::scaled(m.x(), zoom), Zoom::scaled(m.y(), zoom),
                                    Zoom::scaled(m.width(), zoom), Zoom::scaled(m.height(), zoom));
     }
@@ -55,35 +79,38 @@ void applyOwnLayouts(QWidget* widget, double zoom) {
 }
 
 void applyWidget(QWidget* widget) {
-    if (!hasOwnProperties(widget)) {
+    const Sizes* found = sizesOf(widget);
+    if (!found || (!found->fontRole && !found->systemFont && !found->fixedWidth && !found->fixedHeight &&
+                   !found->minimumWidth && !found->maximumWidth)) {
         if (widget->layout()) {
             applyOwnLayouts(widget, Zoom::of(widget));
         }
         return;
     }
+    // A copy: setting a font or a size may register another object, which can move the table's entries.
+    const Sizes sizes = *found;
     const double zoom = Zoom::of(widget);
-    if (const QVariant role = widget->property(fontRoleProperty); role.isValid()) {
-        QFont font = Theme::font(Theme::Font(role.toInt()), zoom);
-        const double tracking = widget->property(trackingProperty).toDouble();
-        if (tracking != 0.0) {
-            font.setLetterSpacing(QFont::AbsoluteSpacing, tracking * zoom);
+    if (sizes.fontRole) {
+        QFont font = Theme::font(*sizes.fontRole, zoom);
+        if (sizes.tracking != 0.0) {
+            font.setLetterSpacing(QFont::AbsoluteSpacing, sizes.tracking * zoom);
         }
         widget->setFont(font);
-    } else if (const QVariant system = widget->property(systemFontProperty); system.isValid()) {
-        const QPointF sizeAndWeight = system.toPointF();
-        widget->setFont(Theme::systemFont(sizeAndWeight.x(), QFont::Weight(int(sizeAndWeight.y())), zoom));
+    } else if (sizes.systemFont) {
+        widget->setFont(
+            Theme::systemFont(sizes.systemFont->x(), QFont::Weight(int(sizes.systemFont->y())), zoom));
     }
-    if (const QVariant w = widget->property(fixedWidthProperty); w.isValid()) {
-        widget->setFixedWidth(Zoom::scaled(w.toDouble(), zoom));
+    if (sizes.fixedWidth) {
+        widget->setFixedWidth(Zoom::scaled(*sizes.fixedWidth, zoom));
     }
-    if (const QVariant h = widget->property(fixedHeightProperty); h.isValid()) {
-        widget->setFixedHeight(Zoom::scaled(h.toDouble(), zoom));
+    if (sizes.fixedHeight) {
+        widget->setFixedHeight(Zoom::scaled(*sizes.fixedHeight, zoom));
     }
-    if (const QVariant w = widget->property(minimumWidthProperty); w.isValid()) {
-        widget->setMinimumWidth(Zoom::scaled(w.toDouble(), zoom));
+    if (sizes.minimumWidth) {
+        widget->setMinimumWidth(Zoom::scaled(*sizes.minimumWidth, zoom));
     }
-    if (const QVariant w = widget->property(maximumWidthProperty); w.isValid()) {
-        widget->setMaximumWidth(Zoom::scaled(w.toDouble(), zoom));
+    if (sizes.maximumWidth) {
+        widget->setMaximumWidth(Zoom::scaled(*sizes.maximumWidth, zoom));
     }
     applyOwnLayouts(widget, zoom);
 }
@@ -142,11 +169,8 @@ double factor(double width) {
 
 double of(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (!hasOwnProperties(w)) {
-            continue;
-        }
-        if (const QVariant zoom = w->property(zoomProperty); zoom.isValid()) {
-            return zoom.toDouble();
+        if (const Sizes* sizes = sizesOf(w); sizes && sizes->zoom) {
+            return *sizes->zoom;
         }
     }
     return 1.0;
@@ -166,9 +190,10 @@ QEvent::Type changeEvent() {
 }
 
 void setPageZoom(QWidget* root, double zoom) {
-    const QVariant old = root->property(zoomProperty);
-    root->setProperty(zoomProperty, zoom);
-    if (!old.isValid() || old.toDouble() != zoom) {
+    Sizes& sizes = registered(root);
+    const std::optional<double> old = sizes.zoom;
+    sizes.zoom = zoom;
+    if (old != zoom) {
         refresh(root);
     }
 }
@@ -188,28 +213,31 @@ void refresh(QWidget* root) {
 }
 
 void setFont(QWidget* widget, Theme::Font role, double letterSpacing) {
-    widget->setProperty(fontRoleProperty, int(role));
-    widget->setProperty(trackingProperty, letterSpacing);
-    widget->setProperty(systemFontProperty, QVariant());
+    Sizes& sizes = registered(widget);
+    sizes.fontRole = role;
+    sizes.tracking = letterSpacing;
+    sizes.systemFont.reset();
     follow(widget);
     applyWidget(widget);
 }
 
 void setSystemFont(QWidget* widget, double points, QFont::Weight weight) {
-    widget->setProperty(fontRoleProperty, QVariant());
-    widget->setProperty(systemFontProperty, QPointF(points, double(weight)));
+    Sizes& sizes = registered(widget);
+    sizes.fontRole.reset();
+    sizes.tracking = 0.0;
+    sizes.systemFont = QPointF(points, double(weight));
     follow(widget);
     applyWidget(widget);
 }
 
 void setSpacing(QLayout* layout, double points) {
-    layout->setProperty(spacingProperty, points);
+    registered(layout).spacing = points;
     follow(layout);
     applyLayout(layout, of(layout->parentWidget()));
 }
 
 void setMargins(QLayout* layout, double left, double top, double right, double bottom) {
-    layout->setProperty(marginsProperty, QRectF(left, top, right, bottom));
+    registered(layout).margins = QRectF(left, top, right, bottom);
     follow(layout);
     applyLayout(layout, of(layout->parentWidget()));
 }
@@ -219,13 +247,13 @@ void setMargins(QLayout* layout, double all) {
 }
 
 void setFixedWidth(QWidget* widget, double points) {
-    widget->setProperty(fixedWidthProperty, points);
+    registered(widget).fixedWidth = points;
     follow(widget);
     widget->setFixedWidth(scaled(points, widget));
 }
 
 void setFixedHeight(QWidget* widget, double points) {
-    widget->setProperty(fixedHeightProperty, points);
+    registered(widget).fixedHeight = points;
     follow(widget);
     widget->setFixedHeight(scaled(points, widget));
 }
@@ -236,13 +264,13 @@ void setFixedSize(QWidget* widget, double width, double height) {
 }
 
 void setMinimumWidth(QWidget* widget, double points) {
-    widget->setProperty(minimumWidthProperty, points);
+    registered(widget).minimumWidth = points;
     follow(widget);
     widget->setMinimumWidth(scaled(points, widget));
 }
 
 void setMaximumWidth(QWidget* widget, double points) {
-    widget->setProperty(maximumWidthProperty, points);
+    registered(widget).maximumWidth = points;
     follow(widget);
     widget->setMaximumWidth(scaled(points, widget));
 }
