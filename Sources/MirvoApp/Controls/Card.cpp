@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/ContentSlot.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -31,7 +32,7 @@ Card::Card(std::optional<QString> title, std::optional<QString> systemImage, con
     row->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(row, 8);
     symbol_ = new SymbolView(QString(), 12, titleRow_);
-    titleLabel_ = new QLabel(titleRow_);
+    titleLabel_ = new MeasuredLabel(QString(), titleRow_);
     titleLabel_->setObjectName(QStringLiteral("cardTitle"));
     titleLabel_->setTextFormat(Qt::PlainText);
     Zoom::setFont(titleLabel_, Theme::Font::sectionLabel, Theme::sectionLabelTracking());

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyMark.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/MonthPicker.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
@@ -37,7 +38,7 @@ protected:
 };
 
 QLabel* slash(QWidget* parent) {
-    auto* label = new QLabel(DateInput::tr("/"), parent);
+    auto* label = new MeasuredLabel(DateInput::tr("/"), parent);
     Zoom::setFont(label, Theme::Font::field);
     Theme::useTextColor(label, Theme::withOpacity(Theme::secondaryText(Theme::isDark(parent)), 0.6));
     return label;
@@ -54,7 +55,7 @@ DateInput::DateInput(QString label, Instant date, Calendar calendar, QColor tint
     column->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(column, 8);
 
-    auto* caption = new QLabel(Loc::t(label).toUpper(), this);
+    auto* caption = new MeasuredLabel(Loc::t(label).toUpper(), this);
     caption->setObjectName(QStringLiteral("dateLabel"));
     Zoom::setFont(caption, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
     Theme::useSecondaryText(caption);
@@ -92,7 +93,7 @@ DateInput::DateInput(QString label, Instant date, Calendar calendar, QColor tint
     auto* chipLayout = new QHBoxLayout(chip_);
     chipLayout->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(chipLayout, 8);
-    weekday_ = new QLabel(chip_);
+    weekday_ = new MeasuredLabel(chip_);
     weekday_->setObjectName(QStringLiteral("weekdayBadge"));
     QFont badgeFont = Theme::systemFont(12, QFont::ExtraBold);
     badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
@@ -105,7 +106,7 @@ DateInput::DateInput(QString label, Instant date, Calendar calendar, QColor tint
                                 .arg(badgeFill.green())
                                 .arg(badgeFill.blue())
                                 .arg(badgeFill.alphaF()));
-    longDate_ = new QLabel(chip_);
+    longDate_ = new MeasuredLabel(chip_);
     longDate_->setObjectName(QStringLiteral("longDate"));
     Zoom::setFont(longDate_, Theme::Font::body);
     Theme::useSecondaryText(longDate_);
@@ -122,7 +123,7 @@ DateInput::DateInput(QString label, Instant date, Calendar calendar, QColor tint
     Zoom::setSpacing(warningRow, 4);
     auto* warningSymbol = new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 12, warning_);
     warningSymbol->setColor(Theme::warning());
-    auto* warningText = new QLabel(tr("Not a real date"), warning_);
+    auto* warningText = new MeasuredLabel(tr("Not a real date"), warning_);
     Zoom::setFont(warningText, Theme::Font::caption);
     Theme::useTextColor(warningText, Theme::warning());
     warningRow->addWidget(warningSymbol);

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/CopyMark.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -166,7 +167,7 @@ MonthPicker::MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* 
     Zoom::setSpacing(grid, 4);
     const auto headings = CalendarGrid::weekdayHeadings(calendar_, true);
     for (int columnIndex = 0; columnIndex < 7; ++columnIndex) {
-        auto* heading = new QLabel(toQString(headings[std::size_t(columnIndex)]), this);
+        auto* heading = new MeasuredLabel(toQString(headings[std::size_t(columnIndex)]), this);
         heading->setObjectName(QStringLiteral("weekdayHeading"));
         heading->setAlignment(Qt::AlignCenter);
         Zoom::setSystemFont(heading, 11, QFont::Bold);
@@ -194,7 +195,7 @@ MonthPicker::MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* 
     Zoom::setFont(todayButton, Theme::Font::body);
     connect(todayButton, &QPushButton::clicked, this,
             [this] { pick(CalendarKit::startOfDay(now(), calendar_)); });
-    hijri_ = new QLabel(this);
+    hijri_ = new MeasuredLabel(this);
     hijri_->setObjectName(QStringLiteral("hijriLine"));
     Zoom::setFont(hijri_, Theme::Font::caption);
     Theme::useSecondaryText(hijri_);

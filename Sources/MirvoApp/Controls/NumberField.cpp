@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -52,7 +53,7 @@ NumberField::NumberField(QString label, QString placeholder, std::optional<QStri
     stack->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(stack, 6);
 
-    caption_ = new QLabel(Loc::t(label).toUpper(), this);
+    caption_ = new MeasuredLabel(Loc::t(label).toUpper(), this);
     caption_->setObjectName(QStringLiteral("fieldCaption"));
     caption_->setTextFormat(Qt::PlainText);
     Zoom::setFont(caption_, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
@@ -73,7 +74,7 @@ NumberField::NumberField(QString label, QString placeholder, std::optional<QStri
     }
     row->addWidget(box_, width ? 0 : 1);
     if (suffix) {
-        suffix_ = new QLabel(Loc::t(*suffix), this);
+        suffix_ = new MeasuredLabel(Loc::t(*suffix), this);
         suffix_->setObjectName(QStringLiteral("fieldSuffix"));
         suffix_->setTextFormat(Qt::PlainText);
         Zoom::setFont(suffix_, Theme::Font::field);
@@ -92,7 +93,7 @@ NumberField::NumberField(QString label, QString placeholder, std::optional<QStri
     Zoom::setSpacing(errorRow, 4);
     auto* symbol = new SymbolView(QStringLiteral("exclamationmark.circle.fill"), 12, error_);
     symbol->setColor(Theme::warning());
-    auto* warning = new QLabel(Loc::t("Not a number"), error_);
+    auto* warning = new MeasuredLabel(Loc::t("Not a number"), error_);
     warning->setTextFormat(Qt::PlainText);
     Zoom::setFont(warning, Theme::Font::caption);
     Theme::useTextColor(warning, Theme::warning());
@@ -102,7 +103,7 @@ NumberField::NumberField(QString label, QString placeholder, std::optional<QStri
     stack->addWidget(error_);
 
     if (help) {
-        help_ = new QLabel(Loc::t(*help), this);
+        help_ = new MeasuredLabel(Loc::t(*help), this);
         help_->setObjectName(QStringLiteral("fieldHelp"));
         help_->setTextFormat(Qt::PlainText);
         help_->setWordWrap(true);

@@ -51,7 +51,7 @@ PageChrome::PageChrome(QString title, QString subtitle, QString systemImage, con
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(texts, 2);
-    title_ = new QLabel(Loc::t(title), header);
+    title_ = new MeasuredLabel(Loc::t(title), header);
     title_->setObjectName(QStringLiteral("pageTitle"));
     title_->setTextFormat(Qt::PlainText);
     Zoom::setFont(title_, Theme::Font::title);

@@ -62,34 +62,8 @@ QFrame* divider(double opacity, QWidget* parent) {
     return line;
 }
 
-WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : MeasuredLabel(text, parent) {
     setWordWrap(true);
-}
-
-WrappingLabel::Setting WrappingLabel::setting() const {
-    return {text(),           font(),     contentsMargins(), margin(),    indent(),
-            int(alignment()), wordWrap(), layoutDirection(), textFormat()};
-}
-
-int WrappingLabel::heightForWidth(int width) const {
-    Setting now = setting();
-    if (!(now == measured_)) {
-        measured_ = std::move(now);
-        heights_.clear();
-    }
-    for (const auto& [known, height] : heights_) {
-        if (known == width) {
-            return height;
-        }
-    }
-    const int height = QLabel::heightForWidth(width);
-    // The widths a page asks about are few: its hints', the window's and the final one.
-    constexpr std::size_t kept = 6;
-    if (heights_.size() == kept) {
-        heights_.erase(heights_.begin());
-    }
-    heights_.emplace_back(width, height);
-    return height;
 }
 
 QLabel* bodyLabel(const QString& text, QWidget* parent, bool secondary) {
@@ -159,12 +133,12 @@ QToolButton* plainSymbolButton(const QString& name, const QString& symbol, const
 
 namespace {
 
-class LevelLabel final : public QLabel {
+class LevelLabel final : public MeasuredLabel {
 public:
-    LevelLabel(const QString& text, QWidget* reference) : QLabel(text), reference_(reference) {}
+    LevelLabel(const QString& text, QWidget* reference) : MeasuredLabel(text), reference_(reference) {}
 
-    QSize sizeHint() const override { return level(QLabel::sizeHint()); }
-    QSize minimumSizeHint() const override { return level(QLabel::minimumSizeHint()); }
+    QSize sizeHint() const override { return level(MeasuredLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return level(MeasuredLabel::minimumSizeHint()); }
 
 private:
     QSize level(QSize size) const {
@@ -194,7 +168,7 @@ QWidget* captioned(const QString& caption, QWidget* field) {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(layout, 6);
-    auto* label = new QLabel(Loc::t(caption).toUpper(), column);
+    auto* label = new MeasuredLabel(Loc::t(caption).toUpper(), column);
     label->setObjectName(QStringLiteral("caption"));
     Zoom::setFont(label, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
     Theme::useSecondaryText(label);

@@ -4,6 +4,8 @@
 // label alignment that holds in both directions, the divider, body labels, filled buttons, the rounded
 // search box, plain symbol buttons and a field with its caption above it.
 
+#include "MirvoApp/Controls/MeasuredLabel.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -41,34 +43,13 @@ void setShown(QWidget* widget, bool shown);
 /// A one-point line in the separator colour at `opacity`.
 QFrame* divider(double opacity, QWidget* parent);
 
-/// A word-wrapped label that keeps the heights it has measured. While a page is laid out its layouts ask
-/// a wrapping label for its height at the same few widths again and again, and QLabel lays its text out
-/// anew for every question; this one measures again only once its text, font or margins changed.
-class WrappingLabel : public QLabel {
+/// A word-wrapped label, measured once a run for its text and settings (MeasuredLabel): while a page is
+/// laid out its layouts ask a wrapping label for its height at the same few widths again and again.
+class WrappingLabel : public MeasuredLabel {
     Q_OBJECT
 
 public:
     explicit WrappingLabel(const QString& text = QString(), QWidget* parent = nullptr);
-    int heightForWidth(int width) const override;
-
-private:
-    /// What a height depends on besides the width.
-    struct Setting {
-        QString text;
-        QFont font;
-        QMargins margins;
-        int margin = 0;
-        int indent = 0;
-        int alignment = 0;
-        bool wordWrap = false;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
-        Qt::TextFormat format = Qt::AutoText;
-        bool operator==(const Setting&) const = default;
-    };
-    Setting setting() const;
-
-    mutable Setting measured_;
-    mutable std::vector<std::pair<int, int>> heights_;
 };
 
 /// A wrapping label in the body font, in the secondary colour when asked.

@@ -6,6 +6,7 @@
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyMark.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Symbols.h"
@@ -249,7 +250,7 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     column->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(column, 2);
     // Numbers, units and codes keep their own order inside Arabic labels and values.
-    label_ = new QLabel(Loc::isolated(shownText(display, row.label)), labelColumn_);
+    label_ = new MeasuredLabel(Loc::isolated(shownText(display, row.label)), labelColumn_);
     label_->setObjectName(QStringLiteral("resultLabel"));
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
@@ -261,7 +262,7 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     }
     column->addWidget(label_);
     if (row.note) {
-        note_ = new QLabel(Loc::isolated(shownText(display, *row.note)), labelColumn_);
+        note_ = new MeasuredLabel(Loc::isolated(shownText(display, *row.note)), labelColumn_);
         note_->setObjectName(QStringLiteral("resultNote"));
         note_->setTextFormat(Qt::PlainText);
         note_->setWordWrap(true);
@@ -272,7 +273,7 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     }
 
     const QString shown = shownText(display, row.value);
-    value_ = new QLabel(Loc::isolated(shown), this);
+    value_ = new MeasuredLabel(Loc::isolated(shown), this);
     value_->setObjectName(QStringLiteral("resultValue"));
     value_->setTextFormat(Qt::PlainText);
     value_->setWordWrap(true);
@@ -410,7 +411,7 @@ ResultList::ResultList(AppModel& model, const QColor& tint, QString emptyMessage
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    empty_ = new QLabel(body);
+    empty_ = new MeasuredLabel(QString(), body);
     empty_->setObjectName(QStringLiteral("resultEmpty"));
     empty_->setTextFormat(Qt::PlainText);
     empty_->setWordWrap(true);
@@ -443,7 +444,7 @@ ResultList::ResultList(AppModel& model, const QColor& tint, QString emptyMessage
     messageRow->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(messageRow, 5);
     messageSymbol_ = new SymbolView(QStringLiteral("checkmark.circle.fill"), 12, message_);
-    messageText_ = new QLabel(message_);
+    messageText_ = new MeasuredLabel(QString(), message_);
     messageText_->setTextFormat(Qt::PlainText);
     Zoom::setFont(messageText_, Theme::Font::caption);
     messageRow->addWidget(messageSymbol_, 0, Qt::AlignVCenter);

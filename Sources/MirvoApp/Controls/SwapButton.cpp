@@ -1,6 +1,7 @@
 #include "MirvoApp/Controls/SwapButton.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -19,7 +20,7 @@ SwapButton::SwapButton(std::function<void()> action, QString label, QString help
     Zoom::setSpacing(column, 6);
     if (alignsWithField) {
         // A blank line in the caption font takes exactly the height of a field's caption.
-        auto* blank = new QLabel(QStringLiteral(" "), this);
+        auto* blank = new MeasuredLabel(QStringLiteral(" "), this);
         blank->setObjectName(QStringLiteral("swapSpacer"));
         Zoom::setFont(blank, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
         column->addWidget(blank);

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/IntField.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr double fieldWidth = 54;
 
 QLabel* separator(QWidget* parent) {
-    auto* colon = new QLabel(TimeInput::tr(":"), parent);
+    auto* colon = new MeasuredLabel(TimeInput::tr(":"), parent);
     Zoom::setFont(colon, Theme::Font::field);
     // Tertiary: the secondary text colour once more faded.
     Theme::useTextColor(colon, Theme::withOpacity(Theme::secondaryText(Theme::isDark(parent)), 0.6));
@@ -36,7 +37,7 @@ TimeInput::TimeInput(QString label, TimeOfDay time, bool use24Hour, QColor tint,
     column->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(column, 8);
 
-    auto* title = new QLabel(Loc::t(label_).toUpper(), this);
+    auto* title = new MeasuredLabel(Loc::t(label_).toUpper(), this);
     title->setObjectName(QStringLiteral("timeLabel"));
     Zoom::setFont(title, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
     Theme::useSecondaryText(title);
@@ -95,7 +96,7 @@ TimeInput::TimeInput(QString label, TimeOfDay time, bool use24Hour, QColor tint,
     row_->addStretch(1);
     column->addWidget(entry);
 
-    caption_ = new QLabel(this);
+    caption_ = new MeasuredLabel(this);
     caption_->setObjectName(QStringLiteral("timeCaption"));
     Zoom::setFont(caption_, Theme::Font::caption);
     Theme::useSecondaryText(caption_);

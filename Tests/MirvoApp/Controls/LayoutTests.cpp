@@ -4,6 +4,7 @@
 #include "MirvoApp/Controls/Columns.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/PillTabs.h"
@@ -13,6 +14,7 @@
 #include "MirvoApp/Controls/Zoom.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,6 +22,7 @@
 
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -182,6 +185,7 @@ TEST(WrappingLabel, AnswersAsAPlainLabelWhateverChangedBetweenTheQuestions) {
          }},
         {"contents margins", [](QLabel& l) { l.setContentsMargins(7, 3, 11, 5); }},
         {"a margin", [](QLabel& l) { l.setMargin(4); }},
+        {"a frame", [](QLabel& l) { l.setFrameShape(QFrame::Box); }},
         {"an indent", [](QLabel& l) { l.setIndent(9); }},
         {"no wrapping", [](QLabel& l) { l.setWordWrap(false); }},
     };
@@ -189,6 +193,99 @@ TEST(WrappingLabel, AnswersAsAPlainLabelWhateverChangedBetweenTheQuestions) {
         change.apply(kept);
         change.apply(plain);
         expectSame(change.name);
+    }
+}
+
+TEST(MeasuredLabel, AnswersAsAPlainLabelAndAsEveryLabelOfTheSameSettingsDoes) {
+    // One label changed step by step, a label made afresh with the same settings (answered from what
+    // the first one measured) and a plain QLabel must agree on every size: a setting the kept answers
+    // did not tell apart would give one of them the sizes of another setting.
+    const QString longText =
+        QStringLiteral("Ramadan and Eid follow the moon sighting and can come a day either side.");
+    struct Step {
+        const char* name;
+        std::function<void(QLabel&)> apply;
+    };
+    const Step steps[] = {
+        {"as made", [](QLabel&) {}},
+        {"wrapping", [](QLabel& l) { l.setWordWrap(true); }},
+        {"a larger font",
+         [](QLabel& l) {
+             QFont font = l.font();
+             font.setPointSizeF(font.pointSizeF() * 1.5);
+             l.setFont(font);
+         }},
+        {"letter spacing",
+         [](QLabel& l) {
+             QFont font = l.font();
+             font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+             l.setFont(font);
+         }},
+        {"bold",
+         [](QLabel& l) {
+             QFont font = l.font();
+             font.setBold(true);
+             l.setFont(font);
+         }},
+        {"contents margins", [](QLabel& l) { l.setContentsMargins(7, 3, 11, 5); }},
+        {"a margin", [](QLabel& l) { l.setMargin(4); }},
+        {"an indent", [](QLabel& l) { l.setIndent(9); }},
+        {"aligned right", [](QLabel& l) { l.setAlignment(Qt::AlignRight | Qt::AlignVCenter); }},
+        {"a minimum width", [](QLabel& l) { l.setMinimumWidth(260); }},
+        {"a maximum width", [](QLabel& l) { l.setMaximumWidth(300); }},
+        {"selectable", [](QLabel& l) { l.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
+        {"Arabic",
+         [](QLabel& l) {
+             l.setText(QStringLiteral("رمضان والعيد يتبعان رؤية الهلال وقد يأتيان قبل يوم أو بعده."));
+         }},
+        {"right to left", [](QLabel& l) { l.setLayoutDirection(Qt::RightToLeft); }},
+        {"rich text", [](QLabel& l) { l.setText(QStringLiteral("<b>Eid</b> follows the moon sighting")); }},
+        {"plain text of the same", [](QLabel& l) { l.setTextFormat(Qt::PlainText); }},
+        {"a shorter text", [](QLabel& l) { l.setText(QStringLiteral("Two words")); }},
+        {"no wrapping", [](QLabel& l) { l.setWordWrap(false); }},
+        {"a picture",
+         [](QLabel& l) {
+             QPixmap picture(37, 23);
+             picture.fill(Qt::red);
+             l.setPixmap(picture);
+         }},
+    };
+    MeasuredLabel kept(longText);
+    QLabel plain(longText);
+    std::vector<const Step*> done;
+    for (const Step& step : steps) {
+        step.apply(kept);
+        step.apply(plain);
+        done.push_back(&step);
+        MeasuredLabel fresh(longText);
+        for (const Step* earlier : done) {
+            earlier->apply(fresh);
+        }
+        for (const QLabel* label : {static_cast<const QLabel*>(&kept), static_cast<const QLabel*>(&fresh)}) {
+            const char* which = label == &kept ? "kept" : "fresh";
+            EXPECT_EQ(label->sizeHint(), plain.sizeHint()) << step.name << ", " << which;
+            EXPECT_EQ(label->minimumSizeHint(), plain.minimumSizeHint()) << step.name << ", " << which;
+            for (const int width : {40, 120, 200, 120, 333, 640, 40}) {
+                EXPECT_EQ(label->heightForWidth(width), plain.heightForWidth(width))
+                    << step.name << ", " << which << " at " << width;
+            }
+        }
+    }
+}
+
+TEST(MeasuredLabel, KeepsABoundedNumberOfAnswersAndStillAnswersRight) {
+    MeasuredLabel label;
+    QLabel plain;
+    for (int i = 0; i < 5000; ++i) {
+        const QString text = QStringLiteral("%1 km").arg(i * 7919);
+        label.setText(text);
+        label.sizeHint();
+        ASSERT_LE(MeasuredLabel::keptQuestions(), 4096) << i;
+    }
+    for (const QString& text : {QStringLiteral("34993 km"), QStringLiteral("7 km"), QStringLiteral("0 km")}) {
+        label.setText(text);
+        plain.setText(text);
+        EXPECT_EQ(label.sizeHint(), plain.sizeHint()) << text.toStdString();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "MirvoApp/Controls/CopyMark.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
@@ -32,7 +33,7 @@
 namespace {
 
 QLabel* label(QWidget* parent, Theme::Font role) {
-    auto* text = new QLabel(parent);
+    auto* text = new MeasuredLabel(parent);
     text->setTextFormat(Qt::PlainText);
     Zoom::setFont(text, role);
     return text;
@@ -179,7 +180,7 @@ QWidget* CalendarView::makeHeading() {
     row->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(row, 10);
     auto* names = new WrappingRow(10, heading);
-    title_ = new QLabel(names);
+    title_ = new MeasuredLabel(names);
     title_->setObjectName(QStringLiteral("title"));
     title_->setTextFormat(Qt::PlainText);
     title_->setTextInteractionFlags(Qt::TextSelectableByMouse);

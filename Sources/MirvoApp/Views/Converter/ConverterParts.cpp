@@ -1,6 +1,7 @@
 #include "MirvoApp/Views/Converter/ConverterParts.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoCore/Numbers/Numeric.h"
@@ -37,7 +38,7 @@ QWidget* pickerColumn(const QString& label, QComboBox* picker, double width) {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(layout, 6);
-    auto* caption = new QLabel(Loc::t(label).toUpper(), column);
+    auto* caption = new MeasuredLabel(Loc::t(label).toUpper(), column);
     caption->setObjectName(QStringLiteral("caption"));
     Zoom::setFont(caption, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
     Theme::useSecondaryText(caption);

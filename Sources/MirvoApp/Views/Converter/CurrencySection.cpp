@@ -7,6 +7,7 @@
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/MeasuredBox.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/NumberField.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/ResultList.h"
@@ -182,7 +183,8 @@ CurrencySection::CurrencySection(AppModel& model, std::shared_ptr<Scheduler> sch
     lines->addWidget(controls);
     stale_ = warningNote(
         QStringLiteral("clock.badge.exclamationmark"),
-        new QLabel(tr("These rates are more than a day old, and are still the ones being used.")), status);
+        new MeasuredLabel(tr("These rates are more than a day old, and are still the ones being used.")),
+        status);
     stale_->setObjectName(QStringLiteral("staleRates"));
     lines->addWidget(stale_);
     failureText_ = new QLabel;

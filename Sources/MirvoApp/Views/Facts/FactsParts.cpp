@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyChip.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -117,7 +118,7 @@ FoundDate::FoundDate(const QColor& tint, std::shared_ptr<Scheduler> clock, QWidg
     Zoom::setSpacing(first, 8);
     lead_ = PageParts::bodyLabel(Loc::t("That date is"), this, true);
     lead_->setWordWrap(false);
-    dateLabel_ = new QLabel(this);
+    dateLabel_ = new MeasuredLabel(this);
     dateLabel_->setObjectName(QStringLiteral("foundLongDate"));
     dateLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     dateLabel_->setWordWrap(true);

@@ -9,6 +9,7 @@
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/IntField.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/Symbols.h"
@@ -114,7 +115,7 @@ QWidget* FactsView::hijriCard() {
     hijriMessage_ = warningLine("hijriMessage");
     body->addWidget(hijriFound_);
     body->addWidget(hijriMessage_);
-    auto* caption = new QLabel(Loc::t(
+    auto* caption = new MeasuredLabel(Loc::t(
         "Umm al-Qura calendar. Ramadan and Eid follow the moon sighting and can come a day either side."));
     caption->setWordWrap(true);
     Zoom::setFont(caption, Theme::Font::caption);
@@ -166,7 +167,7 @@ QWidget* FactsView::finderCard() {
     Zoom::setSpacing(section, 14);
     section->addWidget(PageParts::divider(0.4, nextFive_));
     auto* heading = new QHBoxLayout;
-    nextFiveCaption_ = new QLabel(nextFive_);
+    nextFiveCaption_ = new MeasuredLabel(nextFive_);
     nextFiveCaption_->setObjectName(QStringLiteral("nextFiveCaption"));
     Zoom::setFont(nextFiveCaption_, Theme::Font::caption);
     Theme::useSecondaryText(nextFiveCaption_);

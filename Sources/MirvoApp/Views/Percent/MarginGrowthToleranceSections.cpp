@@ -5,6 +5,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/SwapButton.h"
 #include "MirvoApp/Controls/Theme.h"
@@ -141,7 +142,7 @@ public:
         Zoom::setFixedWidth(field, 64);
         Bind::field(
             field, model_, [](auto& s) -> auto& { return s.tolerance.toleranceText; });
-        auto* percent = new QLabel(Loc::t("%"), check);
+        auto* percent = new MeasuredLabel(Loc::t("%"), check);
         Zoom::setFont(percent, Theme::Font::body);
         Theme::useSecondaryText(percent);
         checkRow->addWidget(toggle_, 0, Qt::AlignVCenter);

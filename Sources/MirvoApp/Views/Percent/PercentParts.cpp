@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -22,7 +23,7 @@ NumberFieldFree::NumberFieldFree(const QString& label, const QString& placeholde
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(column, 6);
-    caption_ = new QLabel(Loc::t(label).toUpper(), this);
+    caption_ = new MeasuredLabel(Loc::t(label).toUpper(), this);
     caption_->setTextFormat(Qt::PlainText);
     Zoom::setFont(caption_, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
     Theme::useSecondaryText(caption_);
@@ -46,12 +47,12 @@ ChainLine::ChainLine(const ResultRow& row, const QColor& tint, QWidget* parent)
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(column, 1);
-    label_ = new QLabel(texts);
+    label_ = new MeasuredLabel(texts);
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
     PageParts::alignLeading(label_);
     column->addWidget(label_);
-    note_ = new QLabel(texts);
+    note_ = new MeasuredLabel(texts);
     note_->setTextFormat(Qt::PlainText);
     note_->setWordWrap(true);
     Zoom::setFont(note_, Theme::Font::caption);
@@ -59,7 +60,7 @@ ChainLine::ChainLine(const ResultRow& row, const QColor& tint, QWidget* parent)
     PageParts::alignLeading(note_);
     column->addWidget(note_);
 
-    value_ = new QLabel(this);
+    value_ = new MeasuredLabel(this);
     value_->setObjectName(QStringLiteral("chainValue"));
     value_->setTextFormat(Qt::PlainText);
     value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -122,7 +123,7 @@ QWidget* joiningText(const QString& text, QWidget* parent) {
     auto* holder = new QWidget(parent);
     auto* column = new QVBoxLayout(holder);
     Zoom::setMargins(column, 0, 24, 0, 0);
-    auto* label = new QLabel(Loc::t(text), holder);
+    auto* label = new MeasuredLabel(Loc::t(text), holder);
     label->setObjectName(QStringLiteral("joining"));
     label->setTextFormat(Qt::PlainText);
     Zoom::setFont(label, Theme::Font::title);

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/StepperField.h"
@@ -104,7 +105,7 @@ public:
         auto* roundingRow = new QHBoxLayout(rounding);
         roundingRow->setContentsMargins(0, 0, 0, 0);
         Zoom::setSpacing(roundingRow, 10);
-        auto* title = new QLabel(Loc::t("Rounding"), rounding);
+        auto* title = new MeasuredLabel(Loc::t("Rounding"), rounding);
         Zoom::setFont(title, Theme::Font::body);
         roundingRow->addWidget(title, 0, Qt::AlignTop);
         auto* choices = new QVBoxLayout;

@@ -5,6 +5,7 @@
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/StartFolders.h"
@@ -128,19 +129,19 @@ QRView::QRView(bool demo, QWidget* parent)
     for (QPushButton* button : {copy_, saves_[0].second, saves_[1].second, saves_[2].second}) {
         Zoom::setFont(button, Theme::Font::body);
     }
-    savedNote_ = new QLabel(Loc::t("Saved"), code_);
+    savedNote_ = new MeasuredLabel(Loc::t("Saved"), code_);
     savedNote_->setObjectName(QStringLiteral("saved"));
     Zoom::setFont(savedNote_, Theme::Font::caption);
     Theme::useTextColor(savedNote_, tint_);
     buttons->addWidget(savedNote_);
-    failedNote_ = new QLabel(code_);
+    failedNote_ = new MeasuredLabel(code_);
     failedNote_->setObjectName(QStringLiteral("failed"));
     failedNote_->setWordWrap(true);
     Zoom::setFont(failedNote_, Theme::Font::caption);
     Theme::useTextColor(failedNote_, Theme::warning());
     failedNote_->hide();
     buttons->addWidget(failedNote_);
-    auto* local = new QLabel(Loc::t("Made on this computer: nothing is sent anywhere."), code_);
+    auto* local = new MeasuredLabel(Loc::t("Made on this computer: nothing is sent anywhere."), code_);
     Zoom::setFont(local, Theme::Font::caption);
     Theme::useSecondaryText(local);
     buttons->addWidget(local);

@@ -10,6 +10,7 @@
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/MeasuredBox.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/SymbolButton.h"
@@ -131,7 +132,7 @@ QWidget* SettingsView::weekCard() {
     body->addWidget(PageParts::divider(0.4, card));
     auto* chips = new WrappingRow(6);
     for (int day = 1; day <= 7; ++day) {
-        auto* chip = new QLabel(toQString(CalendarKit::weekdayShort()[std::size_t(day)]).toUpper());
+        auto* chip = new MeasuredLabel(toQString(CalendarKit::weekdayShort()[std::size_t(day)]).toUpper());
         chip->setAlignment(Qt::AlignCenter);
         Zoom::setFixedSize(chip, 46, 30);
         Zoom::setSystemFont(chip, 11, QFont::Bold);
@@ -164,7 +165,7 @@ QWidget* SettingsView::zoneCard() {
         model_->appModel().setTimeZoneIdentifier(toStdString(zones_->itemText(index)));
     });
     body->addWidget(row);
-    zoneNote_ = new QLabel(card);
+    zoneNote_ = new MeasuredLabel(card);
     zoneNote_->setObjectName(QStringLiteral("zoneNote"));
     zoneNote_->setWordWrap(true);
     zoneNote_->setTextFormat(Qt::PlainText);
@@ -258,11 +259,12 @@ QWidget* SettingsView::databaseCard() {
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(textColumn, 2);
-    auto* text = new QLabel(Loc::t("Running in memory only — history will not survive a restart."), texts);
+    QLabel* text =
+        new MeasuredLabel(Loc::t("Running in memory only — history will not survive a restart."), texts);
     text->setObjectName(QStringLiteral("text"));
     warningText_ = text;
     // Why, when the store can say it in words the user can act on.
-    reason_ = new QLabel(texts);
+    reason_ = new MeasuredLabel(texts);
     reason_->setObjectName(QStringLiteral("reason"));
     for (QLabel* label : {text, reason_}) {
         label->setWordWrap(true);
@@ -301,7 +303,7 @@ QWidget* SettingsView::aboutCard() {
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(columnLayout, 2);
-    auto* name = new QLabel(AppInfo::name(), column);
+    auto* name = new MeasuredLabel(AppInfo::name(), column);
     Zoom::setFont(name, Theme::Font::title);
     auto* version = bodyLabel(
         Localizer::fill(Loc::t("Version %@ — days, dates, time and percentages"), {AppInfo::version()}),
@@ -412,7 +414,7 @@ void SettingsView::rebuildHolidays() {
         auto* name = bodyLabel(Loc::user(toQString(holiday.name)), texts);
         name->setObjectName(QStringLiteral("name"));
         PageParts::alignLeading(name);
-        auto* date = new QLabel(model_->dateLine(holiday), texts);
+        auto* date = new MeasuredLabel(model_->dateLine(holiday), texts);
         date->setObjectName(QStringLiteral("date"));
         Zoom::setFont(date, Theme::Font::caption);
         Theme::useSecondaryText(date);
@@ -420,7 +422,7 @@ void SettingsView::rebuildHolidays() {
         column->addWidget(date);
         line->addWidget(texts, 1);
         if (model_->fallsOnWeekend(holiday)) {
-            auto* badge = new QLabel(Loc::t("falls on a weekend"), row);
+            auto* badge = new MeasuredLabel(Loc::t("falls on a weekend"), row);
             badge->setObjectName(QStringLiteral("badge"));
             Zoom::setFont(badge, Theme::Font::caption);
             badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px;"

@@ -7,6 +7,7 @@
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/IntField.h"
 #include "MirvoApp/Controls/ItemListLayout.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/StepperField.h"
@@ -182,7 +183,7 @@ QWidget* ShiftView::unitStepper(ShiftModel::Unit unit) {
     stack->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(stack, 6);
     // The unit names stay English upper case in both languages.
-    parts.caption = new QLabel(ShiftModel::label(unit).toUpper(), column);
+    parts.caption = new MeasuredLabel(ShiftModel::label(unit).toUpper(), column);
     Zoom::setFont(parts.caption, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
     stack->addWidget(parts.caption);
 

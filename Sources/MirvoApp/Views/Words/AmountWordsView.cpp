@@ -4,6 +4,7 @@
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/NumberField.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/SymbolButton.h"
@@ -50,7 +51,7 @@ QWidget* AmountWordsView::amountCard() {
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(columnLayout, 6);
-    auto* caption = new QLabel(Loc::t("Currency or unit").toUpper(), column);
+    auto* caption = new MeasuredLabel(Loc::t("Currency or unit").toUpper(), column);
     caption->setObjectName(QStringLiteral("pickerCaption"));
     caption->setTextFormat(Qt::PlainText);
     Zoom::setFont(caption, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
@@ -109,7 +110,7 @@ AmountWordsView::WordsCard AmountWordsView::wordsCard(const QString& title, bool
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(rowLayout, 12);
-    made.words = new QLabel(row);
+    made.words = new MeasuredLabel(row);
     made.words->setObjectName(QStringLiteral("words"));
     made.words->setTextFormat(Qt::PlainText);
     made.words->setWordWrap(true);
