@@ -1,11 +1,13 @@
 #include "MirvoApp/Controls/MeasuredLabel.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMargins>
 #include <QMovie>
 #include <QPicture>
 #include <QPixmap>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -135,6 +137,25 @@ int MeasuredLabel::heightForWidth(int width) const {
     }
     heights.emplace_back(width, height);
     return height;
+}
+
+double MeasuredLabel::widestLine(const QString& text, const QFont& font) {
+    using Question = std::pair<QString, QFont>;
+    static QHash<Question, double> known;
+    Question question{text, font};
+    if (const auto found = known.constFind(question); found != known.cend()) {
+        return *found;
+    }
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const QString& line : text.split(u'\n')) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    if (known.size() >= questionsKept) {
+        known.clear();
+    }
+    known.insert(std::move(question), widest);
+    return widest;
 }
 
 qsizetype MeasuredLabel::keptQuestions() {

@@ -24,6 +24,9 @@ public:
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
+    /// The advance of the widest line of `text` in `font`, kept for the run as the sizes are.
+    static double widestLine(const QString& text, const QFont& font);
+
     /// How many questions the run keeps answers for (for tests: it never passes a bound).
     static qsizetype keptQuestions();
 };

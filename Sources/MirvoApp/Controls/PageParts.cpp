@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -76,12 +77,25 @@ QLabel* bodyLabel(const QString& text, QWidget* parent, bool secondary) {
 }
 
 int firstLineAscent(const QLabel* label) {
-    QTextLayout layout(label->text().isEmpty() ? QStringLiteral(" ") : label->text(), label->font());
+    // Rows align their labels by it each time they are made: kept for the run, as the labels' sizes are.
+    using Question = std::pair<QString, QFont>;
+    static QHash<Question, int> known;
+    Question question{label->text().isEmpty() ? QStringLiteral(" ") : label->text(), label->font()};
+    if (const auto found = known.constFind(question); found != known.cend()) {
+        return *found;
+    }
+    QTextLayout layout(question.first, question.second);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(1e6);
     layout.endLayout();
-    return int(std::ceil(line.ascent()));
+    const int ascent = int(std::ceil(line.ascent()));
+    // Bounded as the labels' sizes are: past it the run starts again rather than grow without end.
+    if (known.size() >= 4096) {
+        known.clear();
+    }
+    known.insert(std::move(question), ascent);
+    return ascent;
 }
 
 void alignFirstBaselines(QLabel* a, QLabel* b) {

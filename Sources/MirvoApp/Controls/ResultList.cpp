@@ -89,11 +89,7 @@ public:
 
 private:
     int measure() const {
-        const QFontMetricsF metrics(font_);
-        double widest = 0;
-        for (const QString& line : text_.split(u'\n')) {
-            widest = std::max(widest, metrics.horizontalAdvance(line));
-        }
+        const double widest = MeasuredLabel::widestLine(text_, font_);
         // A pixel to spare, as the label's own text layout rounds its lines.
         return int(std::ceil(widest)) + 2 + margins_.left() + margins_.right() + 2 * margin_;
     }

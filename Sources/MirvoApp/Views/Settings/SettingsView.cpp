@@ -333,14 +333,22 @@ void SettingsView::refresh() {
         const bool weekend = rule.isWeekend(std::int64_t(i + 1));
         const bool dark = Theme::isDark(this);
         chips_[i]->setProperty("weekend", weekend);
-        chips_[i]->setStyleSheet(
+        const QString style =
             QStringLiteral("QLabel { background: %1; color: %2; border-radius: 7px; }")
                 .arg(rgba(weekend ? Theme::weekendChipFill(dark) : Theme::workdayChipFill(dark)),
-                     (weekend ? Theme::weekendChipText(dark) : Theme::workdayChipText(dark)).name()));
+                     (weekend ? Theme::weekendChipText(dark) : Theme::workdayChipText(dark)).name());
+        // A style sheet set again, even the same, polishes the chip again.
+        if (chips_[i]->styleSheet() != style) {
+            chips_[i]->setStyleSheet(style);
+        }
     }
 
-    const QStringList zones = model_->zoneChoices();
     const QString current = toQString(app.timeZoneIdentifier());
+    if (zoneListFor_ != current || zoneList_.isEmpty()) {
+        zoneList_ = model_->zoneChoices();
+        zoneListFor_ = current;
+    }
+    const QStringList& zones = zoneList_;
     if (zones_->count() != zones.size() || zones_->itemText(0) != zones.value(0)) {
         zones_->clear();
         zones_->addItems(zones);

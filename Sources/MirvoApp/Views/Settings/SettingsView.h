@@ -83,6 +83,10 @@ private:
     QVBoxLayout* holidayLayout_ = nullptr;
     std::vector<Holiday> shownHolidays_;
     std::string shownRule_;
+    /// The zone names of the picker and the zone they were listed for: the system's zones are the same
+    /// for the whole run, and the page is drawn again at every change of its model.
+    QStringList zoneList_;
+    QString zoneListFor_;
     /// The label and value of each database row, which line up their first baselines.
     std::vector<std::pair<QLabel*, QLabel*>> databaseLines_;
     QWidget* databaseRows_ = nullptr;
