@@ -770,7 +770,7 @@ function wire() {
     document.addEventListener("visibilitychange", () => {
         if (document.visibilityState === "hidden") flushSheet();
     });
-    scroller.addEventListener("scroll", () => column.scrolled(scroller.scrollTop), { passive: true });
+    scroller.addEventListener("scroll", () => column.viewMoved(scroller.scrollTop), { passive: true });
     new ResizeObserver(() => {
         // A new width changes which lines wrap; a new height, which lines are in view.
         column.resized();

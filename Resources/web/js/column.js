@@ -69,6 +69,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
     const unsettled = { from: Infinity, to: 0 }; // the lines whose heights may be unknown
     const view = { top: 0, height: 0 };
     const shown = new Map(); // line index -> its row element
+    let drawnAt = NaN; // the view's top the rows were last drawn for; NaN once the lines changed since
     const spare = []; // rows not in use
 
     function isPlain(text) {
@@ -352,6 +353,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
 
     // Builds the rows of the lines in and near the view, reusing the rows of lines that left it.
     function drawWindow() {
+        drawnAt = view.top;
         let first = 0;
         let last = -1;
         if (texts.length > 0) {
@@ -396,6 +398,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         settle(next) {
             // Not yet laid out (a page not shown has no sizes): try again.
             if (pitch === 0 && readMetrics()) forgetHeights();
+            drawnAt = NaN;
             setLines(next);
             settleHeights();
             settleTops();
@@ -412,6 +415,13 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
             drawWindow();
         },
         scrolled(top) {
+            view.top = top;
+            drawWindow();
+        },
+        // The page's scroll event: the rows of the lines that came into view. A scroll the page made
+        // itself (following the caret) finds them drawn already, where it had them drawn.
+        viewMoved(top) {
+            if (top === drawnAt) return;
             view.top = top;
             drawWindow();
         },
