@@ -33,12 +33,14 @@ struct CalendarRun {
     QTemporaryDir& folder = scratch();
     std::shared_ptr<Store> store;
     std::unique_ptr<AppModel> model;
+    std::unique_ptr<PageBench::ModelRun> pages;
 
     CalendarRun() {
         PageBench::ensureApplication();
         store = std::make_shared<Store>(
             QFile::encodeName(folder.filePath(QStringLiteral("calendar-bench.sqlite"))).toStdString());
         model = std::make_unique<AppModel>(store);
+        pages = std::make_unique<PageBench::ModelRun>(*model);
         // A month with holidays and events, as a used calendar has them.
         model->setHolidays({Holiday("2026-12-02", "National Day"), Holiday("2026-12-03", "National Day"),
                             Holiday("2027-01-01", "New Year")});
@@ -57,7 +59,7 @@ void makeAndPaint(benchmark::State& state, const char* scope) {
     CalendarRun& made = run();
     made.store->setSetting(CalendarPageModel::scopeKey, scope);
     for (auto _ : state) {
-        CalendarView view(*made.model);
+        CalendarView view(made.pages->context());
         view.setAttribute(Qt::WA_DontShowOnScreen);
         view.resize(1000, 800);
         view.show();
@@ -69,7 +71,7 @@ void makeAndPaint(benchmark::State& state, const char* scope) {
 
 void stepAndPaint(benchmark::State& state, CalendarScope scope) {
     CalendarRun& made = run();
-    CalendarView view(*made.model);
+    CalendarView view(made.pages->context());
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(1000, 800);
     view.show();
@@ -123,7 +125,7 @@ void BM_CalendarStepMonthWithEvents(benchmark::State& state) {
                                1 + (((6 - months) % 12) + 12) % 12);
         run->store().setSetting(CalendarPageModel::scopeKey, "month");
     }
-    CalendarView view(run->context().model, nullptr, run->clock());
+    CalendarView view(run->context());
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(1000, 800);
     view.show();

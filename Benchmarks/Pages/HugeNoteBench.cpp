@@ -71,7 +71,7 @@ struct HugePage {
         shortID = book.add(Note(0, {NoteBlock::text("A short note")}, 0, 0, false, std::nullopt));
         auto* column = new QVBoxLayout(&host);
         column->setContentsMargins(0, 0, 0, 0);
-        view = new NotesView(book.model(), book.clock(), &host);
+        view = new NotesView(book.context(), &host);
         column->addWidget(view);
         host.resize(1100, 800);
         host.show();

@@ -26,6 +26,7 @@ struct MoneyRun {
     QTemporaryDir folder;
     std::shared_ptr<Store> store;
     std::unique_ptr<AppModel> model;
+    std::unique_ptr<PageBench::ModelRun> pages;
 
     MoneyRun() {
         PageBench::ensureApplication();
@@ -34,6 +35,7 @@ struct MoneyRun {
         model = std::make_unique<AppModel>(store);
         // Nothing the pages save is wanted here.
         model->setAutoSaveHistory(false);
+        pages = std::make_unique<PageBench::ModelRun>(*model);
     }
 };
 
@@ -45,7 +47,7 @@ MoneyRun& run() {
 template <class View> void makeAndPaint(benchmark::State& state) {
     MoneyRun& made = run();
     for (auto _ : state) {
-        View view(*made.model);
+        View view(made.pages->context());
         view.setAttribute(Qt::WA_DontShowOnScreen);
         view.resize(1000, 800);
         view.show();
@@ -66,7 +68,7 @@ void BM_GratuityMakeAndPaint(benchmark::State& state) {
 /// A keystroke alternately adds and removes a digit, so every step recomputes and redraws the rows.
 template <class View, class Type> void keystrokeAndPaint(benchmark::State& state, Type type) {
     MoneyRun& made = run();
-    View view(*made.model);
+    View view(made.pages->context());
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(1000, 800);
     view.show();

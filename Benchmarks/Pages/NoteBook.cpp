@@ -17,6 +17,13 @@ NoteBook::NoteBook(int count) {
     FilledStore::addNotes(path, count, clock_->now());
     store_ = std::make_shared<Store>(path);
     model_ = std::make_unique<AppModel>(store_, clock_);
+    pages_ = std::make_unique<ModelRun>(*model_);
+}
+
+NoteBook::~NoteBook() = default;
+
+PageContext NoteBook::context() {
+    return pages_->context();
 }
 
 std::int64_t NoteBook::add(const Note& note) {

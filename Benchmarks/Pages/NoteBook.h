@@ -5,6 +5,7 @@
 // hand-moved clock. Notes added later are stored through the store, changed now, so they lead the list.
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoCore/Notes/Note.h"
 #include "MirvoCore/Store/Store.h"
@@ -16,9 +17,12 @@
 
 namespace PageBench {
 
+class ModelRun;
+
 class NoteBook {
 public:
     explicit NoteBook(int count);
+    ~NoteBook();
 
     /// Stores `note` as changed now and gives its id.
     std::int64_t add(const Note& note);
@@ -26,12 +30,15 @@ public:
     Store& store() { return *store_; }
     AppModel& model() { return *model_; }
     std::shared_ptr<ManualScheduler> clock() const { return clock_; }
+    /// What the notes page is made from, over this book.
+    PageContext context();
 
 private:
     QTemporaryDir folder_;
     std::shared_ptr<ManualScheduler> clock_ = std::make_shared<ManualScheduler>();
     std::shared_ptr<Store> store_;
     std::unique_ptr<AppModel> model_;
+    std::unique_ptr<ModelRun> pages_;
 };
 
 } // namespace PageBench

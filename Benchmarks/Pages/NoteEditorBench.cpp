@@ -103,7 +103,7 @@ struct EditorPage {
     explicit EditorPage(Shelf& shelf) : books(shelf) {
         auto* column = new QVBoxLayout(&host);
         column->setContentsMargins(0, 0, 0, 0);
-        view = new NotesView(books.book.model(), books.book.clock(), &host);
+        view = new NotesView(books.book.context(), &host);
         column->addWidget(view);
         host.resize(1100, 800);
         host.show();

@@ -41,7 +41,7 @@ struct ShownPage {
     explicit ShownPage(NoteBook& book) {
         auto* column = new QVBoxLayout(&host);
         column->setContentsMargins(0, 0, 0, 0);
-        view = new NotesView(book.model(), book.clock(), &host);
+        view = new NotesView(book.context(), &host);
         column->addWidget(view);
         host.resize(1100, 800);
         host.show();

@@ -44,18 +44,25 @@ Run::Run() {
     model_ = std::make_unique<AppModel>(store_, clock_);
     // A history write that came due while measuring would be counted as the page's.
     model_->setAutoSaveHistory(false);
-    RunServices::Endpoints endpoints;
-    endpoints.rates = {"127.0.0.1:1", "closed", "127.0.0.1:1"};
-    endpoints.translation = {"127.0.0.1:1", "127.0.0.1:1"};
-    services_ = std::make_unique<RunServices>(store_, endpoints);
+    pages_ = std::make_unique<ModelRun>(*model_);
 }
 
 Run::~Run() {
     settle();
 }
 
-PageContext Run::context() {
-    return PageContext{*model_, clock_, *services_, nullptr, nullptr, {}, {}};
+ModelRun::ModelRun(AppModel& model) : model_(model) {
+    RunServices::Endpoints endpoints;
+    endpoints.rates = {"127.0.0.1:1", "closed", "127.0.0.1:1"};
+    endpoints.translation = {"127.0.0.1:1", "127.0.0.1:1"};
+    services_ = std::make_unique<RunServices>(model.sharedStore(), endpoints);
+    stopwatch_ = std::make_unique<ClockState>(model.scheduler());
+}
+
+ModelRun::~ModelRun() = default;
+
+PageContext ModelRun::context() {
+    return PageContext{model_, model_.scheduler(), *services_, *stopwatch_};
 }
 
 PageContext context() {

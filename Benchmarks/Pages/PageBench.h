@@ -6,6 +6,7 @@
 // pointed at a port where nothing listens, so no page reaches the network.
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/ClockState.h"
 #include "MirvoApp/Base/Module.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/RunServices.h"
@@ -26,6 +27,21 @@ namespace PageBench {
 /// The application, offscreen unless QT_QPA_PLATFORM says otherwise, in English.
 void ensureApplication();
 
+/// What a page is made from, around a model a benchmark made itself: the model's scheduler, services
+/// whose network is closed, and a stopwatch of its own.
+class ModelRun {
+public:
+    explicit ModelRun(AppModel& model);
+    ~ModelRun();
+
+    PageContext context();
+
+private:
+    AppModel& model_;
+    std::unique_ptr<RunServices> services_;
+    std::unique_ptr<ClockState> stopwatch_;
+};
+
 class Run {
 public:
     Run();
@@ -33,14 +49,14 @@ public:
 
     Store& store() { return *store_; }
     std::shared_ptr<ManualScheduler> clock() const { return clock_; }
-    PageContext context();
+    PageContext context() { return pages_->context(); }
 
 private:
     QTemporaryDir folder_;
     std::shared_ptr<ManualScheduler> clock_ = std::make_shared<ManualScheduler>();
     std::shared_ptr<Store> store_;
     std::unique_ptr<AppModel> model_;
-    std::unique_ptr<RunServices> services_;
+    std::unique_ptr<ModelRun> pages_;
 };
 
 /// The page context of one run shared by the whole program (no calculator host, no demo).

@@ -27,6 +27,7 @@ struct PercentRun {
     QTemporaryDir folder;
     std::shared_ptr<Store> store;
     std::unique_ptr<AppModel> model;
+    std::unique_ptr<PageBench::ModelRun> pages;
 
     PercentRun() {
         PageBench::ensureApplication();
@@ -35,6 +36,7 @@ struct PercentRun {
         model = std::make_unique<AppModel>(store);
         // Automatic saving would write history while the keystrokes are measured.
         model->setAutoSaveHistory(false);
+        pages = std::make_unique<PageBench::ModelRun>(*model);
     }
 };
 
@@ -44,7 +46,7 @@ PercentRun& run() {
 }
 
 std::unique_ptr<PercentView> shownPage() {
-    auto page = std::make_unique<PercentView>(*run().model);
+    auto page = std::make_unique<PercentView>(run().pages->context());
     page->setAttribute(Qt::WA_DontShowOnScreen);
     page->resize(1000, 800);
     page->show();

@@ -46,7 +46,7 @@ void keep(const QImage& image, const QString& name) {
     }
 }
 
-PageFixture::PageFixture()
+Run::Run()
     : path(QFile::encodeName(folder.filePath(QStringLiteral("mirvo.sqlite"))).toStdString()),
       store(std::make_shared<Store>(path)) {
     model = std::make_unique<AppModel>(store, clock);
@@ -60,24 +60,22 @@ void PageFixture::TearDown() {
                                   << missed.join(QStringLiteral("\", \"")).toStdString() << "\"";
 }
 
-RunServices& PageFixture::services() {
+RunServices& Run::services() {
     if (!services_) {
         services_ = std::make_unique<RunServices>(store, endpoints);
     }
     return *services_;
 }
 
-ClockState& PageFixture::stopwatch() {
+ClockState& Run::stopwatch() {
     if (!stopwatch_) {
         stopwatch_ = std::make_unique<ClockState>(clock);
     }
     return *stopwatch_;
 }
 
-PageContext PageFixture::context() {
-    PageContext made{*model, clock, services()};
-    made.clock = &stopwatch();
-    return made;
+PageContext Run::context() {
+    return PageContext{*model, clock, services(), stopwatch()};
 }
 
 } // namespace PageTest

@@ -1,8 +1,9 @@
 #pragma once
 
 // The fixture of the page tests: a model over a fresh database file in a temporary folder, on a clock
-// that moves only when told, the run's services over that store, and the page context made of them.
-// Pictures go to the folder MIRVO_SHOTS names, as <name>-<language>.png.
+// that moves only when told, the run's services over that store, and the page context made of them
+// (also on their own, as a Run, for tests outside the fixture). Pictures go to the folder MIRVO_SHOTS
+// names, as <name>-<language>.png.
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/ClockState.h"
@@ -35,8 +36,9 @@ QImage shoot(QWidget* widget, int width, const QString& name);
 /// Writes `image` to MIRVO_SHOTS as <name>-<language>.png when that folder is set.
 void keep(const QImage& image, const QString& name);
 
-class PageFixture : public testing::Test {
-protected:
+/// What a page is made from, in a test.
+class Run {
+public:
     QTemporaryDir folder;
     std::filesystem::path path;
     std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
@@ -45,8 +47,7 @@ protected:
     /// Tests of pages that reach the network point these at the loopback server first.
     RunServices::Endpoints endpoints;
 
-    PageFixture();
-    void TearDown() override;
+    Run();
 
     /// The services over `store` and `endpoints`, made on first use.
     RunServices& services();
@@ -59,6 +60,11 @@ protected:
 private:
     std::unique_ptr<RunServices> services_;
     std::unique_ptr<ClockState> stopwatch_;
+};
+
+class PageFixture : public testing::Test, public Run {
+protected:
+    void TearDown() override;
 };
 
 } // namespace PageTest

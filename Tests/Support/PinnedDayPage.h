@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace PageTest {
@@ -43,9 +42,10 @@ protected:
         clock->advance(pinnedNow - clock->now());
     }
 
-    /// Makes the page as the page switch does (model, no parent, this clock, then `extra`) and shows it.
-    template <class... Extra> View& open(Extra&&... extra) {
-        view = std::make_unique<View>(*model, nullptr, clock, std::forward<Extra>(extra)...);
+    /// Makes the page as the page switch does, from this fixture's context or `made`, and shows it.
+    View& open() { return open(context()); }
+    View& open(const PageContext& made) {
+        view = std::make_unique<View>(made);
         view->resize(900, 800);
         view->show();
         settle();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class AppModel;
 class ClockState;
@@ -25,11 +26,13 @@ struct PageContext {
     /// The model's scheduler: real timers in the program, a hand-moved clock in tests.
     std::shared_ptr<Scheduler> scheduler;
     RunServices& services;
-    /// The stopwatch and timer of the run; none in tests of pages that do not use it.
-    ClockState* clock = nullptr;
+    /// The stopwatch and timer of the run.
+    ClockState& clock;
     /// The one host of the calculator page; none where no web engine runs (most page tests).
     PendraHost* calculator = nullptr;
     LaunchSwitches launch{};
+    /// The system's own time zone, for the pages that name it; this run's when empty (tests pin it).
+    std::string systemZone{};
     /// Relaunches the program in Arabic (true) or English; nothing where no relaunch is possible.
     std::function<void(bool arabic)> switchLanguage{};
 };

@@ -1,5 +1,6 @@
 #include "MirvoApp/Host/PendraView.h"
 
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Host/PendraHost.h"
 #include "MirvoApp/Host/TraceLog.h"
 
@@ -41,7 +42,8 @@ QString text(double zoom) {
 
 } // namespace PendraZoom
 
-PendraView::PendraView(PendraHost& host, QWidget* parent) : QWidget(parent), host_(&host) {
+PendraView::PendraView(const PageContext& context, QWidget* parent)
+    : QWidget(parent), host_(context.calculator) {
     setObjectName(QStringLiteral("calculatorPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,8 +55,10 @@ PendraView::PendraView(PendraHost& host, QWidget* parent) : QWidget(parent), hos
     if (parent && !parent->window()->isVisible()) {
         setFocus(Qt::OtherFocusReason);
     }
-    connect(&host, &PendraHost::webMade, this, &PendraView::attach);
-    connect(&host, &PendraHost::pageReady, this, &PendraView::handOver);
+    if (host_) {
+        connect(host_, &PendraHost::webMade, this, &PendraView::attach);
+        connect(host_, &PendraHost::pageReady, this, &PendraView::handOver);
+    }
     attach();
 }
 

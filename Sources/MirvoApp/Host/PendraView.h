@@ -22,6 +22,7 @@ class QElapsedTimer;
 class QKeyEvent;
 
 class PendraHost;
+struct PageContext;
 
 namespace PendraZoom {
 
@@ -38,7 +39,8 @@ class PendraView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PendraView(PendraHost& host, QWidget* parent = nullptr);
+    /// Without the context's calculator host (tests of other pages) the box stays empty.
+    explicit PendraView(const PageContext& context, QWidget* parent = nullptr);
     ~PendraView() override;
 
     /// Moves the host's web view, once it exists, into this box, filling it.

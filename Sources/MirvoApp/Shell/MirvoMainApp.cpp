@@ -103,8 +103,7 @@ ClockState& MirvoMainApp::clock() {
 }
 
 PageContext MirvoMainApp::pageContext() {
-    PageContext context{model(), model().scheduler(), services()};
-    context.clock = &clock();
+    PageContext context{model(), model().scheduler(), services(), clock()};
     context.calculator = calculator_.get();
     context.launch.demo = OskelShot::demo();
     context.switchLanguage = [](bool arabic) { Loc::switchTo(arabic); };

@@ -1,8 +1,6 @@
 #include "MirvoApp/Shell/PageSwitch.h"
 
 #include "MirvoApp/Base/AppModel.h"
-#include "MirvoApp/Base/RunServices.h"
-#include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Host/PendraView.h"
 #include "MirvoApp/Views/BestBuy/BestBuyView.h"
 #include "MirvoApp/Views/Calendar/CalendarView.h"
@@ -26,141 +24,69 @@
 
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace PageSwitch {
 
 namespace {
 
-// Each page starts from what its factory gives it:
+/// Makes a module's page, owned by `parent`, from what the run hands every page.
+using Factory = QWidget* (*)(const PageContext& context, QWidget* parent);
+
+struct Entry {
+    Module module;
+    Factory make;
+};
+
+template <class Page> QWidget* make(const PageContext& context, QWidget* parent) {
+    return new Page(context, parent);
+}
+
+// Each page starts from what it is given:
 //   calculator  the one web view of the calculator page, moved into this column
 //   percent     the compare tab (its own setting then restores its last tab)
 //   converter   the units mode
 //   time        the shift tab
 //   settings    an empty new-holiday name and today's date
 //   every other module: the page's own start values.
+constexpr std::array<Entry, Module::count> entries{{
+    {Module::calculator, &make<PendraView>},
+    {Module::percent, &make<PercentView>},
+    {Module::loan, &make<LoanView>},
+    {Module::gratuity, &make<GratuityView>},
+    {Module::words, &make<AmountWordsView>},
+    {Module::bestbuy, &make<BestBuyView>},
+    {Module::charity, &make<CharityView>},
+    {Module::converter, &make<ConverterView>},
+    {Module::translate, &make<TranslateView>},
+    {Module::calendar, &make<CalendarView>},
+    {Module::notes, &make<NotesView>},
+    {Module::duration, &make<DurationView>},
+    {Module::shift, &make<ShiftView>},
+    {Module::facts, &make<FactsView>},
+    {Module::countdown, &make<CountdownsView>},
+    {Module::time, &make<TimeView>},
+    {Module::stopwatch, &make<StopwatchTimerView>},
+    {Module::qr, &make<QRView>},
+    {Module::history, &make<HistoryView>},
+    {Module::settings, &make<SettingsView>},
+}};
 
-QWidget* calculatorPage(const PageContext& context, QWidget* parent) {
-    if (!context.calculator) {
-        return new PageChrome(Module::calculator, parent);
+// A line out of its place would make one module's page for another.
+constexpr bool complete(const std::array<Entry, Module::count>& table) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].module.id() != i || !table[i].make) {
+            return false;
+        }
     }
-    return new PendraView(*context.calculator, parent);
+    return true;
 }
-
-QWidget* calendarPage(const PageContext& context, QWidget* parent) {
-    return new CalendarView(context.model, parent, context.scheduler);
-}
-
-QWidget* countdownPage(const PageContext& context, QWidget* parent) {
-    return new CountdownsView(context.model, context.scheduler, parent);
-}
-
-QWidget* stopwatchPage(const PageContext& context, QWidget* parent) {
-    if (!context.clock) {
-        return new PageChrome(Module::stopwatch, parent);
-    }
-    return new StopwatchTimerView(context.model, *context.clock, parent);
-}
-
-QWidget* qrPage(const PageContext& context, QWidget* parent) {
-    return new QRView(context.launch.demo, parent);
-}
-
-QWidget* translatePage(const PageContext& context, QWidget* parent) {
-    return new TranslateView(context.model, TranslateModel::onWorker(context.services.translation()),
-                             context.scheduler, parent);
-}
-
-QWidget* loanPage(const PageContext& context, QWidget* parent) {
-    return new LoanView(context.model, parent, context.scheduler);
-}
-
-QWidget* gratuityPage(const PageContext& context, QWidget* parent) {
-    return new GratuityView(context.model, parent, context.scheduler);
-}
-
-QWidget* percentPage(const PageContext& context, QWidget* parent) {
-    return new PercentView(context.model, parent, context.scheduler);
-}
-
-QWidget* wordsPage(const PageContext& context, QWidget* parent) {
-    return new AmountWordsView(context.launch.demo, parent);
-}
-
-QWidget* bestBuyPage(const PageContext& context, QWidget* parent) {
-    return new BestBuyView(context.model, context.launch.demo, parent, context.scheduler);
-}
-
-QWidget* charityPage(const PageContext& context, QWidget* parent) {
-    return new CharityView(context.model, parent, context.scheduler);
-}
-
-QWidget* factsPage(const PageContext& context, QWidget* parent) {
-    return new FactsView(context.model, parent, context.scheduler);
-}
-
-QWidget* durationPage(const PageContext& context, QWidget* parent) {
-    return new DurationView(context.model, parent, context.scheduler);
-}
-
-QWidget* shiftPage(const PageContext& context, QWidget* parent) {
-    return new ShiftView(context.model, parent, context.scheduler);
-}
-
-QWidget* timePage(const PageContext& context, QWidget* parent) {
-    return new TimeView(context.model, parent, context.scheduler);
-}
-
-QWidget* converterPage(const PageContext& context, QWidget* parent) {
-    return new ConverterView(context, parent);
-}
-
-QWidget* notesPage(const PageContext& context, QWidget* parent) {
-    return new NotesView(context.model, context.scheduler, parent);
-}
-
-QWidget* historyPage(const PageContext& context, QWidget* parent) {
-    return new HistoryView(context.model, parent, context.scheduler);
-}
-
-QWidget* settingsPage(const PageContext& context, QWidget* parent) {
-    auto* view = new SettingsView(context.model, parent, context.scheduler);
-    view->model().languageSwitch = context.switchLanguage;
-    return view;
-}
+static_assert(complete(entries), "the page table lists every module once, in the modules' order");
 
 } // namespace
 
-const std::array<Entry, Module::count>& table() {
-    static const std::array<Entry, Module::count> entries{{
-        {Module::calculator, calculatorPage},
-        {Module::percent, percentPage},
-        {Module::loan, loanPage},
-        {Module::gratuity, gratuityPage},
-        {Module::words, wordsPage},
-        {Module::bestbuy, bestBuyPage},
-        {Module::charity, charityPage},
-        {Module::converter, converterPage},
-        {Module::translate, translatePage},
-        {Module::calendar, calendarPage},
-        {Module::notes, notesPage},
-        {Module::duration, durationPage},
-        {Module::shift, shiftPage},
-        {Module::facts, factsPage},
-        {Module::countdown, countdownPage},
-        {Module::time, timePage},
-        {Module::stopwatch, stopwatchPage},
-        {Module::qr, qrPage},
-        {Module::history, historyPage},
-        {Module::settings, settingsPage},
-    }};
-    return entries;
-}
-
 QWidget* makePage(Module module, const PageContext& context, QWidget* parent) {
-    const Entry& entry = table()[module.id()];
-    if (entry.module == module && entry.make) {
-        return entry.make(context, parent);
-    }
-    return new PageChrome(module, parent);
+    return entries[module.id()].make(context, parent);
 }
 
 } // namespace PageSwitch

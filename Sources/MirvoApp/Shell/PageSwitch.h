@@ -5,7 +5,8 @@
 // choosing the module again makes it afresh. What must outlast that lives in the store, the user
 // defaults or the page context's services.
 //
-// A new page is registered by putting its factory on its module's line of the table in PageSwitch.cpp.
+// A new page is registered by putting `&make<ItsView>` on its module's line of the table in PageSwitch.cpp;
+// the page is made from `(const PageContext&, QWidget* parent)`, as every page is.
 
 #include "MirvoApp/Base/Module.h"
 #include "MirvoApp/Base/PageContext.h"
@@ -13,26 +14,13 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <optional>
 
 class QVBoxLayout;
 
 namespace PageSwitch {
 
-/// Makes a module's page, owned by `parent`, from what the run hands every page.
-using Factory = QWidget* (*)(const PageContext& context, QWidget* parent);
-
-struct Entry {
-    Module module;
-    /// None while the module has no page of its own: it shows its page frame with the header alone.
-    Factory make;
-};
-
-/// One entry per module, in the modules' order.
-const std::array<Entry, Module::count>& table();
-
-/// The page of `module`, owned by `parent`: its factory's page, else the module's bare page frame.
+/// The page of `module`, owned by `parent`.
 QWidget* makePage(Module module, const PageContext& context, QWidget* parent);
 
 } // namespace PageSwitch

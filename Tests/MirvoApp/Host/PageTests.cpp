@@ -4,6 +4,7 @@
 #include "MirvoApp/Host/PendraView.h"
 #include "MirvoApp/Host/TraceLog.h"
 #include "MirvoApp/Host/Web/PendraPage.h"
+#include "Support/PageFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -220,7 +221,10 @@ TEST(PendraZoom, ThePageGrowsWithThePaneBetweenOneAndTwoAndAHalf) {
 
 TEST(PendraView, APageViewMadeBeforeTheWebViewTakesItOnceItIsMade) {
     PendraHost host(fixtureRoot());
-    PendraView view(host);
+    PageTest::Run run;
+    PageContext context = run.context();
+    context.calculator = &host;
+    PendraView view(context);
     view.resize(700, 800);
     view.show();
     EXPECT_FALSE(host.hasWeb());
@@ -236,9 +240,12 @@ TEST(PendraView, APageViewMadeBeforeTheWebViewTakesItOnceItIsMade) {
 TEST(PendraView, KeysTypedBeforeThePageIsReadyReachTheSheetInOrder) {
     QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
     PendraHost host;
+    PageTest::Run run;
+    PageContext context = run.context();
+    context.calculator = &host;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* view = new PendraView(host, &window);
+    auto* view = new PendraView(context, &window);
     layout->addWidget(view);
     window.resize(900, 800);
     window.show();
@@ -275,7 +282,10 @@ TEST_F(TraceTest, ThePageViewBorrowsTheWebViewAndZoomsItWithThePane) {
     PendraHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));
     ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("page loaded")); }));
-    auto view = std::make_unique<PendraView>(host);
+    PageTest::Run run;
+    PageContext context = run.context();
+    context.calculator = &host;
+    auto view = std::make_unique<PendraView>(context);
     EXPECT_TRUE(view->holdsWeb());
     view->resize(900, 800);
     view->show();
@@ -301,7 +311,7 @@ TEST_F(TraceTest, ThePageViewBorrowsTheWebViewAndZoomsItWithThePane) {
     EXPECT_EQ(host.web(), web);
     EXPECT_EQ(web->parentWidget(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return host.ready(); }));
-    PendraView next(host);
+    PendraView next(context);
     EXPECT_EQ(web->parentWidget(), &next);
     EXPECT_EQ(messages().filter(QStringLiteral("calculator view")).size(), 2);
     EXPECT_EQ(evaluate(host, QStringLiteral("window.loads")).toInt(), 2);

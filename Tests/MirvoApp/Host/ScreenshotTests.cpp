@@ -4,6 +4,7 @@
 #include "HostTestSupport.h"
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/ClockState.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Host/PendraHost.h"
@@ -35,7 +36,8 @@ TEST(Pictures, TheCalculatorPageInTheMainWindow) {
     model.setSelection(Module::calculator);
     RunServices services(model.sharedStore());
     PendraHost host;
-    PageContext context{model, model.scheduler(), services};
+    ClockState stopwatch(model.scheduler());
+    PageContext context{model, model.scheduler(), services, stopwatch};
     context.calculator = &host;
     MainWindow window(context);
     CalculatorWiring::windowShown(host, &model, {});

@@ -6,6 +6,7 @@
 #include "MirvoApp/Views/QR/QRView.h"
 #include "MirvoCore/Network/NetworkSupport.h"
 #include "MirvoCore/Store/Store.h"
+#include "Support/PageFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -119,8 +120,9 @@ TEST(HttpLibrary, WithoutItTheRateServiceSaysThatNoProviderCouldBeReached) {
 
 TEST(QRLibrary, WithoutItThePageSaysNoCodeCanBeMadeAndOnceItIsThereTheCodeComesAMomentLater) {
     const Beside beside(QStringLiteral(MIRVO_QR_LIBRARY));
+    PageTest::Run run;
     {
-        QRView page(false);
+        QRView page(run.context());
         page.resize(1000, 900);
         page.show();
         // The library is opened on another thread: the first frame has no code, and no note either.
@@ -142,7 +144,7 @@ TEST(QRLibrary, WithoutItThePageSaysNoCodeCanBeMadeAndOnceItIsThereTheCodeComesA
 
     // A page made later looks again.
     ASSERT_TRUE(beside.place());
-    QRView page(false);
+    QRView page(run.context());
     page.resize(1000, 900);
     page.show();
     // The other thread may have opened it by now.

@@ -52,8 +52,7 @@ ModelOnFile::ModelOnFile(const QString& path)
 ModelOnFile::~ModelOnFile() = default;
 
 PageContext ModelOnFile::context() const {
-    PageContext made{*model, model->scheduler(), *services};
-    made.clock = stopwatch.get();
+    PageContext made{*model, model->scheduler(), *services, *stopwatch};
     made.calculator = calculator.get();
     return made;
 }

@@ -1,6 +1,7 @@
 #include "MirvoApp/Views/BestBuy/BestBuyView.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/InfoNote.h"
@@ -37,14 +38,14 @@ QWidget* withSpaceBelow(QWidget* widget, double points) {
 
 } // namespace
 
-BestBuyView::BestBuyView(AppModel& model, bool demo, QWidget* parent, std::shared_ptr<Scheduler> scheduler)
-    : ModulePage(Module::bestbuy, parent), model_(new BestBuyModel(this)), demo_(demo),
+BestBuyView::BestBuyView(const PageContext& context, QWidget* parent)
+    : ModulePage(Module::bestbuy, parent), model_(new BestBuyModel(this)), demo_(context.launch.demo),
       tint_(Module(Module::bestbuy).tint().color()) {
     QVBoxLayout* page = content();
     page->addWidget(offersCard());
-    results_ =
-        new ResultList(model, tint_, QStringLiteral("Enter at least two offers with a price and a size."),
-                       Module::bestbuy, QStringLiteral("Best buy"), nullptr, std::move(scheduler));
+    results_ = new ResultList(context.model, tint_,
+                              QStringLiteral("Enter at least two offers with a price and a size."),
+                              Module::bestbuy, QStringLiteral("Best buy"), nullptr, context.scheduler);
     page->addWidget(results_);
     page->addStretch(1);
     follow(model_);

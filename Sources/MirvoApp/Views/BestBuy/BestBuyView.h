@@ -15,6 +15,7 @@
 
 class AppModel;
 class NumberField;
+struct PageContext;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -27,9 +28,8 @@ class BestBuyView final : public ModulePage {
     Q_OBJECT
 
 public:
-    /// With `demo` the page shows the sample offers each time it comes on screen.
-    BestBuyView(AppModel& model, bool demo, QWidget* parent = nullptr,
-                std::shared_ptr<Scheduler> scheduler = nullptr);
+    /// In a demo launch the page shows the sample offers each time it comes on screen.
+    explicit BestBuyView(const PageContext& context, QWidget* parent = nullptr);
 
     /// The widgets of one offer line.
     struct OfferLine {

@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/CopyChip.h"
@@ -86,9 +87,9 @@ void CalendarCopyButton::refreshIcon() {
 
 // MARK: - The page
 
-CalendarView::CalendarView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> scheduler)
+CalendarView::CalendarView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::calendar, parent),
-      model_(new CalendarPageModel(model, scheduler ? std::move(scheduler) : model.scheduler(), this)),
+      model_(new CalendarPageModel(context.model, context.scheduler, this)),
       keys_(new CalendarKeys(*model_, this)), tint_(Module(Module::calendar).tint().color()) {
     setObjectName(QStringLiteral("calendarPage"));
     QVBoxLayout* page = content();

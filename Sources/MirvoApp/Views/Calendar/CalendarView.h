@@ -19,6 +19,7 @@ class CalendarKeys;
 class CopyChip;
 class InfoNote;
 class MonthGrid;
+struct PageContext;
 class PillTabs;
 class QAction;
 class QLabel;
@@ -54,7 +55,7 @@ class CalendarView final : public ModulePage {
     Q_OBJECT
 
 public:
-    CalendarView(AppModel& model, QWidget* parent = nullptr, std::shared_ptr<Scheduler> scheduler = nullptr);
+    explicit CalendarView(const PageContext& context, QWidget* parent = nullptr);
 
     CalendarPageModel& model() const { return *model_; }
     CalendarKeys& keys() const { return *keys_; }

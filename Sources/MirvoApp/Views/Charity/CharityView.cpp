@@ -1,6 +1,7 @@
 #include "MirvoApp/Views/Charity/CharityView.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/NumberField.h"
@@ -16,14 +17,14 @@
 
 using Field = CharityModel::Field;
 
-CharityView::CharityView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> scheduler)
+CharityView::CharityView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::charity, parent), model_(new CharityModel(this)),
       tint_(Module(Module::charity).tint().color()) {
     QVBoxLayout* page = content();
     page->addWidget(ownCard());
     page->addWidget(rateCard());
-    results_ = new ResultList(model, tint_, QStringLiteral("Enter what you own."), Module::charity,
-                              QStringLiteral("Charity"), nullptr, std::move(scheduler));
+    results_ = new ResultList(context.model, tint_, QStringLiteral("Enter what you own."), Module::charity,
+                              QStringLiteral("Charity"), nullptr, context.scheduler);
     page->addWidget(results_);
     page->addStretch(1);
     follow(model_);

@@ -14,6 +14,7 @@
 
 class AppModel;
 class NumberField;
+struct PageContext;
 class QLabel;
 class QPushButton;
 class ResultList;
@@ -23,8 +24,7 @@ class CharityView final : public ModulePage {
     Q_OBJECT
 
 public:
-    explicit CharityView(AppModel& model, QWidget* parent = nullptr,
-                         std::shared_ptr<Scheduler> scheduler = nullptr);
+    explicit CharityView(const PageContext& context, QWidget* parent = nullptr);
 
     CharityModel& model() const { return *model_; }
     NumberField* field(CharityModel::Field which) const { return fields_[std::size_t(which)]; }

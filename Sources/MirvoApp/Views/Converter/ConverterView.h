@@ -22,7 +22,7 @@ class ConverterView final : public ModulePage {
     Q_OBJECT
 
 public:
-    ConverterView(const PageContext& context, QWidget* parent = nullptr);
+    explicit ConverterView(const PageContext& context, QWidget* parent = nullptr);
 
     ConverterModel& model() const { return *model_; }
     PillTabs* modes() const { return modes_; }

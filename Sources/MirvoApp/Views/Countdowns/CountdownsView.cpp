@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/DateInput.h"
@@ -21,9 +22,9 @@
 
 #include <algorithm>
 
-CountdownsView::CountdownsView(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent)
+CountdownsView::CountdownsView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::countdown, parent),
-      model_(new CountdownsModel(model, clock ? clock : std::make_shared<QtScheduler>(), this)), app_(model),
+      model_(new CountdownsModel(context.model, context.scheduler, this)), app_(context.model),
       tint_(Module(Module::countdown).tint().color()) {
     auto* adding = new Card(QStringLiteral("New countdown"), QStringLiteral("plus.circle.fill"), tint_);
     QVBoxLayout* addRows = adding->contentLayout();
@@ -34,7 +35,8 @@ CountdownsView::CountdownsView(AppModel& model, std::shared_ptr<Scheduler> clock
     Zoom::setFont(title_, Theme::Font::field);
     Zoom::setFixedWidth(title_, 260);
     form->addWidget(PageParts::captioned(QStringLiteral("What"), title_));
-    date_ = new DateInput(QStringLiteral("When"), model_->newDate(), model.calendar(), tint_, nullptr, clock);
+    date_ = new DateInput(QStringLiteral("When"), model_->newDate(), context.model.calendar(), tint_, nullptr,
+                          context.scheduler);
     form->addWidget(date_);
     addRows->addWidget(form);
     add_ = new SymbolButton(QStringLiteral("plus"), Loc::t("Add countdown"));
@@ -58,13 +60,13 @@ CountdownsView::CountdownsView(AppModel& model, std::shared_ptr<Scheduler> clock
     connect(date_, &DateInput::dateChanged, model_, &CountdownsModel::setNewDate);
     connect(add_, &QPushButton::clicked, model_, &CountdownsModel::add);
     // The days are counted in the application calendar, which a zone change replaces.
-    connect(&model, &AppModel::timeZoneIdentifierChanged, this, [this] {
+    connect(&context.model, &AppModel::timeZoneIdentifierChanged, this, [this] {
         date_->setCalendar(app_.calendar());
         shownItems_.reset();
         refresh();
     });
     for (auto changed : {&AppModel::weekendPresetIDChanged, &AppModel::holidaysChanged}) {
-        connect(&model, changed, this, [this] {
+        connect(&context.model, changed, this, [this] {
             shownItems_.reset();
             refresh();
         });

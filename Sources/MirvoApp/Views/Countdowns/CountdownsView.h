@@ -13,6 +13,7 @@
 
 class AppModel;
 class DateInput;
+struct PageContext;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -22,7 +23,7 @@ class CountdownsView final : public ModulePage {
     Q_OBJECT
 
 public:
-    CountdownsView(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent = nullptr);
+    explicit CountdownsView(const PageContext& context, QWidget* parent = nullptr);
 
     CountdownsModel& model() const { return *model_; }
     QLineEdit* titleField() const { return title_; }

@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Columns.h"
@@ -79,23 +80,25 @@ QWidget* toggleRow(QCheckBox* box, const QString& title, const QString& captionT
 
 } // namespace
 
-DurationView::DurationView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock)
+DurationView::DurationView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::duration, parent),
       model_(new DurationModel(
-          model, [clock] { return clock ? clock->now() : systemNow(); }, this)),
-      clock_(std::move(clock)), tint_(Module(Module::duration).tint().color()) {
+          context.model, [clock = context.scheduler] { return clock ? clock->now() : systemNow(); }, this)),
+      clock_(context.scheduler), tint_(Module(Module::duration).tint().color()) {
     QVBoxLayout* page = content();
 
     auto* startCard = new Card(QStringLiteral("Start date"), QStringLiteral("flag.fill"), tint_);
-    start_ = new DateInput(QStringLiteral("From"), model_->start(), model.calendar(), tint_, nullptr, clock_);
+    start_ = new DateInput(QStringLiteral("From"), model_->start(), context.model.calendar(), tint_, nullptr,
+                           clock_);
     startCard->setContent(start_);
     auto* endCard = new Card(QStringLiteral("End date"), QStringLiteral("flag.checkered"), tint_);
-    end_ = new DateInput(QStringLiteral("To"), model_->end(), model.calendar(), tint_, nullptr, clock_);
+    end_ =
+        new DateInput(QStringLiteral("To"), model_->end(), context.model.calendar(), tint_, nullptr, clock_);
     endCard->setContent(end_);
     page->addWidget(new Columns(330, startCard, endCard));
     page->addWidget(optionsCard());
 
-    results_ = new ResultList(model, tint_, QStringLiteral("Enter values above to see results."),
+    results_ = new ResultList(context.model, tint_, QStringLiteral("Enter values above to see results."),
                               Module::duration, model_->title(), nullptr, clock_);
     results_->setDisplay([this](const QString& text) { return display(text); });
     page->addWidget(results_);
@@ -106,7 +109,7 @@ DurationView::DurationView(AppModel& model, QWidget* parent, std::shared_ptr<Sch
     connect(start_, &DateInput::dateChanged, model_, &DurationModel::setStart);
     connect(end_, &DateInput::dateChanged, model_, &DurationModel::setEnd);
     // A new zone is a new calendar: both fields keep the days they show.
-    connect(&model, &AppModel::timeZoneIdentifierChanged, this, [this] {
+    connect(&context.model, &AppModel::timeZoneIdentifierChanged, this, [this] {
         const Calendar calendar = model_->appModel().calendar();
         start_->setCalendar(calendar);
         end_->setCalendar(calendar);

@@ -14,6 +14,7 @@
 class AppModel;
 class DateInput;
 class InfoNote;
+struct PageContext;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -24,8 +25,7 @@ class DurationView final : public ModulePage {
     Q_OBJECT
 
 public:
-    /// `clock` gives today (the system clock and Qt timers without one).
-    DurationView(AppModel& model, QWidget* parent = nullptr, std::shared_ptr<Scheduler> clock = nullptr);
+    explicit DurationView(const PageContext& context, QWidget* parent = nullptr);
 
     DurationModel& model() const { return *model_; }
     DateInput* startInput() const { return start_; }

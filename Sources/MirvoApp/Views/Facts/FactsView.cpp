@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Clipboard.h"
@@ -54,21 +55,21 @@ void select(QComboBox* box, int value) {
 
 } // namespace
 
-FactsView::FactsView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock)
+FactsView::FactsView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::facts, parent),
       model_(new FactsModel(
-          model, [clock] { return clock ? clock->now() : systemNow(); }, this)),
-      clock_(std::move(clock)), tint_(Module(Module::facts).tint().color()) {
+          context.model, [clock = context.scheduler] { return clock ? clock->now() : systemNow(); }, this)),
+      clock_(context.scheduler), tint_(Module(Module::facts).tint().color()) {
     QVBoxLayout* page = content();
     page->addWidget(pickCard());
-    results_ = new ResultList(model, tint_, QStringLiteral("Enter values above to see results."),
+    results_ = new ResultList(context.model, tint_, QStringLiteral("Enter values above to see results."),
                               Module::facts, model_->title(), nullptr, clock_);
     page->addWidget(results_);
     page->addWidget(hijriCard());
     page->addWidget(finderCard());
     page->addStretch(1);
 
-    connect(&model, &AppModel::timeZoneIdentifierChanged, date_,
+    connect(&context.model, &AppModel::timeZoneIdentifierChanged, date_,
             [this] { date_->setCalendar(model_->appModel().calendar()); });
     follow(model_);
 }

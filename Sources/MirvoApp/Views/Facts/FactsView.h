@@ -16,6 +16,7 @@ class CopyChip;
 class DateInput;
 class FoundDate;
 class IntField;
+struct PageContext;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -27,8 +28,7 @@ class FactsView final : public ModulePage {
     Q_OBJECT
 
 public:
-    /// `clock` gives today (the system clock and Qt timers without one).
-    FactsView(AppModel& model, QWidget* parent = nullptr, std::shared_ptr<Scheduler> clock = nullptr);
+    explicit FactsView(const PageContext& context, QWidget* parent = nullptr);
 
     FactsModel& model() const { return *model_; }
     DateInput* dateInput() const { return date_; }

@@ -1,6 +1,7 @@
 #include "MirvoApp/Views/Gratuity/GratuityView.h"
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/DateInput.h"
@@ -15,12 +16,12 @@
 
 #include <chrono>
 
-GratuityView::GratuityView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock)
-    : ModulePage(Module::gratuity, parent), clock_(std::move(clock)),
-      model_(new GratuityModel(model, now(), this)) {
+GratuityView::GratuityView(const PageContext& context, QWidget* parent)
+    : ModulePage(Module::gratuity, parent), clock_(context.scheduler),
+      model_(new GratuityModel(context.model, now(), this)) {
     const QColor tint = Module(Module::gratuity).tint().color();
     content()->addWidget(serviceCard());
-    results_ = new ResultList(model, tint, model_->emptyMessage(), Module::gratuity,
+    results_ = new ResultList(context.model, tint, model_->emptyMessage(), Module::gratuity,
                               QString::fromLatin1(GratuityModel::title), nullptr, clock_);
     content()->addWidget(results_);
     note_ = new InfoNote(GratuityModel::ruleNote());

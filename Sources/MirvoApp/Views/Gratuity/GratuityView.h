@@ -15,6 +15,7 @@ class AppModel;
 class DateInput;
 class InfoNote;
 class NumberField;
+struct PageContext;
 class ResultList;
 class Scheduler;
 class StepperField;
@@ -23,9 +24,7 @@ class GratuityView final : public ModulePage {
     Q_OBJECT
 
 public:
-    /// `clock` gives "today" (the system clock without one).
-    explicit GratuityView(AppModel& model, QWidget* parent = nullptr,
-                          std::shared_ptr<Scheduler> clock = nullptr);
+    explicit GratuityView(const PageContext& context, QWidget* parent = nullptr);
 
     GratuityModel& model() const { return *model_; }
     DateInput* startField() const { return start_; }

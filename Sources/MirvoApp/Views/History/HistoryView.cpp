@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/ModuleGlyph.h"
@@ -26,8 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-HistoryView::HistoryView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> scheduler)
-    : ModulePage(Module::history, parent), model_(new HistoryModel(model, std::move(scheduler), this)) {
+HistoryView::HistoryView(const PageContext& context, QWidget* parent)
+    : ModulePage(Module::history, parent), model_(new HistoryModel(context.model, context.scheduler, this)) {
     const QColor tint = Module(Module::history).tint().color();
     QVBoxLayout* page = content();
 

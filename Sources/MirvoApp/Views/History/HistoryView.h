@@ -16,6 +16,7 @@
 #include <memory>
 
 class AppModel;
+struct PageContext;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,8 +29,7 @@ class HistoryView final : public ModulePage {
     Q_OBJECT
 
 public:
-    explicit HistoryView(AppModel& model, QWidget* parent = nullptr,
-                         std::shared_ptr<Scheduler> scheduler = nullptr);
+    explicit HistoryView(const PageContext& context, QWidget* parent = nullptr);
 
     HistoryModel& model() const { return *model_; }
     QLineEdit* searchField() const { return search_; }

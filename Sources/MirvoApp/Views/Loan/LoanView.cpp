@@ -1,6 +1,7 @@
 #include "MirvoApp/Views/Loan/LoanView.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
@@ -19,12 +20,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-LoanView::LoanView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> scheduler)
+LoanView::LoanView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::loan, parent), model_(new LoanModel(this)) {
     const QColor tint = Module(Module::loan).tint().color();
     content()->addWidget(loanCard());
-    results_ = new ResultList(model, tint, model_->emptyMessage(), Module::loan, model_->title(), nullptr,
-                              std::move(scheduler));
+    results_ = new ResultList(context.model, tint, model_->emptyMessage(), Module::loan, model_->title(),
+                              nullptr, context.scheduler);
     content()->addWidget(results_);
     content()->addStretch(1);
     follow(model_);

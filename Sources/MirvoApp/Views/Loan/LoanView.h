@@ -14,6 +14,7 @@
 class AppModel;
 class InfoNote;
 class NumberField;
+struct PageContext;
 class QButtonGroup;
 class ResultList;
 class Scheduler;
@@ -23,8 +24,7 @@ class LoanView final : public ModulePage {
     Q_OBJECT
 
 public:
-    explicit LoanView(AppModel& model, QWidget* parent = nullptr,
-                      std::shared_ptr<Scheduler> scheduler = nullptr);
+    explicit LoanView(const PageContext& context, QWidget* parent = nullptr);
 
     LoanModel& model() const { return *model_; }
     NumberField* amountField() const { return amount_; }

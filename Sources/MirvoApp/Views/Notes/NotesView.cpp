@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -24,8 +25,8 @@
 
 #include <utility>
 
-NotesView::NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent)
-    : ModulePage(Module::notes, parent), notes_(new NotesController(model, std::move(scheduler), this)),
+NotesView::NotesView(const PageContext& context, QWidget* parent)
+    : ModulePage(Module::notes, parent), notes_(new NotesController(context.model, context.scheduler, this)),
       format_(new RichTextController(this)) {
     const QColor tint = Module(Module::notes).tint().color();
     QVBoxLayout* page = content();

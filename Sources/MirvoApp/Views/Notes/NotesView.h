@@ -19,6 +19,7 @@ class NoteColumn;
 class NoteListPanel;
 class NotesController;
 class NotesToolbar;
+struct PageContext;
 class RichTextController;
 class Scheduler;
 
@@ -26,8 +27,7 @@ class NotesView final : public ModulePage {
     Q_OBJECT
 
 public:
-    explicit NotesView(AppModel& model, std::shared_ptr<Scheduler> scheduler = nullptr,
-                       QWidget* parent = nullptr);
+    explicit NotesView(const PageContext& context, QWidget* parent = nullptr);
     /// A running recording is put into a note, then every block editor publishes while the controller
     /// can still take it.
     ~NotesView() override;

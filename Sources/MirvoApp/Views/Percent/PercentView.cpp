@@ -1,5 +1,6 @@
 #include "MirvoApp/Views/Percent/PercentView.h"
 
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -7,9 +8,9 @@
 
 #include <QVBoxLayout>
 
-PercentView::PercentView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> scheduler)
-    : ModulePage(Module::percent, parent), model_(new PercentModel(model, this)),
-      scheduler_(std::move(scheduler)) {
+PercentView::PercentView(const PageContext& context, QWidget* parent)
+    : ModulePage(Module::percent, parent), model_(new PercentModel(context.model, this)),
+      scheduler_(context.scheduler) {
     std::vector<PillOption> options;
     for (const auto& option : PercentTabs::options()) {
         options.push_back({toQString(PercentTabs::rawValue(option.value)), toQString(option.label),

@@ -10,6 +10,7 @@
 #include <memory>
 
 class AppModel;
+struct PageContext;
 class PercentSectionView;
 class PillTabs;
 class QVBoxLayout;
@@ -19,8 +20,7 @@ class PercentView final : public ModulePage {
     Q_OBJECT
 
 public:
-    explicit PercentView(AppModel& model, QWidget* parent = nullptr,
-                         std::shared_ptr<Scheduler> scheduler = nullptr);
+    explicit PercentView(const PageContext& context, QWidget* parent = nullptr);
 
     PercentModel& model() const { return *model_; }
     PillTabs* tabs() const { return tabs_; }

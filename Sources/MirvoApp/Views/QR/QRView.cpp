@@ -1,6 +1,7 @@
 #include "MirvoApp/Views/QR/QRView.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
@@ -73,8 +74,8 @@ QWidget* rowOf(std::initializer_list<QWidget*> widgets) {
 
 } // namespace
 
-QRView::QRView(bool demo, QWidget* parent)
-    : ModulePage(Module::qr, parent), model_(new QRModel(this)), demo_(demo),
+QRView::QRView(const PageContext& context, QWidget* parent)
+    : ModulePage(Module::qr, parent), model_(new QRModel(this)), demo_(context.launch.demo),
       tint_(Module(Module::qr).tint().color()) {
     std::vector<PillOption> options;
     for (const QRModel::Kind kind : QRModel::tabOrder()) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+struct PageContext;
 class PillTabs;
 class QComboBox;
 class QLabel;
@@ -25,8 +26,8 @@ class QRView final : public ModulePage {
     Q_OBJECT
 
 public:
-    /// With `demo`, the page opens on the sample contact card each time it comes on screen.
-    explicit QRView(bool demo, QWidget* parent = nullptr);
+    /// In a demo launch the page opens on the sample contact card each time it comes on screen.
+    explicit QRView(const PageContext& context, QWidget* parent = nullptr);
 
     QRModel& model() const { return *model_; }
     PillTabs* tabs() const { return tabs_; }

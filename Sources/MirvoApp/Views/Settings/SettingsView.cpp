@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/AppInfo.h"
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/AppMark.h"
 #include "MirvoApp/Controls/Card.h"
@@ -44,14 +45,16 @@ const QColor orange(0xff, 0x95, 0x00);
 
 } // namespace
 
-SettingsView::SettingsView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock)
+SettingsView::SettingsView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::settings, parent),
       model_(new SettingsModel(
-          model,
-          clock ? clock->now()
-                : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(),
+          context.model,
+          context.scheduler
+              ? context.scheduler->now()
+              : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(),
           this)),
-      clock_(std::move(clock)), tint_(Module(Module::settings).tint().color()) {
+      clock_(context.scheduler), tint_(Module(Module::settings).tint().color()) {
+    model_->languageSwitch = context.switchLanguage;
     QVBoxLayout* page = content();
     page->addWidget(languageCard());
     page->addWidget(weekCard());

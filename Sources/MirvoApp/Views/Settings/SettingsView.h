@@ -16,6 +16,7 @@
 
 class AppModel;
 class DateInput;
+struct PageContext;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -29,7 +30,7 @@ class SettingsView final : public ModulePage {
     Q_OBJECT
 
 public:
-    SettingsView(AppModel& model, QWidget* parent = nullptr, std::shared_ptr<Scheduler> clock = nullptr);
+    explicit SettingsView(const PageContext& context, QWidget* parent = nullptr);
 
     SettingsModel& model() const { return *model_; }
     QPushButton* englishButton() const { return english_; }

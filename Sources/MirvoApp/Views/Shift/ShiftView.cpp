@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/InfoNote.h"
@@ -113,15 +114,16 @@ private:
 
 } // namespace
 
-ShiftView::ShiftView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock)
+ShiftView::ShiftView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::shift, parent),
       model_(new ShiftModel(
-          model, [clock] { return clock ? clock->now() : systemNow(); }, this)),
-      clock_(std::move(clock)), tint_(Module(Module::shift).tint().color()) {
+          context.model, [clock = context.scheduler] { return clock ? clock->now() : systemNow(); }, this)),
+      clock_(context.scheduler), tint_(Module(Module::shift).tint().color()) {
     QVBoxLayout* page = content();
 
     auto* start = new Card(QStringLiteral("Starting date"), QStringLiteral("calendar"), tint_);
-    base_ = new DateInput(QStringLiteral("From"), model_->base(), model.calendar(), tint_, nullptr, clock_);
+    base_ = new DateInput(QStringLiteral("From"), model_->base(), context.model.calendar(), tint_, nullptr,
+                          clock_);
     start->setContent(base_);
     page->addWidget(start);
 
@@ -157,14 +159,14 @@ ShiftView::ShiftView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler
                        "the next one. Workdays skip your weekend rule and saved holidays.")));
     page->addWidget(amounts);
 
-    results_ = new ResultList(model, tint_, QStringLiteral("Choose an amount to move the date by."),
+    results_ = new ResultList(context.model, tint_, QStringLiteral("Choose an amount to move the date by."),
                               Module::shift, model_->title(), nullptr, clock_);
     results_->setDisplay(spanDisplay);
     page->addWidget(results_);
     page->addStretch(1);
 
     connect(base_, &DateInput::dateChanged, model_, &ShiftModel::setBase);
-    connect(&model, &AppModel::timeZoneIdentifierChanged, base_,
+    connect(&context.model, &AppModel::timeZoneIdentifierChanged, base_,
             [this] { base_->setCalendar(model_->appModel().calendar()); });
     connect(direction_, &PillTabs::activated, model_,
             [this](const QVariant& value) { model_->setSubtracting(value.toBool()); });

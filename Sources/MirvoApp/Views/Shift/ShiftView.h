@@ -13,6 +13,7 @@
 
 class AppModel;
 class DateInput;
+struct PageContext;
 class PillTabs;
 class QLabel;
 class QPushButton;
@@ -23,8 +24,7 @@ class ShiftView final : public ModulePage {
     Q_OBJECT
 
 public:
-    /// `clock` gives today (the system clock and Qt timers without one).
-    ShiftView(AppModel& model, QWidget* parent = nullptr, std::shared_ptr<Scheduler> clock = nullptr);
+    explicit ShiftView(const PageContext& context, QWidget* parent = nullptr);
 
     ShiftModel& model() const { return *model_; }
     DateInput* baseInput() const { return base_; }

@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/ClockState.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
@@ -94,8 +95,8 @@ QWidget* stepper(IntField* field, long long high, QWidget* parent) {
 
 } // namespace
 
-StopwatchTimerView::StopwatchTimerView(AppModel& model, ClockState& clock, QWidget* parent)
-    : ModulePage(Module::stopwatch, parent), model_(new StopwatchModel(model, clock, this)),
+StopwatchTimerView::StopwatchTimerView(const PageContext& context, QWidget* parent)
+    : ModulePage(Module::stopwatch, parent), model_(new StopwatchModel(context.model, context.clock, this)),
       tint_(Module(Module::stopwatch).tint().color()) {
     tabs_ = new PillTabs({{QString::fromLatin1(StopwatchModel::rawValue(StopwatchModel::Tab::stopwatch)),
                            QStringLiteral("Stopwatch"), QStringLiteral("stopwatch")},

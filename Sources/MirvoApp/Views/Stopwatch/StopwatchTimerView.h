@@ -17,6 +17,7 @@ class AppModel;
 class Card;
 class ClockState;
 class IntField;
+struct PageContext;
 class PillTabs;
 class QLabel;
 class QProgressBar;
@@ -28,7 +29,7 @@ class StopwatchTimerView final : public ModulePage {
     Q_OBJECT
 
 public:
-    StopwatchTimerView(AppModel& model, ClockState& clock, QWidget* parent = nullptr);
+    explicit StopwatchTimerView(const PageContext& context, QWidget* parent = nullptr);
 
     StopwatchModel& model() const { return *model_; }
     PillTabs* tabs() const { return tabs_; }

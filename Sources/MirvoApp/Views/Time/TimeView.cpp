@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
@@ -324,9 +325,9 @@ void ZoneSection::refresh() {
 
 // MARK: - Page
 
-TimeView::TimeView(AppModel& model, QWidget* parent, std::shared_ptr<Scheduler> clock, std::string systemZone)
-    : ModulePage(Module::time, parent), app_(model), model_(new TimeModel(model, this)),
-      clock_(std::move(clock)), systemZone_(std::move(systemZone)) {
+TimeView::TimeView(const PageContext& context, QWidget* parent)
+    : ModulePage(Module::time, parent), app_(context.model), model_(new TimeModel(context.model, this)),
+      clock_(context.scheduler), systemZone_(context.systemZone) {
     tabs_ = new PillTabs(
         {{QString::fromLatin1(rawValue(TimeTab::shift)), QStringLiteral("Shift length"),
           QStringLiteral("timer")},

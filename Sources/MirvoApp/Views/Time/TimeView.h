@@ -20,6 +20,7 @@
 class AppModel;
 class DateInput;
 class IntField;
+struct PageContext;
 class PillTabs;
 class QCheckBox;
 class QComboBox;
@@ -127,10 +128,7 @@ class TimeView final : public ModulePage {
     Q_OBJECT
 
 public:
-    /// `clock` gives now (the system clock and Qt timers without one); `systemZone` the system's own
-    /// zone for the zones tab (this run's when empty).
-    TimeView(AppModel& model, QWidget* parent = nullptr, std::shared_ptr<Scheduler> clock = nullptr,
-             std::string systemZone = {});
+    explicit TimeView(const PageContext& context, QWidget* parent = nullptr);
 
     TimeModel& model() const { return *model_; }
     PillTabs* tabs() const { return tabs_; }

@@ -76,6 +76,8 @@ public:
 
     /// Reads aloud; tests replace it.
     std::unique_ptr<Speaker>& speaker() { return speaker_; }
+    /// Where translations go: the run's translation service; tests replace it.
+    Translator& translator() { return translator_; }
 
 signals:
     void changed();

@@ -1,6 +1,8 @@
 #include "MirvoApp/Views/Translate/TranslateView.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
+#include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
@@ -46,10 +48,10 @@ SymbolButton* button(const QString& symbol, const QString& title, const QString&
 
 } // namespace
 
-TranslateView::TranslateView(AppModel& model, TranslateModel::Translator translator,
-                             std::shared_ptr<Scheduler> scheduler, QWidget* parent)
+TranslateView::TranslateView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::translate, parent),
-      model_(new TranslateModel(model, std::move(translator), std::move(scheduler), this)),
+      model_(new TranslateModel(context.model, TranslateModel::onWorker(context.services.translation()),
+                                context.scheduler, this)),
       tint_(Module(Module::translate).tint().color()) {
     Zoom::setSpacing(content(), 14);
 

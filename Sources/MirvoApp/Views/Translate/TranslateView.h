@@ -7,6 +7,7 @@
 #include "MirvoApp/Views/Translate/TranslateModel.h"
 
 class Card;
+struct PageContext;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -16,8 +17,7 @@ class TranslateView final : public ModulePage {
     Q_OBJECT
 
 public:
-    TranslateView(AppModel& model, TranslateModel::Translator translator,
-                  std::shared_ptr<Scheduler> scheduler, QWidget* parent = nullptr);
+    explicit TranslateView(const PageContext& context, QWidget* parent = nullptr);
 
     TranslateModel& model() const { return *model_; }
     QComboBox* fromPicker() const { return from_; }

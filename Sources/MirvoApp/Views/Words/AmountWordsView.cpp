@@ -1,6 +1,7 @@
 #include "MirvoApp/Views/Words/AmountWordsView.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/FlowLayout.h"
@@ -19,8 +20,8 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-AmountWordsView::AmountWordsView(bool demo, QWidget* parent)
-    : ModulePage(Module::words, parent), model_(new AmountWordsModel(this)), demo_(demo),
+AmountWordsView::AmountWordsView(const PageContext& context, QWidget* parent)
+    : ModulePage(Module::words, parent), model_(new AmountWordsModel(this)), demo_(context.launch.demo),
       tint_(Module(Module::words).tint().color()) {
     QVBoxLayout* page = content();
     page->addWidget(amountCard());

@@ -12,6 +12,7 @@
 
 class Card;
 class NumberField;
+struct PageContext;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,8 +22,8 @@ class AmountWordsView final : public ModulePage {
     Q_OBJECT
 
 public:
-    /// With `demo` the page shows its sample each time it comes on screen.
-    explicit AmountWordsView(bool demo, QWidget* parent = nullptr);
+    /// In a demo launch the page shows its sample each time it comes on screen.
+    explicit AmountWordsView(const PageContext& context, QWidget* parent = nullptr);
 
     AmountWordsModel& model() const { return *model_; }
     NumberField* amountField() const { return amount_; }

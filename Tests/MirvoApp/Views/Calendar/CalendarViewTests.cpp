@@ -69,7 +69,9 @@ protected:
     std::unique_ptr<CalendarView> view;
 
     CalendarView& open(int year, int month, int dayOfMonth) {
-        view = std::make_unique<CalendarView>(*model, nullptr, clockAt(year, month, dayOfMonth));
+        PageContext made = context();
+        made.scheduler = clockAt(year, month, dayOfMonth);
+        view = std::make_unique<CalendarView>(made);
         view->resize(1000, 800);
         view->show();
         settle();

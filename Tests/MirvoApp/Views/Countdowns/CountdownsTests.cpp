@@ -34,7 +34,7 @@ protected:
     }
 
     CountdownsView& open() {
-        view = std::make_unique<CountdownsView>(*model, clock);
+        view = std::make_unique<CountdownsView>(context());
         view->resize(900, 700);
         view->show();
         settle();

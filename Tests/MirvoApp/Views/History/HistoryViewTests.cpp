@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<HistoryView> view;
 
     HistoryView& open() {
-        view = std::make_unique<HistoryView>(*model, nullptr, clock);
+        view = std::make_unique<HistoryView>(context());
         view->resize(900, 700);
         view->show();
         settle();

@@ -57,7 +57,7 @@ protected:
     }
 
     NotesView& openAt(QSize size) {
-        view = std::make_unique<NotesView>(*model, clock);
+        view = std::make_unique<NotesView>(context());
         view->resize(size);
         view->show();
         PageTest::settle();

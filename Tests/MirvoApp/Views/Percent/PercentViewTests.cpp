@@ -66,7 +66,7 @@ protected:
     std::unique_ptr<PercentView> view;
 
     PercentView& open() {
-        view = std::make_unique<PercentView>(*model, nullptr, clock);
+        view = std::make_unique<PercentView>(context());
         view->resize(1000, 900);
         view->show();
         settle();

@@ -199,7 +199,9 @@ protected:
         PageFixture::TearDown();
     }
     QRView& open(bool demo = false) {
-        view = std::make_unique<QRView>(demo);
+        PageContext made = context();
+        made.launch.demo = demo;
+        view = std::make_unique<QRView>(made);
         view->resize(1000, 900);
         view->show();
         settle();

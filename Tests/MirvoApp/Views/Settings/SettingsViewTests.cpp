@@ -37,7 +37,7 @@ protected:
     std::vector<bool> switches;
 
     SettingsView& open() {
-        view = std::make_unique<SettingsView>(*model, nullptr, clock);
+        view = std::make_unique<SettingsView>(context());
         view->model().languageSwitch = [this](bool arabic) { switches.push_back(arabic); };
         view->resize(900, 700);
         view->show();

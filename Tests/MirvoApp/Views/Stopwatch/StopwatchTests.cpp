@@ -54,7 +54,7 @@ protected:
 
     StopwatchTimerView& open() {
         window = std::make_unique<QMainWindow>();
-        view = new StopwatchTimerView(*model, stopwatch());
+        view = new StopwatchTimerView(context());
         window->setCentralWidget(view);
         window->resize(900, 800);
         window->show();

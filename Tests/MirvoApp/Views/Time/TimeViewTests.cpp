@@ -42,7 +42,9 @@ using PageTest::labelsOf;
 class TimePage : public PageTest::PinnedDayPage<TimeView> {
 protected:
     TimeView& open(std::string systemZone = "America/Sao_Paulo") {
-        return PinnedDayPage::open(std::move(systemZone));
+        PageContext made = context();
+        made.systemZone = std::move(systemZone);
+        return PinnedDayPage::open(made);
     }
 
     void choose(TimeTab tab) {

@@ -87,8 +87,12 @@ protected:
         view.reset();
         PageFixture::TearDown();
     }
-    TranslateView& open(TranslateModel::Translator translator = {}) {
-        view = std::make_unique<TranslateView>(*model, translator ? translator : pending.translator(), clock);
+    /// The page over the run's translation service, or (by default) over the translations the test answers.
+    TranslateView& open(bool overTheService = false) {
+        view = std::make_unique<TranslateView>(context());
+        if (!overTheService) {
+            view->model().translator() = pending.translator();
+        }
         view->resize(900, 800);
         view->show();
         settle();
@@ -253,9 +257,9 @@ TEST_F(TranslatePage, ATranslationComesOverTheRealHttpsPathAndAServerErrorKeepsT
     });
     TestHttpsServer memory([](const TestRequest&) { return TestHttpsServer::Reply{500, "down"}; });
     // The program's own client, which finds libcurl's in the process.
-    TranslationService service(std::make_shared<LibraryHttpClient>(testSettings()),
-                               TranslationHosts{web.host(), memory.host()});
-    TranslateView& page = open(TranslateModel::onWorker(service));
+    endpoints.client = std::make_shared<LibraryHttpClient>(testSettings());
+    endpoints.translation = TranslationHosts{web.host(), memory.host()};
+    TranslateView& page = open(true);
     page.model().setToCode(QStringLiteral("fr"));
     type(QStringLiteral("Hello"));
     page.translateButton()->click();
