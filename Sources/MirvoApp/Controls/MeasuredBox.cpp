@@ -17,11 +17,11 @@ QSize MeasuredBox::sizeHint() const {
     if (known != measured.cend()) {
         return *known;
     }
-    const QSize size = QComboBox::sizeHint();
+    const QSize size = ChoiceBox::sizeHint();
     measured.insert(key, size);
     return size;
 }
 
 QSize MeasuredBox::minimumSizeHint() const {
-    return minimumContentsLength() == 0 ? sizeHint() : QComboBox::minimumSizeHint();
+    return minimumContentsLength() == 0 ? sizeHint() : ChoiceBox::minimumSizeHint();
 }

@@ -11,13 +11,13 @@
 //     zones->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 //     zones->addItems(names);
 
-#include <QComboBox>
+#include "MirvoApp/Controls/ChoiceBox.h"
 
-class MeasuredBox : public QComboBox {
+class MeasuredBox : public ChoiceBox {
     Q_OBJECT
 
 public:
-    using QComboBox::QComboBox;
+    using ChoiceBox::ChoiceBox;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

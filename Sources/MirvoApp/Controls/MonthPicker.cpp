@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/CopyMark.h"
 #include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/Symbols.h"
@@ -108,7 +109,7 @@ MonthPicker::MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* 
     previous->setObjectName(QStringLiteral("previousMonth"));
     auto* next = arrowButton(QStringLiteral("chevron.forward"), Loc::t("Next month"), this);
     next->setObjectName(QStringLiteral("nextMonth"));
-    monthMenu_ = new QComboBox(this);
+    monthMenu_ = new ChoiceBox(this);
     monthMenu_->setObjectName(QStringLiteral("monthMenu"));
     for (int month = 1; month <= 12; ++month) {
         monthMenu_->addItem(toQString(CalendarKit::monthLong()[std::size_t(month)]));

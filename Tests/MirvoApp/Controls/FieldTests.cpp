@@ -1,16 +1,62 @@
 #include "ControlsTestSupport.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/IntField.h"
 #include "MirvoApp/Controls/NumberField.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+TEST(ChoiceBox, MeasuresAndOpensItsListAsAPlainBoxDoesThoughItMakesTheListOnlyWhenOpened) {
+    // A box in a font of its own, shown, then in a larger font (a page's zoom): at every step its
+    // sizes are a plain box's, and its list opens in the box's font as the plain box's does.
+    const QStringList names = {QStringLiteral("1st"), QStringLiteral("Wednesday"), QStringLiteral("Last")};
+    for (const auto policy :
+         {QComboBox::AdjustToContentsOnFirstShow, QComboBox::AdjustToMinimumContentsLengthWithIcon}) {
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* lazy = new ChoiceBox(&page);
+        auto* plain = new QComboBox(&page);
+        QFont font = page.font();
+        font.setPointSizeF(font.pointSizeF() * 1.3);
+        for (QComboBox* box : {static_cast<QComboBox*>(lazy), plain}) {
+            box->setSizeAdjustPolicy(policy);
+            box->addItems(names);
+            box->setFont(font);
+            column->addWidget(box);
+        }
+        // A policy that fits the box to its names has QComboBox make the list to measure them.
+        if (policy == QComboBox::AdjustToContentsOnFirstShow) {
+            EXPECT_FALSE(lazy->listMade());
+        }
+        const auto expectSame = [&](const char* step) {
+            EXPECT_EQ(lazy->sizeHint(), plain->sizeHint()) << step << ", " << policy;
+            EXPECT_EQ(lazy->minimumSizeHint(), plain->minimumSizeHint()) << step << ", " << policy;
+        };
+        expectSame("made");
+        page.show();
+        expectSame("shown");
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+        lazy->setFont(font);
+        plain->setFont(font);
+        expectSame("zoomed");
+        for (QComboBox* box : {static_cast<QComboBox*>(lazy), plain}) {
+            box->showPopup();
+            EXPECT_EQ(box->view()->window()->font(), font) << policy;
+            EXPECT_EQ(box->view()->font(), font) << policy;
+            box->hidePopup();
+        }
+        EXPECT_EQ(lazy->view()->window()->size(), plain->view()->window()->size()) << policy;
+    }
+}
 
 TEST(NumberFieldRule, WarnsOnlyForTextThatIsNotANumber) {
     struct Case {

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/NumberField.h"
 #include "MirvoApp/Controls/PageParts.h"
@@ -114,7 +115,7 @@ BestBuyView::OfferLine BestBuyView::makeLine(const BestBuyModel::Row& row) {
     made.each = field("In each pack", 90, Field::each, row.each);
     made.size = field("Size of each", 90, Field::size, row.size);
 
-    made.measure = new QComboBox;
+    made.measure = new ChoiceBox;
     made.measure->setObjectName(QStringLiteral("measure"));
     Zoom::setFont(made.measure, Theme::Font::body);
     Zoom::setFixedWidth(made.measure, 120);

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/CopyChip.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
@@ -28,7 +29,7 @@ std::vector<PillOption> kindOptions() {
 }
 
 QComboBox* unitPicker(const char* name) {
-    auto* picker = new QComboBox;
+    auto* picker = new ChoiceBox;
     picker->setObjectName(QString::fromLatin1(name));
     return picker;
 }

@@ -5,6 +5,7 @@
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyChip.h"
 #include "MirvoApp/Controls/DateInput.h"
@@ -34,7 +35,7 @@ Instant systemNow() {
 }
 
 QComboBox* picker(const char* name, double width) {
-    auto* box = new QComboBox;
+    auto* box = new ChoiceBox;
     box->setObjectName(QString::fromLatin1(name));
     Zoom::setFont(box, Theme::Font::body);
     Zoom::setFixedWidth(box, width);

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/MeasuredLabel.h"
@@ -213,7 +214,7 @@ QWidget* QRView::wifiForm() {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(column, 14);
-    security_ = new QComboBox;
+    security_ = new ChoiceBox;
     security_->setObjectName(QStringLiteral("security"));
     security_->addItem(QStringLiteral("WPA / WPA2 / WPA3"), QStringLiteral("WPA"));
     security_->addItem(QStringLiteral("WEP"), QStringLiteral("WEP"));

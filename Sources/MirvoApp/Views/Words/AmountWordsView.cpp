@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/MeasuredLabel.h"
@@ -58,7 +59,7 @@ QWidget* AmountWordsView::amountCard() {
     Zoom::setFont(caption, Theme::Font::sectionLabel, Theme::sectionLabelTracking());
     Theme::useSecondaryText(caption);
     columnLayout->addWidget(caption);
-    picker_ = new QComboBox(column);
+    picker_ = new ChoiceBox(column);
     picker_->setObjectName(QStringLiteral("moneyPicker"));
     Zoom::setFont(picker_, Theme::Font::body);
     Zoom::setFixedWidth(picker_, 260);
