@@ -140,6 +140,12 @@ int BlockTextView::heightForWidth(int width) const {
 }
 
 QSize BlockTextView::sizeHint() const {
+    if (!testAttribute(Qt::WA_Resized)) {
+        // Not placed yet: the width a widget has before then is none the view will be shown at, and
+        // laying the text out at it would be thrown away. The layout placing it asks its height for its
+        // real width.
+        return {fallbackWidth, minHeight_};
+    }
     const int width = this->width() > 1 ? this->width() : fallbackWidth;
     return {width, heightForWidth(width)};
 }

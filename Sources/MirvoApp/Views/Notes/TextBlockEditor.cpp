@@ -265,6 +265,13 @@ void TextBlockEditor::refreshButtons() {
     removeButton_->setVisible(onDelete && hovering_);
 }
 
+QSize TextBlockEditor::sizeHint() const {
+    if (!testAttribute(Qt::WA_Resized) || width() <= 0) {
+        return BlockEditor::sizeHint();
+    }
+    return {width(), heightForWidth(width())};
+}
+
 void TextBlockEditor::enterEvent(QEnterEvent* event) {
     BlockEditor::enterEvent(event);
     hovering_ = true;

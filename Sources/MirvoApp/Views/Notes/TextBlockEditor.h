@@ -85,6 +85,10 @@ public:
     /// The page's remove action changed (given or not): the remove button follows.
     void refreshButtons();
 
+    /// Once placed, the height the editor takes at its own width: the text is measured at the width it
+    /// is shown at, never at the sum of its parts' hints.
+    QSize sizeHint() const override;
+
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
