@@ -1,13 +1,11 @@
 #include "MirvoApp/Base/AppInfo.h"
-#include "MirvoApp/Base/Loc.h"
-#include "MirvoApp/Controls/ControlStyle.h"
 #include "MirvoApp/Host/PendraHost.h"
 #include "MirvoApp/Shell/CalculatorWiring.h"
+#include "MirvoApp/Shell/InterfaceStart.h"
 #include "MirvoApp/Shell/MirvoMainApp.h"
 #include "MirvoApp/Shell/QuitSignals.h"
 #include "MirvoApp/Shell/SingleInstance.h"
 #include "MirvoApp/Shell/StartupWarmUp.h"
-#include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Store/DatabaseLock.h"
 
 #include <QApplication>
@@ -24,16 +22,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The thread uses the application object: it ends first, whichever way main returns.
     const auto joinWarmUp = qScopeGuard([&warmUp] { warmUp.finish(); });
-    ControlStyle::install();
     QApplication::setApplicationName(QStringLiteral("Mirvo Oskel"));
     QApplication::setApplicationVersion(AppInfo::buildVersion());
     // Wayland matches the window to mirvo-oskel.desktop (its name and icon) by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("mirvo-oskel"));
-    // The core's own names (weekdays, months, units, weekend summaries) follow the interface language;
-    // it is fixed for the run, so the switch is set once, before anything computes a name.
-    CalendarKit::arabicNames = Loc::arabic();
-    Loc::installTranslator(app);
-    QApplication::setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    InterfaceStart::apply(app);
     warmUp.applicationMade();
 
     // One instance per database: a later launch on the same file hands over its command line and ends.

@@ -3,9 +3,8 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/Scheduler.h"
-#include "MirvoApp/Controls/ControlStyle.h"
 #include "MirvoApp/Host/PendraHost.h"
-#include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoApp/Shell/InterfaceStart.h"
 #include "MirvoCore/Store/Store.h"
 #include "Support/ArabicChildRun.h"
 
@@ -66,13 +65,9 @@ public:
             PendraHost::prepareApplication();
         }
         app_ = std::make_unique<QApplication>(argc_, argv_);
-        // The program's own control style, over Fusion, as the program sets it.
-        ControlStyle::install();
-        // As the program's start-up does: the language decides the core's names, the translator and
-        // the direction.
-        CalendarKit::arabicNames = Loc::arabic();
-        Loc::installTranslator(*app_);
-        QApplication::setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
+        // The program's control style, and the language deciding the core's names, the translator and
+        // the direction, as the program's start-up sets them.
+        InterfaceStart::apply(*app_);
         if (options_.afterStart) {
             options_.afterStart();
         }

@@ -1,0 +1,20 @@
+#include "MirvoApp/Shell/InterfaceStart.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/ControlStyle.h"
+#include "MirvoCore/Dates/CalendarKit.h"
+
+#include <QApplication>
+
+namespace InterfaceStart {
+
+void apply(QApplication& app) {
+    ControlStyle::install();
+    // The core's own names (weekdays, months, units, weekend summaries) follow the interface language;
+    // it is fixed for the run, so the switch is set once, before anything computes a name.
+    CalendarKit::arabicNames = Loc::arabic();
+    Loc::installTranslator(app);
+    QApplication::setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+} // namespace InterfaceStart
