@@ -6,6 +6,7 @@
 #include "MirvoApp/Controls/CopyMark.h"
 #include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/MonthPicker.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -116,18 +117,9 @@ DateInput::DateInput(QString label, Instant date, Calendar calendar, QColor tint
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
         chipLayout->addWidget(part, 0, Qt::AlignVCenter);
     }
-    warning_ = new QWidget(this);
+    warning_ = new SymbolLine(QStringLiteral("exclamationmark.triangle.fill"), {.color = Theme::warning()},
+                              tr("Not a real date"), this);
     warning_->setObjectName(QStringLiteral("dateWarning"));
-    auto* warningRow = new QHBoxLayout(warning_);
-    warningRow->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(warningRow, 4);
-    auto* warningSymbol = new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 12, warning_);
-    warningSymbol->setColor(Theme::warning());
-    auto* warningText = new MeasuredLabel(tr("Not a real date"), warning_);
-    Zoom::setFont(warningText, Theme::Font::caption);
-    Theme::useTextColor(warningText, Theme::warning());
-    warningRow->addWidget(warningSymbol);
-    warningRow->addWidget(warningText);
     warning_->hide();
     chipRow->addWidget(chip_);
     chipRow->addWidget(warning_);

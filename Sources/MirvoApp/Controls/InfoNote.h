@@ -4,28 +4,15 @@
 // the text in the caption font beside it, wrapping as the width requires, the symbol beside its first
 // line.
 
+#include "MirvoApp/Controls/SymbolLine.h"
+
 #include <QString>
-#include <QWidget>
 
-class QLabel;
-class SymbolView;
-
-class InfoNote : public QWidget {
+class InfoNote : public SymbolLine {
     Q_OBJECT
 
 public:
     /// `text` is English, shown through Loc::t; the pages give the symbol "lightbulb.fill".
-    InfoNote(QString text, QString systemImage = QStringLiteral("lightbulb.fill"), QWidget* parent = nullptr);
-
-    QLabel* textLabel() const { return text_; }
-    SymbolView* symbol() const { return symbol_; }
-
-protected:
-    bool event(QEvent* event) override;
-
-private:
-    void centreSymbolOnFirstLine();
-
-    SymbolView* symbol_;
-    QLabel* text_;
+    InfoNote(const QString& text, QString systemImage = QStringLiteral("lightbulb.fill"),
+             QWidget* parent = nullptr);
 };

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/MeasuredLabel.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -86,20 +87,9 @@ NumberField::NumberField(QString label, QString placeholder, std::optional<QStri
     }
     stack->addLayout(row);
 
-    error_ = new QWidget(this);
+    error_ = new SymbolLine(QStringLiteral("exclamationmark.circle.fill"), {.color = Theme::warning()},
+                            Loc::t("Not a number"), this);
     error_->setObjectName(QStringLiteral("fieldError"));
-    auto* errorRow = new QHBoxLayout(error_);
-    errorRow->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(errorRow, 4);
-    auto* symbol = new SymbolView(QStringLiteral("exclamationmark.circle.fill"), 12, error_);
-    symbol->setColor(Theme::warning());
-    auto* warning = new MeasuredLabel(Loc::t("Not a number"), error_);
-    warning->setTextFormat(Qt::PlainText);
-    Zoom::setFont(warning, Theme::Font::caption);
-    Theme::useTextColor(warning, Theme::warning());
-    errorRow->addWidget(symbol, 0, Qt::AlignVCenter);
-    errorRow->addWidget(warning, 0, Qt::AlignVCenter);
-    errorRow->addStretch(1);
     stack->addWidget(error_);
 
     if (help) {

@@ -9,6 +9,7 @@
 #include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -434,17 +435,9 @@ ResultList::ResultList(AppModel& model, const QColor& tint, QString emptyMessage
     save_->setObjectName(QStringLiteral("saveToHistory"));
     connect(save_, &QPushButton::clicked, this, &ResultList::save);
 
-    message_ = new QWidget(buttons_);
+    message_ = new SymbolLine(QStringLiteral("checkmark.circle.fill"), {.spacing = 5, .color = tint_},
+                              QString(), buttons_);
     message_->setObjectName(QStringLiteral("saveMessage"));
-    auto* messageRow = new QHBoxLayout(message_);
-    messageRow->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(messageRow, 5);
-    messageSymbol_ = new SymbolView(QStringLiteral("checkmark.circle.fill"), 12, message_);
-    messageText_ = new MeasuredLabel(QString(), message_);
-    messageText_->setTextFormat(Qt::PlainText);
-    Zoom::setFont(messageText_, Theme::Font::caption);
-    messageRow->addWidget(messageSymbol_, 0, Qt::AlignVCenter);
-    messageRow->addWidget(messageText_, 0, Qt::AlignVCenter);
 
     buttonRow->addWidget(copyAll_);
     buttonRow->addWidget(save_);
@@ -483,8 +476,7 @@ void ResultList::setTitle(const QString& title) {
 void ResultList::setTint(const QColor& tint) {
     tint_ = tint;
     card_->setTint(tint_);
-    messageSymbol_->setColor(tint_);
-    Theme::useTextColor(messageText_, tint_);
+    message_->setColor(tint_);
     rebuild();
 }
 
@@ -590,7 +582,7 @@ void ResultList::updateButtons() {
 void ResultList::updateMessage() {
     const auto& message = model_.lastSaveMessage();
     message_->setVisible(message.has_value());
-    messageText_->setText(message ? Loc::t(*message) : QString());
+    message_->text()->setText(message ? Loc::t(*message) : QString());
 }
 
 void ResultList::showEvent(QShowEvent* event) {

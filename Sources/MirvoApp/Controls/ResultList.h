@@ -13,6 +13,7 @@
 
 #include "MirvoApp/Base/Module.h"
 #include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 
 #include <QColor>
@@ -107,9 +108,7 @@ private:
     QWidget* buttons_;
     SymbolButton* copyAll_;
     SymbolButton* save_;
-    QWidget* message_;
-    SymbolView* messageSymbol_;
-    QLabel* messageText_;
+    SymbolLine* message_;
 };
 
 /// One row of a ResultList: the label (and note) at the leading edge, the value and its copy mark at

@@ -7,6 +7,7 @@
 #include "MirvoApp/Controls/AppMark.h"
 #include "MirvoApp/Controls/ModuleGlyph.h"
 #include "MirvoApp/Controls/PageParts.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 
@@ -303,15 +304,12 @@ QWidget* Sidebar::makeFooter() {
     divider->setAutoFillBackground(true);
     stack->addWidget(divider);
 
-    auto* weekRow = new QHBoxLayout;
+    auto* weekRow = new SymbolLine(QStringLiteral("calendar.badge.checkmark"), {.points = 10, .spacing = 6},
+                                   QString(), footer);
     weekRow->setContentsMargins(14, 0, 14, 0);
-    weekRow->setSpacing(6);
-    auto* symbol = new SymbolView(QStringLiteral("calendar.badge.checkmark"), 10, footer);
-    weekend_ = new QLabel(footer);
+    weekend_ = weekRow->text();
     weekend_->setObjectName(QStringLiteral("sidebarWeekend"));
-    weekRow->addWidget(symbol, 0, Qt::AlignVCenter);
-    weekRow->addWidget(weekend_, 1, Qt::AlignVCenter);
-    stack->addLayout(weekRow);
+    stack->addWidget(weekRow);
 
     timeZone_ = new QLabel(footer);
     timeZone_->setObjectName(QStringLiteral("sidebarTimeZone"));
@@ -323,7 +321,6 @@ QWidget* Sidebar::makeFooter() {
         PageParts::alignLeading(label, Qt::AlignVCenter);
         label->setFont(Theme::font(Theme::Font::caption));
     }
-    Theme::useSecondaryText(weekend_);
     return footer;
 }
 

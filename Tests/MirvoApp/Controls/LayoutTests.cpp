@@ -9,6 +9,7 @@
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/SwapButton.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -430,13 +431,41 @@ TEST(InfoNoteTest, SymbolStandsBesideTheFirstLineOnTheLeadingSide) {
     host.show();
     ControlsTest::settle();
     EXPECT_EQ(note->symbol()->name(), QStringLiteral("lightbulb.fill"));
-    EXPECT_EQ(note->textLabel()->font().pixelSize(), 12);
-    EXPECT_GT(note->textLabel()->height(), 2 * QFontMetrics(note->textLabel()->font()).height()); // wrapped
-    EXPECT_LT(note->symbol()->geometry().bottom(), QFontMetrics(note->textLabel()->font()).height() + 2);
-    EXPECT_LT(note->symbol()->x(), note->textLabel()->x());
+    EXPECT_EQ(note->text()->font().pixelSize(), 12);
+    EXPECT_GT(note->text()->height(), 2 * QFontMetrics(note->text()->font()).height()); // wrapped
+    EXPECT_LT(note->symbol()->geometry().bottom(), QFontMetrics(note->text()->font()).height() + 2);
+    EXPECT_LT(note->symbol()->x(), note->text()->x());
     host.setLayoutDirection(Qt::RightToLeft);
     ControlsTest::settle();
-    EXPECT_GT(note->symbol()->x(), note->textLabel()->x());
+    EXPECT_GT(note->symbol()->x(), note->text()->x());
+}
+
+// The one line that is not a tip (a flash, a warning, the week's summary): the symbol centred beside
+// the text whichever is taller, and one colour for both, changed together.
+TEST(SymbolLineTest, SymbolIsCentredBesideTheTextAndSharesItsColour) {
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* small = new SymbolLine(QStringLiteral("checkmark.circle.fill"), {.color = Theme::warning()},
+                                 QStringLiteral("Copied"));
+    auto* tall =
+        new SymbolLine(QStringLiteral("bell.fill"), {.points = 30, .spacing = 8}, QStringLiteral("Done"));
+    layout->addWidget(small);
+    layout->addWidget(tall);
+    host.setLayoutDirection(Qt::LeftToRight);
+    host.show();
+    ControlsTest::settle();
+    for (const SymbolLine* line : {small, tall}) {
+        const QRect symbol = line->symbol()->geometry();
+        const QRect text = line->text()->geometry();
+        EXPECT_LE(std::abs(symbol.center().y() - text.center().y()), 1) << line->text()->text().toStdString();
+        EXPECT_LT(symbol.right(), text.left());
+    }
+    EXPECT_EQ(small->symbol()->color(), Theme::warning());
+    EXPECT_EQ(small->text()->textFormat(), Qt::PlainText);
+    small->setColor(Theme::accent());
+    EXPECT_EQ(small->symbol()->color(), Theme::accent());
+    EXPECT_EQ(small->text()->palette().color(QPalette::WindowText),
+              Theme::readableText(Theme::accent(), Theme::isDark(small->text())));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -298,18 +299,13 @@ Card* CalendarView::makeSelectedCard() {
     row->addWidget(openDay_);
     column->addWidget(row);
 
-    holidayRow_ = new QWidget;
-    holidayRow_->setObjectName(QStringLiteral("holidayRow"));
-    auto* holidayLine = new QHBoxLayout(holidayRow_);
-    holidayLine->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(holidayLine, 6);
-    auto* popper = new SymbolView(QStringLiteral("party.popper.fill"), 15, holidayRow_);
-    popper->setColor(Theme::warning());
-    holiday_ = label(holidayRow_, Theme::Font::body);
+    auto* holidayRow =
+        new SymbolLine(QStringLiteral("party.popper.fill"),
+                       {.points = 15, .spacing = 6, .font = Theme::Font::body, .color = Theme::warning()});
+    holidayRow->setObjectName(QStringLiteral("holidayRow"));
+    holidayRow_ = holidayRow;
+    holiday_ = holidayRow->text();
     holiday_->setObjectName(QStringLiteral("holiday"));
-    Theme::useTextColor(holiday_, Theme::warning());
-    holidayLine->addWidget(popper, 0, Qt::AlignVCenter);
-    holidayLine->addWidget(holiday_, 1, Qt::AlignVCenter);
     column->addWidget(holidayRow_);
     return card;
 }

@@ -7,12 +7,12 @@
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/MeasuredBox.h"
-#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/NumberField.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/SwapButton.h"
 #include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -64,22 +64,9 @@ private:
 };
 
 /// An orange caption line with its symbol, for the stale and failure notes.
-QWidget* warningNote(const QString& symbol, QLabel* text, QWidget* parent) {
-    auto* note = new QWidget(parent);
-    auto* row = new QHBoxLayout(note);
-    row->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(row, 6);
-    auto* picture = new SymbolView(symbol, 11, note);
-    picture->setColor(Theme::warning());
-    text->setParent(note);
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    Zoom::setFont(text, Theme::Font::caption);
-    Theme::useTextColor(text, Theme::warning());
-    PageParts::alignLeading(text);
-    row->addWidget(picture, 0, Qt::AlignTop);
-    row->addWidget(text, 1, Qt::AlignTop);
-    return note;
+SymbolLine* warningNote(const QString& symbol, const QString& text, QWidget* parent) {
+    return new SymbolLine(symbol, {.points = 11, .spacing = 6, .color = Theme::warning(), .wraps = true},
+                          text, parent);
 }
 
 /// The frequently used codes, then every other, each under its section title.
@@ -181,15 +168,15 @@ CurrencySection::CurrencySection(AppModel& model, std::shared_ptr<Scheduler> sch
     controls->addWidget(spinner_);
     controls->addWidget(status_);
     lines->addWidget(controls);
-    stale_ = warningNote(
-        QStringLiteral("clock.badge.exclamationmark"),
-        new MeasuredLabel(tr("These rates are more than a day old, and are still the ones being used.")),
-        status);
+    stale_ =
+        warningNote(QStringLiteral("clock.badge.exclamationmark"),
+                    tr("These rates are more than a day old, and are still the ones being used."), status);
     stale_->setObjectName(QStringLiteral("staleRates"));
     lines->addWidget(stale_);
-    failureText_ = new QLabel;
+    auto* failure = warningNote(QStringLiteral("exclamationmark.triangle.fill"), QString(), status);
+    failureText_ = failure->text();
     failureText_->setObjectName(QStringLiteral("rateFailure"));
-    failure_ = warningNote(QStringLiteral("exclamationmark.triangle.fill"), failureText_, status);
+    failure_ = failure;
     lines->addWidget(failure_);
     body->addWidget(status);
     stack->addWidget(card);

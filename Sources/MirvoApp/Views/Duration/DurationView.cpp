@@ -174,7 +174,7 @@ void DurationView::refresh() {
     holidayCaption_->setText(Loc::t(model_->holidayCaption()));
     results_->setTitle(model_->title());
     results_->setRows(model_->rows());
-    note_->textLabel()->setText(model_->weekendNote());
+    note_->text()->setText(model_->weekendNote());
 }
 
 QString DurationView::display(const QString& text) const {

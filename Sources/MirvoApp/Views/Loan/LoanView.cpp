@@ -88,7 +88,7 @@ QWidget* LoanView::loanCard() {
 }
 
 void LoanView::refresh() {
-    note_->textLabel()->setText(Loc::t(model_->note()));
+    note_->text()->setText(Loc::t(model_->note()));
     results_->setEmptyMessage(model_->emptyMessage());
     results_->setTitle(model_->title());
     results_->setRows(model_->rows());

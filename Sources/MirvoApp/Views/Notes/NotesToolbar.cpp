@@ -4,6 +4,7 @@
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -91,18 +92,12 @@ NotesToolbar::NotesToolbar(NotesController& notes, const QColor& tint, QWidget* 
 
     // The flash has a line of its own under the buttons, kept while no flash shows: in the row it
     // wrapped onto a new line whenever the row was full, and pushed the page down while it showed.
-    flash_ = new QWidget(this);
+    auto* flash = new SymbolLine(QStringLiteral("checkmark.circle.fill"), {.spacing = 8, .color = tint_},
+                                 QString(), this);
+    flash_ = flash;
     flash_->setObjectName(QStringLiteral("flash"));
-    auto* flashRow = new QHBoxLayout(flash_);
-    flashRow->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(flashRow, 8);
-    auto* mark = new SymbolView(QStringLiteral("checkmark.circle.fill"), 12, flash_);
-    mark->setColor(tint_);
-    flashText_ = new QLabel(flash_);
+    flashText_ = flash->text();
     flashText_->setObjectName(QStringLiteral("flashText"));
-    flashText_->setTextFormat(Qt::PlainText);
-    Zoom::setFont(flashText_, Theme::Font::caption);
-    Theme::useTextColor(flashText_, tint_);
     flashUndo_ = new QToolButton(flash_);
     flashUndo_->setObjectName(QStringLiteral("flashUndo"));
     flashUndo_->setText(Loc::t("Undo"));
@@ -111,10 +106,8 @@ NotesToolbar::NotesToolbar(NotesController& notes, const QColor& tint, QWidget* 
     flashUndo_->setToolTip(Loc::t("Bring it back from the Trash"));
     Zoom::setSystemFont(flashUndo_, Theme::pointSize(Theme::Font::caption), QFont::DemiBold);
     NotesLook::colourButton(flashUndo_, tint_);
-    flashRow->addWidget(mark, 0, Qt::AlignVCenter);
-    flashRow->addWidget(flashText_, 0, Qt::AlignVCenter);
-    flashRow->addWidget(flashUndo_, 0, Qt::AlignVCenter);
-    flashRow->addStretch(1);
+    flash->row()->addWidget(flashUndo_, 0, Qt::AlignVCenter);
+    flash->row()->addStretch(1);
     for (QWidget* kept : {static_cast<QWidget*>(flash_), static_cast<QWidget*>(flashUndo_)}) {
         QSizePolicy policy = kept->sizePolicy();
         policy.setRetainSizeWhenHidden(true);

@@ -9,6 +9,7 @@
 #include "MirvoApp/Controls/IntField.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/PillTabs.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -202,19 +203,10 @@ QWidget* StopwatchTimerView::timerContent() {
     auto* entryColumn = new QVBoxLayout(entry_);
     entryColumn->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(entryColumn, 14);
-    timesUp_ = new QWidget(entry_);
+    timesUp_ = new SymbolLine(QStringLiteral("bell.fill"),
+                              {.points = 20, .spacing = 8, .font = Theme::Font::title, .color = tint_},
+                              Loc::t("Time's up"), entry_);
     timesUp_->setObjectName(QStringLiteral("timesUp"));
-    auto* upRow = new QHBoxLayout(timesUp_);
-    upRow->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(upRow, 8);
-    auto* bell = new SymbolView(QStringLiteral("bell.fill"), 20, timesUp_);
-    bell->setColor(tint_);
-    auto* upText = new QLabel(Loc::t("Time's up"), timesUp_);
-    Zoom::setFont(upText, Theme::Font::title);
-    Theme::useTextColor(upText, tint_);
-    upRow->addWidget(bell);
-    upRow->addWidget(upText);
-    upRow->addStretch(1);
     entryColumn->addWidget(timesUp_);
 
     auto* units = new WrappingRow(16);

@@ -9,6 +9,7 @@
 #include "MirvoApp/Controls/InfoNote.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -92,18 +93,10 @@ TranslateView::TranslateView(const PageContext& context, QWidget* parent)
     PageParts::fill(translate_, tint_);
     speak_ = button(QStringLiteral("speaker.wave.2"), Loc::t("Speak"), QStringLiteral("speak"));
     clear_ = button(QStringLiteral("xmark.circle"), Loc::t("Clear"), QStringLiteral("clear"));
-    flashRow_ = new QWidget;
-    auto* flashLayout = new QHBoxLayout(flashRow_);
-    flashLayout->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(flashLayout, 4);
-    auto* check = new SymbolView(QStringLiteral("checkmark.circle.fill"), 12, flashRow_);
-    check->setColor(tint_);
-    flash_ = new QLabel(flashRow_);
+    auto* flashRow = new SymbolLine(QStringLiteral("checkmark.circle.fill"), {.color = tint_});
+    flashRow_ = flashRow;
+    flash_ = flashRow->text();
     flash_->setObjectName(QStringLiteral("flash"));
-    Zoom::setFont(flash_, Theme::Font::caption);
-    Theme::useTextColor(flash_, tint_);
-    flashLayout->addWidget(check);
-    flashLayout->addWidget(flash_);
     for (QWidget* widget : {static_cast<QWidget*>(translate_), static_cast<QWidget*>(speak_),
                             static_cast<QWidget*>(clear_), flashRow_}) {
         actions->addWidget(widget);

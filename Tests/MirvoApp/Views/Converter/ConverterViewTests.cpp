@@ -132,7 +132,7 @@ TEST_F(ConverterPage, AChosenKindIsRememberedAndBringsItsPairCardNoteAndChips) {
     EXPECT_TRUE(tab.temperatureNote()->isVisible());
     if (Loc::arabic()) {
         // Each reading is set apart so that it keeps its left-to-right order inside the Arabic sentence.
-        EXPECT_EQ(tab.temperatureNote()->textLabel()->text().count(QChar(0x2066)), 4);
+        EXPECT_EQ(tab.temperatureNote()->text()->text().count(QChar(0x2066)), 4);
     }
     ASSERT_NE(tab.referenceCard(), nullptr);
     const auto chips = tab.referenceCard()->findChildren<CopyChip*>();

@@ -139,14 +139,14 @@ TEST_F(DurationPage, SwappingReportsTheDirectionAndTwiceRestoresTheDates) {
 TEST_F(DurationPage, TheWeekendRuleOfTheSettingsReachesTheWorkdaysAndTheNote) {
     open();
     const QString satSun = QString::fromStdString(WeekendRule::satSun().summary());
-    EXPECT_TRUE(view->note()->textLabel()->text().contains(satSun));
-    EXPECT_FALSE(view->note()->textLabel()->text().contains(QStringLiteral("%@")));
+    EXPECT_TRUE(view->note()->text()->text().contains(satSun));
+    EXPECT_FALSE(view->note()->text()->text().contains(QStringLiteral("%@")));
     model->setWeekendPresetID("fri-sat");
     settle();
     const QString friSat = QString::fromStdString(WeekendRule::friSat().summary());
-    EXPECT_TRUE(view->note()->textLabel()->text().contains(friSat));
+    EXPECT_TRUE(view->note()->text()->text().contains(friSat));
     if (!CalendarKit::arabicNames) {
-        EXPECT_TRUE(view->note()->textLabel()->text().endsWith(QStringLiteral("currently Fri + Sat.")));
+        EXPECT_TRUE(view->note()->text()->text().endsWith(QStringLiteral("currently Fri + Sat.")));
     }
     EXPECT_NE(row("Workdays")->note->find(WeekendRule::friSat().summary()), std::string::npos);
 }

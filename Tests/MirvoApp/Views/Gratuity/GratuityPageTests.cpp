@@ -253,7 +253,7 @@ TEST_F(GratuityPage, ComingBackToThePageStartsAfresh) {
 
 TEST_F(GratuityPage, Pictures) {
     GratuityView& gratuity = open();
-    EXPECT_EQ(gratuity.ruleNote()->textLabel()->text(), Loc::t(GratuityModel::ruleNote()));
+    EXPECT_EQ(gratuity.ruleNote()->text()->text(), Loc::t(GratuityModel::ruleNote()));
     const QImage image = PageTest::shoot(page.get(), 900, QStringLiteral("gratuity"));
     EXPECT_FALSE(image.isNull());
 }

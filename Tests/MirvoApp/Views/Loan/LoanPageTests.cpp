@@ -281,7 +281,7 @@ TEST_F(LoanPage, TheRateTypeButtonsSwitchTheNoteAndTheRows) {
     reducing->click();
     settle();
     EXPECT_EQ(loan.model().inputs().kind, Loan::RateKind::reducing);
-    EXPECT_EQ(loan.kindNote()->textLabel()->text(), Loc::t(loan.model().note()));
+    EXPECT_EQ(loan.kindNote()->text()->text(), Loc::t(loan.model().note()));
     EXPECT_EQ(loan.results()->rows().size(), 3U);
     flat->click();
     settle();
