@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Notes/BlockTextView.h"
 #include "MirvoApp/Notes/NoteDocument.h"
+#include "MirvoCore/Text/RawValues.h"
 
 #include <QFileInfo>
 #include <QTextBlock>
@@ -141,50 +142,35 @@ const std::array<RichTextController::Highlight, 5>& RichTextController::highligh
     return palette;
 }
 
+namespace {
+
+using Controller = RichTextController;
+constexpr auto styleNames = rawValues<Controller::Style>({{Controller::Style::title, "title"},
+                                                          {Controller::Style::heading, "heading"},
+                                                          {Controller::Style::subheading, "subheading"},
+                                                          {Controller::Style::body, "body"},
+                                                          {Controller::Style::monostyled, "monostyled"}});
+constexpr auto listKindNames =
+    rawValues<Controller::ListKind>({{Controller::ListKind::bulleted, "bulleted"},
+                                     {Controller::ListKind::dashed, "dashed"},
+                                     {Controller::ListKind::numbered, "numbered"}});
+
+} // namespace
+
 std::string_view RichTextController::rawValue(Style style) {
-    switch (style) {
-    case Style::title:
-        return "title";
-    case Style::heading:
-        return "heading";
-    case Style::subheading:
-        return "subheading";
-    case Style::body:
-        return "body";
-    case Style::monostyled:
-        return "monostyled";
-    }
-    return "body";
+    return styleNames.raw(style);
 }
 
 std::optional<RichTextController::Style> RichTextController::styleFromRaw(std::string_view raw) {
-    for (const Style style : allStyles) {
-        if (rawValue(style) == raw) {
-            return style;
-        }
-    }
-    return std::nullopt;
+    return styleNames.find(raw);
 }
 
 std::string_view RichTextController::rawValue(ListKind kind) {
-    switch (kind) {
-    case ListKind::bulleted:
-        return "bulleted";
-    case ListKind::dashed:
-        return "dashed";
-    case ListKind::numbered:
-        return "numbered";
-    }
-    return "bulleted";
+    return listKindNames.raw(kind);
 }
 
 std::optional<RichTextController::ListKind> RichTextController::listKindFromRaw(std::string_view raw) {
-    for (const ListKind kind : allListKinds) {
-        if (rawValue(kind) == raw) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return listKindNames.find(raw);
 }
 
 ListMarker::Kind RichTextController::markerKind(ListKind kind) {

@@ -1,30 +1,25 @@
 #include "MirvoCore/Dates/CalendarGrid.h"
 
+#include "MirvoCore/Text/RawValues.h"
 #include "MirvoCore/Text/Unicode.h"
 
 namespace CalendarScopes {
 
+namespace {
+
+constexpr auto scopeNames = rawValues<CalendarScope>({{CalendarScope::day, "day"},
+                                                      {CalendarScope::week, "week"},
+                                                      {CalendarScope::month, "month"},
+                                                      {CalendarScope::year, "year"}});
+
+} // namespace
+
 std::string_view rawValue(CalendarScope scope) {
-    switch (scope) {
-    case CalendarScope::day:
-        return "day";
-    case CalendarScope::week:
-        return "week";
-    case CalendarScope::month:
-        return "month";
-    case CalendarScope::year:
-        return "year";
-    }
-    return {};
+    return scopeNames.raw(scope);
 }
 
 std::optional<CalendarScope> fromRaw(std::string_view raw) {
-    for (CalendarScope scope : allCases) {
-        if (rawValue(scope) == raw) {
-            return scope;
-        }
-    }
-    return std::nullopt;
+    return scopeNames.find(raw);
 }
 
 std::string_view title(CalendarScope scope) {

@@ -4,6 +4,7 @@
 #include "MirvoCore/Dates/DateMath.h"
 #include "MirvoCore/Dates/DateMathSupport.h"
 #include "MirvoCore/Numbers/Numeric.h"
+#include "MirvoCore/Text/RawValues.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,22 +18,23 @@ namespace DateMath {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> unitNames{"Years",    "Months", "Weeks",   "Days",
-                                                    "Workdays", "Hours",  "Minutes", "Seconds"};
+constexpr auto unitNames = rawValues<Unit>({{Unit::years, "Years"},
+                                            {Unit::months, "Months"},
+                                            {Unit::weeks, "Weeks"},
+                                            {Unit::days, "Days"},
+                                            {Unit::workdays, "Workdays"},
+                                            {Unit::hours, "Hours"},
+                                            {Unit::minutes, "Minutes"},
+                                            {Unit::seconds, "Seconds"}});
 
 } // namespace
 
 std::string_view rawValue(Unit unit) {
-    return unitNames[static_cast<std::size_t>(unit)];
+    return unitNames.raw(unit);
 }
 
 std::optional<Unit> unitFromRaw(std::string_view raw) {
-    for (const Unit unit : allUnits) {
-        if (rawValue(unit) == raw) {
-            return unit;
-        }
-    }
-    return std::nullopt;
+    return unitNames.find(raw);
 }
 
 std::optional<Calendar::Unit> component(Unit unit) {

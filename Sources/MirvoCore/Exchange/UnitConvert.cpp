@@ -1,6 +1,7 @@
 #include "MirvoCore/Exchange/UnitConvert.h"
 
 #include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoCore/Text/RawValues.h"
 
 #include <map>
 
@@ -168,39 +169,27 @@ Decimal literal(const char* text) {
 
 namespace UnitKinds {
 
+namespace {
+
+constexpr auto kindNames = rawValues<UnitKind>({{UnitKind::length, "length"},
+                                                {UnitKind::mass, "mass"},
+                                                {UnitKind::area, "area"},
+                                                {UnitKind::volume, "volume"},
+                                                {UnitKind::temperature, "temperature"},
+                                                {UnitKind::speed, "speed"},
+                                                {UnitKind::data, "data"},
+                                                {UnitKind::energy, "energy"},
+                                                {UnitKind::pressure, "pressure"},
+                                                {UnitKind::angle, "angle"}});
+
+} // namespace
+
 std::string_view rawValue(UnitKind kind) {
-    switch (kind) {
-    case UnitKind::length:
-        return "length";
-    case UnitKind::mass:
-        return "mass";
-    case UnitKind::area:
-        return "area";
-    case UnitKind::volume:
-        return "volume";
-    case UnitKind::temperature:
-        return "temperature";
-    case UnitKind::speed:
-        return "speed";
-    case UnitKind::data:
-        return "data";
-    case UnitKind::energy:
-        return "energy";
-    case UnitKind::pressure:
-        return "pressure";
-    case UnitKind::angle:
-        return "angle";
-    }
-    return {};
+    return kindNames.raw(kind);
 }
 
 std::optional<UnitKind> fromRaw(std::string_view raw) {
-    for (UnitKind kind : allCases) {
-        if (rawValue(kind) == raw) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return kindNames.find(raw);
 }
 
 std::string_view title(UnitKind kind) {

@@ -1,5 +1,6 @@
 #include "MirvoCore/Notes/DataTable.h"
 
+#include "MirvoCore/Text/RawValues.h"
 #include "MirvoCore/Text/Unicode.h"
 
 #include <algorithm>
@@ -7,8 +8,16 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kStyleNames = {"normal", "header", "title",   "muted", "weekend",
-                                                         "today",  "marked", "holiday", "total"};
+using Style = TableCell::Style;
+constexpr auto kStyleNames = rawValues<Style>({{Style::normal, "normal"},
+                                               {Style::header, "header"},
+                                               {Style::title, "title"},
+                                               {Style::muted, "muted"},
+                                               {Style::weekend, "weekend"},
+                                               {Style::today, "today"},
+                                               {Style::marked, "marked"},
+                                               {Style::holiday, "holiday"},
+                                               {Style::total, "total"}});
 
 constexpr std::string_view kHtmlStart =
     "<meta charset=\"utf-8\">\n"
@@ -94,16 +103,11 @@ std::string joined(const std::vector<std::string>& lines) {
 } // namespace
 
 std::string_view TableCell::rawValue(Style style) {
-    return kStyleNames[static_cast<std::size_t>(style)];
+    return kStyleNames.raw(style);
 }
 
 std::optional<TableCell::Style> TableCell::styleFromRaw(std::string_view raw) {
-    for (Style style : allStyles) {
-        if (rawValue(style) == raw) {
-            return style;
-        }
-    }
-    return std::nullopt;
+    return kStyleNames.find(raw);
 }
 
 TableCell::TableCell(std::string text_, std::optional<std::string> plain_, Style style_, int span_)

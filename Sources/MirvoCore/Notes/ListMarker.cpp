@@ -1,42 +1,33 @@
 #include "MirvoCore/Notes/ListMarker.h"
 
 #include "MirvoCore/Notes/Checklist.h"
+#include "MirvoCore/Text/RawValues.h"
 #include "MirvoCore/Text/Unicode.h"
 
 namespace ListMarker {
 
+namespace {
+
+constexpr auto kindNames =
+    rawValues<Kind>({{Kind::bullet, "bullet"}, {Kind::dash, "dash"}, {Kind::number, "number"}});
+constexpr auto digitNames = rawValues<Digits>({{Digits::arabic, "arabic"}, {Digits::hindi, "hindi"}});
+
+} // namespace
+
 std::string_view rawValue(Kind kind) {
-    switch (kind) {
-    case Kind::bullet:
-        return "bullet";
-    case Kind::dash:
-        return "dash";
-    case Kind::number:
-        return "number";
-    }
-    return {};
+    return kindNames.raw(kind);
 }
 
 std::optional<Kind> kindFromRaw(std::string_view raw) {
-    for (Kind kind : allKinds) {
-        if (rawValue(kind) == raw) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return kindNames.find(raw);
 }
 
 std::string_view rawValue(Digits digits) {
-    return digits == Digits::hindi ? "hindi" : "arabic";
+    return digitNames.raw(digits);
 }
 
 std::optional<Digits> digitsFromRaw(std::string_view raw) {
-    for (Digits digits : allDigits) {
-        if (rawValue(digits) == raw) {
-            return digits;
-        }
-    }
-    return std::nullopt;
+    return digitNames.find(raw);
 }
 
 std::string_view label(Digits digits) {

@@ -1,6 +1,7 @@
 #include "MirvoCore/Notes/Note.h"
 
 #include "MirvoCore/Notes/DataTable.h"
+#include "MirvoCore/Text/RawValues.h"
 #include "MirvoCore/Text/Unicode.h"
 
 #include <unicode/uchar.h>
@@ -35,18 +36,19 @@ bool operator==(const RichText& a, const RichText& b) {
 
 // ---- TextDirection
 
+namespace {
+
+constexpr auto directionNames = rawValues<TextDirection>(
+    {{TextDirection::leftToRight, "leftToRight"}, {TextDirection::rightToLeft, "rightToLeft"}});
+
+} // namespace
+
 std::string_view rawValue(TextDirection direction) {
-    return direction == TextDirection::rightToLeft ? "rightToLeft" : "leftToRight";
+    return directionNames.raw(direction);
 }
 
 std::optional<TextDirection> textDirectionFromRaw(std::string_view raw) {
-    if (raw == "leftToRight") {
-        return TextDirection::leftToRight;
-    }
-    if (raw == "rightToLeft") {
-        return TextDirection::rightToLeft;
-    }
-    return std::nullopt;
+    return directionNames.find(raw);
 }
 
 TextDirection textDirectionOf(std::string_view text) {

@@ -2,31 +2,27 @@
 
 #include "MirvoCore/Notes/Checklist.h"
 #include "MirvoCore/Notes/TextTableDetection.h"
+#include "MirvoCore/Text/RawValues.h"
 #include "MirvoCore/Text/Unicode.h"
 
 #include <algorithm>
 
 namespace NotePaste {
 
+namespace {
+
+constexpr auto shapeNames = rawValues<ListShape>({{ListShape::bulleted, "bulleted"},
+                                                  {ListShape::numbered, "numbered"},
+                                                  {ListShape::checklist, "checklist"}});
+
+} // namespace
+
 std::string_view rawValue(ListShape shape) {
-    switch (shape) {
-    case ListShape::bulleted:
-        return "bulleted";
-    case ListShape::numbered:
-        return "numbered";
-    case ListShape::checklist:
-        return "checklist";
-    }
-    return {};
+    return shapeNames.raw(shape);
 }
 
 std::optional<ListShape> listShapeFromRaw(std::string_view raw) {
-    for (ListShape shape : allShapes) {
-        if (rawValue(shape) == raw) {
-            return shape;
-        }
-    }
-    return std::nullopt;
+    return shapeNames.find(raw);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "MirvoCore/Notes/TextTable.h"
+#include "MirvoCore/Text/RawValues.h"
 
 #include <cstddef>
 #include <vector>
@@ -7,12 +8,12 @@ namespace TextTable {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kDelimiterNames = {"tab",   "pipe", "semicolon",
-                                                             "comma", "dash", "spaces"};
-
-std::size_t indexOf(Delimiter delimiter) {
-    return static_cast<std::size_t>(delimiter);
-}
+constexpr auto kDelimiterNames = rawValues<Delimiter>({{Delimiter::tab, "tab"},
+                                                       {Delimiter::pipe, "pipe"},
+                                                       {Delimiter::semicolon, "semicolon"},
+                                                       {Delimiter::comma, "comma"},
+                                                       {Delimiter::dash, "dash"},
+                                                       {Delimiter::spaces, "spaces"}});
 
 std::string_view separatorText(Delimiter delimiter) {
     switch (delimiter) {
@@ -35,16 +36,11 @@ std::string_view separatorText(Delimiter delimiter) {
 } // namespace
 
 std::string_view rawValue(Delimiter delimiter) {
-    return kDelimiterNames[indexOf(delimiter)];
+    return kDelimiterNames.raw(delimiter);
 }
 
 std::optional<Delimiter> delimiterFromRaw(std::string_view raw) {
-    for (Delimiter delimiter : allDelimiters) {
-        if (rawValue(delimiter) == raw) {
-            return delimiter;
-        }
-    }
-    return std::nullopt;
+    return kDelimiterNames.find(raw);
 }
 
 std::string text(const GridTable& table, Delimiter delimiter) {

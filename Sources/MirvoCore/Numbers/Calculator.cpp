@@ -1,33 +1,28 @@
 #include "MirvoCore/Numbers/Calculator.h"
 
 #include "MirvoCore/Numbers/Numeric.h"
+#include "MirvoCore/Text/RawValues.h"
 
 #include <algorithm>
 #include <cmath>
 
 // ---- Operations and formats ----
 
+namespace {
+
+constexpr auto operationNames = rawValues<Calculator::Operation>({{Calculator::Operation::add, "+"},
+                                                                  {Calculator::Operation::subtract, "−"},
+                                                                  {Calculator::Operation::multiply, "×"},
+                                                                  {Calculator::Operation::divide, "÷"}});
+
+} // namespace
+
 std::string_view Calculator::rawValue(Operation op) {
-    switch (op) {
-    case Operation::add:
-        return "+";
-    case Operation::subtract:
-        return "−";
-    case Operation::multiply:
-        return "×";
-    case Operation::divide:
-        return "÷";
-    }
-    return {};
+    return operationNames.raw(op);
 }
 
 std::optional<Calculator::Operation> Calculator::operationFromRaw(std::string_view raw) {
-    for (Operation op : allOperations) {
-        if (rawValue(op) == raw) {
-            return op;
-        }
-    }
-    return std::nullopt;
+    return operationNames.find(raw);
 }
 
 bool Calculator::isAdditive(Operation op) {

@@ -1,6 +1,7 @@
 #include "MirvoCore/Numbers/Money.h"
 
 #include "MirvoCore/Numbers/Numeric.h"
+#include "MirvoCore/Text/RawValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,14 +21,15 @@ std::optional<Decimal> valid(const Decimal& value) {
 
 namespace Loan {
 
+namespace {
+
+constexpr auto rateKindNames =
+    rawValues<RateKind>({{RateKind::reducing, "reducing"}, {RateKind::flat, "flat"}});
+
+} // namespace
+
 std::string_view rawValue(RateKind kind) {
-    switch (kind) {
-    case RateKind::reducing:
-        return "reducing";
-    case RateKind::flat:
-        return "flat";
-    }
-    return {};
+    return rateKindNames.raw(kind);
 }
 
 std::string_view label(RateKind kind) {
@@ -41,12 +43,7 @@ std::string_view label(RateKind kind) {
 }
 
 std::optional<RateKind> rateKindFromRaw(std::string_view raw) {
-    for (RateKind kind : allRateKinds) {
-        if (rawValue(kind) == raw) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return rateKindNames.find(raw);
 }
 
 std::optional<Decimal> payment(const Decimal& amount, const Decimal& monthlyRate, std::int64_t months) {

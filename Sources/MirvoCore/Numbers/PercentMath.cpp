@@ -1,6 +1,7 @@
 #include "MirvoCore/Numbers/PercentMath.h"
 
 #include "MirvoCore/Numbers/Numeric.h"
+#include "MirvoCore/Text/RawValues.h"
 
 #include <cmath>
 #include <string>
@@ -145,25 +146,19 @@ std::vector<ResultRow> Relationship::rows() const {
 
 // ---- Solving and changes ----
 
+namespace {
+
+constexpr auto solveTargetNames = rawValues<SolveTarget>(
+    {{SolveTarget::result, "result"}, {SolveTarget::percent, "percent"}, {SolveTarget::value, "value"}});
+
+} // namespace
+
 std::string_view rawValue(SolveTarget target) {
-    switch (target) {
-    case SolveTarget::result:
-        return "result";
-    case SolveTarget::percent:
-        return "percent";
-    case SolveTarget::value:
-        return "value";
-    }
-    return {};
+    return solveTargetNames.raw(target);
 }
 
 std::optional<SolveTarget> solveTargetFromRaw(std::string_view raw) {
-    for (SolveTarget target : allSolveTargets) {
-        if (rawValue(target) == raw) {
-            return target;
-        }
-    }
-    return std::nullopt;
+    return solveTargetNames.find(raw);
 }
 
 std::optional<Decimal> solve(SolveTarget target, const std::optional<Decimal>& percent,
@@ -279,25 +274,21 @@ std::vector<ResultRow> TaxResult::rows() const {
     return out;
 }
 
+namespace {
+
+constexpr auto splitRoundingNames =
+    rawValues<SplitRounding>({{SplitRounding::exact, "Exact"},
+                              {SplitRounding::roundPersonUp, "Round each person up"},
+                              {SplitRounding::roundTotalUp, "Round total up"}});
+
+} // namespace
+
 std::string_view rawValue(SplitRounding rounding) {
-    switch (rounding) {
-    case SplitRounding::exact:
-        return "Exact";
-    case SplitRounding::roundPersonUp:
-        return "Round each person up";
-    case SplitRounding::roundTotalUp:
-        return "Round total up";
-    }
-    return {};
+    return splitRoundingNames.raw(rounding);
 }
 
 std::optional<SplitRounding> splitRoundingFromRaw(std::string_view raw) {
-    for (SplitRounding rounding : allSplitRoundings) {
-        if (rawValue(rounding) == raw) {
-            return rounding;
-        }
-    }
-    return std::nullopt;
+    return splitRoundingNames.find(raw);
 }
 
 TipResult tip(const Decimal& bill, const Decimal& rate, std::int64_t people, SplitRounding rounding) {

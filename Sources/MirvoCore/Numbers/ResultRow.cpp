@@ -1,4 +1,5 @@
 #include "MirvoCore/Numbers/ResultRow.h"
+#include "MirvoCore/Text/RawValues.h"
 
 #include <functional>
 
@@ -33,46 +34,30 @@ std::string ResultRow::plainText(const std::vector<ResultRow>& rows) {
     return out;
 }
 
+namespace {
+
+constexpr auto weightNames = rawValues<ResultRow::Weight>({{ResultRow::Weight::headline, "headline"},
+                                                           {ResultRow::Weight::primary, "primary"},
+                                                           {ResultRow::Weight::detail, "detail"}});
+constexpr auto toneNames = rawValues<ResultRow::Tone>(
+    {{ResultRow::Tone::neutral, "neutral"}, {ResultRow::Tone::up, "up"}, {ResultRow::Tone::down, "down"}});
+
+} // namespace
+
 std::string_view ResultRow::rawValue(Weight weight) {
-    switch (weight) {
-    case Weight::headline:
-        return "headline";
-    case Weight::primary:
-        return "primary";
-    case Weight::detail:
-        return "detail";
-    }
-    return {};
+    return weightNames.raw(weight);
 }
 
 std::string_view ResultRow::rawValue(Tone tone) {
-    switch (tone) {
-    case Tone::neutral:
-        return "neutral";
-    case Tone::up:
-        return "up";
-    case Tone::down:
-        return "down";
-    }
-    return {};
+    return toneNames.raw(tone);
 }
 
 std::optional<ResultRow::Weight> ResultRow::weightFromRaw(std::string_view raw) {
-    for (Weight w : {Weight::headline, Weight::primary, Weight::detail}) {
-        if (rawValue(w) == raw) {
-            return w;
-        }
-    }
-    return std::nullopt;
+    return weightNames.find(raw);
 }
 
 std::optional<ResultRow::Tone> ResultRow::toneFromRaw(std::string_view raw) {
-    for (Tone t : {Tone::neutral, Tone::up, Tone::down}) {
-        if (rawValue(t) == raw) {
-            return t;
-        }
-    }
-    return std::nullopt;
+    return toneNames.find(raw);
 }
 
 std::size_t ResultRow::hash() const {

@@ -1,23 +1,28 @@
 #include "MirvoCore/QR/QRDesign.h"
+#include "MirvoCore/Text/RawValues.h"
 
 #include <array>
 
 namespace {
 
-constexpr std::array<std::string_view, 10> dotNames = {"square",  "rounded",  "circle",     "small",
-                                                       "diamond", "vertical", "horizontal", "hexagon",
-                                                       "plus",    "sparkle"};
-constexpr std::array<std::string_view, 6> eyeNames = {"square", "rounded", "circle",
-                                                      "leaf",   "target",  "drop"};
-
-template <typename Enum, std::size_t N>
-std::optional<Enum> fromName(const std::array<std::string_view, N>& names, std::string_view raw) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (names[i] == raw)
-            return static_cast<Enum>(i);
-    }
-    return std::nullopt;
-}
+using Dots = QRDesign::Dots;
+using Eyes = QRDesign::Eyes;
+constexpr auto dotNames = rawValues<Dots>({{Dots::square, "square"},
+                                           {Dots::rounded, "rounded"},
+                                           {Dots::circle, "circle"},
+                                           {Dots::small, "small"},
+                                           {Dots::diamond, "diamond"},
+                                           {Dots::vertical, "vertical"},
+                                           {Dots::horizontal, "horizontal"},
+                                           {Dots::hexagon, "hexagon"},
+                                           {Dots::plus, "plus"},
+                                           {Dots::sparkle, "sparkle"}});
+constexpr auto eyeNames = rawValues<Eyes>({{Eyes::square, "square"},
+                                           {Eyes::rounded, "rounded"},
+                                           {Eyes::circle, "circle"},
+                                           {Eyes::leaf, "leaf"},
+                                           {Eyes::target, "target"},
+                                           {Eyes::drop, "drop"}});
 
 std::vector<QRDesign> makeDesigns() {
     using D = QRDesign::Dots;
@@ -73,15 +78,15 @@ const QRDesign& QRDesign::named(std::string_view id) {
 }
 
 std::string_view QRDesign::rawValue(Dots dots) {
-    return dotNames[static_cast<std::size_t>(dots)];
+    return dotNames.raw(dots);
 }
 std::string_view QRDesign::rawValue(Eyes eyes) {
-    return eyeNames[static_cast<std::size_t>(eyes)];
+    return eyeNames.raw(eyes);
 }
 
 std::optional<QRDesign::Dots> QRDesign::dotsFromRaw(std::string_view raw) {
-    return fromName<Dots>(dotNames, raw);
+    return dotNames.find(raw);
 }
 std::optional<QRDesign::Eyes> QRDesign::eyesFromRaw(std::string_view raw) {
-    return fromName<Eyes>(eyeNames, raw);
+    return eyeNames.find(raw);
 }

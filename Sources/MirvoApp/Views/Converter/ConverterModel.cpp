@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoCore/Store/Store.h"
+#include "MirvoCore/Text/RawValues.h"
 
 namespace {
 
@@ -12,8 +13,19 @@ constexpr const char* tabKey = "tab.converter";
 ConverterModel::ConverterModel(Store& store, Mode mode, QObject* parent)
     : QObject(parent), store_(store), mode_(mode) {}
 
+namespace {
+
+constexpr auto modeNames = rawValues<ConverterModel::Mode>(
+    {{ConverterModel::Mode::units, "units"}, {ConverterModel::Mode::currency, "currency"}});
+
+} // namespace
+
 QString ConverterModel::rawValue(Mode mode) {
-    return mode == Mode::currency ? QStringLiteral("currency") : QStringLiteral("units");
+    return QString::fromLatin1(modeNames.raw(mode));
+}
+
+std::optional<ConverterModel::Mode> ConverterModel::modeFromRaw(std::string_view raw) {
+    return modeNames.find(raw);
 }
 
 void ConverterModel::setMode(Mode mode) {
@@ -26,5 +38,5 @@ void ConverterModel::setMode(Mode mode) {
 }
 
 void ConverterModel::appear() {
-    setMode(store_.setting(tabKey) == std::optional<std::string>("currency") ? Mode::currency : Mode::units);
+    setMode(modeFromRaw(store_.setting(tabKey).value_or(std::string())).value_or(Mode::units));
 }

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+#include <string_view>
+
 class Store;
 
 class ConverterModel final : public QObject {
@@ -23,6 +26,7 @@ public:
     void appear();
 
     static QString rawValue(Mode mode);
+    static std::optional<Mode> modeFromRaw(std::string_view raw);
 
 signals:
     void changed();

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/RunServices.h"
+#include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/ContentSlot.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Views/Converter/CurrencySection.h"
@@ -23,8 +24,7 @@ ConverterView::ConverterView(const PageContext& context, QWidget* parent)
         Module(Module::converter).tint().color(), this);
     modes_->setObjectName(QStringLiteral("modes"));
     connect(modes_, &PillTabs::activated, model_, [this](const QVariant& value) {
-        model_->setMode(value.toString() == ConverterModel::rawValue(Mode::currency) ? Mode::currency
-                                                                                     : Mode::units);
+        model_->setMode(ConverterModel::modeFromRaw(toStdString(value.toString())).value_or(Mode::units));
     });
     content()->addWidget(modes_);
     content()->addStretch(1);

@@ -1,6 +1,7 @@
 #include "MirvoApp/Views/Percent/PercentSections.h"
 
 #include "MirvoCore/Numbers/Numeric.h"
+#include "MirvoCore/Text/RawValues.h"
 #include "MirvoCore/Text/Unicode.h"
 
 #include <algorithm>
@@ -70,37 +71,26 @@ const std::array<PercentOption<PercentTab>, 9>& options() {
     return list;
 }
 
+namespace {
+
+constexpr auto tabNames = rawValues<PercentTab>({{PercentTab::compare, "compare"},
+                                                 {PercentTab::solve, "solve"},
+                                                 {PercentTab::change, "change"},
+                                                 {PercentTab::discount, "discount"},
+                                                 {PercentTab::tax, "tax"},
+                                                 {PercentTab::tip, "tip"},
+                                                 {PercentTab::margin, "margin"},
+                                                 {PercentTab::growth, "growth"},
+                                                 {PercentTab::tolerance, "tolerance"}});
+
+} // namespace
+
 std::string_view rawValue(PercentTab tab) {
-    switch (tab) {
-    case PercentTab::compare:
-        return "compare";
-    case PercentTab::solve:
-        return "solve";
-    case PercentTab::change:
-        return "change";
-    case PercentTab::discount:
-        return "discount";
-    case PercentTab::tax:
-        return "tax";
-    case PercentTab::tip:
-        return "tip";
-    case PercentTab::margin:
-        return "margin";
-    case PercentTab::growth:
-        return "growth";
-    case PercentTab::tolerance:
-        return "tolerance";
-    }
-    return {};
+    return tabNames.raw(tab);
 }
 
 std::optional<PercentTab> fromRaw(std::string_view raw) {
-    for (const auto& option : options()) {
-        if (rawValue(option.value) == raw) {
-            return option.value;
-        }
-    }
-    return std::nullopt;
+    return tabNames.find(raw);
 }
 
 } // namespace PercentTabs

@@ -5,6 +5,7 @@
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Base/UserFile.h"
 #include "MirvoApp/Views/QR/QRLoader.h"
+#include "MirvoCore/Text/RawValues.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -125,29 +126,22 @@ QString ContactCard::vCard() const {
     return lines.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+
+constexpr auto kindNames = rawValues<QRModel::Kind>({{QRModel::Kind::text, "text"},
+                                                     {QRModel::Kind::link, "link"},
+                                                     {QRModel::Kind::wifi, "wifi"},
+                                                     {QRModel::Kind::phone, "phone"},
+                                                     {QRModel::Kind::contact, "contact"}});
+
+} // namespace
+
 std::string_view QRModel::rawValue(Kind kind) {
-    switch (kind) {
-    case Kind::text:
-        return "text";
-    case Kind::link:
-        return "link";
-    case Kind::wifi:
-        return "wifi";
-    case Kind::phone:
-        return "phone";
-    case Kind::contact:
-        return "contact";
-    }
-    return "link";
+    return kindNames.raw(kind);
 }
 
 std::optional<QRModel::Kind> QRModel::kindFromRaw(std::string_view raw) {
-    for (const Kind kind : {Kind::text, Kind::link, Kind::wifi, Kind::phone, Kind::contact}) {
-        if (rawValue(kind) == raw) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return kindNames.find(raw);
 }
 
 const std::array<QRModel::Kind, 5>& QRModel::tabOrder() {

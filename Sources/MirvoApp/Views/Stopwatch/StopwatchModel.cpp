@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/ClockState.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoCore/Store/Store.h"
+#include "MirvoCore/Text/RawValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +24,19 @@ QString twoDigits(std::int64_t value) {
 
 } // namespace
 
+namespace {
+
+constexpr auto tabNames = rawValues<StopwatchModel::Tab>(
+    {{StopwatchModel::Tab::stopwatch, "stopwatch"}, {StopwatchModel::Tab::timer, "timer"}});
+
+} // namespace
+
 std::string_view StopwatchModel::rawValue(Tab tab) {
-    return tab == Tab::timer ? "timer" : "stopwatch";
+    return tabNames.raw(tab);
 }
 
 StopwatchModel::Tab StopwatchModel::tabFromSetting(const std::optional<std::string>& stored) {
-    return stored && *stored == "timer" ? Tab::timer : Tab::stopwatch;
+    return stored ? tabNames.find(*stored).value_or(Tab::stopwatch) : Tab::stopwatch;
 }
 
 QString StopwatchModel::show(double seconds, bool hundredths) {

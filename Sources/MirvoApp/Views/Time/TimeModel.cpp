@@ -2,33 +2,21 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoCore/Store/Store.h"
-
-#include <array>
-#include <utility>
+#include "MirvoCore/Text/RawValues.h"
 
 namespace {
 
-constexpr std::array<std::pair<TimeTab, std::string_view>, 3> tabNames{
-    {{TimeTab::shift, "shift"}, {TimeTab::between, "between"}, {TimeTab::zones, "zones"}}};
+constexpr auto tabNames =
+    rawValues<TimeTab>({{TimeTab::shift, "shift"}, {TimeTab::between, "between"}, {TimeTab::zones, "zones"}});
 
 } // namespace
 
 std::string_view rawValue(TimeTab tab) {
-    for (const auto& [value, name] : tabNames) {
-        if (value == tab) {
-            return name;
-        }
-    }
-    return "shift";
+    return tabNames.raw(tab);
 }
 
 std::optional<TimeTab> timeTabFromRaw(std::string_view raw) {
-    for (const auto& [value, name] : tabNames) {
-        if (name == raw) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return tabNames.find(raw);
 }
 
 TimeModel::TimeModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {}
