@@ -18,6 +18,14 @@
 
 namespace {
 
+/// A code drawn for the preview, with the text and design it was drawn for.
+struct Drawn {
+    QString text;
+    QString design;
+    QRArt art;
+    QImage preview;
+};
+
 bool isSpaceOrTab(QChar c) {
     return c == u' ' || c == u'\t';
 }
@@ -292,8 +300,18 @@ void QRModel::update() {
         emit changed();
         return;
     }
-    art_ = text.isEmpty() || !qr_ ? std::nullopt : qr_->make(toStdString(text), design());
-    preview_ = art_ ? imageOfPixels(qr_->pixels(*art_, previewSide), previewSide) : QImage();
+    // The page is made anew at each opening, mostly with the code it showed last: that one is drawn once.
+    static std::optional<Drawn> lastDrawn;
+    if (qr_ && !text.isEmpty() && lastDrawn && lastDrawn->text == text && lastDrawn->design == designId) {
+        art_ = lastDrawn->art;
+        preview_ = lastDrawn->preview;
+    } else {
+        art_ = text.isEmpty() || !qr_ ? std::nullopt : qr_->make(toStdString(text), design());
+        preview_ = art_ ? imageOfPixels(qr_->pixels(*art_, previewSide), previewSide) : QImage();
+        if (art_ && !preview_.isNull()) {
+            lastDrawn = Drawn{text, designId, *art_, preview_};
+        }
+    }
     previewText_ = text;
     previewDesign_ = designId;
     if (preview_.isNull()) {

@@ -24,6 +24,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -166,6 +167,30 @@ TEST(QRPayload, ThePreviewIsThePngPictureAndFollowsTheTextAndDesign) {
             EXPECT_EQ(readBack(model.preview()), text);
         }
     }
+    UserDefaults::remove(QStringLiteral("qr.design"));
+}
+
+// The page is made anew at each opening; the code it showed last is drawn once, so a page made again
+// must show the code of its own text and design, never the one drawn before.
+TEST(QRPayload, APageMadeAgainShowsTheCodeOfItsOwnTextAndDesign) {
+    UserDefaults::remove(QStringLiteral("qr.design"));
+    std::map<std::string, QImage> firstDrawn;
+    for (const char* design : {"classic", "ocean", "ocean", "classic"}) {
+        SCOPED_TRACE(design);
+        UserDefaults::setValue(QStringLiteral("qr.design"), QString::fromLatin1(design));
+        QRModel page;
+        ASSERT_TRUE(page.art());
+        EXPECT_EQ(page.design().id, design);
+        const QImage shown = page.preview();
+        EXPECT_EQ(readBack(shown), std::string(QRModel::sampleLink));
+        // Drawn afresh: another text in between leaves nothing of the first to take.
+        page.setText(QStringLiteral("https://example.com/between"));
+        page.setText(QString::fromLatin1(QRModel::sampleLink));
+        EXPECT_EQ(shown, page.preview());
+        const auto [earlier, first] = firstDrawn.try_emplace(design, shown);
+        EXPECT_EQ(earlier->second, shown);
+    }
+    EXPECT_NE(firstDrawn["classic"], firstDrawn["ocean"]);
     UserDefaults::remove(QStringLiteral("qr.design"));
 }
 
