@@ -93,7 +93,9 @@ void BM_LoanKeystrokeAndPaint(benchmark::State& state) {
 
 void BM_GratuityKeystrokeAndPaint(benchmark::State& state) {
     keystrokeAndPaint<GratuityView>(state, [](GratuityView& view, bool longer) {
-        view.model().setBasicText(longer ? QStringLiteral("100005") : QStringLiteral("10000"));
+        view.model().edit([longer](GratuityInputs& inputs) {
+            inputs.basicText = longer ? QStringLiteral("100005") : QStringLiteral("10000");
+        });
     });
 }
 
@@ -115,7 +117,9 @@ void BM_GratuityKeystrokeRows(benchmark::State& state) {
     gratuity.appear(1'750'000'000.0);
     bool longer = true;
     for (auto _ : state) {
-        gratuity.setBasicText(longer ? QStringLiteral("100005") : QStringLiteral("10000"));
+        gratuity.edit([longer](GratuityInputs& inputs) {
+            inputs.basicText = longer ? QStringLiteral("100005") : QStringLiteral("10000");
+        });
         longer = !longer;
         benchmark::DoNotOptimize(gratuity.rows().data());
     }

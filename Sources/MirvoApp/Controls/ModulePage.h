@@ -6,9 +6,10 @@
 //
 // A page's model is made one way: a plain struct of the inputs with their first values (`LoanInputs`),
 // `inputs()` to read it, one `edit(change)` that changes it and emits one `changed()`, and what the
-// page shows (rows, titles) worked out from the inputs. The page ties each control to its field with
-// `Bind::field` (Bind.h) and redraws the rest in `refresh()`; commands that are not a field (swap,
-// a preset) are `edit` calls too, or model functions where they do more.
+// page shows (rows, titles) worked out from the inputs (a model that keeps its rows works them out
+// again only when an edit changed something: editInputs, Base/EditInputs.h). The page ties each control
+// to its field with `Bind::field` (Bind.h) and redraws the rest in `refresh()`; commands that are not a
+// field (swap, a preset) are `edit` calls too, or model functions where they do more.
 //
 //     class LoanView final : public ModulePage {
 //         LoanView(...) : ModulePage(Module::loan, parent), model_(new LoanModel(this)) {

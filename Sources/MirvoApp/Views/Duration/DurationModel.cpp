@@ -7,28 +7,10 @@
 #include <utility>
 
 DurationModel::DurationModel(AppModel& model, Clock now, QObject* parent)
-    : QObject(parent), model_(model), now_(std::move(now)), start_(now_()), end_(start_) {
+    : QObject(parent), model_(model), now_(std::move(now)) {
+    inputs_.start = now_();
+    inputs_.end = inputs_.start;
     connect(&model_, &AppModel::changed, this, &DurationModel::changed);
-}
-
-void DurationModel::setStart(Instant date) {
-    start_ = date;
-    emit changed();
-}
-
-void DurationModel::setEnd(Instant date) {
-    end_ = date;
-    emit changed();
-}
-
-void DurationModel::setIncludeEndDate(bool on) {
-    includeEndDate_ = on;
-    emit changed();
-}
-
-void DurationModel::setExcludeHolidays(bool on) {
-    excludeHolidays_ = on;
-    emit changed();
 }
 
 Instant DurationModel::startOfToday() const {
@@ -45,21 +27,22 @@ void DurationModel::appear() {
 
 void DurationModel::quickSpan(int days) {
     const Calendar calendar = model_.calendar();
-    start_ = startOfToday();
-    end_ = calendar.adding(Calendar::Unit::day, days, start_).value_or(start_);
-    emit changed();
+    const Instant today = startOfToday();
+    edit([&](DurationInputs& inputs) {
+        inputs.start = today;
+        inputs.end = calendar.adding(Calendar::Unit::day, days, today).value_or(today);
+    });
 }
 
 void DurationModel::swap() {
-    std::swap(start_, end_);
-    emit changed();
+    edit([](DurationInputs& inputs) { std::swap(inputs.start, inputs.end); });
 }
 
 DateOptions DurationModel::options() const {
     DateOptions options;
-    options.includeEndDate = includeEndDate_;
+    options.includeEndDate = inputs_.includeEndDate;
     options.weekendRule = model_.weekendRule();
-    if (excludeHolidays_) {
+    if (inputs_.excludeHolidays) {
         options.holidays = model_.holidays();
     }
     options.timeZoneIdentifier = model_.timeZoneIdentifier();
@@ -67,13 +50,13 @@ DateOptions DurationModel::options() const {
 }
 
 std::vector<ResultRow> DurationModel::rows() const {
-    return DateMath::duration(start_, end_, options()).rows();
+    return DateMath::duration(inputs_.start, inputs_.end, options()).rows();
 }
 
 QString DurationModel::title() const {
     const Calendar calendar = model_.calendar();
-    return toQString(CalendarKit::fullDate(start_, calendar) + " \u2192 " +
-                     CalendarKit::fullDate(end_, calendar));
+    return toQString(CalendarKit::fullDate(inputs_.start, calendar) + " \u2192 " +
+                     CalendarKit::fullDate(inputs_.end, calendar));
 }
 
 QString DurationModel::holidayCaption() const {

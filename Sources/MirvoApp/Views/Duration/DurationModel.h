@@ -13,9 +13,19 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class AppModel;
+
+/// What the person set on the days-between page; both days start at "now", then at today → today + 30
+/// days on the first appearance.
+struct DurationInputs {
+    Instant start = 0;
+    Instant end = 0;
+    bool includeEndDate = false;
+    bool excludeHolidays = true;
+};
 
 class DurationModel final : public QObject {
     Q_OBJECT
@@ -27,15 +37,12 @@ public:
     DurationModel(AppModel& model, Clock now, QObject* parent = nullptr);
 
     AppModel& appModel() const { return model_; }
-    Instant start() const { return start_; }
-    Instant end() const { return end_; }
-    bool includeEndDate() const { return includeEndDate_; }
-    bool excludeHolidays() const { return excludeHolidays_; }
-
-    void setStart(Instant date);
-    void setEnd(Instant date);
-    void setIncludeEndDate(bool on);
-    void setExcludeHolidays(bool on);
+    const DurationInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(DurationInputs&)` and tells the page.
+    template <class Change> void edit(Change&& change) {
+        std::forward<Change>(change)(inputs_);
+        emit changed();
+    }
 
     /// The first appearance puts the span at today → today + 30 days; later ones change nothing.
     void appear();
@@ -70,9 +77,6 @@ private:
 
     AppModel& model_;
     Clock now_;
-    Instant start_;
-    Instant end_;
-    bool includeEndDate_ = false;
-    bool excludeHolidays_ = true;
+    DurationInputs inputs_;
     bool didInitialise_ = false;
 };

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Columns.h"
 #include "MirvoApp/Controls/DateInput.h"
@@ -88,12 +89,12 @@ DurationView::DurationView(const PageContext& context, QWidget* parent)
     QVBoxLayout* page = content();
 
     auto* startCard = new Card(QStringLiteral("Start date"), QStringLiteral("flag.fill"), tint_);
-    start_ = new DateInput(QStringLiteral("From"), model_->start(), context.model.calendar(), tint_, nullptr,
-                           clock_);
+    start_ = new DateInput(QStringLiteral("From"), model_->inputs().start, context.model.calendar(), tint_,
+                           nullptr, clock_);
     startCard->setContent(start_);
     auto* endCard = new Card(QStringLiteral("End date"), QStringLiteral("flag.checkered"), tint_);
-    end_ =
-        new DateInput(QStringLiteral("To"), model_->end(), context.model.calendar(), tint_, nullptr, clock_);
+    end_ = new DateInput(QStringLiteral("To"), model_->inputs().end, context.model.calendar(), tint_, nullptr,
+                         clock_);
     endCard->setContent(end_);
     page->addWidget(new Columns(330, startCard, endCard));
     page->addWidget(optionsCard());
@@ -106,8 +107,8 @@ DurationView::DurationView(const PageContext& context, QWidget* parent)
     page->addWidget(note_);
     page->addStretch(1);
 
-    connect(start_, &DateInput::dateChanged, model_, &DurationModel::setStart);
-    connect(end_, &DateInput::dateChanged, model_, &DurationModel::setEnd);
+    Bind::field(start_, *model_, &DurationInputs::start);
+    Bind::field(end_, *model_, &DurationInputs::end);
     // A new zone is a new calendar: both fields keep the days they show.
     connect(&context.model, &AppModel::timeZoneIdentifierChanged, this, [this] {
         const Calendar calendar = model_->appModel().calendar();
@@ -134,8 +135,8 @@ QWidget* DurationView::optionsCard() {
     body->addWidget(toggleRow(excludeHolidays_, Loc::t("Exclude my holidays from the workday count"),
                               QString(), &holidayCaption_));
     holidayCaption_->setObjectName(QStringLiteral("holidayCaption"));
-    connect(includeEnd_, &QCheckBox::clicked, model_, &DurationModel::setIncludeEndDate);
-    connect(excludeHolidays_, &QCheckBox::clicked, model_, &DurationModel::setExcludeHolidays);
+    Bind::field(includeEnd_, *model_, &DurationInputs::includeEndDate);
+    Bind::field(excludeHolidays_, *model_, &DurationInputs::excludeHolidays);
 
     body->addWidget(PageParts::divider(0.4, card));
     auto* spans = new WrappingRow(8);
@@ -166,10 +167,6 @@ void DurationView::appear() {
 }
 
 void DurationView::refresh() {
-    start_->setDate(model_->start());
-    end_->setDate(model_->end());
-    includeEnd_->setChecked(model_->includeEndDate());
-    excludeHolidays_->setChecked(model_->excludeHolidays());
     excludeHolidays_->setEnabled(model_->holidayToggleEnabled());
     holidayCaption_->setText(Loc::t(model_->holidayCaption()));
     results_->setTitle(model_->title());

@@ -18,43 +18,14 @@ const QString& GratuityModel::ruleNote() {
 }
 
 GratuityModel::GratuityModel(AppModel& model, Instant now, QObject* parent)
-    : QObject(parent), model_(model), start_(now), end_(now) {
+    : QObject(parent), model_(model), inputs_{now, now} {
     // The rows are counted in the application calendar: a new zone can move the days.
     connect(&model_, &AppModel::timeZoneIdentifierChanged, this, &GratuityModel::recompute);
     recompute();
 }
 
-void GratuityModel::setStart(Instant start) {
-    if (start == start_) {
-        return;
-    }
-    start_ = start;
-    recompute();
-}
-
-void GratuityModel::setEnd(Instant end) {
-    if (end == end_) {
-        return;
-    }
-    end_ = end;
-    recompute();
-}
-
-void GratuityModel::setBasicText(const QString& text) {
-    if (text == basicText_) {
-        return;
-    }
-    basicText_ = text;
-    recompute();
-}
-
-void GratuityModel::setUnpaid(long long days) {
-    days = std::clamp(days, 0LL, maxUnpaidDays);
-    if (days == unpaid_) {
-        return;
-    }
-    unpaid_ = days;
-    recompute();
+void GratuityModel::keepInRange(GratuityInputs& inputs) {
+    inputs.unpaid = std::clamp(inputs.unpaid, 0LL, maxUnpaidDays);
 }
 
 void GratuityModel::appear(Instant now) {
@@ -64,32 +35,32 @@ void GratuityModel::appear(Instant now) {
     didInitialise_ = true;
     const Calendar calendar = model_.calendar();
     const Instant today = CalendarKit::startOfDay(now, calendar);
-    end_ = today;
+    inputs_.end = today;
     const Instant base = calendar.adding(Calendar::Unit::year, -3, today).value_or(today);
-    start_ = calendar.adding(Calendar::Unit::day, 1, base).value_or(today);
+    inputs_.start = calendar.adding(Calendar::Unit::day, 1, base).value_or(today);
     recompute();
 }
 
 void GratuityModel::recompute() {
     rows_.clear();
-    if (const auto basic = Num::parse(toStdString(basicText_))) {
-        rows_ = Gratuity::rows(start_, end_, *basic, unpaid_, model_.calendar());
+    if (const auto basic = Num::parse(toStdString(inputs_.basicText))) {
+        rows_ = Gratuity::rows(inputs_.start, inputs_.end, *basic, inputs_.unpaid, model_.calendar());
     }
     emit changed();
 }
 
 QString GratuityModel::emptyMessage() const {
     const Calendar calendar = model_.calendar();
-    const auto first = calendar.fields(start_);
-    const auto last = calendar.fields(end_);
+    const auto first = calendar.fields(inputs_.start);
+    const auto last = calendar.fields(inputs_.end);
     // Days are compared as the calculation compares them: as days of the application calendar.
     if (first && last && last->dayNumber < first->dayNumber) {
         return QStringLiteral("The last day comes before the first.");
     }
-    const auto basic = Num::parse(toStdString(basicText_));
+    const auto basic = Num::parse(toStdString(inputs_.basicText));
     const bool salaryGiven = basic && basic->signum() > 0;
     // Unpaid leave as long as the whole service leaves nothing to count; the salary is not to blame.
-    if (salaryGiven && first && last && unpaid_ >= last->dayNumber - first->dayNumber + 1) {
+    if (salaryGiven && first && last && inputs_.unpaid >= last->dayNumber - first->dayNumber + 1) {
         return QStringLiteral("The unpaid leave takes up the whole service.");
     }
     return QStringLiteral("Enter the basic salary.");

@@ -9,12 +9,25 @@
 #include <QObject>
 #include <QString>
 
+#include "MirvoApp/Base/EditInputs.h"
 #include "MirvoCore/Dates/Instant.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 
+#include <utility>
 #include <vector>
 
 class AppModel;
+
+/// What the person set on the gratuity page; both days start at "now" until the first appearance.
+struct GratuityInputs {
+    Instant start = 0;
+    Instant end = 0;
+    QString basicText = QStringLiteral("10000");
+    /// Kept within 0...3650.
+    long long unpaid = 0;
+
+    friend bool operator==(const GratuityInputs&, const GratuityInputs&) = default;
+};
 
 class GratuityModel final : public QObject {
     Q_OBJECT
@@ -30,16 +43,14 @@ public:
     GratuityModel(AppModel& model, Instant now, QObject* parent = nullptr);
 
     AppModel& appModel() const { return model_; }
-    Instant start() const { return start_; }
-    Instant end() const { return end_; }
-    const QString& basicText() const { return basicText_; }
-    long long unpaid() const { return unpaid_; }
-
-    void setStart(Instant start);
-    void setEnd(Instant end);
-    void setBasicText(const QString& text);
-    /// Kept within 0...3650.
-    void setUnpaid(long long days);
+    const GratuityInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(GratuityInputs&)`, keeps the unpaid leave within its range
+    /// and, when anything changed, works the rows out again and tells the page.
+    template <class Change> void edit(Change&& change) {
+        if (editInputs(inputs_, std::forward<Change>(change), keepInRange)) {
+            recompute();
+        }
+    }
 
     /// The first appearance (and only the first) sets the last day to the start of `now`'s day and the
     /// first day to the day after that day three years earlier.
@@ -53,13 +64,11 @@ signals:
     void changed();
 
 private:
+    static void keepInRange(GratuityInputs& inputs);
     void recompute();
 
     AppModel& model_;
-    Instant start_;
-    Instant end_;
-    QString basicText_ = QStringLiteral("10000");
-    long long unpaid_ = 0;
+    GratuityInputs inputs_;
     bool didInitialise_ = false;
     std::vector<ResultRow> rows_;
 };

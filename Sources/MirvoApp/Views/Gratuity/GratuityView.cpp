@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/FlowLayout.h"
@@ -44,17 +45,17 @@ QWidget* GratuityView::serviceCard() {
     QVBoxLayout* body = card->contentLayout();
 
     auto* days = new WrappingRow(16);
-    start_ = new DateInput(QStringLiteral("First day of work"), model_->start(), app.calendar(), tint,
+    start_ = new DateInput(QStringLiteral("First day of work"), model_->inputs().start, app.calendar(), tint,
                            nullptr, clock_);
     start_->setObjectName(QStringLiteral("start"));
-    end_ = new DateInput(QStringLiteral("Last day of work"), model_->end(), app.calendar(), tint, nullptr,
-                         clock_);
+    end_ = new DateInput(QStringLiteral("Last day of work"), model_->inputs().end, app.calendar(), tint,
+                         nullptr, clock_);
     end_->setObjectName(QStringLiteral("end"));
     days->addWidget(start_);
     days->addWidget(end_);
     body->addWidget(days);
-    connect(start_, &DateInput::dateChanged, model_, &GratuityModel::setStart);
-    connect(end_, &DateInput::dateChanged, model_, &GratuityModel::setEnd);
+    Bind::field(start_, *model_, &GratuityInputs::start);
+    Bind::field(end_, *model_, &GratuityInputs::end);
     // A new zone is a new calendar: the fields keep the days they show and hand them back in it.
     connect(&app, &AppModel::timeZoneIdentifierChanged, this, [this] {
         const Calendar calendar = model_->appModel().calendar();
@@ -67,14 +68,14 @@ QWidget* GratuityView::serviceCard() {
                              QStringLiteral("AED"),
                              QStringLiteral("Basic only: without housing or other allowances"), 170);
     basic_->setObjectName(QStringLiteral("basic"));
-    basic_->setText(model_->basicText());
-    unpaid_ = new StepperField(model_->unpaid(), {0, GratuityModel::maxUnpaidDays}, QStringLiteral("0"), 70);
+    unpaid_ =
+        new StepperField(model_->inputs().unpaid, {0, GratuityModel::maxUnpaidDays}, QStringLiteral("0"), 70);
     unpaid_->setObjectName(QStringLiteral("unpaid"));
     pay->addWidget(basic_);
     pay->addWidget(PageParts::captioned(QStringLiteral("Unpaid leave days"), unpaid_));
     body->addWidget(pay);
-    connect(basic_, &NumberField::textChanged, model_, &GratuityModel::setBasicText);
-    connect(unpaid_, &StepperField::valueChanged, model_, &GratuityModel::setUnpaid);
+    Bind::field(basic_->box(), *model_, &GratuityInputs::basicText);
+    Bind::field(unpaid_, *model_, &GratuityInputs::unpaid);
     return card;
 }
 
@@ -83,17 +84,6 @@ void GratuityView::appear() {
 }
 
 void GratuityView::refresh() {
-    // A date the field already holds is not written back, so what the user typed stays as typed.
-    if (start_->date() != model_->start()) {
-        start_->setDate(model_->start());
-    }
-    if (end_->date() != model_->end()) {
-        end_->setDate(model_->end());
-    }
-    if (basic_->text() != model_->basicText()) {
-        basic_->setText(model_->basicText());
-    }
-    unpaid_->setValue(model_->unpaid());
     results_->setEmptyMessage(model_->emptyMessage());
     results_->setRows(model_->rows());
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include "MirvoApp/Base/EditInputs.h"
 #include "MirvoCore/Numbers/Money.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 
@@ -44,14 +45,9 @@ public:
     /// Changes the inputs through `change(LoanInputs&)`, keeps the term within its ranges and, when
     /// anything changed, works the rows out again and tells the page.
     template <class Change> void edit(Change&& change) {
-        LoanInputs edited = inputs_;
-        std::forward<Change>(change)(edited);
-        keepInRange(edited);
-        if (edited == inputs_) {
-            return;
+        if (editInputs(inputs_, std::forward<Change>(change), keepInRange)) {
+            recompute();
         }
-        inputs_ = std::move(edited);
-        recompute();
     }
 
     /// years × 12 + extra months.

@@ -40,9 +40,9 @@ protected:
 
 TEST_F(DurationPage, TheFirstAppearanceCountsThirtyDaysFromTodayWithTheEndDateOptional) {
     open();
-    EXPECT_EQ(key(page().start()), "2026-12-15");
-    EXPECT_EQ(key(page().end()), "2027-01-14");
-    EXPECT_EQ(page().start(), CalendarKit::startOfDay(pinnedNow, model->calendar()));
+    EXPECT_EQ(key(page().inputs().start), "2026-12-15");
+    EXPECT_EQ(key(page().inputs().end), "2027-01-14");
+    EXPECT_EQ(page().inputs().start, CalendarKit::startOfDay(pinnedNow, model->calendar()));
     ASSERT_TRUE(row("Total days"));
     EXPECT_EQ(row("Total days")->value, "30");
     EXPECT_EQ(row("Total days")->note, std::optional<std::string>("end date not included"));
@@ -53,15 +53,15 @@ TEST_F(DurationPage, TheFirstAppearanceCountsThirtyDaysFromTodayWithTheEndDateOp
     EXPECT_EQ(view->results()->title(), page().title());
 
     click(view->includeEndBox());
-    EXPECT_TRUE(page().includeEndDate());
+    EXPECT_TRUE(page().inputs().includeEndDate);
     EXPECT_EQ(row("Total days")->value, "31");
     EXPECT_EQ(row("Total days")->note, std::optional<std::string>("end date included"));
 
     // A page made again starts from today and 30 days whatever the last one showed.
     click(view->quickSpanButtons()[0]);
     open();
-    EXPECT_EQ(key(page().end()), "2027-01-14");
-    EXPECT_FALSE(page().includeEndDate());
+    EXPECT_EQ(key(page().inputs().end), "2027-01-14");
+    EXPECT_FALSE(page().inputs().includeEndDate);
 }
 
 TEST_F(DurationPage, QuickSpansCountFromTodayInDaysNotCalendarUnits) {
@@ -76,10 +76,10 @@ TEST_F(DurationPage, QuickSpansCountFromTodayInDaysNotCalendarUnits) {
     for (const Case& c : {Case{0, "2027-03-01", "0"}, Case{1, "2027-03-08", "7"}, Case{2, "2027-03-31", "30"},
                           Case{3, "2027-05-30", "90"}, Case{4, "2028-02-29", "365"}}) {
         SCOPED_TRACE(c.endKey);
-        page().setStart(0);
+        page().edit([](DurationInputs& inputs) { inputs.start = 0; });
         click(view->quickSpanButtons()[c.button]);
-        EXPECT_EQ(key(page().start()), "2027-03-01");
-        EXPECT_EQ(key(page().end()), c.endKey);
+        EXPECT_EQ(key(page().inputs().start), "2027-03-01");
+        EXPECT_EQ(key(page().inputs().end), c.endKey);
         EXPECT_EQ(row("Total days")->value, c.totalDays);
     }
     // "Today" with the end date included is one day.
@@ -114,7 +114,7 @@ TEST_F(DurationPage, HolidaysLeaveTheWorkdaysOnlyWhileTheToggleIsOn) {
     EXPECT_EQ(page().options().holidays.size(), 3U);
 
     click(view->excludeHolidaysBox());
-    EXPECT_FALSE(page().excludeHolidays());
+    EXPECT_FALSE(page().inputs().excludeHolidays);
     EXPECT_TRUE(page().options().holidays.empty());
     EXPECT_EQ(row("Workdays")->value, "22");
     EXPECT_FALSE(row("Holidays in range"));
@@ -122,17 +122,17 @@ TEST_F(DurationPage, HolidaysLeaveTheWorkdaysOnlyWhileTheToggleIsOn) {
 
 TEST_F(DurationPage, SwappingReportsTheDirectionAndTwiceRestoresTheDates) {
     open();
-    const Instant start = page().start();
-    const Instant end = page().end();
+    const Instant start = page().inputs().start;
+    const Instant end = page().inputs().end;
     click(view->swapButton()->button());
-    EXPECT_EQ(page().start(), end);
-    EXPECT_EQ(page().end(), start);
+    EXPECT_EQ(page().inputs().start, end);
+    EXPECT_EQ(page().inputs().end, start);
     EXPECT_EQ(row("Total days")->value, "30");
     ASSERT_TRUE(row("Direction"));
     EXPECT_EQ(row("Direction")->value, "End date is before start date");
     click(view->swapButton()->button());
-    EXPECT_EQ(page().start(), start);
-    EXPECT_EQ(page().end(), end);
+    EXPECT_EQ(page().inputs().start, start);
+    EXPECT_EQ(page().inputs().end, end);
     EXPECT_FALSE(row("Direction"));
 }
 
@@ -157,7 +157,7 @@ TEST_F(DurationPage, TypedDatesReachTheCountAndAZoneChangeKeepsTheDaysShown) {
     ASSERT_NE(day, nullptr);
     day->setText(QStringLiteral("24"));
     settle();
-    EXPECT_EQ(key(page().end()), "2027-01-24");
+    EXPECT_EQ(key(page().inputs().end), "2027-01-24");
     EXPECT_EQ(row("Total days")->value, "40");
 
     // A day that does not exist is refused and leaves the count as it was.
@@ -168,8 +168,8 @@ TEST_F(DurationPage, TypedDatesReachTheCountAndAZoneChangeKeepsTheDaysShown) {
 
     model->setTimeZoneIdentifier("America/Los_Angeles");
     settle();
-    EXPECT_EQ(key(page().start()), "2026-12-15");
-    EXPECT_EQ(key(page().end()), "2027-01-24");
+    EXPECT_EQ(key(page().inputs().start), "2026-12-15");
+    EXPECT_EQ(key(page().inputs().end), "2027-01-24");
     EXPECT_EQ(row("Total days")->value, "40");
 }
 

@@ -65,9 +65,9 @@ TEST_F(Gratuity, TheFirstAppearanceSetsThreeYearsOfServiceEndingToday) {
         SCOPED_TRACE(key(c.now));
         GratuityModel gratuity(*model, c.now);
         gratuity.appear(c.now);
-        EXPECT_EQ(key(gratuity.start()), c.first);
-        EXPECT_EQ(key(gratuity.end()), c.last);
-        EXPECT_EQ(gratuity.end(), CalendarKit::startOfDay(c.now, model->calendar()));
+        EXPECT_EQ(key(gratuity.inputs().start), c.first);
+        EXPECT_EQ(key(gratuity.inputs().end), c.last);
+        EXPECT_EQ(gratuity.inputs().end, CalendarKit::startOfDay(c.now, model->calendar()));
         // Three full years at 10000: 63 days' pay of 10000 ÷ 30.
         EXPECT_EQ(value(gratuity.rows(), "Gratuity"), "AED 21,000.00");
     }
@@ -76,10 +76,10 @@ TEST_F(Gratuity, TheFirstAppearanceSetsThreeYearsOfServiceEndingToday) {
 TEST_F(Gratuity, OnlyTheFirstAppearanceSetsTheDays) {
     GratuityModel gratuity(*model, day(2024, 3, 1, 15));
     gratuity.appear(day(2024, 3, 1, 15));
-    gratuity.setStart(day(2020, 1, 1));
+    gratuity.edit([&](GratuityInputs& inputs) { inputs.start = day(2020, 1, 1); });
     gratuity.appear(day(2024, 3, 2, 15));
-    EXPECT_EQ(key(gratuity.start()), "2020-01-01");
-    EXPECT_EQ(key(gratuity.end()), "2024-03-01");
+    EXPECT_EQ(key(gratuity.inputs().start), "2020-01-01");
+    EXPECT_EQ(key(gratuity.inputs().end), "2024-03-01");
 }
 
 // The text the list shows without rows names what keeps the rows away.
@@ -108,10 +108,12 @@ TEST_F(Gratuity, TheEmptyTextNamesWhatIsMissing) {
         SCOPED_TRACE(testing::Message() << key(c.start) << " to " << key(c.end) << ", " << c.basic << ", "
                                         << c.unpaid << " unpaid");
         GratuityModel gratuity(*model, c.start);
-        gratuity.setStart(c.start);
-        gratuity.setEnd(c.end);
-        gratuity.setBasicText(QString::fromUtf8(c.basic));
-        gratuity.setUnpaid(c.unpaid);
+        gratuity.edit([&c](GratuityInputs& inputs) {
+            inputs.start = c.start;
+            inputs.end = c.end;
+            inputs.basicText = QString::fromUtf8(c.basic);
+            inputs.unpaid = c.unpaid;
+        });
         EXPECT_EQ(gratuity.rows().empty(), c.message.has_value());
         if (c.message) {
             EXPECT_EQ(gratuity.emptyMessage(), *c.message);
@@ -121,17 +123,19 @@ TEST_F(Gratuity, TheEmptyTextNamesWhatIsMissing) {
 
 TEST_F(Gratuity, OneDayOfServiceIsNotDueYet) {
     GratuityModel gratuity(*model, day(2024, 3, 1));
-    gratuity.setStart(day(2024, 3, 1));
-    gratuity.setEnd(day(2024, 3, 1));
+    gratuity.edit([&](GratuityInputs& inputs) {
+        inputs.start = day(2024, 3, 1);
+        inputs.end = day(2024, 3, 1);
+    });
     EXPECT_EQ(value(gratuity.rows(), "Gratuity"), "Not due yet");
 }
 
 TEST_F(Gratuity, UnpaidLeaveStaysWithinItsRange) {
     GratuityModel gratuity(*model, day(2024, 3, 1));
-    gratuity.setUnpaid(5000);
-    EXPECT_EQ(gratuity.unpaid(), 3650);
-    gratuity.setUnpaid(-1);
-    EXPECT_EQ(gratuity.unpaid(), 0);
+    gratuity.edit([](GratuityInputs& inputs) { inputs.unpaid = 5000; });
+    EXPECT_EQ(gratuity.inputs().unpaid, 3650);
+    gratuity.edit([](GratuityInputs& inputs) { inputs.unpaid = -1; });
+    EXPECT_EQ(gratuity.inputs().unpaid, 0);
 }
 
 class GratuityPage : public Gratuity {
@@ -192,7 +196,7 @@ TEST_F(GratuityPage, TypedDaysAndTheUnpaidStepperReachTheRows) {
         settle();
     };
     type(gratuity.startField(), "16", "06", "2025");
-    EXPECT_EQ(key(gratuity.model().start()), "2025-06-16");
+    EXPECT_EQ(key(gratuity.model().inputs().start), "2025-06-16");
     EXPECT_EQ(gratuity.results()->emptyLabel()->text(), Loc::t(beforeFirst));
     type(gratuity.startField(), "15", "06", "2025");
     EXPECT_EQ(value(gratuity.results()->rows(), "Gratuity"), "Not due yet");
@@ -203,13 +207,13 @@ TEST_F(GratuityPage, TypedDaysAndTheUnpaidStepperReachTheRows) {
 
     StepperField* unpaid = gratuity.unpaidField();
     click(unpaid->upButton());
-    EXPECT_EQ(gratuity.model().unpaid(), 1);
+    EXPECT_EQ(gratuity.model().inputs().unpaid, 1);
     unpaid->field()->setText(QStringLiteral("99999"));
     settle();
     EXPECT_EQ(unpaid->field()->text(), QStringLiteral("3650"));
-    EXPECT_EQ(gratuity.model().unpaid(), 3650);
+    EXPECT_EQ(gratuity.model().inputs().unpaid, 3650);
     unpaid->step(1);
-    EXPECT_EQ(gratuity.model().unpaid(), 3650);
+    EXPECT_EQ(gratuity.model().inputs().unpaid, 3650);
     // About six years of service, all of it unpaid leave.
     EXPECT_TRUE(gratuity.results()->rows().empty());
     EXPECT_EQ(gratuity.results()->emptyLabel()->text(), Loc::t(allUnpaid));
@@ -225,8 +229,8 @@ TEST_F(GratuityPage, AfterAZoneChangeTheFieldsKeepTheirDays) {
     EXPECT_EQ(gratuity.startField()->calendar(), model->calendar());
     EXPECT_EQ(gratuity.endField()->calendar(), model->calendar());
     EXPECT_EQ(shownDay(gratuity.startField()), QStringLiteral("2022-06-16"));
-    EXPECT_EQ(key(gratuity.model().start()), "2022-06-16");
-    EXPECT_EQ(key(gratuity.model().end()), "2025-06-15");
+    EXPECT_EQ(key(gratuity.model().inputs().start), "2022-06-16");
+    EXPECT_EQ(key(gratuity.model().inputs().end), "2025-06-15");
     EXPECT_EQ(gratuity.results()->rows(), rows);
 }
 
@@ -247,8 +251,8 @@ TEST_F(GratuityPage, ComingBackToThePageStartsAfresh) {
     ASSERT_NE(second, first);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->basicField()->text(), QStringLiteral("10000"));
-    EXPECT_EQ(second->model().unpaid(), 0);
-    EXPECT_EQ(key(second->model().end()), "2025-06-15");
+    EXPECT_EQ(second->model().inputs().unpaid, 0);
+    EXPECT_EQ(key(second->model().inputs().end), "2025-06-15");
 }
 
 TEST_F(GratuityPage, Pictures) {

@@ -1,0 +1,26 @@
+#pragma once
+
+// The body of a page model's `edit(change)` (ModulePage.h) where the model works its rows out once per
+// change: the change is made on a copy, `keepInRange` settles the copy, and the inputs take it only when
+// it differs, so a change that changes nothing costs no work and tells nobody.
+//
+//     template <class Change> void edit(Change&& change) {
+//         if (editInputs(inputs_, std::forward<Change>(change), keepInRange)) {
+//             recompute();  // works the rows out and emits changed()
+//         }
+//     }
+
+#include <utility>
+
+/// True when `inputs` took the changed copy.
+template <class Inputs, class Change, class KeepInRange>
+bool editInputs(Inputs& inputs, Change&& change, KeepInRange&& keepInRange) {
+    Inputs edited = inputs;
+    std::forward<Change>(change)(edited);
+    std::forward<KeepInRange>(keepInRange)(edited);
+    if (edited == inputs) {
+        return false;
+    }
+    inputs = std::move(edited);
+    return true;
+}
