@@ -75,25 +75,16 @@ TextBlockEditor::TextBlockEditor(std::shared_ptr<Scheduler> scheduler, const QCo
     view_->setObjectName(QStringLiteral("textBlock"));
     row->addWidget(view_, 1, Qt::AlignTop);
 
-    auto* column = new QWidget(this);
-    column->setObjectName(QStringLiteral("sideButtons"));
-    Zoom::setFixedWidth(column, 30);
-    side_ = new QVBoxLayout(column);
-    side_->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(side_, 4);
-    auto button = [&](const char* symbol, const char* name, const char* help) {
-        auto* made = new SideButton(QString::fromLatin1(symbol), name, column);
-        made->setTint(tint_);
-        made->setToolTip(Loc::t(help));
-        made->hide();
-        side_->addWidget(made, 0, Qt::AlignHCenter);
-        return made;
-    };
-    tableButton_ = button("tablecells.badge.ellipsis", "tableButton", "Turn the selected lines into a table");
-    listButton_ = button("wand.and.stars", "listButton", "Convert the list in this text into a table");
-    removeButton_ = button("trash", "removeButton", "Remove this paragraph");
-    side_->addStretch(1);
-    row->addWidget(column, 0, Qt::AlignTop);
+    // The column keeps its width; its buttons are made when one first shows (most blocks never show
+    // one), so that a note of many blocks opens and closes without them.
+    side_ = new QWidget(this);
+    side_->setObjectName(QStringLiteral("sideButtons"));
+    Zoom::setFixedWidth(side_, 30);
+    auto* buttons = new QVBoxLayout(side_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(buttons, 4);
+    buttons->addStretch(1);
+    row->addWidget(side_, 0, Qt::AlignTop);
 
     connect(view_, &BlockTextView::edited, this, &TextBlockEditor::edited);
     view_->onSelectionChange = [this](int location, int length, const QString& text) {
@@ -111,24 +102,6 @@ TextBlockEditor::TextBlockEditor(std::shared_ptr<Scheduler> scheduler, const QCo
             onInsertBlocks(std::move(blocks));
         }
     };
-    connect(tableButton_, &QAbstractButton::clicked, this, [this] {
-        publishPending();
-        if (onConvertSelection) {
-            onConvertSelection(local_, selectionLocation_, selectionLength_);
-        }
-    });
-    connect(listButton_, &QAbstractButton::clicked, this, [this] {
-        publishPending();
-        if (onSplitIntoSegments) {
-            onSplitIntoSegments(local_);
-        }
-    });
-    // Removing records a step, and the page has every editor publish before it.
-    connect(removeButton_, &QAbstractButton::clicked, this, [this] {
-        if (onDelete) {
-            onDelete();
-        }
-    });
     setMinHeight(minHeight_);
 }
 
@@ -249,20 +222,87 @@ bool TextBlockEditor::pasteHook(const QString& text) {
     return true;
 }
 
+QAbstractButton* TextBlockEditor::sideButton(Side side) const {
+    QAbstractButton*& button = sideButtons_[static_cast<std::size_t>(side)];
+    if (button) {
+        return button;
+    }
+    struct Look {
+        const char* symbol;
+        const char* name;
+        const char* help;
+    };
+    static constexpr Look looks[] = {
+        {"tablecells.badge.ellipsis", "tableButton", "Turn the selected lines into a table"},
+        {"wand.and.stars", "listButton", "Convert the list in this text into a table"},
+        {"trash", "removeButton", "Remove this paragraph"},
+    };
+    const Look& look = looks[static_cast<std::size_t>(side)];
+    auto* made = new SideButton(QString::fromLatin1(look.symbol), look.name, side_);
+    made->setTint(tint_);
+    // The table button always stands out; the list button only while the table button is not shown.
+    made->setProminent(side == Side::table || (side == Side::list && !(editable_ && selectionIsTable_)));
+    made->setToolTip(Loc::t(look.help));
+    made->hide();
+    // In the column's order whichever is made first: table, list, remove, then the stretch.
+    int place = 0;
+    for (std::size_t before = 0; before < static_cast<std::size_t>(side); ++before) {
+        place += sideButtons_[before] ? 1 : 0;
+    }
+    static_cast<QVBoxLayout*>(side_->layout())->insertWidget(place, made, 0, Qt::AlignHCenter);
+    auto* self = const_cast<TextBlockEditor*>(this);
+    switch (side) {
+    case Side::table:
+        connect(made, &QAbstractButton::clicked, self, [self] {
+            self->publishPending();
+            if (self->onConvertSelection) {
+                self->onConvertSelection(self->local_, self->selectionLocation_, self->selectionLength_);
+            }
+        });
+        break;
+    case Side::list:
+        connect(made, &QAbstractButton::clicked, self, [self] {
+            self->publishPending();
+            if (self->onSplitIntoSegments) {
+                self->onSplitIntoSegments(self->local_);
+            }
+        });
+        break;
+    case Side::remove:
+        // Removing records a step, and the page has every editor publish before it.
+        connect(made, &QAbstractButton::clicked, self, [self] {
+            if (self->onDelete) {
+                self->onDelete();
+            }
+        });
+        break;
+    }
+    button = made;
+    return made;
+}
+
+void TextBlockEditor::showSideButton(Side side, bool shown) {
+    if (shown || sideButtons_[static_cast<std::size_t>(side)]) {
+        sideButton(side)->setVisible(shown);
+    }
+}
+
 void TextBlockEditor::refreshButtons() {
     const bool table = editable_ && selectionIsTable_;
     const bool lists = editable_ && tablesInside_ >= 1;
-    tableButton_->setVisible(table);
-    static_cast<SideButton*>(tableButton_)->setProminent(true);
-    listButton_->setVisible(lists);
-    static_cast<SideButton*>(listButton_)->setProminent(!table);
-    if (lists) {
-        listButton_->setToolTip(tablesInside_ == 1
-                                    ? Loc::t("Convert the list in this text into a table")
-                                    : Loc::t(QStringLiteral("Convert the ") + QString::number(tablesInside_) +
-                                             QStringLiteral(" lists in this text into tables")));
+    showSideButton(Side::table, table);
+    showSideButton(Side::list, lists);
+    if (QAbstractButton* list = sideButtons_[static_cast<std::size_t>(Side::list)]) {
+        static_cast<SideButton*>(list)->setProminent(!table);
     }
-    removeButton_->setVisible(onDelete && hovering_);
+    if (lists) {
+        QAbstractButton* list = sideButton(Side::list);
+        list->setToolTip(tablesInside_ == 1
+                             ? Loc::t("Convert the list in this text into a table")
+                             : Loc::t(QStringLiteral("Convert the ") + QString::number(tablesInside_) +
+                                      QStringLiteral(" lists in this text into tables")));
+    }
+    showSideButton(Side::remove, onDelete && hovering_);
 }
 
 QSize TextBlockEditor::sizeHint() const {

@@ -19,6 +19,7 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,10 +63,10 @@ public:
     int tablesInside() const { return tablesInside_; }
 
     BlockTextView* textView() const { return view_; }
-    /// The side buttons; each is shown only while it applies.
-    QAbstractButton* tableButton() const { return tableButton_; }
-    QAbstractButton* listButton() const { return listButton_; }
-    QAbstractButton* removeButton() const { return removeButton_; }
+    /// The side buttons; each is shown only while it applies, and made when first shown or asked for.
+    QAbstractButton* tableButton() const { return sideButton(Side::table); }
+    QAbstractButton* listButton() const { return sideButton(Side::list); }
+    QAbstractButton* removeButton() const { return sideButton(Side::remove); }
 
     /// The binding's write: the page turns it into an update of the block.
     std::function<void(const RichText&)> onPublish;
@@ -95,6 +96,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    enum class Side { table, list, remove };
+
+    QAbstractButton* sideButton(Side side) const;
+    /// Shows or hides a side button, making it only to show it.
+    void showSideButton(Side side, bool shown);
     void edited(const RichText& value);
     void schedulePublish();
     void scheduleAnalysis();
@@ -104,10 +110,8 @@ private:
     std::shared_ptr<Scheduler> scheduler_;
     QColor tint_;
     BlockTextView* view_;
-    QVBoxLayout* side_;
-    QAbstractButton* tableButton_;
-    QAbstractButton* listButton_;
-    QAbstractButton* removeButton_;
+    QWidget* side_;
+    mutable std::array<QAbstractButton*, 3> sideButtons_{};
     RichText value_;
     RichText local_;
     bool loaded_ = false;
