@@ -381,10 +381,6 @@ void installTranslator(QCoreApplication& app) {
     if (!arabic()) {
         return;
     }
-    auto* own = new QTranslator(&app);
-    if (own->load(QStringLiteral(":/i18n/mirvo_ar.qm"))) {
-        QCoreApplication::installTranslator(own);
-    }
     auto* qt = new QTranslator(&app);
     if (qt->load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

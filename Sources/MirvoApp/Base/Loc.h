@@ -1,12 +1,15 @@
 #pragma once
 
-// Display-time translation into Arabic. The interface is written in English; pages hand the texts
-// they are about to show (card titles, row labels and values, composed lines with numbers, clock
-// times) to Loc::t, which finds them in the Arabic table (Resources/ar.json) whole, as a number
-// template, or piece by piece. In English Loc::t gives every text back unchanged.
+// Display-time translation into Arabic. The interface is written in English; pages hand every text
+// they are about to show to Loc::t: the fixed ones (captions, button titles, help lines, placeholders,
+// menus) and the computed ones (row labels and values, composed lines with numbers, clock times).
+// Loc::t finds them in the one Arabic table (Resources/ar.json) whole, as a number template, or piece
+// by piece, and reports what it cannot find to the translators' log (MIRVO_MISSES), which the Arabic
+// run of every page suite checks. In English Loc::t gives every text back unchanged.
 //
-// Literal interface texts written straight into a widget (button titles, help lines, placeholders)
-// do not come here: they go through tr() and the compiled .ts file that installTranslator() loads.
+// A text with values in it is translated as a template, "%@" for each value, and filled after
+// (Localizer::fill): Localizer::fill(Loc::t("Version %@"), {version}). A caption shown in capitals is
+// stored as written and upper-cased after Loc::t, so the table holds it once.
 
 #include <QHash>
 #include <QSet>
@@ -92,8 +95,9 @@ QStringList languageList(const QVariant& value);
 /// The bundled Arabic table (":/ar.json"); empty when it cannot be read.
 Localizer::Table bundledTable();
 
-/// In Arabic, installs the Arabic texts of tr() (and Qt's own, where the system has them). Call once,
-/// after the application object exists and before any window is built.
+/// Makes numbers Western in both languages and, in Arabic, installs Qt's own Arabic texts (its dialogs'
+/// and context menus'), where the system has them. Call once, after the application object exists
+/// and before any window is built.
 void installTranslator(QCoreApplication& app);
 
 } // namespace Loc

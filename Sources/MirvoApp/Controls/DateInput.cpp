@@ -39,7 +39,7 @@ protected:
 };
 
 QLabel* slash(QWidget* parent) {
-    auto* label = new MeasuredLabel(DateInput::tr("/"), parent);
+    auto* label = new MeasuredLabel(QStringLiteral("/"), parent);
     Zoom::setFont(label, Theme::Font::field);
     Theme::useTextColor(label, Theme::withOpacity(Theme::secondaryText(Theme::isDark(parent)), 0.6));
     return label;
@@ -71,9 +71,9 @@ DateInput::DateInput(QString label, Instant date, Calendar calendar, QColor tint
     calendarButton_->setObjectName(QStringLiteral("calendarButton"));
     calendarButton_->setIcon(
         Symbols::icon(QStringLiteral("calendar"), Theme::primaryText(Theme::isDark(this)), 16));
-    calendarButton_->setToolTip(tr("Pick from a calendar"));
+    calendarButton_->setToolTip(Loc::t("Pick from a calendar"));
     Zoom::setFixedSize(calendarButton_, 34, 34);
-    auto* today = new QPushButton(tr("Today"), this);
+    auto* today = new QPushButton(Loc::t("Today"), this);
     today->setObjectName(QStringLiteral("todayButton"));
     Zoom::setFont(today, Theme::Font::body);
     entry->addWidget(day_);
@@ -90,7 +90,7 @@ DateInput::DateInput(QString label, Instant date, Calendar calendar, QColor tint
     Zoom::setSpacing(chipRow, 8);
     chip_ = new DateChip(this);
     chip_->setObjectName(QStringLiteral("dateChip"));
-    chip_->setToolTip(tr("Click to copy this date"));
+    chip_->setToolTip(Loc::t("Click to copy this date"));
     auto* chipLayout = new QHBoxLayout(chip_);
     chipLayout->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(chipLayout, 8);
@@ -118,7 +118,7 @@ DateInput::DateInput(QString label, Instant date, Calendar calendar, QColor tint
         chipLayout->addWidget(part, 0, Qt::AlignVCenter);
     }
     warning_ = new SymbolLine(QStringLiteral("exclamationmark.triangle.fill"), {.color = Theme::warning()},
-                              tr("Not a real date"), this);
+                              Loc::t("Not a real date"), this);
     warning_->setObjectName(QStringLiteral("dateWarning"));
     warning_->hide();
     chipRow->addWidget(chip_);

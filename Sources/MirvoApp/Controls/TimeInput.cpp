@@ -21,7 +21,7 @@ namespace {
 constexpr double fieldWidth = 54;
 
 QLabel* separator(QWidget* parent) {
-    auto* colon = new MeasuredLabel(TimeInput::tr(":"), parent);
+    auto* colon = new MeasuredLabel(QStringLiteral(":"), parent);
     Zoom::setFont(colon, Theme::Font::field);
     // Tertiary: the secondary text colour once more faded.
     Theme::useTextColor(colon, Theme::withOpacity(Theme::secondaryText(Theme::isDark(parent)), 0.6));
@@ -68,8 +68,8 @@ TimeInput::TimeInput(QString label, TimeOfDay time, bool use24Hour, QColor tint,
     halvesRow->setContentsMargins(0, 0, 0, 0);
     halvesRow->setSpacing(0);
     auto* group = new QButtonGroup(halves_);
-    am_ = new QPushButton(tr("AM"), halves_);
-    pm_ = new QPushButton(tr("PM"), halves_);
+    am_ = new QPushButton(Loc::t("AM"), halves_);
+    pm_ = new QPushButton(Loc::t("PM"), halves_);
     am_->setObjectName(QStringLiteral("amButton"));
     pm_->setObjectName(QStringLiteral("pmButton"));
     for (QAbstractButton* half : {am_, pm_}) {
@@ -82,7 +82,7 @@ TimeInput::TimeInput(QString label, TimeOfDay time, bool use24Hour, QColor tint,
     connect(am_, &QAbstractButton::clicked, this, [this] { halfChosen(false); });
     connect(pm_, &QAbstractButton::clicked, this, [this] { halfChosen(true); });
 
-    auto* nowButton = new QPushButton(tr("Now"), entry);
+    auto* nowButton = new QPushButton(Loc::t("Now"), entry);
     nowButton->setObjectName(QStringLiteral("nowButton"));
     Zoom::setFont(nowButton, Theme::Font::body);
     connect(nowButton, &QPushButton::clicked, this, [this] { write(now()); });

@@ -1,5 +1,6 @@
 #include "MirvoApp/Shell/LanguageSwitch.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Shell/WindowPlacer.h"
 
@@ -92,9 +93,8 @@ bool run(bool arabic, const Hooks& hooks) {
     if (frame) {
         UserDefaults::remove(WindowPlacer::frameKey);
     }
-    hooks.report(QCoreApplication::translate("LanguageSwitch",
-                                             "Mirvo Oskel could not start again in the new language: %1")
-                     .arg(*failure));
+    hooks.report(
+        Localizer::fill(Loc::t("Mirvo Oskel could not start again in the new language: %@"), {*failure}));
     return false;
 }
 

@@ -21,11 +21,6 @@
 
 namespace {
 
-/// The menus' literal texts live in the translation context "Menus".
-QString text(const char* source) {
-    return QCoreApplication::translate("Menus", source);
-}
-
 bool hasSlot(const QObject* object, const char* method) {
     const QMetaObject* meta = object->metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
@@ -87,8 +82,8 @@ void sendKeyToFocus(QAction* action, QKeySequence::StandardKey key) {
     }
 }
 
-QAction* addSendAction(QMenu* menu, const char* source, QKeySequence::StandardKey key, const char* method) {
-    QAction* action = menu->addAction(text(source));
+QAction* addSendAction(QMenu* menu, const char* title, QKeySequence::StandardKey key, const char* method) {
+    QAction* action = menu->addAction(Loc::t(title));
     action->setShortcuts(key);
     QObject::connect(action, &QAction::triggered, action, [action, method, key] {
         if (!Menus::sendToFocus(method)) {
@@ -147,9 +142,9 @@ void install(QMainWindow& window, AppModel& model, std::function<void()> quit) {
     QMenuBar* bar = window.menuBar();
 
     // File: the platform's own commands only; there is no second window to open.
-    QMenu* file = bar->addMenu(text(QT_TRANSLATE_NOOP("Menus", "&File")));
+    QMenu* file = bar->addMenu(Loc::t("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    QAction* quitAction = file->addAction(text(QT_TRANSLATE_NOOP("Menus", "&Quit")));
+    QAction* quitAction = file->addAction(Loc::t("&Quit"));
     quitAction->setObjectName(QStringLiteral("quitAction"));
     quitAction->setShortcuts(QKeySequence::Quit);
     quitAction->setMenuRole(QAction::QuitRole);
@@ -158,22 +153,22 @@ void install(QMainWindow& window, AppModel& model, std::function<void()> quit) {
     }
     QObject::connect(quitAction, &QAction::triggered, &window, std::move(quit), Qt::QueuedConnection);
 
-    QMenu* edit = bar->addMenu(text(QT_TRANSLATE_NOOP("Menus", "&Edit")));
+    QMenu* edit = bar->addMenu(Loc::t("&Edit"));
     edit->setObjectName(QStringLiteral("editMenu"));
-    addSendAction(edit, QT_TRANSLATE_NOOP("Menus", "&Undo"), QKeySequence::Undo, "undo");
-    addSendAction(edit, QT_TRANSLATE_NOOP("Menus", "&Redo"), QKeySequence::Redo, "redo");
+    addSendAction(edit, "&Undo", QKeySequence::Undo, "undo");
+    addSendAction(edit, "&Redo", QKeySequence::Redo, "redo");
     edit->addSeparator();
-    addSendAction(edit, QT_TRANSLATE_NOOP("Menus", "Cu&t"), QKeySequence::Cut, "cut");
-    addSendAction(edit, QT_TRANSLATE_NOOP("Menus", "&Copy"), QKeySequence::Copy, "copy");
-    addSendAction(edit, QT_TRANSLATE_NOOP("Menus", "&Paste"), QKeySequence::Paste, "paste");
-    QAction* plain = edit->addAction(text(QT_TRANSLATE_NOOP("Menus", "Paste and Match Style")));
+    addSendAction(edit, "Cu&t", QKeySequence::Cut, "cut");
+    addSendAction(edit, "&Copy", QKeySequence::Copy, "copy");
+    addSendAction(edit, "&Paste", QKeySequence::Paste, "paste");
+    QAction* plain = edit->addAction(Loc::t("Paste and Match Style"));
     plain->setObjectName(QStringLiteral("pasteAndMatchStyleAction"));
     plain->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V));
     QObject::connect(plain, &QAction::triggered, plain, [] { pasteAsPlainText(); });
     edit->addSeparator();
-    addSendAction(edit, QT_TRANSLATE_NOOP("Menus", "Select &All"), QKeySequence::SelectAll, "selectAll");
+    addSendAction(edit, "Select &All", QKeySequence::SelectAll, "selectAll");
 
-    QMenu* go = bar->addMenu(text(QT_TRANSLATE_NOOP("Menus", "Go")));
+    QMenu* go = bar->addMenu(Loc::t("Go"));
     go->setObjectName(QStringLiteral("goMenu"));
     for (const Module module : Module::allCases()) {
         // A menu item reads "&" as its mnemonic marker: "Add & Subtract" must keep its ampersand.

@@ -275,7 +275,7 @@ QWidget* Sidebar::makeHeader() {
     auto* name = new QLabel(AppInfo::name(), header);
     name->setObjectName(QStringLiteral("sidebarName"));
     name->setFont(Theme::systemFont(17, QFont::Bold));
-    auto* version = new QLabel(tr("Version %1").arg(AppInfo::version()), header);
+    auto* version = new QLabel(Localizer::fill(Loc::t("Version %@"), {AppInfo::version()}), header);
     version->setObjectName(QStringLiteral("sidebarVersion"));
     version->setFont(Theme::font(Theme::Font::caption));
     Theme::useSecondaryText(version);

@@ -72,8 +72,7 @@ TEST_F(ArabicTable, IsEmbeddedAndReadable) {
 
 TEST_F(ArabicTable, NamesTheProgramsPeopleHaveOnLinux) {
     // Help texts say where a copy pastes: LibreOffice Impress, Writer and Calc, or any spreadsheet,
-    // never another platform's programs. The interface texts through tr() are checked in their
-    // translation file.
+    // never another platform's programs.
     const QRegularExpression elsewhere(QStringLiteral(
         "\\b(PowerPoint|Keynote|Excel|Finder|Microsoft|Word (or|and)|and Word|or Numbers)\\b"));
     const Localizer::Table table = Loc::bundledTable();
@@ -81,11 +80,6 @@ TEST_F(ArabicTable, NamesTheProgramsPeopleHaveOnLinux) {
         EXPECT_FALSE(elsewhere.match(it.key()).hasMatch()) << it.key().toStdString();
         EXPECT_FALSE(elsewhere.match(it.value()).hasMatch()) << it.value().toStdString();
     }
-    QFile interface(QStringLiteral(MIRVO_SOURCE_DIR "/Resources/mirvo_ar.ts"));
-    ASSERT_TRUE(interface.open(QIODevice::ReadOnly));
-    const QString texts = QString::fromUtf8(interface.readAll());
-    const auto found = elsewhere.match(texts);
-    EXPECT_FALSE(found.hasMatch()) << found.captured().toStdString();
 }
 
 // A caption is shown upper-cased (Card, the fields' captions, PageParts::captioned) from the text as it

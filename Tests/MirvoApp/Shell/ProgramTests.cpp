@@ -268,7 +268,6 @@ TEST(ArabicRun, TheArabicRunIsArabicAndRightToLeft) {
     EXPECT_TRUE(Loc::arabic());
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(Loc::t("Calculator"), QStringLiteral("الآلة الحاسبة"));
-    EXPECT_EQ(QCoreApplication::translate("Menus", "Go"), QStringLiteral("انتقال"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window, its sidebar, page switch and menus, on real widgets over a real database file.
 
 #include "ShellTestSupport.h"
+#include "Support/AppEnvironment.h"
 
 #include "MirvoApp/Base/AppInfo.h"
 #include "MirvoApp/Base/AppModel.h"
@@ -76,6 +77,13 @@ protected:
 
     QMenu* menu(const char* name) {
         return shownWindow().menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
+    }
+
+    void TearDown() override {
+        // Every text the window showed in Arabic (menus, sidebar, the pages opened) has its Arabic form.
+        const QStringList missed = AppTest::takeMisses();
+        EXPECT_TRUE(missed.isEmpty()) << "shown without an Arabic form: \""
+                                      << missed.join(QStringLiteral("\", \"")).toStdString() << "\"";
     }
 
 private:
@@ -355,7 +363,7 @@ TEST(MenuShortcuts, TheFirstTenModulesTakeCtrlDigitsAndTheRestNone) {
 TEST_F(WindowTest, GoMenuListsEveryModuleInOrderWithItsShortcut) {
     QMenu* go = menu("goMenu");
     ASSERT_NE(go, nullptr);
-    EXPECT_EQ(go->title(), Loc::arabic() ? QCoreApplication::translate("Menus", "Go") : QStringLiteral("Go"));
+    EXPECT_EQ(go->title(), Loc::arabic() ? QStringLiteral("انتقال") : QStringLiteral("Go"));
     const auto actions = go->actions();
     ASSERT_EQ(actions.size(), qsizetype(Module::count));
     for (std::size_t i = 0; i < Module::count; ++i) {

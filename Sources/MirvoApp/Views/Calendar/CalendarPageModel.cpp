@@ -358,7 +358,7 @@ std::optional<QString> CalendarPageModel::summaryHolidaysText(const MonthSummary
 }
 
 QString CalendarPageModel::summaryHelp(const MonthSummary& summary) const {
-    return tr("Open %1 %2").arg(toQString(summary.name)).arg(summary.year);
+    return Localizer::fill(Loc::t("Open %@ %@"), {toQString(summary.name), QString::number(summary.year)});
 }
 
 // MARK: - Day tiles
@@ -416,7 +416,7 @@ void CalendarPageModel::showDay(Instant date) {
 }
 
 QString CalendarPageModel::copyDateTitle(const QString& date) const {
-    return tr("Copy \u201C%1\u201D").arg(date);
+    return Localizer::fill(Loc::t("Copy \u201C%@\u201D"), {date});
 }
 
 QString CalendarPageModel::longDate(Instant date) const {

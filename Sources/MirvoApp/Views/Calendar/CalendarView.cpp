@@ -68,7 +68,7 @@ QSize CalendarCopyButton::sizeHint() const {
         return metrics.size(Qt::TextShowMnemonic, title).width();
     };
     const int shown = measure(text());
-    const int widest = std::max({shown, measure(CalendarView::tr("Copy table")), measure(Loc::t("Copied"))});
+    const int widest = std::max({shown, measure(Loc::t("Copy table")), measure(Loc::t("Copied"))});
     size.rwidth() += widest - shown;
     return size;
 }
@@ -143,7 +143,7 @@ QWidget* CalendarView::makeControls() {
     Zoom::setSpacing(buttons, 6);
     previous_ = new SymbolButton(QStringLiteral("chevron.backward"), QString(), group);
     previous_->setObjectName(QStringLiteral("previous"));
-    today_ = new QPushButton(tr("Today"), group);
+    today_ = new QPushButton(Loc::t("Today"), group);
     today_->setObjectName(QStringLiteral("today"));
     Zoom::setFont(today_, Theme::Font::body);
     next_ = new SymbolButton(QStringLiteral("chevron.forward"), QString(), group);
@@ -159,15 +159,15 @@ QWidget* CalendarView::makeControls() {
     copy_ = new CalendarCopyButton;
     copy_->setObjectName(QStringLiteral("copyTable"));
     copy_->setToolTip(
-        tr("Copy this view as a table \u2014 pastes into LibreOffice Impress and Writer as a table"));
+        Loc::t("Copy this view as a table \u2014 pastes into LibreOffice Impress and Writer as a table"));
     copyMenu_ = new QMenu(copy_);
     copyMenu_->setObjectName(QStringLiteral("copyMenu"));
-    copyMenu_->addAction(tr("Copy as image"), model_, &CalendarPageModel::copyImage);
+    copyMenu_->addAction(Loc::t("Copy as image"), model_, &CalendarPageModel::copyImage);
     copyMenu_->addSeparator();
-    copyMenu_->addAction(tr("Copy as plain text"), model_, &CalendarPageModel::copyPlainText);
-    copyMenu_->addAction(tr("Copy as tab-separated"), model_, &CalendarPageModel::copyTabSeparated);
+    copyMenu_->addAction(Loc::t("Copy as plain text"), model_, &CalendarPageModel::copyPlainText);
+    copyMenu_->addAction(Loc::t("Copy as tab-separated"), model_, &CalendarPageModel::copyTabSeparated);
     summarySeparator_ = copyMenu_->addSeparator();
-    summaryAction_ = copyMenu_->addAction(tr("Copy the month-by-month summary"), model_,
+    summaryAction_ = copyMenu_->addAction(Loc::t("Copy the month-by-month summary"), model_,
                                           &CalendarPageModel::copyYearSummary);
     copy_->setMenu(copyMenu_);
     connect(copy_, &QToolButton::clicked, model_, &CalendarPageModel::copyTable);
@@ -220,13 +220,13 @@ Card* CalendarView::makeMarkedCard() {
     Zoom::setSpacing(fields, 8);
     eventField_ = new QLineEdit(fieldRow);
     eventField_->setObjectName(QStringLiteral("eventField"));
-    eventField_->setPlaceholderText(tr("Event on these days"));
+    eventField_->setPlaceholderText(Loc::t("Event on these days"));
     Zoom::setFont(eventField_, Theme::Font::body);
-    saveEvent_ = new QPushButton(tr("Save event"), fieldRow);
+    saveEvent_ = new QPushButton(Loc::t("Save event"), fieldRow);
     saveEvent_->setObjectName(QStringLiteral("saveEvent"));
     Zoom::setFont(saveEvent_, Theme::Font::body);
     PageParts::fill(saveEvent_, tint_);
-    clearEvent_ = new QPushButton(tr("Clear"), fieldRow);
+    clearEvent_ = new QPushButton(Loc::t("Clear"), fieldRow);
     clearEvent_->setObjectName(QStringLiteral("clearEvent"));
     Zoom::setFont(clearEvent_, Theme::Font::body);
     fields->addWidget(eventField_, 1);
@@ -240,20 +240,20 @@ Card* CalendarView::makeMarkedCard() {
 
     eventWarning_ = label(card, Theme::Font::caption);
     eventWarning_->setObjectName(QStringLiteral("eventWarning"));
-    eventWarning_->setText(tr("The event could not be saved."));
+    eventWarning_->setText(Loc::t("The event could not be saved."));
     Theme::useTextColor(eventWarning_, Theme::warning());
     column->addWidget(eventWarning_);
 
     auto* copies = new WrappingRow(8);
     copyMarked_ = new SymbolButton(QStringLiteral("tablecells"), QString(), copies);
     copyMarked_->setObjectName(QStringLiteral("copyMarked"));
-    copyMarked_->keepWidthFor({tr("Copy month, marked"), Loc::t("Copied")});
-    copyMarked_->setToolTip(tr("The month grid with these days highlighted and the event underneath"));
-    copyList_ = new QPushButton(tr("Copy as a list"), copies);
+    copyMarked_->keepWidthFor({Loc::t("Copy month, marked"), Loc::t("Copied")});
+    copyMarked_->setToolTip(Loc::t("The month grid with these days highlighted and the event underneath"));
+    copyList_ = new QPushButton(Loc::t("Copy as a list"), copies);
     copyList_->setObjectName(QStringLiteral("copyList"));
-    copyMarkedImage_ = new QPushButton(tr("Copy as image"), copies);
+    copyMarkedImage_ = new QPushButton(Loc::t("Copy as image"), copies);
     copyMarkedImage_->setObjectName(QStringLiteral("copyMarkedImage"));
-    unmarkAll_ = new QPushButton(tr("Unmark all"), copies);
+    unmarkAll_ = new QPushButton(Loc::t("Unmark all"), copies);
     unmarkAll_->setObjectName(QStringLiteral("unmarkAll"));
     for (QPushButton* button :
          {static_cast<QPushButton*>(copyMarked_), copyList_, copyMarkedImage_, unmarkAll_}) {
@@ -292,7 +292,7 @@ Card* CalendarView::makeSelectedCard() {
     selectedChip_ = new CopyChip(QString(), tint_, row, model_->appModel().scheduler());
     selectedChip_->setObjectName(QStringLiteral("selectedChip"));
     row->addWidget(selectedChip_);
-    openDay_ = new QPushButton(tr("Open in Day view"), row);
+    openDay_ = new QPushButton(Loc::t("Open in Day view"), row);
     openDay_->setObjectName(QStringLiteral("openDay"));
     Zoom::setFont(openDay_, Theme::Font::body);
     connect(openDay_, &QPushButton::clicked, model_, &CalendarPageModel::openSelectedInDayView);
@@ -400,7 +400,7 @@ void CalendarView::refreshControls() {
     next_->setToolTip(model_->nextHelp());
     const bool copied = model_->copied();
     copy_->setSymbol(copied ? QStringLiteral("checkmark") : QStringLiteral("tablecells"));
-    copy_->setText(copied ? Loc::t("Copied") : tr("Copy table"));
+    copy_->setText(copied ? Loc::t("Copied") : Loc::t("Copy table"));
     const bool year = model_->scope() == CalendarScope::year;
     summarySeparator_->setVisible(year);
     summaryAction_->setVisible(year);
@@ -437,7 +437,7 @@ void CalendarView::refreshMarked() {
     PageParts::setShown(eventWarning_, model_->eventSaveFailed());
     const bool copied = model_->copied();
     copyMarked_->setSymbol(copied ? QStringLiteral("checkmark") : QStringLiteral("tablecells"));
-    copyMarked_->setText(copied ? Loc::t("Copied") : tr("Copy month, marked"));
+    copyMarked_->setText(copied ? Loc::t("Copied") : Loc::t("Copy month, marked"));
 }
 
 void CalendarView::refreshSelected() {

@@ -238,11 +238,12 @@ QString CurrencyModel::emptyMessage() const {
 QString CurrencyModel::statusLine() const {
     const std::optional<RateTable>& table = rates_->table();
     if (!table) {
-        return tr("Nothing saved yet.");
+        return Loc::t("Nothing saved yet.");
     }
-    return tr("Rates against %1 from %2, fetched %3.")
-        .arg(Converter::isolated(QString::fromLatin1(base)), Converter::isolated(toQString(table->source)),
-             Loc::t(table->ageDescription(clock_->now())));
+    return Localizer::fill(Loc::t("Rates against %@ from %@, fetched %@."),
+                           {Converter::isolated(QString::fromLatin1(base)),
+                            Converter::isolated(toQString(table->source)),
+                            Loc::t(table->ageDescription(clock_->now()))});
 }
 
 bool CurrencyModel::isStale() const {

@@ -129,8 +129,8 @@ CurrencySection::CurrencySection(AppModel& model, std::shared_ptr<Scheduler> sch
     amount_->setObjectName(QStringLiteral("amount"));
     amount_->setText(model_->amountText());
     connect(amount_, &NumberField::textChanged, model_, &CurrencyModel::setAmountText);
-    from_ = currencyPicker("from", tr("Frequently used"), tr("All currencies"));
-    to_ = currencyPicker("to", tr("Frequently used"), tr("All currencies"));
+    from_ = currencyPicker("from", Loc::t("Frequently used"), Loc::t("All currencies"));
+    to_ = currencyPicker("to", Loc::t("Frequently used"), Loc::t("All currencies"));
     swap_ = new SwapButton([this] { model_->swap(); }, QStringLiteral("Swap"),
                            QStringLiteral("Swap the two currencies"), true);
     inputs->addWidget(amount_);
@@ -149,10 +149,10 @@ CurrencySection::CurrencySection(AppModel& model, std::shared_ptr<Scheduler> sch
     lines->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(lines, 8);
     auto* controls = new WrappingRow(10);
-    refresh_ = new SymbolButton(QStringLiteral("arrow.clockwise"), tr("Refresh rates"));
-    refresh_->keepWidthFor({tr("Refreshing\u2026")});
+    refresh_ = new SymbolButton(QStringLiteral("arrow.clockwise"), Loc::t("Refresh rates"));
+    refresh_->keepWidthFor({Loc::t("Refreshing\u2026")});
     refresh_->setObjectName(QStringLiteral("refreshRates"));
-    refresh_->setToolTip(tr("Fetch today's rates"));
+    refresh_->setToolTip(Loc::t("Fetch today's rates"));
     Zoom::setFont(refresh_, Theme::Font::body);
     connect(refresh_, &QPushButton::clicked, model_, &CurrencyModel::refresh);
     spinner_ = new Spinner;
@@ -168,9 +168,9 @@ CurrencySection::CurrencySection(AppModel& model, std::shared_ptr<Scheduler> sch
     controls->addWidget(spinner_);
     controls->addWidget(status_);
     lines->addWidget(controls);
-    stale_ =
-        warningNote(QStringLiteral("clock.badge.exclamationmark"),
-                    tr("These rates are more than a day old, and are still the ones being used."), status);
+    stale_ = warningNote(QStringLiteral("clock.badge.exclamationmark"),
+                         Loc::t("These rates are more than a day old, and are still the ones being used."),
+                         status);
     stale_->setObjectName(QStringLiteral("staleRates"));
     lines->addWidget(stale_);
     auto* failure = warningNote(QStringLiteral("exclamationmark.triangle.fill"), QString(), status);
@@ -206,7 +206,7 @@ void CurrencySection::refresh() {
         amount_->setText(model_->amountText());
     }
     const bool refreshing = rates_->isRefreshing();
-    refresh_->setText(refreshing ? tr("Refreshing\u2026") : tr("Refresh rates"));
+    refresh_->setText(refreshing ? Loc::t("Refreshing\u2026") : Loc::t("Refresh rates"));
     refresh_->setEnabled(!refreshing);
     spinner_->setVisible(refreshing);
     status_->setText(model_->statusLine());

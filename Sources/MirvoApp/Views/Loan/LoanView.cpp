@@ -62,7 +62,7 @@ QWidget* LoanView::loanCard() {
     auto* pickerRow = new QHBoxLayout(picker);
     pickerRow->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(pickerRow, 12);
-    auto* label = PageParts::bodyLabel(tr("Rate type"), picker);
+    auto* label = PageParts::bodyLabel(Loc::t("Rate type"), picker);
     label->setWordWrap(false);
     pickerRow->addWidget(label, 0, Qt::AlignTop);
     auto* radios = new QWidget(picker);

@@ -1,5 +1,6 @@
 #include "MirvoApp/Views/Notes/TableBlockEditor.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/PageParts.h"
@@ -99,32 +100,32 @@ void TableBlockEditor::buildToolbar() {
         commands_.push_back(made);
         return made;
     };
-    SymbolButton* addRow = button("addRow", QStringLiteral("plus"), tr("Row"));
-    QPushButton* addColumn = button("addColumn", QStringLiteral("plus"), tr("Column"));
+    SymbolButton* addRow = button("addRow", QStringLiteral("plus"), Loc::t("Row"));
+    QPushButton* addColumn = button("addColumn", QStringLiteral("plus"), Loc::t("Column"));
     header_ = button("toggleHeader", QStringLiteral("square"), QString());
-    header_->setToolTip(tr("Use the first row as column headings"));
-    QPushButton* flip = button("flip", QStringLiteral("arrow.2.squarepath"), tr("Flip"));
-    flip->setToolTip(tr("Swap rows and columns"));
+    header_->setToolTip(Loc::t("Use the first row as column headings"));
+    QPushButton* flip = button("flip", QStringLiteral("arrow.2.squarepath"), Loc::t("Flip"));
+    flip->setToolTip(Loc::t("Swap rows and columns"));
     number_ = button("numberRows", QStringLiteral("list.number"), QString());
 
     // A borderless button that opens its menu, as tall as its bordered neighbours.
-    copy_ = button("copyTable", QStringLiteral("doc.on.doc"), tr("Copy"));
+    copy_ = button("copyTable", QStringLiteral("doc.on.doc"), Loc::t("Copy"));
     copy_->setFlat(true);
     copyMenu_ = new QMenu(copy_);
     copyMenu_->setObjectName(QStringLiteral("copyTableMenu"));
     using Copy = TableBlockModel::Copy;
-    const std::pair<Copy, QString> forms[] = {{Copy::table, tr("Copy as table")},
-                                              {Copy::image, tr("Copy as image")},
-                                              {Copy::markdown, tr("Copy as Markdown")},
-                                              {Copy::tabSeparated, tr("Copy as tab-separated")}};
+    const std::pair<Copy, QString> forms[] = {{Copy::table, Loc::t("Copy as table")},
+                                              {Copy::image, Loc::t("Copy as image")},
+                                              {Copy::markdown, Loc::t("Copy as Markdown")},
+                                              {Copy::tabSeparated, Loc::t("Copy as tab-separated")}};
     for (const auto& [form, title] : forms) {
         copyActions_.push_back(copyMenu_->addAction(title, this, [this, form = form] { copy(form); }));
     }
     copy_->setMenu(copyMenu_);
 
-    QPushButton* backToText = button("backToText", QStringLiteral("text.alignleft"), tr("Back to text"));
+    QPushButton* backToText = button("backToText", QStringLiteral("text.alignleft"), Loc::t("Back to text"));
     QPushButton* remove = button("removeTable", QStringLiteral("trash"), QString());
-    remove->setToolTip(tr("Remove this table"));
+    remove->setToolTip(Loc::t("Remove this table"));
     // A destructive button: its symbol in red.
     QPalette red = remove->palette();
     red.setColor(QPalette::Active, QPalette::ButtonText, Theme::down());
@@ -171,12 +172,12 @@ void TableBlockEditor::refreshToolbar() {
     const GridTable& table = model_->local();
     size_->setText(TableBlockModel::sizeText(table.rowCount(), table.columnCount()));
     const bool hasHeader = table.hasHeader();
-    header_->setText(hasHeader ? tr("Header on") : tr("Header off"));
+    header_->setText(hasHeader ? Loc::t("Header on") : Loc::t("Header off"));
     header_->setSymbol(hasHeader ? QStringLiteral("checkmark.square") : QStringLiteral("square"));
     const bool numbered = table.isNumbered();
-    number_->setText(numbered ? tr("Unnumber") : tr("Number rows"));
-    number_->setToolTip(numbered ? tr("Remove the numbering column")
-                                 : tr("Put the list numbering back as a first column"));
+    number_->setText(numbered ? Loc::t("Unnumber") : Loc::t("Number rows"));
+    number_->setToolTip(numbered ? Loc::t("Remove the numbering column")
+                                 : Loc::t("Put the list numbering back as a first column"));
 }
 
 void TableBlockEditor::rebuildGrid() {

@@ -1,5 +1,6 @@
 #include "MirvoApp/Views/Notes/TableBlockModel.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Clipboard.h"
@@ -180,13 +181,11 @@ QString TableBlockModel::copy(Copy form) {
 }
 
 QString TableBlockModel::sizeText(std::size_t rows, std::size_t columns) {
-    const int rowCount = static_cast<int>(rows);
-    const int columnCount = static_cast<int>(columns);
-    // English has one form for one and one for the rest; the translation picks its own plural forms
-    // from the number.
-    const QString rowText =
-        rows == 1 ? tr("%n row", "table size", rowCount) : tr("%n rows", "table size", rowCount);
-    const QString columnText = columns == 1 ? tr("%n column", "table size", columnCount)
-                                            : tr("%n columns", "table size", columnCount);
-    return tr("%1 \u00D7 %2", "table size: rows, then columns").arg(rowText, columnText);
+    // English has one form for one and one for the rest; the Arabic table picks its own plural forms
+    // from the number. Each count is translated on its own: the note list's "3 rows × 2 columns" is
+    // a text of its own in the table.
+    const QString rowText = (rows == 1 ? QStringLiteral("%1 row") : QStringLiteral("%1 rows")).arg(rows);
+    const QString columnText =
+        (columns == 1 ? QStringLiteral("%1 column") : QStringLiteral("%1 columns")).arg(columns);
+    return Loc::t(rowText) + QStringLiteral(" \u00D7 ") + Loc::t(columnText);
 }

@@ -1,5 +1,6 @@
 #include "MirvoApp/Views/Notes/TableGrid.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
@@ -873,11 +874,11 @@ bool TableGrid::viewportEvent(QEvent* event) {
         const Hit hit = hitAt(help->pos());
         QString tip;
         if (hit.button == Button::sort) {
-            tip = QCoreApplication::translate("TableBlockEditor", "Sort by this column");
+            tip = Loc::t("Sort by this column");
         } else if (hit.button == Button::removeColumn) {
-            tip = QCoreApplication::translate("TableBlockEditor", "Remove this column");
+            tip = Loc::t("Remove this column");
         } else if (hit.button == Button::removeRow) {
-            tip = QCoreApplication::translate("TableBlockEditor", "Remove this row");
+            tip = Loc::t("Remove this row");
         }
         if (tip.isEmpty()) {
             QToolTip::hideText();

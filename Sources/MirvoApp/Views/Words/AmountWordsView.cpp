@@ -122,7 +122,7 @@ AmountWordsView::WordsCard AmountWordsView::wordsCard(const QString& title, bool
     PageParts::alignLeading(made.words);
     Zoom::setSystemFont(made.words, 20, QFont::DemiBold);
     rowLayout->addWidget(made.words, 1, Qt::AlignTop);
-    made.copy = new SymbolButton(QStringLiteral("doc.on.doc"), tr("Copy"), row);
+    made.copy = new SymbolButton(QStringLiteral("doc.on.doc"), Loc::t("Copy"), row);
     made.copy->setObjectName(QStringLiteral("copy"));
     Zoom::setFont(made.copy, Theme::Font::body);
     rowLayout->addWidget(made.copy, 0, Qt::AlignTop);

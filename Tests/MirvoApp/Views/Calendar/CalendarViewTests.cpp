@@ -162,9 +162,8 @@ TEST_F(CalendarPage, KeysStepTheCalendarButNeverWithControlOrInsideTheEventField
 TEST_F(CalendarPage, EachCopyPutsItsFormatsOnTheClipboardAndShowsCopiedForHalfASecond) {
     CalendarView& page = open(2027, 3, 10);
     CalendarPageModel& calendar = page.model();
-    const QStringList entries{CalendarView::tr("Copy as image"), QStringLiteral("—"),
-                              CalendarView::tr("Copy as plain text"),
-                              CalendarView::tr("Copy as tab-separated")};
+    const QStringList entries{Loc::t("Copy as image"), QStringLiteral("—"), Loc::t("Copy as plain text"),
+                              Loc::t("Copy as tab-separated")};
     EXPECT_EQ(visibleEntries(*page.copyMenu()), entries);
 
     click(page.copyButton());
@@ -199,7 +198,7 @@ TEST_F(CalendarPage, EachCopyPutsItsFormatsOnTheClipboardAndShowsCopiedForHalfAS
     calendar.setScope(CalendarScope::year);
     settle();
     const QStringList yearEntries =
-        entries + QStringList{QStringLiteral("—"), CalendarView::tr("Copy the month-by-month summary")};
+        entries + QStringList{QStringLiteral("—"), Loc::t("Copy the month-by-month summary")};
     EXPECT_EQ(visibleEntries(*page.copyMenu()), yearEntries);
     page.copyMenu()->actions().back()->trigger();
     EXPECT_EQ(QString::fromUtf8(

@@ -62,7 +62,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 /// A text of the editor as the interface shows it.
 QString shown(const char* english) {
-    return QCoreApplication::translate("TableBlockEditor", english);
+    return Loc::t(english);
 }
 
 /// Replaces a cell's text key by key, as typing would.
