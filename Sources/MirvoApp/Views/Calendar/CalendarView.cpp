@@ -18,8 +18,10 @@
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Views/Calendar/CalendarGrids.h"
 #include "MirvoApp/Views/Calendar/CalendarKeys.h"
+#include "MirvoApp/Views/Calendar/MonthGrid.h"
+#include "MirvoApp/Views/Calendar/WeekGrid.h"
+#include "MirvoApp/Views/Calendar/YearView.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

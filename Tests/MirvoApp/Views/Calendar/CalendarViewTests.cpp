@@ -4,10 +4,15 @@
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/SymbolButton.h"
-#include "MirvoApp/Views/Calendar/CalendarGrids.h"
 #include "MirvoApp/Views/Calendar/CalendarKeys.h"
 #include "MirvoApp/Views/Calendar/CalendarView.h"
 #include "MirvoApp/Views/Calendar/DayTile.h"
+#include "MirvoApp/Views/Calendar/MiniMonthCard.h"
+#include "MirvoApp/Views/Calendar/MiniMonthGrid.h"
+#include "MirvoApp/Views/Calendar/MonthGrid.h"
+#include "MirvoApp/Views/Calendar/SummaryRow.h"
+#include "MirvoApp/Views/Calendar/WeekGrid.h"
+#include "MirvoApp/Views/Calendar/YearView.h"
 #include "MirvoCore/Store/Store.h"
 
 #include <QApplication>

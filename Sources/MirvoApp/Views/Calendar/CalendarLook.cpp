@@ -1,0 +1,25 @@
+#include "MirvoApp/Views/Calendar/CalendarLook.h"
+
+#include "MirvoApp/Base/Module.h"
+#include "MirvoApp/Controls/Zoom.h"
+
+#include <QLabel>
+
+namespace CalendarLook {
+
+QColor tint() {
+    return Module(Module::calendar).tint().color();
+}
+
+QColor tertiary(bool dark) {
+    return Theme::withOpacity(Theme::secondaryText(dark), 0.6);
+}
+
+QLabel* captionLabel(QWidget* parent, Theme::Font role) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    Zoom::setFont(label, role);
+    return label;
+}
+
+} // namespace CalendarLook

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+/// A small coloured dot and "5 working" beside it.
+class CountChip : public QWidget {
+    Q_OBJECT
+
+public:
+    CountChip(const QColor& color, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QLabel* label() const { return label_; }
+
+private:
+    QLabel* label_;
+};
