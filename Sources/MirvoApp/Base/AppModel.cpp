@@ -63,7 +63,7 @@ std::shared_ptr<Store> AppModel::launchStore() {
 
 AppModel::AppModel(std::shared_ptr<Store> store, std::shared_ptr<Scheduler> scheduler, QObject* parent)
     : QObject(parent), store_(std::move(store)),
-      scheduler_(scheduler ? std::move(scheduler) : std::make_shared<QtScheduler>()),
+      scheduler_(scheduler ? std::move(scheduler) : defaultScheduler()),
       unsavedNotes_(std::make_unique<UnsavedNotes>(*store_, scheduler_)) {
     if (auto raw = store_->setting(moduleKey)) {
         selection_ = Module::fromRaw(*raw).value_or(Module::calculator);

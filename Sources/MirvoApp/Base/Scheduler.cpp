@@ -33,6 +33,11 @@ double pausedDelay(double pause, double longest, double firstWaiting, double now
     return std::max(0.0, std::min(pause, firstWaiting + longest - now));
 }
 
+std::shared_ptr<Scheduler> defaultScheduler() {
+    static const auto shared = std::make_shared<QtScheduler>();
+    return shared;
+}
+
 double QtScheduler::now() const {
     const auto since = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration<double>(since).count();

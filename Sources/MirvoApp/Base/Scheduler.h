@@ -45,6 +45,10 @@ public:
                                          std::function<void()> work) override;
 };
 
+/// The run's one QtScheduler: the application model's unless it is given another, and the clock of
+/// what is made outside a page (a control on its own, a launch step).
+std::shared_ptr<Scheduler> defaultScheduler();
+
 /// A clock that moves only when told to. Calls fall due in time order (equal times in the order they
 /// were scheduled), each with the clock standing at its own due time.
 class ManualScheduler final : public Scheduler {

@@ -1,10 +1,5 @@
 #include "MirvoApp/Controls/CopyMark.h"
 
-std::shared_ptr<Scheduler> defaultScheduler() {
-    static const auto shared = std::make_shared<QtScheduler>();
-    return shared;
-}
-
 CopyMark::CopyMark(std::shared_ptr<Scheduler> scheduler, QObject* parent)
     : QObject(parent), scheduler_(scheduler ? std::move(scheduler) : defaultScheduler()) {}
 

@@ -20,7 +20,7 @@ class CopyMark : public QObject {
 public:
     static constexpr double duration = 0.5;
 
-    /// Without a scheduler the mark waits on Qt timers.
+    /// Without a scheduler the mark waits on the run's (defaultScheduler).
     explicit CopyMark(std::shared_ptr<Scheduler> scheduler = nullptr, QObject* parent = nullptr);
 
     /// The item that shows the mark, if any.
@@ -38,6 +38,3 @@ private:
     std::optional<QString> current_;
     std::shared_ptr<ScheduledCall> reset_;
 };
-
-/// The Qt-timer scheduler the controls use when none is given.
-std::shared_ptr<Scheduler> defaultScheduler();

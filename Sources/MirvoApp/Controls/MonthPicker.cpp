@@ -3,7 +3,6 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/ChoiceBox.h"
-#include "MirvoApp/Controls/CopyMark.h"
 #include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"

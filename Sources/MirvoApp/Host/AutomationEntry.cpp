@@ -77,7 +77,7 @@ bool testRun(PendraHost& host, const QString& input, Automation::Quit quit,
 }
 
 QWidget* monthGrid(const Calendar& calendar) {
-    const Instant today = CalendarKit::startOfDay(QtScheduler().now(), calendar);
+    const Instant today = CalendarKit::startOfDay(defaultScheduler()->now(), calendar);
     auto* grid = new MonthPicker(today, calendar, QColor::fromRgbF(0.85F, 0.25F, 0.33F));
     grid->setLayoutDirection(Loc::arabic() ? Qt::RightToLeft : Qt::LeftToRight);
     grid->setBackgroundRole(QPalette::Window);

@@ -26,7 +26,7 @@ namespace AutomationEntry {
 /// as the event loop runs; a page that has not said "ready" within the run's limit ends the launch
 /// with the timeout status. Whether the file could be read.
 bool testRun(PendraHost& host, const QString& input, Automation::Quit quit,
-             std::shared_ptr<Scheduler> scheduler = std::make_shared<QtScheduler>());
+             std::shared_ptr<Scheduler> scheduler = defaultScheduler());
 
 /// The calculator page as shown now; a null picture before its web view is made.
 QImage webPicture(const QPointer<PendraHost>& host);

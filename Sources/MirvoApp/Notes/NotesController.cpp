@@ -112,7 +112,7 @@ QString NotesController::Group::shownTitle() const {
 // --- Construction --------------------------------------------------------------------------------------
 
 NotesController::NotesController(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
-    : QObject(parent), model_(model), scheduler_(scheduler ? std::move(scheduler) : model.scheduler()) {
+    : QObject(parent), model_(model), scheduler_(std::move(scheduler)) {
     UnsavedNotes& unsaved = model_.unsavedNotes();
     // Quitting asks this page to write what it holds before it looks for what could not be written.
     unsaved.setHandOver(this, [this] {
@@ -143,7 +143,7 @@ NotesController::~NotesController() {
 }
 
 Instant NotesController::now() const {
-    return scheduler_ ? scheduler_->now() : QtScheduler().now();
+    return scheduler_->now();
 }
 
 Calendar NotesController::calendar() const {

@@ -79,9 +79,8 @@ public:
 
     enum class CopyFormat { rich, markdown, plain };
 
-    /// `scheduler` times the save and the flash; without one the model's scheduler is used.
-    explicit NotesController(AppModel& model, std::shared_ptr<Scheduler> scheduler = nullptr,
-                             QObject* parent = nullptr);
+    /// `scheduler` gives now and times the save and the flash.
+    NotesController(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
     /// Writes a pending change.
     ~NotesController() override;
 

@@ -47,7 +47,7 @@ void startShot(MirvoMainApp& app, PendraHost& host) {
     QObject::connect(
         &app.window(), &MainWindow::contentShown, &host,
         [&app, &host, target = *target, size, scroll] {
-            auto scheduler = std::make_shared<QtScheduler>();
+            auto scheduler = defaultScheduler();
             if (!target.module) {
                 OskelShot::photographAlone(AutomationEntry::monthGrid(app.model().calendar()), target.picture,
                                            scheduler, Automation::quitApplication);

@@ -20,7 +20,7 @@ const QString copyMarkId = QStringLiteral("calendar");
 } // namespace
 
 CalendarPageModel::CalendarPageModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
-    : QObject(parent), model_(model), scheduler_(scheduler ? std::move(scheduler) : defaultScheduler()),
+    : QObject(parent), model_(model), scheduler_(std::move(scheduler)),
       copyMark_(new CopyMark(scheduler_, this)) {
     anchor_ = dayNumber(today());
     selected_ = anchor_;

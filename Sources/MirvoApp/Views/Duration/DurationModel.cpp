@@ -2,19 +2,20 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/StringAdapter.h"
 
 #include <utility>
 
-DurationModel::DurationModel(AppModel& model, Clock now, QObject* parent)
-    : QObject(parent), model_(model), now_(std::move(now)) {
-    inputs_.start = now_();
+DurationModel::DurationModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), model_(model), scheduler_(std::move(scheduler)) {
+    inputs_.start = scheduler_->now();
     inputs_.end = inputs_.start;
     connect(&model_, &AppModel::changed, this, &DurationModel::changed);
 }
 
 Instant DurationModel::startOfToday() const {
-    return CalendarKit::startOfDay(now_(), model_.calendar());
+    return CalendarKit::startOfDay(scheduler_->now(), model_.calendar());
 }
 
 void DurationModel::appear() {

@@ -13,10 +13,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class AppModel;
+class Scheduler;
 
 /// What the person set on the days-between page; both days start at "now", then at today → today + 30
 /// days on the first appearance.
@@ -31,10 +33,7 @@ class DurationModel final : public QObject {
     Q_OBJECT
 
 public:
-    /// The current moment (seconds since 1970).
-    using Clock = std::function<Instant()>;
-
-    DurationModel(AppModel& model, Clock now, QObject* parent = nullptr);
+    DurationModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
 
     AppModel& appModel() const { return model_; }
     const DurationInputs& inputs() const { return inputs_; }
@@ -76,7 +75,7 @@ private:
     Instant startOfToday() const;
 
     AppModel& model_;
-    Clock now_;
+    std::shared_ptr<Scheduler> scheduler_;
     DurationInputs inputs_;
     bool didInitialise_ = false;
 };

@@ -24,13 +24,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include <chrono>
-
 namespace {
-
-Instant systemNow() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 /// A label that works its check box when clicked, as the text of a check box does.
 class ToggleText final : public PageParts::WrappingLabel {
@@ -82,9 +76,7 @@ QWidget* toggleRow(QCheckBox* box, const QString& title, const QString& captionT
 } // namespace
 
 DurationView::DurationView(const PageContext& context, QWidget* parent)
-    : ModulePage(Module::duration, parent),
-      model_(new DurationModel(
-          context.model, [clock = context.scheduler] { return clock ? clock->now() : systemNow(); }, this)),
+    : ModulePage(Module::duration, parent), model_(new DurationModel(context.model, context.scheduler, this)),
       clock_(context.scheduler), tint_(Module(Module::duration).tint().color()) {
     QVBoxLayout* page = content();
 

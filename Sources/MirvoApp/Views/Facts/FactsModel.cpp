@@ -2,14 +2,15 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoCore/Dates/Hijri.h"
 
 #include <algorithm>
 #include <utility>
 
-FactsModel::FactsModel(AppModel& model, Clock now, QObject* parent)
-    : QObject(parent), model_(model), now_(std::move(now)), date_(now_()) {
+FactsModel::FactsModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), model_(model), scheduler_(std::move(scheduler)), date_(scheduler_->now()) {
     connect(&model_, &AppModel::changed, this, &FactsModel::changed);
 }
 
@@ -54,7 +55,7 @@ void FactsModel::setFinderYear(long long year) {
 }
 
 Instant FactsModel::startOfToday() const {
-    return CalendarKit::startOfDay(now_(), model_.calendar());
+    return CalendarKit::startOfDay(scheduler_->now(), model_.calendar());
 }
 
 void FactsModel::appear() {

@@ -14,18 +14,18 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class AppModel;
+class Scheduler;
 
 class FactsModel final : public QObject {
     Q_OBJECT
 
 public:
-    using Clock = std::function<Instant()>;
-
-    FactsModel(AppModel& model, Clock now, QObject* parent = nullptr);
+    FactsModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
 
     AppModel& appModel() const { return model_; }
     Instant date() const { return date_; }
@@ -102,7 +102,7 @@ private:
     Instant startOfToday() const;
 
     AppModel& model_;
-    Clock now_;
+    std::shared_ptr<Scheduler> scheduler_;
     Instant date_;
     int hDay_ = 1;
     int hMonth_ = 9;

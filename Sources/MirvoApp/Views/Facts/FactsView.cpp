@@ -26,13 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <chrono>
-
 namespace {
-
-Instant systemNow() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 QComboBox* picker(const char* name, double width) {
     auto* box = new ChoiceBox;
@@ -57,9 +51,7 @@ void select(QComboBox* box, int value) {
 } // namespace
 
 FactsView::FactsView(const PageContext& context, QWidget* parent)
-    : ModulePage(Module::facts, parent),
-      model_(new FactsModel(
-          context.model, [clock = context.scheduler] { return clock ? clock->now() : systemNow(); }, this)),
+    : ModulePage(Module::facts, parent), model_(new FactsModel(context.model, context.scheduler, this)),
       clock_(context.scheduler), tint_(Module(Module::facts).tint().color()) {
     QVBoxLayout* page = content();
     page->addWidget(pickCard());

@@ -15,11 +15,9 @@
 
 #include <QVBoxLayout>
 
-#include <chrono>
-
 GratuityView::GratuityView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::gratuity, parent), clock_(context.scheduler),
-      model_(new GratuityModel(context.model, now(), this)) {
+      model_(new GratuityModel(context.model, clock_->now(), this)) {
     const QColor tint = Module(Module::gratuity).tint().color();
     content()->addWidget(serviceCard());
     results_ = new ResultList(context.model, tint, model_->emptyMessage(), Module::gratuity,
@@ -29,13 +27,6 @@ GratuityView::GratuityView(const PageContext& context, QWidget* parent)
     content()->addWidget(note_);
     content()->addStretch(1);
     follow(model_);
-}
-
-Instant GratuityView::now() const {
-    if (clock_) {
-        return clock_->now();
-    }
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 QWidget* GratuityView::serviceCard() {
@@ -80,7 +71,7 @@ QWidget* GratuityView::serviceCard() {
 }
 
 void GratuityView::appear() {
-    model_->appear(now());
+    model_->appear(clock_->now());
 }
 
 void GratuityView::refresh() {

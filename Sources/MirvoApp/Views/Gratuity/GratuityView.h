@@ -38,7 +38,6 @@ private:
     QWidget* serviceCard();
     void refresh() override;
     void appear() override;
-    Instant now() const;
 
     std::shared_ptr<Scheduler> clock_;
     GratuityModel* model_;

@@ -27,9 +27,8 @@ class HistoryModel final : public QObject {
 public:
     static constexpr int limit = 500;
 
-    /// Reads the list at once; `scheduler` times the copy check mark (Qt timers without one).
-    explicit HistoryModel(AppModel& model, std::shared_ptr<Scheduler> scheduler = nullptr,
-                          QObject* parent = nullptr);
+    /// Reads the list at once; `scheduler` times the copy check mark.
+    HistoryModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
 
     AppModel& appModel() const { return model_; }
     const QString& search() const { return search_; }

@@ -33,8 +33,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <chrono>
-
 namespace {
 
 using PageParts::bodyLabel;
@@ -47,13 +45,8 @@ const QColor orange(0xff, 0x95, 0x00);
 
 SettingsView::SettingsView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::settings, parent),
-      model_(new SettingsModel(
-          context.model,
-          context.scheduler
-              ? context.scheduler->now()
-              : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(),
-          this)),
-      clock_(context.scheduler), tint_(Module(Module::settings).tint().color()) {
+      model_(new SettingsModel(context.model, context.scheduler->now(), this)), clock_(context.scheduler),
+      tint_(Module(Module::settings).tint().color()) {
     model_->languageSwitch = context.switchLanguage;
     QVBoxLayout* page = content();
     page->addWidget(languageCard());

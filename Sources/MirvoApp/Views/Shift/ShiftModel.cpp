@@ -1,6 +1,7 @@
 #include "MirvoApp/Views/Shift/ShiftModel.h"
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/StringAdapter.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@ bool withinFieldYears(Instant date, const Calendar& calendar) {
 
 } // namespace
 
-ShiftModel::ShiftModel(AppModel& model, Clock now, QObject* parent)
-    : QObject(parent), model_(model), now_(std::move(now)), base_(now_()) {
+ShiftModel::ShiftModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), model_(model), scheduler_(std::move(scheduler)), base_(scheduler_->now()) {
     connect(&model_, &AppModel::changed, this, &ShiftModel::changed);
 }
 
@@ -46,7 +47,7 @@ void ShiftModel::appear() {
         return;
     }
     didInitialise_ = true;
-    base_ = CalendarKit::startOfDay(now_(), model_.calendar());
+    base_ = CalendarKit::startOfDay(scheduler_->now(), model_.calendar());
     amounts_[index(Unit::days)] = 30;
     emit changed();
 }

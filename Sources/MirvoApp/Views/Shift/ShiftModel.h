@@ -18,20 +18,21 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class AppModel;
+class Scheduler;
 
 class ShiftModel final : public QObject {
     Q_OBJECT
 
 public:
-    using Clock = std::function<Instant()>;
     using Unit = DateMath::Unit;
 
     static constexpr std::int64_t maxAmount = 1'000'000;
 
-    ShiftModel(AppModel& model, Clock now, QObject* parent = nullptr);
+    ShiftModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
 
     AppModel& appModel() const { return model_; }
     Instant base() const { return base_; }
@@ -68,7 +69,7 @@ private:
     static std::size_t index(Unit unit) { return static_cast<std::size_t>(unit); }
 
     AppModel& model_;
-    Clock now_;
+    std::shared_ptr<Scheduler> scheduler_;
     Instant base_;
     bool subtracting_ = false;
     std::array<std::int64_t, 8> amounts_{};

@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace {
@@ -45,10 +44,6 @@ QString spanDisplay(const QString& text) {
     }
     const QString last = shown.takeLast();
     return shown.join(QStringLiteral("، ")) + QStringLiteral(" و") + last;
-}
-
-Instant systemNow() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 /// The steppers' grid: as many columns of at least 190 points as the width holds, 14 points apart
@@ -115,9 +110,7 @@ private:
 } // namespace
 
 ShiftView::ShiftView(const PageContext& context, QWidget* parent)
-    : ModulePage(Module::shift, parent),
-      model_(new ShiftModel(
-          context.model, [clock = context.scheduler] { return clock ? clock->now() : systemNow(); }, this)),
+    : ModulePage(Module::shift, parent), model_(new ShiftModel(context.model, context.scheduler, this)),
       clock_(context.scheduler), tint_(Module(Module::shift).tint().color()) {
     QVBoxLayout* page = content();
 

@@ -1,12 +1,13 @@
 #include "MirvoApp/Views/Time/BetweenModel.h"
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Views/Time/DayAtTime.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
-BetweenModel::BetweenModel(AppModel& model, TimeClock now, QObject* parent)
-    : QObject(parent), model_(model), now_(std::move(now)) {
-    inputs_.startDate = now_();
+BetweenModel::BetweenModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), model_(model), scheduler_(std::move(scheduler)) {
+    inputs_.startDate = scheduler_->now();
     inputs_.endDate = inputs_.startDate;
     connect(&model_, &AppModel::changed, this, &BetweenModel::changed);
 }
@@ -23,7 +24,7 @@ void BetweenModel::appear() {
         return;
     }
     didInitialise_ = true;
-    const Instant today = CalendarKit::startOfDay(now_(), model_.calendar());
+    const Instant today = CalendarKit::startOfDay(scheduler_->now(), model_.calendar());
     edit([today](BetweenInputs& inputs) {
         inputs.startDate = today;
         inputs.endDate = today;

@@ -4,7 +4,6 @@
 // day, and the span between them counted with the application model's calendar, zone, weekend rule
 // and holidays.
 
-#include "MirvoApp/Views/Time/TimeClock.h"
 #include "MirvoCore/Dates/DateMath.h"
 #include "MirvoCore/Dates/Instant.h"
 #include "MirvoCore/Dates/TimeMath.h"
@@ -13,10 +12,12 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 class AppModel;
+class Scheduler;
 
 /// What the person set on the tab; both days start at "now", then at the start of today on the first
 /// appearance.
@@ -31,7 +32,7 @@ class BetweenModel final : public QObject {
     Q_OBJECT
 
 public:
-    BetweenModel(AppModel& model, TimeClock now, QObject* parent = nullptr);
+    BetweenModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
 
     AppModel& appModel() const { return model_; }
     const BetweenInputs& inputs() const { return inputs_; }
@@ -58,7 +59,7 @@ signals:
 
 private:
     AppModel& model_;
-    TimeClock now_;
+    std::shared_ptr<Scheduler> scheduler_;
     BetweenInputs inputs_;
     bool didInitialise_ = false;
 };

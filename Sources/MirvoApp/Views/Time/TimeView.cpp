@@ -28,8 +28,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <chrono>
-
 namespace {
 
 const QString emptyText = QStringLiteral("Enter values above to see results.");
@@ -54,14 +52,6 @@ QString zoneDisplay(const QString& text) {
                                {kept(match.captured(1)), kept(match.captured(2))});
     }
     return Loc::t(text);
-}
-
-TimeClock clockOf(const std::shared_ptr<Scheduler>& clock) {
-    return [clock] {
-        return clock ? clock->now()
-                     : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    };
 }
 
 QColor timeTint() {
@@ -177,7 +167,7 @@ void ShiftLengthSection::refresh() {
 // MARK: - Between two date-times
 
 BetweenSection::BetweenSection(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent)
-    : QWidget(parent), model_(new BetweenModel(model, clockOf(clock), this)) {
+    : QWidget(parent), model_(new BetweenModel(model, clock, this)) {
     setObjectName(QStringLiteral("betweenSection"));
     const QColor tint = timeTint();
     QVBoxLayout* column = sectionColumn(this);
@@ -245,9 +235,8 @@ void BetweenSection::refresh() {
 ZoneSection::ZoneSection(AppModel& model, std::shared_ptr<Scheduler> clock, std::string systemZone,
                          QWidget* parent)
     : QWidget(parent),
-      model_(new ZoneModel(model, clockOf(clock),
-                           systemZone.empty() ? TimeZone::system().identifier() : std::move(systemZone),
-                           this)) {
+      model_(new ZoneModel(
+          model, clock, systemZone.empty() ? TimeZone::system().identifier() : std::move(systemZone), this)) {
     setObjectName(QStringLiteral("zoneSection"));
     const QColor tint = timeTint();
     QVBoxLayout* column = sectionColumn(this);

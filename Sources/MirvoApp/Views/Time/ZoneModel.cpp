@@ -1,6 +1,7 @@
 #include "MirvoApp/Views/Time/ZoneModel.h"
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Views/Time/DayAtTime.h"
 #include "MirvoCore/Dates/CalendarKit.h"
@@ -8,9 +9,10 @@
 #include <array>
 #include <string_view>
 
-ZoneModel::ZoneModel(AppModel& model, TimeClock now, std::string systemZone, QObject* parent)
-    : QObject(parent), model_(model), now_(std::move(now)), systemZone_(std::move(systemZone)) {
-    inputs_.date = now_();
+ZoneModel::ZoneModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, std::string systemZone,
+                     QObject* parent)
+    : QObject(parent), model_(model), scheduler_(std::move(scheduler)), systemZone_(std::move(systemZone)) {
+    inputs_.date = scheduler_->now();
     inputs_.sourceZone = systemZone_;
     connect(&model_, &AppModel::changed, this, &ZoneModel::changed);
 }
@@ -24,7 +26,7 @@ void ZoneModel::appear() {
         return;
     }
     didInitialise_ = true;
-    const Instant today = CalendarKit::startOfDay(now_(), model_.calendar());
+    const Instant today = CalendarKit::startOfDay(scheduler_->now(), model_.calendar());
     const std::string settingsZone = model_.timeZoneIdentifier();
     edit([&](ZoneInputs& inputs) {
         inputs.date = today;

@@ -3,7 +3,6 @@
 // The "Time zones" tab of the time page, without a widget: one moment, a day and a wall-clock time in
 // a source zone, shown in a target zone. The system's own zone is handed in, so tests pin it.
 
-#include "MirvoApp/Views/Time/TimeClock.h"
 #include "MirvoCore/Dates/Instant.h"
 #include "MirvoCore/Dates/TimeMath.h"
 #include "MirvoCore/Numbers/ResultRow.h"
@@ -12,11 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class AppModel;
+class Scheduler;
 
 /// What the person set on the tab; the day starts at "now", then at the start of today and the source
 /// at the settings' zone on the first appearance.
@@ -32,7 +33,8 @@ class ZoneModel final : public QObject {
 
 public:
     /// `systemZone` is the identifier of the system's own time zone.
-    ZoneModel(AppModel& model, TimeClock now, std::string systemZone, QObject* parent = nullptr);
+    ZoneModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, std::string systemZone,
+              QObject* parent = nullptr);
 
     AppModel& appModel() const { return model_; }
     const ZoneInputs& inputs() const { return inputs_; }
@@ -67,7 +69,7 @@ signals:
 
 private:
     AppModel& model_;
-    TimeClock now_;
+    std::shared_ptr<Scheduler> scheduler_;
     std::string systemZone_;
     ZoneInputs inputs_;
     bool didInitialise_ = false;

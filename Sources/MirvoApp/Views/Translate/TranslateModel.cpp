@@ -50,8 +50,7 @@ TranslateModel::Translator TranslateModel::onWorker(const TranslationService& se
 
 TranslateModel::TranslateModel(AppModel& model, Translator translator, std::shared_ptr<Scheduler> scheduler,
                                QObject* parent)
-    : QObject(parent), model_(model), translator_(std::move(translator)),
-      scheduler_(scheduler ? std::move(scheduler) : std::make_shared<QtScheduler>()),
+    : QObject(parent), model_(model), translator_(std::move(translator)), scheduler_(std::move(scheduler)),
       speaker_(std::make_unique<Speaker>()) {}
 
 TranslateModel::~TranslateModel() = default;
