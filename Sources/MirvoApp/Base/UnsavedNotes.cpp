@@ -46,13 +46,9 @@ bool writeAll(int fd, const std::string& bytes) {
 } // namespace
 
 UnsavedNotes::UnsavedNotes(Store& store, std::shared_ptr<Scheduler> scheduler, QObject* parent)
-    : QObject(parent), store_(store), scheduler_(std::move(scheduler)) {}
+    : QObject(parent), store_(store), retry_(std::move(scheduler), this) {}
 
-UnsavedNotes::~UnsavedNotes() {
-    if (retryTask_) {
-        retryTask_->cancel();
-    }
-}
+UnsavedNotes::~UnsavedNotes() = default;
 
 bool UnsavedNotes::write(const Note& note) {
     if (store_.updateNote(note)) {
@@ -79,10 +75,7 @@ bool UnsavedNotes::retry() {
         }
     }
     if (notes_.empty()) {
-        if (retryTask_) {
-            retryTask_->cancel();
-            retryTask_.reset();
-        }
+        retry_.cancel();
         emit changed();
         return true;
     }
@@ -92,10 +85,7 @@ bool UnsavedNotes::retry() {
 
 void UnsavedNotes::forget(std::int64_t id) {
     if (notes_.erase(id) > 0 && notes_.empty()) {
-        if (retryTask_) {
-            retryTask_->cancel();
-            retryTask_.reset();
-        }
+        retry_.cancel();
         emit changed();
     }
 }
@@ -106,13 +96,7 @@ const Note* UnsavedNotes::find(std::int64_t id) const {
 }
 
 void UnsavedNotes::scheduleRetry() {
-    if (retryTask_) {
-        retryTask_->cancel();
-    }
-    retryTask_ = scheduler_->after(retryInterval, this, [this] {
-        retryTask_.reset();
-        retry();
-    });
+    retry_.restart(retryInterval, [this] { retry(); });
 }
 
 void UnsavedNotes::setHandOver(QObject* owner, std::function<void()> handOver) {

@@ -9,6 +9,7 @@
 // still kept the program says so, offers to stay open, and can write their text into a recovery file
 // beside the database.
 
+#include "MirvoApp/Base/Debounce.h"
 #include "MirvoCore/Notes/Note.h"
 
 #include <QObject>
@@ -21,7 +22,6 @@
 #include <memory>
 #include <optional>
 
-class ScheduledCall;
 class Scheduler;
 class Store;
 
@@ -72,10 +72,9 @@ private:
     void scheduleRetry();
 
     Store& store_;
-    std::shared_ptr<Scheduler> scheduler_;
     std::map<std::int64_t, Note> notes_;
     QString reason_;
-    std::shared_ptr<ScheduledCall> retryTask_;
+    Debounce retry_;
     QPointer<QObject> handOverOwner_;
     std::function<void()> handOver_;
 };

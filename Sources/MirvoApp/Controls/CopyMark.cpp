@@ -6,13 +6,8 @@ CopyMark::CopyMark(std::shared_ptr<Scheduler> scheduler, QObject* parent)
 void CopyMark::flash(const QString& id) {
     current_ = id;
     emit changed();
-    if (reset_) {
-        reset_->cancel();
-    }
-    reset_ = scheduler_->after(duration, this, [this, id] {
-        if (current_ == id) {
-            current_.reset();
-            emit changed();
-        }
+    reset_.restart(duration, [this] {
+        current_.reset();
+        emit changed();
     });
 }

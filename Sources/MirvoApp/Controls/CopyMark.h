@@ -2,11 +2,10 @@
 
 // The check mark that a copy control shows for 0.5 s after the latest copy, in place of its copy
 // symbol. It remembers which item copied (a row's label, "__all__" for a whole list, anything for a
-// single chip); a new copy moves the mark at once and cancels the pending reset, and a reset clears
-// only the mark it was started for. The wait runs on a Scheduler, so tests move a clock instead of
-// sleeping.
+// single chip); a new copy moves the mark at once and puts the reset off again (a Debounce). The wait
+// runs on a Scheduler, so tests move a clock instead of sleeping.
 
-#include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Base/Debounce.h"
 
 #include <QObject>
 #include <QString>
@@ -36,5 +35,5 @@ signals:
 private:
     std::shared_ptr<Scheduler> scheduler_;
     std::optional<QString> current_;
-    std::shared_ptr<ScheduledCall> reset_;
+    Debounce reset_{scheduler_, this};
 };

@@ -131,12 +131,8 @@ NotesController::NotesController(AppModel& model, std::shared_ptr<Scheduler> sch
 NotesController::~NotesController() {
     // Leaving the page must not lose what was typed in the last 0.6 s; what the store refuses stays
     // with the run's keeper, which goes on trying.
-    if (saveTask_) {
-        saveTask_->cancel();
-    }
-    if (flashTask_) {
-        flashTask_->cancel();
-    }
+    save_.cancel();
+    flashReset_.cancel();
     if (pendingWrite_ && draft_ && draft_->id != 0 && !draft_->deletedAt) {
         write(*draft_);
     }
@@ -488,13 +484,7 @@ void NotesController::clearHistory() {
 // --- Saving --------------------------------------------------------------------------------------------
 
 void NotesController::scheduleSave() {
-    if (saveTask_) {
-        saveTask_->cancel();
-    } else {
-        firstPendingChange_ = now();
-    }
-    const double wait = pausedDelay(saveDelay, longestSaveDelay, firstPendingChange_, now());
-    saveTask_ = scheduler_->after(wait, this, [this] { flushSave(); });
+    save_.restart(saveDelay, longestSaveDelay, [this] { flushSave(); });
 }
 
 void NotesController::replaceListed(const Note& note) {
@@ -506,10 +496,7 @@ void NotesController::replaceListed(const Note& note) {
 }
 
 void NotesController::flushSave() {
-    if (saveTask_) {
-        saveTask_->cancel();
-        saveTask_.reset();
-    }
+    save_.cancel();
     const bool pending = pendingWrite_ && draft_ && draft_->id != 0 && !draft_->deletedAt;
     pendingWrite_ = false;
     if (!pending) {
@@ -674,10 +661,7 @@ void NotesController::showFlash(const QString& text, double seconds, bool undoab
     if (!undoable) {
         lastTrashed_.clear();
     }
-    if (flashTask_) {
-        flashTask_->cancel();
-    }
-    flashTask_ = scheduler_->after(seconds, this, [this] {
+    flashReset_.restart(seconds, [this] {
         flash_.reset();
         lastTrashed_.clear();
         emit flashChanged();

@@ -14,6 +14,7 @@
 // neither counted nor offered for Undo, and a write the store refused stays pending, is tried again at
 // the next save, and is reported once.
 
+#include "MirvoApp/Base/Debounce.h"
 #include "MirvoCore/Dates/Calendar.h"
 #include "MirvoCore/Notes/Note.h"
 #include "MirvoCore/Text/Uuid.h"
@@ -31,7 +32,6 @@
 #include <vector>
 
 class AppModel;
-class ScheduledCall;
 class Scheduler;
 
 class NotesController final : public QObject {
@@ -252,10 +252,8 @@ private:
     std::optional<QString> flash_;
     std::vector<Note> past_;
     std::vector<Note> future_;
-    std::shared_ptr<ScheduledCall> saveTask_;
-    /// When the first change the pending save carries was made.
-    double firstPendingChange_ = 0;
-    std::shared_ptr<ScheduledCall> flashTask_;
+    Debounce save_{scheduler_, this};
+    Debounce flashReset_{scheduler_, this};
     bool pendingWrite_ = false;
     bool saveFailing_ = false;
     std::function<void()> publishHook_;

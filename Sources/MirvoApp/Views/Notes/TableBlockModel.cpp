@@ -25,7 +25,7 @@ TableBlockModel::~TableBlockModel() {
 
 void TableBlockModel::setGrid(const GridTable& grid) {
     grid_ = grid;
-    if (!publishTask_ && grid != local_) {
+    if (!publish_.pending() && grid != local_) {
         local_ = grid;
         emit tableChanged();
     }
@@ -124,22 +124,11 @@ void TableBlockModel::commit() {
 }
 
 void TableBlockModel::schedulePublish() {
-    if (!publishTask_) {
-        firstPendingEdit_ = scheduler_->now();
-    }
-    cancelPublish();
-    const double wait = pausedDelay(publishDelay, longestPublishDelay, firstPendingEdit_, scheduler_->now());
-    publishTask_ = scheduler_->after(wait, this, [this] {
-        publishTask_.reset();
-        publish();
-    });
+    publish_.restart(publishDelay, longestPublishDelay, [this] { publish(); });
 }
 
 void TableBlockModel::cancelPublish() {
-    if (publishTask_) {
-        publishTask_->cancel();
-        publishTask_.reset();
-    }
+    publish_.cancel();
 }
 
 void TableBlockModel::publishNow() {

@@ -6,6 +6,7 @@
 // edit along in the same write. A table the page hands in while an edit waits is not taken over: the
 // waiting edit is newer and is written over it.
 
+#include "MirvoApp/Base/Debounce.h"
 #include "MirvoCore/Notes/GridTable.h"
 #include "MirvoCore/Notes/Note.h"
 
@@ -18,7 +19,6 @@
 #include <string>
 
 class Scheduler;
-class ScheduledCall;
 
 class TableBlockModel final : public QObject {
     Q_OBJECT
@@ -46,7 +46,7 @@ public:
     /// An outside table (the block as the note holds it): taken over unless a cell edit waits.
     void setGrid(const GridTable& grid);
     /// A cell edit waits for its publish.
-    bool isPending() const { return publishTask_ != nullptr; }
+    bool isPending() const { return publish_.pending(); }
     /// The direction of the next sort, shared by every column.
     bool ascending() const { return ascending_; }
     /// Right to left when the cells hold more right-to-left letters than left-to-right ones.
@@ -100,8 +100,6 @@ private:
     GridTable local_;
     GridTable grid_;
     bool ascending_ = true;
-    std::shared_ptr<ScheduledCall> publishTask_;
-    /// When the first edit the pending publish carries was made.
-    double firstPendingEdit_ = 0;
+    Debounce publish_{scheduler_, this};
     ImageCopier copyImage_;
 };

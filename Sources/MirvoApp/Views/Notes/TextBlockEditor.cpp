@@ -108,9 +108,6 @@ TextBlockEditor::TextBlockEditor(std::shared_ptr<Scheduler> scheduler, const QCo
 TextBlockEditor::~TextBlockEditor() {
     // Leaving the screen: a waiting edit is published at once, never lost.
     publishPending();
-    if (analyseTask_) {
-        analyseTask_->cancel();
-    }
 }
 
 void TextBlockEditor::setValue(const RichText& value) {
@@ -128,7 +125,7 @@ void TextBlockEditor::setValue(const RichText& value) {
     value_ = value;
     // An outside change (undo, for one). The echo of our own publish equals the copy and changes
     // nothing; a waiting publish is newer than the outside value and will write over it.
-    if (publishTask_ || value == local_) {
+    if (publish_.pending() || value == local_) {
         return;
     }
     local_ = value;
@@ -158,10 +155,7 @@ void TextBlockEditor::edited(const RichText& value) {
 }
 
 void TextBlockEditor::publishPending() {
-    if (publishTask_) {
-        publishTask_->cancel();
-        publishTask_.reset();
-    }
+    publish_.cancel();
     if (!(value_.plain == local_.plain && value_.rtf == local_.rtf) && !(value_ == local_)) {
         value_ = local_;
         if (onPublish) {
@@ -171,24 +165,12 @@ void TextBlockEditor::publishPending() {
 }
 
 void TextBlockEditor::schedulePublish() {
-    if (publishTask_) {
-        publishTask_->cancel();
-    } else {
-        firstPendingEdit_ = scheduler_->now();
-    }
-    const double wait = pausedDelay(publishDelay, longestPublishDelay, firstPendingEdit_, scheduler_->now());
-    publishTask_ = scheduler_->after(wait, this, [this] {
-        publishTask_.reset();
-        publishPending();
-    });
+    publish_.restart(publishDelay, longestPublishDelay, [this] { publishPending(); });
 }
 
 void TextBlockEditor::scheduleAnalysis() {
-    if (analyseTask_) {
-        analyseTask_->cancel();
-    }
     // The text as it stands now; the count runs once typing has paused.
-    analyseTask_ = scheduler_->after(analysisDelay, this, [this, text = local_.plain] {
+    analysis_.restart(analysisDelay, [this, text = local_.plain] {
         const int count = int(TextTable::tableCount(text));
         if (count != tablesInside_) {
             tablesInside_ = count;

@@ -13,6 +13,7 @@
 // published: the page's echo of a publish changes nothing, and a pending publish wins over a value that
 // arrived in the meantime.
 
+#include "MirvoApp/Base/Debounce.h"
 #include "MirvoApp/Views/Notes/BlockEditor.h"
 #include "MirvoCore/Notes/Note.h"
 
@@ -28,7 +29,6 @@ class BlockTextView;
 class QAbstractButton;
 class QVBoxLayout;
 class RichTextController;
-class ScheduledCall;
 class Scheduler;
 
 class TextBlockEditor final : public BlockEditor {
@@ -58,7 +58,7 @@ public:
     double minHeight() const { return minHeight_; }
 
     void publishPending() override;
-    bool hasPendingPublish() const { return publishTask_ != nullptr; }
+    bool hasPendingPublish() const { return publish_.pending(); }
     /// How many tables the last count found in the text.
     int tablesInside() const { return tablesInside_; }
 
@@ -123,8 +123,6 @@ private:
     QString selectedText_;
     bool selectionIsTable_ = false;
     int tablesInside_ = 0;
-    std::shared_ptr<ScheduledCall> publishTask_;
-    /// When the first edit the pending publish carries was made.
-    double firstPendingEdit_ = 0;
-    std::shared_ptr<ScheduledCall> analyseTask_;
+    Debounce publish_{scheduler_, this};
+    Debounce analysis_{scheduler_, this};
 };

@@ -219,10 +219,7 @@ void TranslateModel::saveToHistory() {
 
 void TranslateModel::show(const QString& message) {
     flash_ = message;
-    if (flashTask_) {
-        flashTask_->cancel();
-    }
-    flashTask_ = scheduler_->after(flashDuration, this, [this] {
+    flashReset_.restart(flashDuration, [this] {
         flash_.reset();
         emit changed();
     });

@@ -6,6 +6,7 @@
 // older one arrive to nothing. The outcome keeps the text it translates, so "Save to history" never
 // pairs a translation with text it does not translate.
 
+#include "MirvoApp/Base/Debounce.h"
 #include "MirvoCore/Exchange/Translate.h"
 #include "MirvoCore/Exchange/TranslationService.h"
 
@@ -18,7 +19,6 @@
 #include <optional>
 
 class AppModel;
-class ScheduledCall;
 class Scheduler;
 class Speaker;
 
@@ -96,5 +96,5 @@ private:
     std::optional<TranslationResult> result_;
     QString translatedSource_;
     std::optional<QString> flash_;
-    std::shared_ptr<ScheduledCall> flashTask_;
+    Debounce flashReset_{scheduler_, this};
 };
