@@ -42,9 +42,6 @@ std::optional<Decimal> RateTable::convert(const Decimal& amount, std::string_vie
 bool RateTable::isStale(Instant now) const {
     return now - fetchedAt > 86400;
 }
-bool RateTable::isStale() const {
-    return isStale(currentInstant());
-}
 
 std::string RateTable::ageDescription(Instant now) const {
     const double seconds = now - fetchedAt;
@@ -63,10 +60,6 @@ std::string RateTable::ageDescription(Instant now) const {
         return words(std::floor(minutes / 60), "hour");
     }
     return words(std::floor(minutes / 1440), "day");
-}
-
-std::string RateTable::ageDescription() const {
-    return ageDescription(currentInstant());
 }
 
 // ---- CurrencyCatalogue

@@ -28,18 +28,10 @@ struct RateTable {
 
     /// More than 24 hours between the fetch and `now`.
     bool isStale(Instant now) const;
-    bool isStale() const;
     /// "just now", "5 minutes ago", "1 hour ago", "45 days ago": always English.
     std::string ageDescription(Instant now) const;
-    std::string ageDescription() const;
 
     friend bool operator==(const RateTable&, const RateTable&) = default;
-};
-
-struct CurrencyRate {
-    std::string code; // also its identity
-    Decimal rate;
-    friend bool operator==(const CurrencyRate&, const CurrencyRate&) = default;
 };
 
 namespace CurrencyCatalogue {
