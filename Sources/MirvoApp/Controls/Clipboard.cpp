@@ -1,7 +1,7 @@
 #include "MirvoApp/Controls/Clipboard.h"
 
 #include "MirvoApp/Base/StringAdapter.h"
-#include "MirvoCore/Notes/DataTable.h"
+#include "MirvoCore/Dates/DataTable.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // A DataTable drawn as a bordered grid with fixed colours per cell style, for copying as a picture (the
 // calendar's table copies and a note's table block). It is rendered off screen, never shown.
 
-#include "MirvoCore/Notes/DataTable.h"
+#include "MirvoCore/Dates/DataTable.h"
 
 #include <QColor>
 #include <QWidget>

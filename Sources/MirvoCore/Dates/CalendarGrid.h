@@ -4,8 +4,8 @@
 // the totals of each month of a year, the heading of the period shown and the step to the next one,
 // and the styled export tables built from the same grids.
 
+#include "MirvoCore/Dates/DataTable.h"
 #include "MirvoCore/Dates/DateMath.h"
-#include "MirvoCore/Notes/DataTable.h"
 
 #include <array>
 #include <optional>

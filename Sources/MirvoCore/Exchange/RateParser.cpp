@@ -1,6 +1,7 @@
 #include "MirvoCore/Exchange/RateParser.h"
 
 #include "MirvoCore/Dates/CalendarKit.h"
+#include "MirvoCore/Exchange/Currency.h"
 #include "MirvoCore/Numbers/Numeric.h"
 #include "MirvoCore/Text/Unicode.h"
 

@@ -3,7 +3,7 @@
 // The readers of the two rate providers' replies: each turns a reply body into a rate table, or into
 // nothing when the reply is not one the provider sends for a success.
 
-#include "MirvoCore/Exchange/Currency.h"
+#include "MirvoCore/Store/RateTable.h"
 
 #include <optional>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "MirvoCore/Exchange/RateService.h"
 
+#include "MirvoCore/Exchange/Currency.h"
 #include "MirvoCore/Store/Store.h"
 #include "MirvoCore/Text/Unicode.h"
 

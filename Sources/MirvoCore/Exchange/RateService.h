@@ -4,9 +4,9 @@
 // fresh one from the primary provider or else the fallback, and at most one refresh per base at a time,
 // shared by every caller that asks while it runs.
 
-#include "MirvoCore/Exchange/Currency.h"
 #include "MirvoCore/Exchange/Http.h"
 #include "MirvoCore/Exchange/RateParser.h"
+#include "MirvoCore/Store/RateTable.h"
 
 #include <future>
 #include <map>

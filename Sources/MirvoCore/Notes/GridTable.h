@@ -10,7 +10,7 @@
 // The operations that can widen the table (construction, setCell, numberRows) pad the header (when
 // present) and every row to the column count with empty texts.
 
-#include "MirvoCore/Notes/DataTable.h"
+#include "MirvoCore/Dates/DataTable.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "MirvoCore/Notes/Note.h"
 
-#include "MirvoCore/Notes/DataTable.h"
+#include "MirvoCore/Dates/DataTable.h"
 #include "MirvoCore/Text/RawValues.h"
 #include "MirvoCore/Text/Unicode.h"
 

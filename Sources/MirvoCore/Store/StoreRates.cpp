@@ -4,8 +4,8 @@
 
 #include "MirvoCore/Store/Store.h"
 
-#include "MirvoCore/Exchange/Currency.h"
 #include "MirvoCore/Numbers/Numeric.h"
+#include "MirvoCore/Store/RateTable.h"
 #include "MirvoCore/Store/Statement.h"
 #include "MirvoCore/Store/Transaction.h"
 #include "MirvoCore/Text/Unicode.h"

@@ -5,7 +5,7 @@
 #include "MirvoApp/Controls/CopyChip.h"
 #include "MirvoApp/Controls/CopyMark.h"
 #include "MirvoApp/Controls/Theme.h"
-#include "MirvoCore/Notes/DataTable.h"
+#include "MirvoCore/Dates/DataTable.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

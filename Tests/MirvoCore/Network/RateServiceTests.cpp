@@ -1,5 +1,6 @@
 #include "NetworkSupport.h"
 
+#include "MirvoCore/Exchange/Currency.h"
 #include "MirvoCore/Exchange/RateService.h"
 #include "MirvoCore/Store/Store.h"
 

@@ -1,6 +1,6 @@
 // Saved exchange-rate tables against a real database file.
 
-#include "MirvoCore/Exchange/Currency.h"
+#include "MirvoCore/Store/RateTable.h"
 #include "MirvoCore/Store/Store.h"
 #include "StoreTestSupport.h"
 

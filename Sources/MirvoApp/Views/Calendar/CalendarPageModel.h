@@ -10,8 +10,8 @@
 // hands to the calendar functions is the start of that day in the application calendar of the moment.
 
 #include "MirvoCore/Dates/CalendarGrid.h"
+#include "MirvoCore/Dates/DataTable.h"
 #include "MirvoCore/Dates/Hijri.h"
-#include "MirvoCore/Notes/DataTable.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 
 #include <QObject>

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Views/Converter/ConverterParts.h"
+#include "MirvoCore/Exchange/Currency.h"
 #include "MirvoCore/Numbers/Numeric.h"
 #include "MirvoCore/Store/Store.h"
 #include "MirvoCore/Text/Unicode.h"

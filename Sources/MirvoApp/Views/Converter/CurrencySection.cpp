@@ -17,6 +17,7 @@
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/Views/Converter/ConverterParts.h"
+#include "MirvoCore/Exchange/Currency.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Views/Converter/CurrencyModel.h"
+#include "MirvoCore/Exchange/Currency.h"
 
 #include "CurrencyTestSupport.h"
 

@@ -8,7 +8,8 @@
 // letter with a combining accent is one column, whatever its display width.
 //
 // Built by the calendar's export tables and by GridTable::dataTable(); drawn by the styled table view
-// and put on the clipboard by the application.
+// and put on the clipboard by the application. It sits with the calendar, below the notes, so that
+// neither folder includes the other.
 
 #include <array>
 #include <cstddef>

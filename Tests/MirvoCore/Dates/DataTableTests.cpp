@@ -1,4 +1,4 @@
-#include "MirvoCore/Notes/DataTable.h"
+#include "MirvoCore/Dates/DataTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MirvoCore/Notes/DataTable.h"
+#include "MirvoCore/Dates/DataTable.h"
 
 #include "MirvoCore/Text/RawValues.h"
 #include "MirvoCore/Text/Unicode.h"
