@@ -52,12 +52,3 @@ inline std::optional<std::string> toStdString(const std::optional<QString>& text
     }
     return toStdString(*text);
 }
-
-inline std::vector<std::string> toStdStrings(const QStringList& texts) {
-    std::vector<std::string> list;
-    list.reserve(static_cast<std::size_t>(texts.size()));
-    for (const auto& text : texts) {
-        list.push_back(toStdString(text));
-    }
-    return list;
-}

@@ -44,12 +44,6 @@ FlowLayout::~FlowLayout() {
     }
 }
 
-void FlowLayout::setSpacings(double spacing, double lineSpacing) {
-    spacing_ = spacing;
-    lineSpacing_ = lineSpacing;
-    invalidate();
-}
-
 void FlowLayout::addItem(QLayoutItem* item) {
     items_.append(item);
     invalidate();

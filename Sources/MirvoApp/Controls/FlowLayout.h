@@ -32,10 +32,6 @@ public:
     explicit FlowLayout(QWidget* parent = nullptr, double spacing = 8, double lineSpacing = 8);
     ~FlowLayout() override;
 
-    void setSpacings(double spacing, double lineSpacing);
-    double horizontalSpacing() const { return spacing_; }
-    double lineSpacing() const { return lineSpacing_; }
-
     void addItem(QLayoutItem* item) override;
     int count() const override;
     QLayoutItem* itemAt(int index) const override;

@@ -210,7 +210,6 @@ public:
 private:
     void resize();
     void pictures();
-    void scrollThenPicture();
     void windowPicture();
 
     Target target_;

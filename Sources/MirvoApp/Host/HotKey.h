@@ -34,8 +34,6 @@ public:
     ~HotKey() override;
 
     bool registered() const { return keycode_ != 0; }
-    /// The X key code of T on this keyboard (0 when not registered).
-    std::uint8_t keycode() const { return keycode_; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -152,22 +152,6 @@ std::optional<std::string> RateService::fallbackPath(std::string_view base) {
                 : std::nullopt;
 }
 
-std::optional<std::string> RateService::primaryURL(std::string_view base) const {
-    const auto path = primaryPath(base);
-    if (!path || !isBareHost(shared_->providers.primaryHost)) {
-        return std::nullopt;
-    }
-    return "https://" + shared_->providers.primaryHost + *path;
-}
-
-std::optional<std::string> RateService::fallbackURL(std::string_view base) const {
-    const auto path = fallbackPath(base);
-    if (!path || !isBareHost(shared_->providers.fallbackHost)) {
-        return std::nullopt;
-    }
-    return "https://" + shared_->providers.fallbackHost + *path;
-}
-
 std::optional<RateTable> RateService::cached(std::string_view base) {
     const auto code = normalise(base);
     if (!code) {

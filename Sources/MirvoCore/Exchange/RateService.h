@@ -51,9 +51,6 @@ public:
     /// The addresses after the host: "/v6/latest/AED" and "/v1/currencies/aed.json".
     static std::optional<std::string> primaryPath(std::string_view base);
     static std::optional<std::string> fallbackPath(std::string_view base);
-    /// The full addresses with this service's hosts.
-    std::optional<std::string> primaryURL(std::string_view base) const;
-    std::optional<std::string> fallbackURL(std::string_view base) const;
 
     /// The table held for a base (from memory, else from the store); never touches the network.
     std::optional<RateTable> cached(std::string_view base);

@@ -479,10 +479,6 @@ int Decimal::signum() const {
     return negative_ ? -1 : 1;
 }
 
-bool Decimal::isInteger() const {
-    return !invalid_ && exponent_ >= 0;
-}
-
 std::optional<Decimal> Decimal::fromString(std::string_view text) {
     std::size_t i = 0;
     bool negative = false;

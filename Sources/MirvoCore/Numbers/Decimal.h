@@ -47,8 +47,6 @@ public:
     bool isNegative() const { return negative_; }
     /// -1, 0 or 1 (0 also for the invalid decimal).
     int signum() const;
-    /// Whether the value has no fractional part.
-    bool isInteger() const;
 
     /// Plain text without exponent: "-" for negatives, at least one integer digit, "." and the
     /// fraction digits when there is a fraction (no trailing zeros). The invalid decimal gives "NaN".

@@ -2,7 +2,7 @@
 
 // The QR pictures as a library of their own, libmirvo-qr.so: the symbol (libqrencode), its shapes and its
 // PNG, PDF (Cairo) and SVG pictures, everything of this folder but the designs. The program opens it when
-// it first draws a code (MirvoApp/Views/QR/QRLibrary), so that Cairo, libqrencode and the libraries they
+// it first draws a code (MirvoApp/Views/QR/QRLoader), so that Cairo, libqrencode and the libraries they
 // pull in are not loaded at start-up, and reaches it through the table of functions below alone; a
 // `QRArt` is a plain value the program may hold, copy and pass back. Tests and benchmarks link the
 // library and call `QRArt` and `QRMatrix` directly.

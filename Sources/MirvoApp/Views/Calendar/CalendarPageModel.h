@@ -229,7 +229,6 @@ signals:
 
 private:
     void setScopeQuietly(CalendarScope scope);
-    void setSelectedDay(std::int64_t day);
 
     AppModel& model_;
     std::shared_ptr<Scheduler> scheduler_;

@@ -62,13 +62,10 @@ public:
 
     // The parts, for tests and screenshots.
     PillTabs* tabs() const { return tabs_; }
-    QPushButton* previousButton() const { return previous_; }
     QPushButton* todayButton() const { return today_; }
-    QPushButton* nextButton() const { return next_; }
     QToolButton* copyButton() const { return copy_; }
     QMenu* copyMenu() const { return copyMenu_; }
     QLabel* titleLabel() const { return title_; }
-    QLabel* hijriLabel() const { return hijri_; }
     QLabel* weekendLabel() const { return weekend_; }
     /// The views, each none until it was first shown.
     ResultList* dayView() const { return dayView_; }
@@ -78,7 +75,6 @@ public:
     Card* markedCard() const { return markedCard_; }
     QLabel* markedSummaryLabel() const { return markedSummary_; }
     QLineEdit* eventField() const { return eventField_; }
-    QPushButton* saveEventButton() const { return saveEvent_; }
     QPushButton* clearEventButton() const { return clearEvent_; }
     QLabel* eventWarning() const { return eventWarning_; }
     SymbolButton* copyMarkedButton() const { return copyMarked_; }
@@ -87,11 +83,8 @@ public:
     QPushButton* unmarkAllButton() const { return unmarkAll_; }
     Card* selectedCard() const { return selectedCard_; }
     QLabel* selectedDateLabel() const { return selectedDate_; }
-    QLabel* selectedCaptionLabel() const { return selectedCaption_; }
     CopyChip* selectedChip() const { return selectedChip_; }
-    QPushButton* openDayButton() const { return openDay_; }
     QWidget* holidayRow() const { return holidayRow_; }
-    QLabel* holidayLabel() const { return holiday_; }
 
 protected:
     void refresh() override;

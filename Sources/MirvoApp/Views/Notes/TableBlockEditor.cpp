@@ -240,10 +240,6 @@ void TableBlockEditor::copy(TableBlockModel::Copy form) {
     }
 }
 
-double TableBlockEditor::toolbarOpacity() const {
-    return fade_->opacity();
-}
-
 void TableBlockEditor::setHovering(bool hovering) {
     fade_->setOpacity(hovering ? 1.0 : 0.55);
 }

@@ -75,8 +75,6 @@ public:
     QMenu* copyMenu() const { return copyMenu_; }
     /// The copy menu's item for one form.
     QAction* copyAction(TableBlockModel::Copy form) const;
-    /// The toolbar's opacity: full while the pointer is over the block.
-    double toolbarOpacity() const;
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -658,13 +658,6 @@ QLineEdit* TableGrid::openField(int row, int column, bool focus) {
     return field;
 }
 
-std::optional<std::pair<int, int>> TableGrid::openCell() const {
-    if (!open_) {
-        return std::nullopt;
-    }
-    return openCell_;
-}
-
 void TableGrid::placeField() {
     if (open_) {
         open_->setGeometry(fieldRect(openCell_.first, openCell_.second));

@@ -46,8 +46,6 @@ public:
     /// The field of a cell (row −1 is the header row), made when first asked, shown over its cell and,
     /// with `focus`, given the keyboard focus. Null where there is no such cell.
     QLineEdit* openField(int row, int column, bool focus);
-    /// The cell whose field is shown, if any: {row, column}, row −1 for the header.
-    std::optional<std::pair<int, int>> openCell() const;
     /// Where a button is drawn in the viewport; empty when the grid has no such button.
     QRect buttonRect(Button button, int index) const;
     /// The grid was measured anew (its size may have changed).

@@ -59,8 +59,6 @@ public:
 
     void publishPending() override;
     bool hasPendingPublish() const { return publish_.pending(); }
-    /// How many tables the last count found in the text.
-    int tablesInside() const { return tablesInside_; }
 
     BlockTextView* textView() const { return view_; }
     /// The side buttons; each is shown only while it applies, and made when first shown or asked for.

@@ -51,8 +51,6 @@ class TrashBanner final : public QWidget {
 
 public:
     TrashBanner(NotesController& notes, const QColor& tint, QWidget* parent = nullptr);
-    QPushButton* restoreButton() const { return restore_; }
-    QPushButton* purgeButton() const { return purge_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -34,7 +34,6 @@ public:
     QPlainTextEdit* textEditor() const { return text_; }
     /// The single-line fields by their English label ("Phone number", "Network name", "First name", ...).
     QLineEdit* field(const QString& label) const;
-    QComboBox* securityPicker() const { return security_; }
     QRPreview* preview() const { return preview_; }
     QPushButton* copyButton() const { return copy_; }
     /// "png", "svg" or "pdf".

@@ -27,7 +27,6 @@ public:
     explicit ShiftView(const PageContext& context, QWidget* parent = nullptr);
 
     ShiftModel& model() const { return *model_; }
-    DateInput* baseInput() const { return base_; }
     PillTabs* directionTabs() const { return direction_; }
     /// One per unit, in the units' order.
     struct Stepper {

@@ -70,10 +70,6 @@ public:
     BetweenSection(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent = nullptr);
 
     BetweenModel& model() const { return *model_; }
-    DateInput* startDateInput() const { return startDate_; }
-    TimeInput* startTimeInput() const { return startTime_; }
-    DateInput* endDateInput() const { return endDate_; }
-    TimeInput* endTimeInput() const { return endTime_; }
     SwapButton* swapButton() const { return swap_; }
     ResultList* results() const { return results_; }
 

@@ -58,8 +58,6 @@ public:
     QString speakHelp() const;
 
     const std::optional<TranslationResult>& result() const { return result_; }
-    /// The text the shown result translates.
-    const QString& translatedSource() const { return translatedSource_; }
     /// "via Google Translate", with " · detected English" under detection.
     QString caption() const;
 

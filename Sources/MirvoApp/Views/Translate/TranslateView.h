@@ -28,7 +28,6 @@ public:
     QPushButton* speakButton() const { return speak_; }
     QPushButton* clearButton() const { return clear_; }
     QLabel* flashLabel() const { return flash_; }
-    Card* sourceCard() const { return sourceCard_; }
     Card* translationCard() const { return translatedCard_; }
     QLabel* translationText() const { return translation_; }
     QLabel* captionLabel() const { return caption_; }
