@@ -24,10 +24,6 @@ namespace {
 
 namespace ControlsTest {
 
-bool arabicRun() {
-    return AppTest::arabicRun();
-}
-
 void useAppearance(bool dark) {
     QPalette palette = QApplication::style()->standardPalette();
     if (dark) {
@@ -67,10 +63,6 @@ bool near(const QColor& a, const QColor& b, int tolerance) {
            std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
-void click(QWidget* widget, QPoint pos) {
-    AppTest::click(widget, pos);
-}
-
 QString clipboardText() {
     return QGuiApplication::clipboard()->text();
 }
@@ -78,14 +70,6 @@ QString clipboardText() {
 QStringList clipboardFormats() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data ? data->formats() : QStringList();
-}
-
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
 }
 
 } // namespace ControlsTest

@@ -4,6 +4,8 @@
 // folder and the program's control style. The process is English unless MIRVO_TEST_ARABIC=1, which the Arabic
 // test run sets for a child process of this same executable (the language is fixed per process).
 
+#include "Support/AppEnvironment.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -12,20 +14,18 @@
 
 namespace ControlsTest {
 
-/// Whether this process runs the Arabic interface.
-bool arabicRun();
+using AppTest::arabicRun;
+using AppTest::click;
+using AppTest::settle;
+
 /// Light or dark appearance for the whole application, through its palette.
 void useAppearance(bool dark);
 /// The widget drawn on a transparent image at its current size (no window background).
 QImage render(QWidget* widget);
 /// The colour of a pixel, for comparisons with a tolerance.
 bool near(const QColor& a, const QColor& b, int tolerance = 3);
-/// A left click (press and release) at `pos`, or the centre of the widget.
-void click(QWidget* widget, QPoint pos = QPoint(-1, -1));
 /// The clipboard's plain text and its formats.
 QString clipboardText();
 QStringList clipboardFormats();
-/// Runs posted events (deferred deletes, layout requests) once.
-void settle();
 
 } // namespace ControlsTest

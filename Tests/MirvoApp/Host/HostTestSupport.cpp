@@ -26,10 +26,6 @@ namespace {
 
 namespace HostTest {
 
-bool arabicRun() {
-    return AppTest::arabicRun();
-}
-
 QString fixtureRoot() {
     return QStringLiteral(MIRVO_TEST_DATA "/page");
 }

@@ -5,6 +5,7 @@
 // Waiting is for events, with a generous limit that only a hang reaches; nothing is timed.
 
 #include "MirvoApp/Host/PendraHost.h"
+#include "Support/AppEnvironment.h"
 #include "Support/WaitUntil.h"
 
 #include <QJsonArray>
@@ -19,8 +20,7 @@ class QWebEngineView;
 
 namespace HostTest {
 
-/// Whether this process runs the Arabic interface.
-bool arabicRun();
+using AppTest::arabicRun;
 /// The folder of the fixture page.
 QString fixtureRoot();
 /// The temporary config folder of this process (the user defaults live below it).

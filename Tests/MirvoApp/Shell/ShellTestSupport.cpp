@@ -26,22 +26,6 @@ namespace {
 
 namespace ShellTest {
 
-bool arabicRun() {
-    return AppTest::arabicRun();
-}
-
-QString scratch() {
-    return AppTest::scratch();
-}
-
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 ModelOnFile::ModelOnFile(const QString& path)
     : store(std::make_shared<Store>(std::filesystem::path(QFile::encodeName(path).toStdString()))),
       model(std::make_unique<AppModel>(store, std::make_shared<ManualScheduler>())),

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "MirvoApp/Base/PageContext.h"
+#include "Support/AppEnvironment.h"
 
 class AppModel;
 class ClockState;
@@ -16,11 +17,9 @@ class Store;
 
 namespace ShellTest {
 
-bool arabicRun();
-/// A folder of its own for this test process (removed at the end).
-QString scratch();
-/// Runs posted events, deferred deletes included.
-void settle();
+using AppTest::arabicRun;
+using AppTest::scratch;
+using AppTest::settle;
 
 /// A store on a fresh file and a model over it whose delayed work waits for a manual clock.
 struct ModelOnFile {

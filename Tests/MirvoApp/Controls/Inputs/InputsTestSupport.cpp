@@ -18,10 +18,6 @@ namespace {
 
 namespace InputsTest {
 
-bool arabicRun() {
-    return AppTest::arabicRun();
-}
-
 Calendar calendar() {
     return CalendarKit::calendar(*TimeZone::named("Asia/Dubai"));
 }
@@ -32,10 +28,6 @@ Instant day(int year, int month, int dayOfMonth) {
 
 std::string key(Instant instant) {
     return CalendarKit::dayKey(instant, calendar());
-}
-
-void click(QWidget* widget, QPoint pos) {
-    AppTest::click(widget, pos);
 }
 
 } // namespace InputsTest

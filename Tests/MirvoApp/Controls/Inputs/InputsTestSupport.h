@@ -5,6 +5,7 @@
 // process of this same executable (the interface language is fixed per process).
 
 #include "MirvoCore/Dates/CalendarKit.h"
+#include "Support/AppEnvironment.h"
 
 #include <QPoint>
 #include <QString>
@@ -13,13 +14,14 @@ class QWidget;
 
 namespace InputsTest {
 
-bool arabicRun();
+using AppTest::arabicRun;
+using AppTest::click;
+
 /// The application calendar in a zone without clock changes.
 Calendar calendar();
 /// The start of a day in that calendar.
 Instant day(int year, int month, int dayOfMonth);
 std::string key(Instant instant);
-void click(QWidget* widget, QPoint pos = QPoint(-1, -1));
 /// A named child, failing the test when it is missing.
 template <typename T> T* child(QWidget* parent, const QString& name);
 

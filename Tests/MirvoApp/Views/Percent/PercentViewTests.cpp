@@ -18,8 +18,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,18 +29,6 @@
 #include <vector>
 
 namespace {
-
-// The Arabic child run collects the texts the translation table lacks, in a file of its own. It must
-// be named before the first text is translated, so it is set while the program starts.
-const QString missFile = QDir::temp().filePath(
-    QStringLiteral("mirvo-percent-misses-%1.txt").arg(QCoreApplication::applicationPid()));
-[[maybe_unused]] const bool missesNamed = [] {
-    if (qEnvironmentVariable("MIRVO_TEST_ARABIC") == QStringLiteral("1")) {
-        QFile::remove(missFile);
-        qputenv("MIRVO_MISSES", missFile.toLocal8Bit());
-    }
-    return true;
-}();
 
 [[maybe_unused]] const bool environment = AppTest::useEnvironment();
 
@@ -293,9 +279,7 @@ TEST_F(PercentPage, EveryTabIsTranslated) {
     if (!Loc::arabic()) {
         GTEST_SKIP() << "the table is checked in the Arabic run";
     }
-    QFile misses(missFile);
-    const QString missed = misses.open(QIODevice::ReadOnly) ? QString::fromUtf8(misses.readAll()) : QString();
-    EXPECT_TRUE(missed.isEmpty()) << missed.toStdString();
+    EXPECT_EQ(AppTest::takeMisses(), QStringList());
 }
 
 TEST_F(PercentPage, Pictures) {

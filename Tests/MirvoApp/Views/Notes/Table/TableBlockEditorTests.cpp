@@ -14,8 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -39,18 +37,6 @@
 #include <vector>
 
 namespace {
-
-// The Arabic child run collects the texts the translation table lacks (the flash messages go through
-// it), in a file of its own, named before the first text is translated.
-const QString missFile = QDir::temp().filePath(
-    QStringLiteral("mirvo-table-block-misses-%1.txt").arg(QCoreApplication::applicationPid()));
-[[maybe_unused]] const bool missesNamed = [] {
-    if (qEnvironmentVariable("MIRVO_TEST_ARABIC") == QStringLiteral("1")) {
-        QFile::remove(missFile);
-        qputenv("MIRVO_MISSES", missFile.toLocal8Bit());
-    }
-    return true;
-}();
 
 [[maybe_unused]] const bool environment = AppTest::useEnvironment();
 
@@ -606,9 +592,7 @@ TEST_F(TableBlock, EveryTextIsTranslated) {
     for (const QString& message : flashes) {
         EXPECT_TRUE(Loc::t(message).contains(arabicLetter)) << message.toStdString();
     }
-    QFile misses(missFile);
-    const QString missed = misses.open(QIODevice::ReadOnly) ? QString::fromUtf8(misses.readAll()) : QString();
-    EXPECT_TRUE(missed.isEmpty()) << missed.toStdString();
+    EXPECT_EQ(AppTest::takeMisses(), QStringList());
 }
 
 TEST_F(TableBlock, Pictures) {
