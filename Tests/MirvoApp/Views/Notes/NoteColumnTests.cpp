@@ -235,9 +235,10 @@ TEST_F(EditorColumn, ALongNoteOpensLaidOutAtTheWidthsItIsShownAtAndEveryBlockTak
         EXPECT_GT(editor->geometry().top(), bottom) << "the blocks follow one another";
         bottom = editor->geometry().bottom();
         if (auto* text = qobject_cast<TextBlockEditor*>(editor)) {
-            BlockTextView* view = text->textView();
-            EXPECT_EQ(view->document()->textWidth(), view->viewport()->width());
-            EXPECT_EQ(view->height(), view->heightForWidth(view->width())) << view->string().toStdString();
+            BlockTextView* shown = text->textView();
+            EXPECT_EQ(shown->document()->textWidth(), shown->viewport()->width());
+            EXPECT_EQ(shown->height(), shown->heightForWidth(shown->width()))
+                << shown->string().toStdString();
         } else if (auto* table = qobject_cast<TableBlockEditor*>(editor)) {
             EXPECT_EQ(table->gridArea()->height(), table->gridArea()->contentSize().height());
             EXPECT_LE(table->gridArea()->geometry().bottom(), table->height());
