@@ -12,10 +12,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,6 +33,44 @@ QTemporaryDir& folder() {
     static QTemporaryDir dir;
     return dir;
 }
+
+int expectedDialogs = 0;
+
+/// Fails the running test when a modal dialog opens that it did not expect, and rejects the dialog as
+/// soon as its own event loop runs, so that the code waiting on it goes on as after a Cancel.
+class DialogWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType() || expectedDialogs > 0) {
+            return false;
+        }
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow() || !window->isModal()) {
+            return false;
+        }
+        QString text;
+        if (const auto* box = qobject_cast<const QMessageBox*>(window)) {
+            text = box->text();
+        }
+        ADD_FAILURE() << "a modal dialog opened that the test did not expect: "
+                      << window->metaObject()->className() << " \"" << window->objectName().toStdString()
+                      << "\" \"" << window->windowTitle().toStdString() << "\" " << text.toStdString();
+        QMetaObject::invokeMethod(
+            window,
+            [window] {
+                if (auto* dialog = qobject_cast<QDialog*>(window)) {
+                    dialog->reject();
+                } else {
+                    window->close();
+                }
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
 
 class Environment final : public testing::Environment {
 public:
@@ -65,6 +105,7 @@ public:
             PendraHost::prepareApplication();
         }
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        app_->installEventFilter(new DialogWatch(app_.get()));
         // The program's control style, and the language deciding the core's names, the translator and
         // the direction, as the program's start-up sets them.
         InterfaceStart::apply(*app_);
@@ -117,6 +158,14 @@ void settle() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+ExpectedDialogs::ExpectedDialogs() {
+    ++expectedDialogs;
+}
+
+ExpectedDialogs::~ExpectedDialogs() {
+    --expectedDialogs;
 }
 
 QStringList shownTexts(const QWidget* root) {

@@ -5,7 +5,9 @@
 // private scratch folder for its settings, data and runtime files, and the interface language, names
 // switch, translator and direction set as the program's start-up sets them. The process is English unless
 // MIRVO_TEST_ARABIC=1, which the Arabic run sets for a child process of the same program (the interface
-// language is fixed per process).
+// language is fixed per process). A modal dialog that opens while no ExpectedDialogs lives fails the
+// running test and is closed at once, so that a question nobody answers fails its test instead of
+// hanging it until the time limit.
 //
 //     namespace { [[maybe_unused]] const bool environment = AppTest::useEnvironment(); }
 //     MIRVO_ARABIC_RUN()   // once per program: every case again with the Arabic interface
@@ -39,6 +41,16 @@ QString scratch();
 QStringList takeMisses();
 /// Runs posted events (queued calls, deferred deletes, layout requests).
 void settle();
+
+/// While one lives, the modal dialogs that open are the test's to find and answer (through the page's
+/// accessor, say) instead of failures.
+class ExpectedDialogs final {
+public:
+    ExpectedDialogs();
+    ~ExpectedDialogs();
+    ExpectedDialogs(const ExpectedDialogs&) = delete;
+    ExpectedDialogs& operator=(const ExpectedDialogs&) = delete;
+};
 /// A left click (press and release) at `pos`, or at the centre of the widget.
 void click(QWidget* widget, QPoint pos = QPoint(-1, -1));
 

@@ -127,6 +127,7 @@ TEST(QuitSignals, NotesThatCannotBeWrittenAtQuitKeepTheProgramOpenUntilThereIsRo
         GTEST_SKIP() << "no tmpfs can be mounted here";
     }
     DataFolder data(disk.path());
+    const AppTest::ExpectedDialogs answered;
     std::filesystem::path database;
     QString asked;
     QString detail;

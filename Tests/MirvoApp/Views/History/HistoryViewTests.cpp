@@ -187,6 +187,7 @@ TEST_F(HistoryPage, PinningMovesAnEntryToTheTopAndUnpinningPutsItBackByItsTime) 
 }
 
 TEST_F(HistoryPage, ClearingRemovesTheUnpinnedEntriesOfEveryModuleOnlyWhenConfirmed) {
+    const AppTest::ExpectedDialogs answered;
     add("percent", "Percent one", 1'700'000'000);
     add("loan", "Loan one", 1'700'000'100);
     add("loan", "Loan kept", 1'700'000'200, true);

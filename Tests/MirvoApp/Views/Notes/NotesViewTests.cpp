@@ -229,6 +229,7 @@ TEST_F(NotesPage, AFlashShowingAndGoingMovesNothingOnThePage) {
 }
 
 TEST_F(NotesPage, TheTrashShowsItsHeaderAndBannerAndAsksBeforeEmptying) {
+    const AppTest::ExpectedDialogs answered;
     fillNotebook();
     open();
     click(view->toolbar()->deleteButton());
