@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoCore/Store/Store.h"
+#include "Support/ExecuteSql.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -36,14 +36,7 @@ protected:
     }
 
     /// A second connection to the same file, as another program would see it.
-    void sql(const char* statement) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    void sql(const char* statement) { MirvoTest::executeSql(path, statement); }
 
     std::vector<HistoryEntry> entries() { return store->history(std::nullopt, "", 1000); }
 

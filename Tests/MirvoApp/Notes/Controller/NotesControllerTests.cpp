@@ -5,6 +5,7 @@
 #include "MirvoApp/Base/UnsavedNotes.h"
 #include "MirvoApp/Notes/NotesController.h"
 #include "MirvoCore/Dates/CalendarKit.h"
+#include "Support/ExecuteSql.h"
 #include "Support/SmallDisk.h"
 
 #include <QApplication>
@@ -31,14 +32,7 @@ class NotesControllerTest : public PageTest::PageFixture {
 protected:
     void SetUp() override { model->setTimeZoneIdentifier("Asia/Dubai"); }
 
-    void sql(const char* statement) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    void sql(const char* statement) { MirvoTest::executeSql(path, statement); }
     /// Counts every UPDATE of a notes row from now on; read with `writes()`.
     void countWrites() {
         sql("CREATE TABLE writes (id INTEGER);"

@@ -3,8 +3,7 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoCore/Dates/Hijri.h"
 #include "MirvoCore/Store/Store.h"
-
-#include <sqlite3.h>
+#include "Support/ExecuteSql.h"
 
 #include <optional>
 #include <string>
@@ -366,14 +365,8 @@ TEST_F(CalendarModel, ARefusedEventWriteIsSaidAndNotConfirmed) {
     calendar.click(day(2027, 3, 3), Qt::NoModifier);
     calendar.click(day(2027, 3, 4), Qt::ShiftModifier);
     // Another connection makes the file refuse one of the two days.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE INSERT ON events WHEN NEW.key = '2027-03-04' "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    MirvoTest::executeSql(path, "CREATE TRIGGER refuse BEFORE INSERT ON events WHEN NEW.key = '2027-03-04' "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
 
     calendar.setEventText(QStringLiteral("Audit"));
     calendar.applyEvent();

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Views/Settings/SettingsView.h"
+#include "Support/ExecuteSql.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,8 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <optional>
@@ -280,12 +279,7 @@ TEST_F(SettingsPage, AStoreRunningInMemoryShowsTheWarningAndWhyWhenItCanSay) {
     // A file a later version made.
     const std::filesystem::path newer = path.parent_path() / "newer.sqlite";
     Store(newer).addHistory(HistoryEntry{0, 1.0, "percent", "t", "s", "d", false});
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(newer.c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "UPDATE meta SET value = '99';", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    MirvoTest::executeSql(newer, "UPDATE meta SET value = '99';");
 
     struct Case {
         std::filesystem::path file;
