@@ -1,9 +1,11 @@
 #include "MirvoApp/Views/Calendar/CalendarLook.h"
 
 #include "MirvoApp/Base/Module.h"
+#include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Zoom.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace CalendarLook {
 
@@ -20,6 +22,14 @@ QLabel* captionLabel(QWidget* parent, Theme::Font role) {
     label->setTextFormat(Qt::PlainText);
     Zoom::setFont(label, role);
     return label;
+}
+
+QVBoxLayout* accentCardColumn(QWidget* view) {
+    auto* outer = new QVBoxLayout(view);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new Card(std::nullopt, std::nullopt, Theme::accent(), view);
+    outer->addWidget(card);
+    return card->contentLayout();
 }
 
 } // namespace CalendarLook

@@ -1,13 +1,14 @@
 #pragma once
 
 // What the calendar page's week, month and year views draw with in common: the module's tint, the
-// faint text colour and the caption label.
+// faint text colour, the caption label and the accent card the week and month grids fill.
 
 #include "MirvoApp/Controls/Theme.h"
 
 #include <QColor>
 
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace CalendarLook {
@@ -18,5 +19,7 @@ QColor tint();
 QColor tertiary(bool dark);
 /// A plain-text label in the zoomed font of `role`.
 QLabel* captionLabel(QWidget* parent, Theme::Font role = Theme::Font::caption);
+/// Fills `view` edge to edge with one accent card and gives the card's content column.
+QVBoxLayout* accentCardColumn(QWidget* view);
 
 } // namespace CalendarLook

@@ -1,10 +1,10 @@
 #include "MirvoApp/Views/Calendar/MonthGrid.h"
 
 #include "MirvoApp/Base/Loc.h"
-#include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
+#include "MirvoApp/Views/Calendar/CalendarLook.h"
 #include "MirvoApp/Views/Calendar/DayTile.h"
 #include "MirvoApp/Views/Calendar/GridText.h"
 
@@ -15,11 +15,7 @@
 
 MonthGrid::MonthGrid(CalendarPageModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("monthView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new Card(std::nullopt, std::nullopt, Theme::accent(), this);
-    outer->addWidget(card);
-    QVBoxLayout* column = card->contentLayout();
+    QVBoxLayout* column = CalendarLook::accentCardColumn(this);
 
     // One grid holds the week-number column and the seven day columns, so their rows line up.
     auto* gridBox = new QWidget;

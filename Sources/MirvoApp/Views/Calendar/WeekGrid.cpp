@@ -1,6 +1,5 @@
 #include "MirvoApp/Views/Calendar/WeekGrid.h"
 
-#include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -16,11 +15,7 @@
 
 WeekGrid::WeekGrid(CalendarPageModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("weekView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new Card(std::nullopt, std::nullopt, Theme::accent(), this);
-    outer->addWidget(card);
-    QVBoxLayout* column = card->contentLayout();
+    QVBoxLayout* column = CalendarLook::accentCardColumn(this);
 
     auto* gridBox = new QWidget;
     auto* grid = new QGridLayout(gridBox);
