@@ -7,7 +7,7 @@
 #
 #     Shell                the program: application object, window, menus, page table, wiring
 #     Views                one folder per module page
-#     Host, Notes          the calculator page's host; the notes editor's controllers
+#     Host, NoteEditor     the calculator's host; the note editor's controllers
 #     Controls             shared controls and theme
 #     Base                 the model, the module list, texts, the scheduler, the page context
 #
@@ -26,7 +26,7 @@
 set(app_rank_Base 1)
 set(app_rank_Controls 2)
 set(app_rank_Host 3)
-set(app_rank_Notes 3)
+set(app_rank_NoteEditor 3)
 set(app_rank_Views 4)
 set(app_rank_Shell 5)
 
@@ -74,7 +74,7 @@ endforeach()
 
 if(violations)
   list(JOIN violations "\n  " report)
-  message(FATAL_ERROR "Includes that run upward or sideways (application: Base <- Controls <- Host/Notes <- "
+  message(FATAL_ERROR "Includes that run upward or sideways (application: Base <- Controls <- Host/NoteEditor <- "
                       "Views <- Shell; core: Text <- Numbers/QR <- Dates <- Notes <- Store <- Exchange):\n  "
                       "${report}")
 endif()

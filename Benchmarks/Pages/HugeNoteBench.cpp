@@ -7,8 +7,8 @@
 #include "Pages/NoteBook.h"
 #include "Pages/PageBench.h"
 
-#include "MirvoApp/Notes/BlockTextView.h"
-#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/NoteEditor/BlockTextView.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
@@ -99,7 +99,7 @@ void openNote(benchmark::State& state, const std::string& text) {
         state.ResumeTiming();
         page.open(id);
         // The table count that follows the opening.
-        page.book.clock()->advance(TextBlockEditor::analysisDelay);
+        page.book.scheduler()->advance(TextBlockEditor::analysisDelay);
         drawn();
     }
     state.counters["editors"] = double(page.view->column()->editors().size());
@@ -178,7 +178,7 @@ void BM_NotePaste_LinesKB(benchmark::State& state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
         QApplication::sendEvent(view, &press);
         drawn();
-        page.book.clock()->advance(TextBlockEditor::analysisDelay);
+        page.book.scheduler()->advance(TextBlockEditor::analysisDelay);
         drawn();
     }
     state.counters["editors"] = double(page.view->column()->editors().size());

@@ -14,9 +14,9 @@ NoteBook::NoteBook(int count) {
     const std::string path =
         QFile::encodeName(folder_.filePath(QStringLiteral("notes.sqlite"))).toStdString();
     { Store create(path); }
-    FilledStore::addNotes(path, count, clock_->now());
+    FilledStore::addNotes(path, count, scheduler_->now());
     store_ = std::make_shared<Store>(path);
-    model_ = std::make_unique<AppModel>(store_, clock_);
+    model_ = std::make_unique<AppModel>(store_, scheduler_);
     pages_ = std::make_unique<ModelRun>(*model_);
 }
 
@@ -27,7 +27,7 @@ PageContext NoteBook::context() {
 }
 
 std::int64_t NoteBook::add(const Note& note) {
-    const double now = clock_->now();
+    const double now = scheduler_->now();
     Note stamped = note;
     stamped.createdAt = now;
     stamped.updatedAt = now;

@@ -29,13 +29,13 @@ public:
 
     Store& store() { return *store_; }
     AppModel& model() { return *model_; }
-    std::shared_ptr<ManualScheduler> clock() const { return clock_; }
+    std::shared_ptr<ManualScheduler> scheduler() const { return scheduler_; }
     /// What the notes page is made from, over this book.
     PageContext context();
 
 private:
     QTemporaryDir folder_;
-    std::shared_ptr<ManualScheduler> clock_ = std::make_shared<ManualScheduler>();
+    std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>();
     std::shared_ptr<Store> store_;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<ModelRun> pages_;

@@ -9,8 +9,8 @@
 #include "Pages/NoteBook.h"
 #include "Pages/PageBench.h"
 
-#include "MirvoApp/Notes/BlockTextView.h"
-#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/NoteEditor/BlockTextView.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoApp/Views/Notes/TableBlockEditor.h"
@@ -194,7 +194,7 @@ void BM_NoteKeystroke_50Blocks(benchmark::State& state) {
         EditorPage::type(text, Qt::Key_A, QStringLiteral("a"));
         drawn();
         state.PauseTiming();
-        page.books.book.clock()->advance(TextBlockEditor::publishDelay);
+        page.books.book.scheduler()->advance(TextBlockEditor::publishDelay);
         drawn();
         state.ResumeTiming();
     }
@@ -213,7 +213,7 @@ void BM_NotePublish_50Blocks(benchmark::State& state) {
         EditorPage::type(text, Qt::Key_A, QStringLiteral("a"));
         drawn();
         state.ResumeTiming();
-        page.books.book.clock()->advance(TextBlockEditor::publishDelay);
+        page.books.book.scheduler()->advance(TextBlockEditor::publishDelay);
         drawn();
     }
     page.open(page.books.shortB);
@@ -265,7 +265,7 @@ void BM_NoteKeystrokeInCell_50Blocks(benchmark::State& state) {
         EditorPage::type(cell, Qt::Key_5, QStringLiteral("5"));
         drawn();
         state.PauseTiming();
-        page.books.book.clock()->advance(TableBlockModel::publishDelay);
+        page.books.book.scheduler()->advance(TableBlockModel::publishDelay);
         drawn();
         state.ResumeTiming();
     }

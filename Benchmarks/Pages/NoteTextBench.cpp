@@ -4,8 +4,8 @@
 
 #include "Pages/PageBench.h"
 
-#include "MirvoApp/Notes/BlockTextView.h"
-#include "MirvoApp/Notes/RichTextFormat.h"
+#include "MirvoApp/NoteEditor/BlockTextView.h"
+#include "MirvoApp/NoteEditor/RichTextFormat.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "Pages/PageBench.h"
 
 #include "MirvoApp/Base/AppModel.h"
-#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoCore/Store/Store.h"
 

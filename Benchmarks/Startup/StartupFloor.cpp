@@ -6,7 +6,7 @@
 // engine's own and how much is the program's.
 //
 // The engine is set up as the program sets it up (Qt Quick's software renderer, no OpenGL on X11, no
-// unsandboxed zygote; Host/Web/PendraWeb.cpp), so the floor is the fastest start this architecture
+// unsandboxed zygote; Host/Web/CalculatorWebEngine.cpp), so the floor is the fastest start this architecture
 // allows, not the default one. With --plain the engine's defaults are kept instead.
 
 #include <QApplication>

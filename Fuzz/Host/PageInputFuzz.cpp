@@ -2,9 +2,9 @@
 // read, and the path of a file it asks for. None of it may crash the program, every field reads as a
 // value of its kind, and no path ever reaches a file outside the page's folder.
 
-#include "MirvoApp/Host/PageMessage.h"
-#include "MirvoApp/Host/PagePictures.h"
-#include "MirvoApp/Host/Web/PendraFiles.h"
+#include "MirvoApp/Host/Web/CalculatorFiles.h"
+#include "MirvoApp/Host/WebMessage.h"
+#include "MirvoApp/Host/WebPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Folder folder;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
-    if (const auto message = PageMessage::read(bytes)) {
+    if (const auto message = WebMessage::read(bytes)) {
         (void)message->id();
         (void)message->text(QStringLiteral("text"));
         for (const QJsonValue& image : message->images()) {
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             }
         }
-        if (const auto key = message->string(QStringLiteral("key")); key && PageMessage::isSettingKey(*key)) {
+        if (const auto key = message->string(QStringLiteral("key")); key && WebMessage::isSettingKey(*key)) {
             if (key->contains(u'/') || key->size() > 64) {
                 std::abort();
             }
@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const QString text = QString::fromUtf8(bytes);
-    (void)PagePictures::decodeDataUrl(text);
+    (void)WebPictures::decodeDataUrl(text);
 
-    if (const auto response = PendraFiles::respond(folder.root, text)) {
+    if (const auto response = CalculatorFiles::respond(folder.root, text)) {
         if (response->body.contains("secret.txt") ||
             response->headers.value(1).second != QByteArray::number(response->body.size())) {
             std::abort();

@@ -3,7 +3,7 @@
 // an otherwise well-formed container, so the fuzzer reaches the header's checks without first having
 // to find the magic and the lengths.
 
-#include "MirvoApp/Notes/RichTextFormat.h"
+#include "MirvoApp/NoteEditor/RichTextFormat.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "MirvoApp/Base/AppInfo.h"
-#include "MirvoApp/Host/PendraHost.h"
+#include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Shell/CalculatorWiring.h"
 #include "MirvoApp/Shell/InterfaceStart.h"
 #include "MirvoApp/Shell/MirvoMainApp.h"
@@ -18,7 +18,7 @@
 
 int main(int argc, char** argv) {
     StartupWarmUp warmUp;
-    PendraHost::prepareApplication();
+    CalculatorHost::prepareApplication();
     QApplication app(argc, argv);
     // The thread uses the application object: it ends first, whichever way main returns.
     const auto joinWarmUp = qScopeGuard([&warmUp] { warmUp.finish(); });

@@ -3,7 +3,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/Scheduler.h"
-#include "MirvoApp/Host/PendraHost.h"
+#include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Shell/InterfaceStart.h"
 #include "MirvoCore/Store/Store.h"
 #include "Support/ArabicChildRun.h"
@@ -102,7 +102,7 @@ public:
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         }
         if (options_.webEngine) {
-            PendraHost::prepareApplication();
+            CalculatorHost::prepareApplication();
         }
         app_ = std::make_unique<QApplication>(argc_, argv_);
         app_->installEventFilter(new DialogWatch(app_.get()));

@@ -11,7 +11,7 @@
 
 class AppModel;
 class ClockState;
-class PendraHost;
+class CalculatorHost;
 class RunServices;
 class Scheduler;
 
@@ -29,7 +29,7 @@ struct PageContext {
     /// The stopwatch and timer of the run.
     ClockState& clock;
     /// The one host of the calculator page; none where no web engine runs (most page tests).
-    PendraHost* calculator = nullptr;
+    CalculatorHost* calculator = nullptr;
     LaunchSwitches launch{};
     /// The system's own time zone, for the pages that name it; this run's when empty (tests pin it).
     std::string systemZone{};

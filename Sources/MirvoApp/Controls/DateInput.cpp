@@ -48,9 +48,9 @@ QLabel* slash(QWidget* parent) {
 } // namespace
 
 DateInput::DateInput(QString label, Instant date, Calendar calendar, QColor tint, QWidget* parent,
-                     std::shared_ptr<Scheduler> clock)
-    : QWidget(parent), date_(date), calendar_(std::move(calendar)), tint_(std::move(tint)), clock_(clock),
-      mark_(new CopyMark(std::move(clock), this)) {
+                     std::shared_ptr<Scheduler> scheduler)
+    : QWidget(parent), date_(date), calendar_(std::move(calendar)), tint_(std::move(tint)),
+      scheduler_(scheduler), mark_(new CopyMark(std::move(scheduler), this)) {
     setObjectName(QStringLiteral("dateInput"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -155,7 +155,7 @@ QLineEdit* DateInput::field(const QString& name, const QString& placeholder, dou
 }
 
 Instant DateInput::now() const {
-    return (clock_ ? clock_ : defaultScheduler())->now();
+    return (scheduler_ ? scheduler_ : defaultScheduler())->now();
 }
 
 bool DateInput::copied() const {
@@ -270,7 +270,7 @@ void DateInput::setPickerShown(bool shown) {
         frame->setFrameShape(QFrame::StyledPanel);
         auto* layout = new QVBoxLayout(frame);
         layout->setContentsMargins(0, 0, 0, 0);
-        picker_ = new MonthPicker(date_, calendar_, tint_, frame, clock_);
+        picker_ = new MonthPicker(date_, calendar_, tint_, frame, scheduler_);
         layout->addWidget(picker_);
         connect(picker_, &MonthPicker::dateChanged, this, [this](Instant picked) { write(picked, false); });
         connect(picker_, &MonthPicker::done, this, [this] { setPickerShown(false); });

@@ -31,7 +31,7 @@ class DateInput : public QWidget {
 public:
     /// `clock` gives "today" and the check mark's wait; without one, the system clock and Qt timers.
     DateInput(QString label, Instant date, Calendar calendar, QColor tint, QWidget* parent = nullptr,
-              std::shared_ptr<Scheduler> clock = nullptr);
+              std::shared_ptr<Scheduler> scheduler = nullptr);
 
     Instant date() const { return date_; }
     /// The page's side of the binding: a new value rewrites the three boxes; never emits.
@@ -71,7 +71,7 @@ private:
     Instant date_;
     Calendar calendar_;
     QColor tint_;
-    std::shared_ptr<Scheduler> clock_;
+    std::shared_ptr<Scheduler> scheduler_;
     bool invalid_ = false;
     bool syncing_ = false;
 

@@ -93,9 +93,9 @@ QToolButton* stepButton(const QString& symbol, QWidget* parent) {
 } // namespace
 
 MonthPicker::MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* parent,
-                         std::shared_ptr<Scheduler> clock)
+                         std::shared_ptr<Scheduler> scheduler)
     : QWidget(parent), date_(date), calendar_(std::move(calendar)), tint_(std::move(tint)),
-      clock_(std::move(clock)) {
+      scheduler_(std::move(scheduler)) {
     setObjectName(QStringLiteral("monthPicker"));
     Zoom::setFixedWidth(this, 330);
     auto* column = new QVBoxLayout(this);
@@ -254,7 +254,7 @@ std::vector<Instant> MonthPicker::days(int month, std::int64_t year, const Calen
 }
 
 Instant MonthPicker::now() const {
-    return (clock_ ? clock_ : defaultScheduler())->now();
+    return (scheduler_ ? scheduler_ : defaultScheduler())->now();
 }
 
 void MonthPicker::showMonth(Instant date) {

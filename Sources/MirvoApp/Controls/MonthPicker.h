@@ -34,7 +34,7 @@ public:
 
     /// Without a scheduler "today" is read from the system clock.
     MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* parent = nullptr,
-                std::shared_ptr<Scheduler> clock = nullptr);
+                std::shared_ptr<Scheduler> scheduler = nullptr);
 
     Instant date() const { return date_; }
     /// The caller's side of the binding: redraws the cells, leaves the shown month, never emits.
@@ -78,7 +78,7 @@ private:
     Instant date_;
     Calendar calendar_;
     QColor tint_;
-    std::shared_ptr<Scheduler> clock_;
+    std::shared_ptr<Scheduler> scheduler_;
     int month_ = 1;
     std::int64_t year_ = 2026;
     std::vector<Instant> days_;

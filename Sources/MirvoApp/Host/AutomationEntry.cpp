@@ -4,7 +4,7 @@
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Controls/MonthPicker.h"
 #include "MirvoApp/Host/Automation.h"
-#include "MirvoApp/Host/PendraHost.h"
+#include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QTimer>
@@ -13,8 +13,8 @@ namespace AutomationEntry {
 
 namespace {
 
-OskelTest::Page calculatorPage(PendraHost& host) {
-    QPointer<PendraHost> weakHost(&host);
+OskelTest::Page calculatorPage(CalculatorHost& host) {
+    QPointer<CalculatorHost> weakHost(&host);
     OskelTest::Page page;
     page.showCalculator = [weakHost] {
         if (weakHost) {
@@ -39,11 +39,11 @@ OskelTest::Page calculatorPage(PendraHost& host) {
 
 } // namespace
 
-QImage webPicture(const QPointer<PendraHost>& host) {
+QImage webPicture(const QPointer<CalculatorHost>& host) {
     return host && host->hasWeb() ? Automation::picture(host->madeWeb()) : QImage();
 }
 
-bool testRun(PendraHost& host, const QString& input, Automation::Quit quit,
+bool testRun(CalculatorHost& host, const QString& input, Automation::Quit quit,
              std::shared_ptr<Scheduler> scheduler) {
     auto started = std::make_shared<bool>(false);
     auto begin = [&host, input, quit, scheduler, started] {
@@ -58,9 +58,9 @@ bool testRun(PendraHost& host, const QString& input, Automation::Quit quit,
     }
     // Every "ready" starts a run: a page reloaded after its process ended has lost the text it was
     // given, so it is handed the text again instead of leaving the first run to wait out its time.
-    QObject::connect(&host, &PendraHost::pageReady, &host, begin);
+    QObject::connect(&host, &CalculatorHost::pageReady, &host, begin);
     // Without the host's library the page never loads: the launch ends at once, not at the limit.
-    QObject::connect(&host, &PendraHost::webUnavailable, &host, [started, quit](const QString& reason) {
+    QObject::connect(&host, &CalculatorHost::webUnavailable, &host, [started, quit](const QString& reason) {
         if (!*started) {
             quit(OskelTest::exitCode(OskelTest::Outcome::timedOut),
                  QStringLiteral("the calculator page cannot start: ") + reason);

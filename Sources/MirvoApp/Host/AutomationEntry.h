@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class PendraHost;
+class CalculatorHost;
 class QWidget;
 
 namespace AutomationEntry {
@@ -25,11 +25,11 @@ namespace AutomationEntry {
 /// `quit` with the exit status. A file that cannot be read calls `quit` with a failure status as soon
 /// as the event loop runs; a page that has not said "ready" within the run's limit ends the launch
 /// with the timeout status. Whether the file could be read.
-bool testRun(PendraHost& host, const QString& input, Automation::Quit quit,
+bool testRun(CalculatorHost& host, const QString& input, Automation::Quit quit,
              std::shared_ptr<Scheduler> scheduler = defaultScheduler());
 
 /// The calculator page as shown now; a null picture before its web view is made.
-QImage webPicture(const QPointer<PendraHost>& host);
+QImage webPicture(const QPointer<CalculatorHost>& host);
 
 /// The month grid as the picture shows it: today in `calendar`, in the red of the pictures, on the
 /// window background, laid out in the interface's direction.

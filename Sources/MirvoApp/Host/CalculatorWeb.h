@@ -6,7 +6,7 @@
 // libmirvo-calculator-host.so, that the program opens only once its window has been painted
 // (Host/CalculatorWebLoader), so none of those libraries is loaded, relocated or initialised before the
 // first picture. The program sees this interface alone; everything the page says and is told is the
-// host's (Host/PendraHost), this half only carries it.
+// host's (Host/CalculatorHost), this half only carries it.
 //
 // Header only, and the library includes nothing else of the program: the library is linked with no
 // undefined symbol, so it can be opened into any process that holds Qt.
@@ -70,7 +70,7 @@ public:
 };
 
 /// The object name of the context the program puts into Qt's shared OpenGL slot before its application
-/// object (PendraHost::prepareApplication): a stand-in, never created, that the library replaces with a
+/// object (CalculatorHost::prepareApplication): a stand-in, never created, that the library replaces with a
 /// real context when the web view draws with OpenGL.
 inline constexpr const char* sharedContextStandIn = "mirvo-shared-context-stand-in";
 

@@ -4,8 +4,8 @@
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Host/Automation.h"
 #include "MirvoApp/Host/AutomationEntry.h"
+#include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Host/HotKey.h"
-#include "MirvoApp/Host/PendraHost.h"
 #include "MirvoApp/Host/TraceLog.h"
 #include "MirvoApp/Shell/MainWindow.h"
 #include "MirvoApp/Shell/MirvoMainApp.h"
@@ -35,7 +35,7 @@ void bringForward(QWidget* window) {
     }
 }
 
-void startShot(MirvoMainApp& app, PendraHost& host) {
+void startShot(MirvoMainApp& app, CalculatorHost& host) {
     const auto arguments = UserDefaults::launchArguments();
     const auto target = OskelShot::target(arguments);
     if (!target) {
@@ -53,7 +53,7 @@ void startShot(MirvoMainApp& app, PendraHost& host) {
                                            scheduler, Automation::quitApplication);
                 return;
             }
-            QPointer<PendraHost> weakHost(&host);
+            QPointer<CalculatorHost> weakHost(&host);
             OskelShot::Windows windows;
             windows.mainWindow = frontWindow;
             windows.select = [&app](Module module) { app.model().setSelection(module); };
@@ -81,7 +81,7 @@ QWidget* frontWindow() {
     return nullptr;
 }
 
-void install(MirvoMainApp& app, PendraHost& host) {
+void install(MirvoMainApp& app, CalculatorHost& host) {
     MainWindow& window = app.window();
     auto painted = std::make_shared<bool>(false);
     auto entry = [&app, &host, painted] {
@@ -99,7 +99,7 @@ void install(MirvoMainApp& app, PendraHost& host) {
     });
     // A test run reports it itself, as the reason for its status.
     if (!OskelTest::input()) {
-        QObject::connect(&host, &PendraHost::webUnavailable, &host, [](const QString& reason) {
+        QObject::connect(&host, &CalculatorHost::webUnavailable, &host, [](const QString& reason) {
             std::fprintf(stderr, "mirvo-oskel: the calculator page cannot start: %s\n", qPrintable(reason));
         });
     }
@@ -108,7 +108,7 @@ void install(MirvoMainApp& app, PendraHost& host) {
     QTimer::singleShot(0, &host, [&host] { launched(host).release()->setParent(&host); });
 }
 
-void windowShown(PendraHost& host, AppModel* model, std::function<void()> openWindow, bool makeWeb) {
+void windowShown(CalculatorHost& host, AppModel* model, std::function<void()> openWindow, bool makeWeb) {
     oskelTrace(QStringLiteral("window up"));
     QPointer<AppModel> weakModel(model);
     host.showCalculator = [weakModel, openWindow = std::move(openWindow)] {
@@ -140,21 +140,21 @@ QString windowFrames() {
     return u'[' + frames.join(QStringLiteral(", ")) + u']';
 }
 
-std::unique_ptr<HotKey> launched(PendraHost& host) {
+std::unique_ptr<HotKey> launched(CalculatorHost& host) {
     oskelTrace(QStringLiteral("launched, windows: ") +
                QString::number(QGuiApplication::topLevelWindows().size()));
     QTimer::singleShot(1500, Qt::PreciseTimer, &host,
                        [] { oskelTrace(QStringLiteral("window frames: ") + windowFrames()); });
-    QPointer<PendraHost> weakHost(&host);
+    QPointer<CalculatorHost> weakHost(&host);
     return std::make_unique<HotKey>([weakHost] {
         if (weakHost) {
             weakHost->showCalculator();
-            weakHost->deliverClipboard();
+            weakHost->sendClipboard();
         }
     });
 }
 
-void automate(MirvoMainApp& app, PendraHost& host) {
+void automate(MirvoMainApp& app, CalculatorHost& host) {
     if (const auto input = OskelTest::input()) {
         if (AutomationEntry::testRun(host, *input, Automation::quitApplication)) {
             // The window opens on the calculator, so the page is laid out at the window's size when it
@@ -165,13 +165,13 @@ void automate(MirvoMainApp& app, PendraHost& host) {
     startShot(app, host);
 }
 
-bool handleCommandLine(PendraHost& host, const QStringList& arguments) {
+bool handleCommandLine(CalculatorHost& host, const QStringList& arguments) {
     bool found = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--show-calculator")) {
             found = true;
             host.showCalculator();
-            host.deliverClipboard();
+            host.sendClipboard();
         } else if (arguments[i] == QLatin1String("--add-up")) {
             found = true;
             if (i + 1 >= arguments.size()) {

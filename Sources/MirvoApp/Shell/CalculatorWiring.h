@@ -15,7 +15,7 @@
 class AppModel;
 class HotKey;
 class MirvoMainApp;
-class PendraHost;
+class CalculatorHost;
 class QWidget;
 
 namespace CalculatorWiring {
@@ -23,13 +23,14 @@ namespace CalculatorWiring {
 /// Ties the host to the application before its window is first shown: the window entry on every
 /// showing of the main window's content, the calculator commands of every command line, and, once
 /// launching has finished, the launch trace lines and the hot key (kept by the host).
-void install(MirvoMainApp& app, PendraHost& host);
+void install(MirvoMainApp& app, CalculatorHost& host);
 
 /// Each time a main window's content is shown: writes "window up", makes `show-calculator` select the
 /// calculator in `model` and bring forward the first visible main window (or call `openWindow` when
 /// there is none), and, with `makeWeb`, creates the page's web view so that the page loads in the
 /// background.
-void windowShown(PendraHost& host, AppModel* model, std::function<void()> openWindow, bool makeWeb = true);
+void windowShown(CalculatorHost& host, AppModel* model, std::function<void()> openWindow,
+                 bool makeWeb = true);
 
 /// The first visible main window that is not minimised, in the order the windows were made; none
 /// when there is no such window.
@@ -38,7 +39,7 @@ QWidget* frontWindow();
 /// Once launching has finished: the trace lines "launched, windows: N" and, 1.5 s later, "window
 /// frames: [...]", and the hot key, which calls show-calculator and hands the page the clipboard.
 /// The hot key lives as long as the returned object.
-std::unique_ptr<HotKey> launched(PendraHost& host);
+std::unique_ptr<HotKey> launched(CalculatorHost& host);
 
 /// "[\"{{x, y}, {w, h}}\", ...]" for the frames of the visible top-level windows.
 QString windowFrames();
@@ -49,12 +50,12 @@ QString windowFrames();
 /// quits; a file that cannot be read quits at once with a failure status instead of waiting for the
 /// page. With "-MirvoOskelShot VALUE" the page named (or the month grid alone) is photographed once the
 /// main window has come on screen, and the program quits. Call before the window is first shown.
-void automate(MirvoMainApp& app, PendraHost& host);
+void automate(MirvoMainApp& app, CalculatorHost& host);
 
 /// Acts on the calculator commands of a command line without the program's name (the program's own,
 /// or one handed over by a later launch): "--show-calculator" brings the calculator forward and hands it the
 /// clipboard, as the hot key does; "--add-up TEXT" brings it forward and hands it TEXT, unless TEXT is empty.
 /// Whether the command line held either command.
-bool handleCommandLine(PendraHost& host, const QStringList& arguments);
+bool handleCommandLine(CalculatorHost& host, const QStringList& arguments);
 
 } // namespace CalculatorWiring

@@ -9,7 +9,7 @@
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Controls/Bell.h"
 #include "MirvoApp/Host/Automation.h"
-#include "MirvoApp/Host/PendraHost.h"
+#include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Shell/LanguageSwitch.h"
 #include "MirvoApp/Shell/MainWindow.h"
 #include "MirvoApp/Shell/SingleInstance.h"
@@ -28,7 +28,7 @@
 #include <optional>
 
 MirvoMainApp::MirvoMainApp(SingleInstance* channel, QObject* parent)
-    : QObject(parent), channel_(channel), calculator_(std::make_unique<PendraHost>()) {
+    : QObject(parent), channel_(channel), calculator_(std::make_unique<CalculatorHost>()) {
     if (channel_) {
         connect(channel_, &SingleInstance::received, this,
                 [this](const QStringList& arguments, const QString& workingDirectory) {

@@ -20,7 +20,7 @@
 class AppModel;
 class ClockState;
 class MainWindow;
-class PendraHost;
+class CalculatorHost;
 class RunServices;
 class SingleInstance;
 
@@ -41,7 +41,7 @@ public:
     bool hasModel() const { return model_ != nullptr; }
 
     /// The one host of the calculator page for the whole run.
-    PendraHost& calculator() { return *calculator_; }
+    CalculatorHost& calculator() { return *calculator_; }
     /// The services of the run, made with the model.
     RunServices& services();
     /// The stopwatch and timer of the run; it rings on whichever page is shown.
@@ -81,7 +81,7 @@ private:
     std::unique_ptr<RunServices> services_;
     std::unique_ptr<ClockState> clock_;
     // Ends before the application object does, as a web view must.
-    std::unique_ptr<PendraHost> calculator_;
+    std::unique_ptr<CalculatorHost> calculator_;
     // Owned here, not by Qt: the window may be closed and deleted while the model lives on.
     std::unique_ptr<MainWindow> window_;
 };

@@ -1,7 +1,7 @@
 #include "MirvoApp/Shell/PageSwitch.h"
 
 #include "MirvoApp/Base/AppModel.h"
-#include "MirvoApp/Host/PendraView.h"
+#include "MirvoApp/Host/CalculatorView.h"
 #include "MirvoApp/Views/BestBuy/BestBuyView.h"
 #include "MirvoApp/Views/Calendar/CalendarView.h"
 #include "MirvoApp/Views/Charity/CharityView.h"
@@ -50,7 +50,7 @@ template <class Page> QWidget* make(const PageContext& context, QWidget* parent)
 //   settings    an empty new-holiday name and today's date
 //   every other module: the page's own start values.
 constexpr std::array<Entry, Module::count> entries{{
-    {Module::calculator, &make<PendraView>},
+    {Module::calculator, &make<CalculatorView>},
     {Module::percent, &make<PercentView>},
     {Module::loan, &make<LoanView>},
     {Module::gratuity, &make<GratuityView>},

@@ -2,7 +2,7 @@
 
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Shell/Sidebar.h"
-#include "MirvoCore/Dates/Zones.h"
+#include "MirvoCore/Dates/TimeZone.h"
 
 #include <QFont>
 #include <QFontDatabase>

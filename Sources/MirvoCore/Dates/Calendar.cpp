@@ -1,7 +1,7 @@
 #include "MirvoCore/Dates/Calendar.h"
 
 #include "MirvoCore/Dates/Civil.h"
-#include "MirvoCore/Dates/ZoneData.h"
+#include "MirvoCore/Dates/TimeZoneData.h"
 
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>

@@ -7,7 +7,7 @@
 // Every operation that cannot be carried out gives no value, never a wrapped or clamped date.
 
 #include "MirvoCore/Dates/Instant.h"
-#include "MirvoCore/Dates/Zones.h"
+#include "MirvoCore/Dates/TimeZone.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -11,8 +11,8 @@
 #include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Dates/Holiday.h"
 #include "MirvoCore/Dates/Instant.h"
+#include "MirvoCore/Dates/TimeZone.h"
 #include "MirvoCore/Dates/WeekendRule.h"
-#include "MirvoCore/Dates/Zones.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 #include "MirvoCore/Text/Uuid.h"
 

@@ -4,7 +4,7 @@
 // elapsed-time row uses, one moment shown in two time zones, and the length of a shift.
 
 #include "MirvoCore/Dates/Instant.h"
-#include "MirvoCore/Dates/Zones.h"
+#include "MirvoCore/Dates/TimeZone.h"
 #include "MirvoCore/Numbers/Decimal.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 

@@ -1,9 +1,9 @@
 #include "HostTestSupport.h"
 
 #include "MirvoApp/Base/UserDefaults.h"
-#include "MirvoApp/Host/PagePictures.h"
 #include "MirvoApp/Host/ReaderLoader.h"
-#include "MirvoApp/Host/Web/PendraPage.h"
+#include "MirvoApp/Host/Web/CalculatorWebPage.h"
+#include "MirvoApp/Host/WebPictures.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -54,7 +54,7 @@ protected:
     void SetUp() override {
         QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
         QGuiApplication::clipboard()->clear();
-        host_ = std::make_unique<PendraHost>(fixtureRoot());
+        host_ = std::make_unique<CalculatorHost>(fixtureRoot());
         ASSERT_TRUE(loadPage(*host_));
     }
     void TearDown() override { host_.reset(); }
@@ -71,7 +71,7 @@ protected:
         return received(*host_);
     }
 
-    std::unique_ptr<PendraHost> host_;
+    std::unique_ptr<CalculatorHost> host_;
 };
 
 QString pictureOfText(const QString& text) {
@@ -84,11 +84,11 @@ QString pictureOfText(const QString& text) {
     painter.setPen(Qt::black);
     painter.drawText(picture.rect(), Qt::AlignCenter, text);
     painter.end();
-    return PagePictures::pngDataUrl(picture).value_or(QString());
+    return WebPictures::pngDataUrl(picture).value_or(QString());
 }
 
 TEST(BridgeBeforeReady, MessagesSentBeforeReadyArriveInOrderRightAfterIt) {
-    PendraHost host(fixtureRoot());
+    CalculatorHost host(fixtureRoot());
     host.web();
     ASSERT_FALSE(host.ready());
     host.send({{QStringLiteral("text"), QStringLiteral("one")}});
@@ -114,7 +114,7 @@ TEST(BridgeDescription, ThePageFindsTheHostDescriptionBeforeItsScriptsRun) {
     UserDefaults::setValue(QStringLiteral("pendra.list"),
                            QStringList{QStringLiteral("a"), QStringLiteral("b")});
     UserDefaults::setValue(QStringLiteral("other.key"), QStringLiteral("not the page's"));
-    PendraHost host(fixtureRoot());
+    CalculatorHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));
     const QJsonObject description =
         QJsonDocument::fromJson(
@@ -253,7 +253,7 @@ TEST_F(BridgeTest, PasteHandsOverTheClipboardTextElseItsPictureElseItsFilesElseE
         if (c.key == QLatin1String("text")) {
             EXPECT_EQ(delivered.value(c.key).toString(), QStringLiteral(" 12 + 30\n"));
         } else if (c.key == QLatin1String("image")) {
-            const auto picture = PagePictures::decodeDataUrl(delivered.value(c.key).toString());
+            const auto picture = WebPictures::decodeDataUrl(delivered.value(c.key).toString());
             ASSERT_TRUE(picture.has_value());
             EXPECT_EQ(picture->size(), QSize(30, 20));
             EXPECT_TRUE(
@@ -317,33 +317,33 @@ QByteArray hugePng() {
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IEND", {});
 }
 
-TEST(PagePictures, DataUrlsAreDecodedStrictlyAndWithinBounds) {
+TEST(WebPictures, DataUrlsAreDecodedStrictlyAndWithinBounds) {
     QImage small(4, 3, QImage::Format_RGB32);
     small.fill(Qt::blue);
-    const QString url = PagePictures::pngDataUrl(small).value();
-    EXPECT_EQ(PagePictures::decodeDataUrl(url)->size(), QSize(4, 3));
+    const QString url = WebPictures::pngDataUrl(small).value();
+    EXPECT_EQ(WebPictures::decodeDataUrl(url)->size(), QSize(4, 3));
     const QString base64 = url.mid(url.indexOf(u',') + 1);
-    EXPECT_FALSE(PagePictures::decodeDataUrl(base64).has_value()); // no comma
-    EXPECT_FALSE(PagePictures::decodeDataUrl(QStringLiteral("data:image/png;base64,") + base64.left(8) +
-                                             u'\n' + base64.mid(8))
+    EXPECT_FALSE(WebPictures::decodeDataUrl(base64).has_value()); // no comma
+    EXPECT_FALSE(WebPictures::decodeDataUrl(QStringLiteral("data:image/png;base64,") + base64.left(8) +
+                                            u'\n' + base64.mid(8))
                      .has_value());
-    EXPECT_FALSE(PagePictures::decodeDataUrl(QStringLiteral("data:image/png;base64,") + base64.left(8) +
-                                             u'é' + base64.mid(8))
+    EXPECT_FALSE(WebPictures::decodeDataUrl(QStringLiteral("data:image/png;base64,") + base64.left(8) + u'é' +
+                                            base64.mid(8))
                      .has_value());
     EXPECT_FALSE(
-        PagePictures::decodeDataUrl(QStringLiteral("data:,") + QString(PagePictures::maxDataUrlLength, u'A'))
+        WebPictures::decodeDataUrl(QStringLiteral("data:,") + QString(WebPictures::maxDataUrlLength, u'A'))
             .has_value());
 
     // A picture whose declared size needs more memory than the limit is not decoded.
-    EXPECT_FALSE(PagePictures::decodeDataUrl(QStringLiteral("data:image/png;base64,") +
-                                             QString::fromLatin1(hugePng().toBase64()))
+    EXPECT_FALSE(WebPictures::decodeDataUrl(QStringLiteral("data:image/png;base64,") +
+                                            QString::fromLatin1(hugePng().toBase64()))
                      .has_value());
 
     QJsonArray many;
-    for (int i = 0; i < PagePictures::maxPictures + 5; ++i) {
+    for (int i = 0; i < WebPictures::maxPictures + 5; ++i) {
         many.append(url);
     }
-    EXPECT_EQ(PagePictures::decodeAll(many).size(), PagePictures::maxPictures);
+    EXPECT_EQ(WebPictures::decodeAll(many).size(), WebPictures::maxPictures);
 }
 
 TEST_F(BridgeTest, OpenHandsOnlyHttpsLinksToTheBrowser) {
@@ -379,12 +379,15 @@ TEST_F(BridgeTest, NavigationsLeaveThePageOnlyForTheBrowserOverHttps) {
     EXPECT_EQ(evaluate(*host_, QStringLiteral("window.loads")).toInt(), 1);
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/help"))});
 
-    EXPECT_EQ(PendraPage::decide(QUrl()), PendraPage::Navigation::allow);
-    EXPECT_EQ(PendraPage::decide(QUrl(QStringLiteral("pendra://app/x.html"))), PendraPage::Navigation::allow);
-    EXPECT_EQ(PendraPage::decide(QUrl(QStringLiteral("HTTPS://example.org"))),
-              PendraPage::Navigation::openOutside);
-    EXPECT_EQ(PendraPage::decide(QUrl(QStringLiteral("http://example.org"))), PendraPage::Navigation::refuse);
-    EXPECT_EQ(PendraPage::decide(QUrl(QStringLiteral("about:blank"))), PendraPage::Navigation::refuse);
+    EXPECT_EQ(CalculatorWebPage::decide(QUrl()), CalculatorWebPage::Navigation::allow);
+    EXPECT_EQ(CalculatorWebPage::decide(QUrl(QStringLiteral("pendra://app/x.html"))),
+              CalculatorWebPage::Navigation::allow);
+    EXPECT_EQ(CalculatorWebPage::decide(QUrl(QStringLiteral("HTTPS://example.org"))),
+              CalculatorWebPage::Navigation::openOutside);
+    EXPECT_EQ(CalculatorWebPage::decide(QUrl(QStringLiteral("http://example.org"))),
+              CalculatorWebPage::Navigation::refuse);
+    EXPECT_EQ(CalculatorWebPage::decide(QUrl(QStringLiteral("about:blank"))),
+              CalculatorWebPage::Navigation::refuse);
 }
 
 TEST_F(BridgeTest, AReloadHoldsMessagesForTheNewPageAndDeliversEachOnce) {
@@ -400,7 +403,7 @@ TEST_F(BridgeTest, AReloadHoldsMessagesForTheNewPageAndDeliversEachOnce) {
         }
     });
     int readies = 0;
-    QObject::connect(host_.get(), &PendraHost::pageReady, [&readies] { ++readies; });
+    QObject::connect(host_.get(), &CalculatorHost::pageReady, [&readies] { ++readies; });
     pageOf(*host_)->triggerAction(QWebEnginePage::Reload);
     ASSERT_TRUE(waitUntil([&] { return readies == 1; }));
     ASSERT_TRUE(sent);
@@ -441,7 +444,7 @@ TEST_F(BridgeTest, AnEndedPageProcessIsReloadedAndMessagesWaitForIt) {
 
 TEST_F(BridgeTest, MalformedMessagesAndOtherCommandsDoNothing) {
     int handled = 0;
-    QObject::connect(host_.get(), &PendraHost::handled, [&handled] { ++handled; });
+    QObject::connect(host_.get(), &CalculatorHost::handled, [&handled] { ++handled; });
     evaluate(*host_,
              QStringLiteral(
                  "window.post('ready'); window.post([1]); window.post({cmd: 3}); window.post({}); true"));
@@ -491,7 +494,7 @@ TEST_F(BridgeTest, TheFileInputOfferedByThePageAsksForPictures) {
 
 namespace {
 
-QPoint centreOf(PendraHost& host, const QString& id) {
+QPoint centreOf(CalculatorHost& host, const QString& id) {
     const QVariantList box =
         evaluate(host, QStringLiteral("(() => { const r = document.getElementById('%1')"
                                       ".getBoundingClientRect(); return [r.left + r.width / 2, "

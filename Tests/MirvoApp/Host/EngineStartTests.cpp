@@ -80,7 +80,7 @@ TEST_P(EngineStart, OnlyTheRenderersZygoteStartsAndTheUsersFlagsAreKept) {
     } else {
         qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     }
-    PendraHost host;
+    CalculatorHost host;
     ASSERT_TRUE(loadPage(host));
 
     const auto lines = childCommandLines();

@@ -3,7 +3,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Host/AutomationEntry.h"
 #include "MirvoApp/Host/HotKey.h"
-#include "MirvoApp/Host/Web/PendraPage.h"
+#include "MirvoApp/Host/Web/CalculatorWebPage.h"
 #include "MirvoApp/Shell/CalculatorWiring.h"
 #include "MirvoCore/Store/Store.h"
 
@@ -28,12 +28,12 @@ protected:
         model_ = std::make_unique<AppModel>(
             std::make_shared<Store>(dir_.filePath(QStringLiteral("m.sqlite")).toStdString()));
         model_->setSelection(Module::percent);
-        host_ = std::make_unique<PendraHost>(fixtureRoot());
+        host_ = std::make_unique<CalculatorHost>(fixtureRoot());
     }
 
     QTemporaryDir dir_;
     std::unique_ptr<AppModel> model_;
-    std::unique_ptr<PendraHost> host_;
+    std::unique_ptr<CalculatorHost> host_;
 };
 
 TEST_F(EntryTest, TheWindowEntryMakesTheWebViewAndShowCalculatorSelectsItInAVisibleWindow) {

@@ -1,8 +1,8 @@
 #include "HostTestSupport.h"
 
 #include "MirvoApp/Base/Loc.h"
-#include "MirvoApp/Host/PageScripts.h"
-#include "MirvoApp/Host/Web/PendraPage.h"
+#include "MirvoApp/Host/Web/CalculatorWebPage.h"
+#include "MirvoApp/Host/WebScripts.h"
 #include "Support/AppEnvironment.h"
 
 #include <QApplication>
@@ -34,25 +34,25 @@ QString configFolder() {
     return AppTest::scratch() + QStringLiteral("/config");
 }
 
-QWebEngineView* viewOf(PendraHost& host) {
+QWebEngineView* viewOf(CalculatorHost& host) {
     return qobject_cast<QWebEngineView*>(host.web());
 }
 
-PendraPage* pageOf(PendraHost& host) {
+CalculatorWebPage* pageOf(CalculatorHost& host) {
     QWebEngineView* view = viewOf(host);
-    return view ? qobject_cast<PendraPage*>(view->page()) : nullptr;
+    return view ? qobject_cast<CalculatorWebPage*>(view->page()) : nullptr;
 }
 
-bool loadPage(PendraHost& host) {
+bool loadPage(CalculatorHost& host) {
     bool ready = false;
-    const auto connection = QObject::connect(&host, &PendraHost::pageReady, [&ready] { ready = true; });
+    const auto connection = QObject::connect(&host, &CalculatorHost::pageReady, [&ready] { ready = true; });
     host.web();
     const bool arrived = waitUntil([&] { return ready; });
     QObject::disconnect(connection);
     return arrived;
 }
 
-QVariant evaluate(PendraHost& host, const QString& script) {
+QVariant evaluate(CalculatorHost& host, const QString& script) {
     // Shared, so that an answer arriving after a failed wait writes nowhere it should not.
     auto result = std::make_shared<std::optional<QVariant>>();
     pageOf(host)->runJavaScript(script, QWebEngineScript::MainWorld,
@@ -63,7 +63,7 @@ QVariant evaluate(PendraHost& host, const QString& script) {
 
 namespace {
 
-QJsonArray arrayOf(PendraHost& host, const QString& name) {
+QJsonArray arrayOf(CalculatorHost& host, const QString& name) {
     const QString json =
         evaluate(host, QStringLiteral("JSON.stringify(window.%1 || [])").arg(name)).toString();
     return QJsonDocument::fromJson(json.toUtf8()).array();
@@ -71,19 +71,18 @@ QJsonArray arrayOf(PendraHost& host, const QString& name) {
 
 } // namespace
 
-QJsonArray received(PendraHost& host) {
+QJsonArray received(CalculatorHost& host) {
     return arrayOf(host, QStringLiteral("received"));
 }
 
-QJsonArray replies(PendraHost& host) {
+QJsonArray replies(CalculatorHost& host) {
     return arrayOf(host, QStringLiteral("replies"));
 }
 
-bool post(PendraHost& host, const QJsonObject& message) {
+bool post(CalculatorHost& host, const QJsonObject& message) {
     bool handled = false;
-    const auto connection = QObject::connect(&host, &PendraHost::handled, [&handled] { handled = true; });
-    evaluate(host,
-             QStringLiteral("window.post(%1), true").arg(QString::fromUtf8(PageScripts::json(message))));
+    const auto connection = QObject::connect(&host, &CalculatorHost::handled, [&handled] { handled = true; });
+    evaluate(host, QStringLiteral("window.post(%1), true").arg(QString::fromUtf8(WebScripts::json(message))));
     const bool done = waitUntil([&] { return handled; });
     QObject::disconnect(connection);
     return done;

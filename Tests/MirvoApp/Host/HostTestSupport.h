@@ -4,7 +4,7 @@
 // engine, a temporary config folder and English, unless MIRVO_TEST_ARABIC=1 (the Arabic child run).
 // Waiting is for events, with a generous limit that only a hang reaches; nothing is timed.
 
-#include "MirvoApp/Host/PendraHost.h"
+#include "MirvoApp/Host/CalculatorHost.h"
 #include "Support/AppEnvironment.h"
 #include "Support/WaitUntil.h"
 
@@ -15,7 +15,7 @@
 
 #include <functional>
 
-class PendraPage;
+class CalculatorWebPage;
 class QWebEngineView;
 
 namespace HostTest {
@@ -28,17 +28,17 @@ QString configFolder();
 
 using AppTest::waitUntil;
 /// The host's web view (made by this call when needed) and its page, as the library made them.
-QWebEngineView* viewOf(PendraHost& host);
-PendraPage* pageOf(PendraHost& host);
+QWebEngineView* viewOf(CalculatorHost& host);
+CalculatorWebPage* pageOf(CalculatorHost& host);
 /// Makes the host's web view and waits for the page's first "ready".
-bool loadPage(PendraHost& host);
+bool loadPage(CalculatorHost& host);
 /// The value of a script run in the page.
-QVariant evaluate(PendraHost& host, const QString& script);
+QVariant evaluate(CalculatorHost& host, const QString& script);
 /// The page's recorded `received` messages (fixture page only).
-QJsonArray received(PendraHost& host);
+QJsonArray received(CalculatorHost& host);
 /// The page's recorded replies to "readText" and "ocr" (fixture page only).
-QJsonArray replies(PendraHost& host);
+QJsonArray replies(CalculatorHost& host);
 /// Posts a message from the page, as the page would, and waits until the host has handled it.
-bool post(PendraHost& host, const QJsonObject& message);
+bool post(CalculatorHost& host, const QJsonObject& message);
 
 } // namespace HostTest

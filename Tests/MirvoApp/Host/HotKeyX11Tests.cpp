@@ -107,7 +107,7 @@ TEST(HotKeyX11, ControlAltTBringsTheCalculatorAndHandsItTheClipboard) {
         GTEST_SKIP() << "runs on the suite's own X server";
     }
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    PendraHost host(fixtureRoot());
+    CalculatorHost host(fixtureRoot());
     int shown = 0;
     host.showCalculator = [&shown] { ++shown; };
     ASSERT_TRUE(loadPage(host));

@@ -1,9 +1,9 @@
 #include "HostTestSupport.h"
 
 #include "MirvoApp/Base/UserDefaults.h"
-#include "MirvoApp/Host/PendraView.h"
+#include "MirvoApp/Host/CalculatorView.h"
 #include "MirvoApp/Host/TraceLog.h"
-#include "MirvoApp/Host/Web/PendraPage.h"
+#include "MirvoApp/Host/Web/CalculatorWebPage.h"
 #include "Support/PageFixture.h"
 
 #include <QApplication>
@@ -24,21 +24,21 @@ using namespace HostTest;
 
 namespace {
 
-QString resultText(PendraHost& host) {
+QString resultText(CalculatorHost& host) {
     return evaluate(host, QStringLiteral("document.querySelector('#result').innerText")).toString();
 }
 
 // The calculator page itself, served from the program's own resources.
 TEST(CalculatorPage, TextHandedOverIsWorkedOutAndTheSheetOutlivesAReload) {
     QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
-    PendraHost host;
+    CalculatorHost host;
     ASSERT_TRUE(loadPage(host));
     host.send({{QStringLiteral("text"), QStringLiteral("12 + 30")}});
     ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("42.00"); }))
         << resultText(host).toStdString();
 
     int readies = 0;
-    QObject::connect(&host, &PendraHost::pageReady, [&readies] { ++readies; });
+    QObject::connect(&host, &CalculatorHost::pageReady, [&readies] { ++readies; });
     pageOf(host)->triggerAction(QWebEnginePage::Reload);
     ASSERT_TRUE(waitUntil([&] { return readies == 1; }));
     EXPECT_EQ(evaluate(host, QStringLiteral("document.querySelector('#input').value")).toString(),
@@ -58,7 +58,7 @@ TEST(CalculatorPage, TextHandedOverIsWorkedOutAndTheSheetOutlivesAReload) {
 }
 
 TEST(CalculatorPage, PasteAndAddReachTheClipboardThroughTheHost) {
-    PendraHost host;
+    CalculatorHost host;
     ASSERT_TRUE(loadPage(host));
     QGuiApplication::clipboard()->setText(QStringLiteral("5\n6"));
     evaluate(host, QStringLiteral("document.getElementById('paste').click(); true"));
@@ -83,17 +83,17 @@ TEST(CalculatorPage, AKeptSheetTooLargeToShowIsShownInPartAndKeptWhole) {
     }
     const QString stored = lines.join(u'\n');
     UserDefaults::setValue(QStringLiteral("pendra.sheet"), stored);
-    const auto sheet = [](PendraHost& host) {
+    const auto sheet = [](CalculatorHost& host) {
         return evaluate(host, QStringLiteral("document.querySelector('#input').value")).toString();
     };
-    const auto held = [](PendraHost& host) {
+    const auto held = [](CalculatorHost& host) {
         return evaluate(host, QStringLiteral("document.getElementById('held').innerText")).toString();
     };
     const QString shown = QStringList(lines.mid(0, 10'000)).join(u'\n');
     {
-        PendraHost host;
+        CalculatorHost host;
         QList<qsizetype> saves;
-        QObject::connect(&host, &PendraHost::handled, [&saves](const QString& command) {
+        QObject::connect(&host, &CalculatorHost::handled, [&saves](const QString& command) {
             if (command == QLatin1String("set")) {
                 saves.append(UserDefaults::value(QStringLiteral("pendra.sheet.head")).toString().size());
             }
@@ -116,7 +116,7 @@ TEST(CalculatorPage, AKeptSheetTooLargeToShowIsShownInPartAndKeptWhole) {
         EXPECT_LT(saves.value(0), 300'000);
         EXPECT_TRUE(UserDefaults::value(QStringLiteral("pendra.sheet")).toString() == stored);
     }
-    PendraHost next;
+    CalculatorHost next;
     ASSERT_TRUE(loadPage(next));
     ASSERT_TRUE(waitUntil([&] { return resultText(next) == QLatin1String("12,600.00"); }))
         << resultText(next).toStdString();
@@ -161,7 +161,7 @@ protected:
 };
 
 TEST_F(TraceTest, TheLogFollowsThePagesLifeAndItsErrors) {
-    PendraHost host(fixtureRoot());
+    CalculatorHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));
     ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("page loaded")); }));
     EXPECT_EQ(pageOf(host)->scripts().toList().size(), 2);
@@ -195,7 +195,7 @@ TEST_F(TraceTest, TheLogFollowsThePagesLifeAndItsErrors) {
 
 TEST_F(TraceTest, WithoutTheVariableNothingIsWrittenAndNoErrorForwarderIsInstalled) {
     qunsetenv("MIRVO_TRACE");
-    PendraHost host(fixtureRoot());
+    CalculatorHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));
     EXPECT_EQ(pageOf(host)->scripts().toList().size(), 1);
     evaluate(host, QStringLiteral("const s = document.createElement('script'); s.src = 'broken.js'; "
@@ -206,25 +206,25 @@ TEST_F(TraceTest, WithoutTheVariableNothingIsWrittenAndNoErrorForwarderIsInstall
     EXPECT_FALSE(QFile::exists(path_));
 }
 
-TEST(PendraZoom, ThePageGrowsWithThePaneBetweenOneAndTwoAndAHalf) {
+TEST(CalculatorZoom, ThePageGrowsWithThePaneBetweenOneAndTwoAndAHalf) {
     const std::tuple<double, double, double, const char*> cases[] = {
         {600, 640, 1.0, "1.0"},   {300, 200, 1.0, "1.0"},   {900, 800, 1.25, "1.25"},
         {1900, 2000, 2.5, "2.5"}, {700, 800, 1.15, "1.15"}, {1200, 1000, 1.55, "1.55"},
         {612, 2000, 1.0, "1.0"},  {630, 700, 1.05, "1.05"}, {6000, 6000, 2.5, "2.5"},
     };
     for (const auto& [width, height, zoom, text] : cases) {
-        const double z = PendraZoom::factor(QSizeF(width, height));
+        const double z = CalculatorZoom::factor(QSizeF(width, height));
         EXPECT_DOUBLE_EQ(z, zoom) << width << "x" << height;
-        EXPECT_EQ(PendraZoom::text(z), QString::fromLatin1(text)) << width << "x" << height;
+        EXPECT_EQ(CalculatorZoom::text(z), QString::fromLatin1(text)) << width << "x" << height;
     }
 }
 
-TEST(PendraView, APageViewMadeBeforeTheWebViewTakesItOnceItIsMade) {
-    PendraHost host(fixtureRoot());
+TEST(CalculatorView, APageViewMadeBeforeTheWebViewTakesItOnceItIsMade) {
+    CalculatorHost host(fixtureRoot());
     PageTest::Run run;
     PageContext context = run.context();
     context.calculator = &host;
-    PendraView view(context);
+    CalculatorView view(context);
     view.resize(700, 800);
     view.show();
     EXPECT_FALSE(host.hasWeb());
@@ -237,15 +237,15 @@ TEST(PendraView, APageViewMadeBeforeTheWebViewTakesItOnceItIsMade) {
 // The page view a window opens on takes what is typed before the page has loaded, and hands it to the
 // sheet, in order, once the page says "ready"; from then on the page has the keys itself. The real page,
 // its editor and the web engine's own keyboard path.
-TEST(PendraView, KeysTypedBeforeThePageIsReadyReachTheSheetInOrder) {
+TEST(CalculatorView, KeysTypedBeforeThePageIsReadyReachTheSheetInOrder) {
     QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
-    PendraHost host;
+    CalculatorHost host;
     PageTest::Run run;
     PageContext context = run.context();
     context.calculator = &host;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* view = new PendraView(context, &window);
+    auto* view = new CalculatorView(context, &window);
     layout->addWidget(view);
     window.resize(900, 800);
     window.show();
@@ -279,13 +279,13 @@ TEST(PendraView, KeysTypedBeforeThePageIsReadyReachTheSheetInOrder) {
 }
 
 TEST_F(TraceTest, ThePageViewBorrowsTheWebViewAndZoomsItWithThePane) {
-    PendraHost host(fixtureRoot());
+    CalculatorHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));
     ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("page loaded")); }));
     PageTest::Run run;
     PageContext context = run.context();
     context.calculator = &host;
-    auto view = std::make_unique<PendraView>(context);
+    auto view = std::make_unique<CalculatorView>(context);
     EXPECT_TRUE(view->holdsWeb());
     view->resize(900, 800);
     view->show();
@@ -311,7 +311,7 @@ TEST_F(TraceTest, ThePageViewBorrowsTheWebViewAndZoomsItWithThePane) {
     EXPECT_EQ(host.web(), web);
     EXPECT_EQ(web->parentWidget(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return host.ready(); }));
-    PendraView next(context);
+    CalculatorView next(context);
     EXPECT_EQ(web->parentWidget(), &next);
     EXPECT_EQ(messages().filter(QStringLiteral("calculator view")).size(), 2);
     EXPECT_EQ(evaluate(host, QStringLiteral("window.loads")).toInt(), 2);

@@ -7,7 +7,7 @@
 #include "MirvoApp/Base/ClockState.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/RunServices.h"
-#include "MirvoApp/Host/PendraHost.h"
+#include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Shell/CalculatorWiring.h"
 #include "MirvoApp/Shell/MainWindow.h"
 #include "MirvoCore/Store/Store.h"
@@ -35,7 +35,7 @@ TEST(Pictures, TheCalculatorPageInTheMainWindow) {
     AppModel model(std::make_shared<Store>(dir.filePath(QStringLiteral("m.sqlite")).toStdString()));
     model.setSelection(Module::calculator);
     RunServices services(model.sharedStore());
-    PendraHost host;
+    CalculatorHost host;
     ClockState stopwatch(model.scheduler());
     PageContext context{model, model.scheduler(), services, stopwatch};
     context.calculator = &host;

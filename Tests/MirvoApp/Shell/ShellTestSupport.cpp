@@ -5,7 +5,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Base/Scheduler.h"
-#include "MirvoApp/Host/PendraHost.h"
+#include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Store/Store.h"
 #include "Support/AppEnvironment.h"
@@ -31,7 +31,7 @@ ModelOnFile::ModelOnFile(const QString& path)
       model(std::make_unique<AppModel>(store, std::make_shared<ManualScheduler>())),
       services(std::make_unique<RunServices>(store)),
       stopwatch(std::make_unique<ClockState>(model->scheduler())),
-      calculator(std::make_unique<PendraHost>()) {}
+      calculator(std::make_unique<CalculatorHost>()) {}
 
 ModelOnFile::~ModelOnFile() = default;
 

@@ -11,7 +11,7 @@
 
 class AppModel;
 class ClockState;
-class PendraHost;
+class CalculatorHost;
 class RunServices;
 class Store;
 
@@ -29,7 +29,7 @@ struct ModelOnFile {
     std::unique_ptr<AppModel> model;
     std::unique_ptr<RunServices> services;
     std::unique_ptr<ClockState> stopwatch;
-    std::unique_ptr<PendraHost> calculator;
+    std::unique_ptr<CalculatorHost> calculator;
 
     /// What the program hands its pages, with this model and its own calculator host.
     PageContext context() const;

@@ -32,8 +32,8 @@ ResultRow::Tone toneOf(const Decimal& value) {
 } // namespace
 
 CurrencyModel::CurrencyModel(Store& store, std::shared_ptr<CurrencyRates> rates,
-                             std::shared_ptr<Scheduler> clock, QObject* parent)
-    : QObject(parent), store_(store), rates_(std::move(rates)), clock_(std::move(clock)) {
+                             std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), store_(store), rates_(std::move(rates)), scheduler_(std::move(scheduler)) {
     connect(rates_.get(), &CurrencyRates::changed, this, &CurrencyModel::changed);
 }
 
@@ -207,7 +207,7 @@ std::vector<ResultRow> CurrencyModel::rows() const {
                               ResultRow::Weight::primary, toneOf(*back));
         }
     }
-    rows.emplace_back(ratesLabel, table->source, "fetched " + table->ageDescription(clock_->now()),
+    rows.emplace_back(ratesLabel, table->source, "fetched " + table->ageDescription(scheduler_->now()),
                       ResultRow::Weight::detail, ResultRow::Tone::neutral);
     return rows;
 }
@@ -244,12 +244,12 @@ QString CurrencyModel::statusLine() const {
     return Localizer::fill(Loc::t("Rates against %@ from %@, fetched %@."),
                            {Converter::isolated(QString::fromLatin1(base)),
                             Converter::isolated(toQString(table->source)),
-                            Loc::t(table->ageDescription(clock_->now()))});
+                            Loc::t(table->ageDescription(scheduler_->now()))});
 }
 
 bool CurrencyModel::isStale() const {
     const std::optional<RateTable>& table = rates_->table();
-    return table && clock_->now() - table->fetchedAt > CurrencyRates::maxAge;
+    return table && scheduler_->now() - table->fetchedAt > CurrencyRates::maxAge;
 }
 
 std::optional<QString> CurrencyModel::failureText() const {

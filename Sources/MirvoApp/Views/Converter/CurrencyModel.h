@@ -29,7 +29,7 @@ public:
     static constexpr const char* base = "AED";
 
     /// `clock` gives the time the rates' age is told against.
-    CurrencyModel(Store& store, std::shared_ptr<CurrencyRates> rates, std::shared_ptr<Scheduler> clock,
+    CurrencyModel(Store& store, std::shared_ptr<CurrencyRates> rates, std::shared_ptr<Scheduler> scheduler,
                   QObject* parent = nullptr);
 
     CurrencyRates& rates() const { return *rates_; }
@@ -94,7 +94,7 @@ signals:
 private:
     Store& store_;
     std::shared_ptr<CurrencyRates> rates_;
-    std::shared_ptr<Scheduler> clock_;
+    std::shared_ptr<Scheduler> scheduler_;
     QString amountText_ = QStringLiteral("100");
     std::string from_ = "AED";
     std::string to_ = "USD";

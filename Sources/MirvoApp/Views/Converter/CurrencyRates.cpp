@@ -26,11 +26,11 @@ RateSource RateSource::of(RateService& service) {
             [&service](const std::string& base) { return service.refresh(base); }};
 }
 
-std::shared_ptr<CurrencyRates> CurrencyRates::make(std::shared_ptr<Scheduler> clock) {
-    return std::shared_ptr<CurrencyRates>(new CurrencyRates(std::move(clock)));
+std::shared_ptr<CurrencyRates> CurrencyRates::make(std::shared_ptr<Scheduler> scheduler) {
+    return std::shared_ptr<CurrencyRates>(new CurrencyRates(std::move(scheduler)));
 }
 
-CurrencyRates::CurrencyRates(std::shared_ptr<Scheduler> clock) : clock_(std::move(clock)) {}
+CurrencyRates::CurrencyRates(std::shared_ptr<Scheduler> scheduler) : scheduler_(std::move(scheduler)) {}
 
 CurrencyRates::~CurrencyRates() = default;
 
@@ -43,7 +43,7 @@ void CurrencyRates::attach(RateSource source, const std::string& base) {
     emit changed();
     if (!table_) {
         refresh(base, true);
-    } else if (clock_->now() - table_->fetchedAt > maxAge) {
+    } else if (scheduler_->now() - table_->fetchedAt > maxAge) {
         refresh(base, false);
     }
 }

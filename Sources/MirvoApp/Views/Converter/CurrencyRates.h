@@ -45,7 +45,7 @@ public:
     static constexpr double maxAge = 86400;
 
     /// `clock` gives the current time the age of a table is measured against.
-    static std::shared_ptr<CurrencyRates> make(std::shared_ptr<Scheduler> clock);
+    static std::shared_ptr<CurrencyRates> make(std::shared_ptr<Scheduler> scheduler);
     ~CurrencyRates() override;
 
     const std::optional<RateTable>& table() const { return table_; }
@@ -63,10 +63,10 @@ signals:
     void changed();
 
 private:
-    explicit CurrencyRates(std::shared_ptr<Scheduler> clock);
+    explicit CurrencyRates(std::shared_ptr<Scheduler> scheduler);
     void finish(RateResult result, bool announcing);
 
-    std::shared_ptr<Scheduler> clock_;
+    std::shared_ptr<Scheduler> scheduler_;
     std::optional<RateSource> source_;
     std::optional<RateTable> table_;
     bool refreshing_ = false;

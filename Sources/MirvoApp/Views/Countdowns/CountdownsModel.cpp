@@ -102,25 +102,25 @@ std::string CountdownsModel::encode(const std::vector<Item>& items) {
     return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
 }
 
-CountdownsModel::CountdownsModel(AppModel& model, std::shared_ptr<Scheduler> clock, QObject* parent)
-    : QObject(parent), model_(model), clock_(std::move(clock)), newDate_(clock_->now()) {
+CountdownsModel::CountdownsModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), model_(model), scheduler_(std::move(scheduler)), newDate_(scheduler_->now()) {
     today_ = today();
     watchTheDay();
 }
 
 std::string CountdownsModel::today() const {
     const Calendar calendar = model_.calendar();
-    return CalendarKit::dayKey(CalendarKit::startOfDay(clock_->now(), calendar), calendar);
+    return CalendarKit::dayKey(CalendarKit::startOfDay(scheduler_->now(), calendar), calendar);
 }
 
 void CountdownsModel::watchTheDay() {
-    const Instant now = clock_->now();
+    const Instant now = scheduler_->now();
     const Calendar calendar = model_.calendar();
     const Instant start = CalendarKit::startOfDay(now, calendar);
     const Instant end = calendar.adding(Calendar::Unit::day, 1, start).value_or(start + 86400);
     // Half a second past the day's end, so that the clock reads the new day.
     const double wait = std::clamp(end - now + 0.5, 0.5, 60.0);
-    dayWatch_ = clock_->after(wait, this, [this] {
+    dayWatch_ = scheduler_->after(wait, this, [this] {
         if (std::string day = today(); day != today_) {
             today_ = std::move(day);
             emit changed();
@@ -135,7 +135,7 @@ void CountdownsModel::load() {
     }
     loaded_ = true;
     const Calendar calendar = model_.calendar();
-    const Instant today = CalendarKit::startOfDay(clock_->now(), calendar);
+    const Instant today = CalendarKit::startOfDay(scheduler_->now(), calendar);
     newDate_ = calendar.adding(Calendar::Unit::month, 1, today).value_or(today);
     if (const auto stored = model_.store().setting(listKey)) {
         if (auto decoded = decodeKeeping(*stored)) {
@@ -159,7 +159,7 @@ std::vector<CountdownsModel::Item> CountdownsModel::shown() const {
 
 CountdownsModel::Row CountdownsModel::row(const Item& item) const {
     const Calendar calendar = model_.calendar();
-    const Instant today = CalendarKit::startOfDay(clock_->now(), calendar);
+    const Instant today = CalendarKit::startOfDay(scheduler_->now(), calendar);
     const Instant target = CalendarKit::date(item.day, calendar).value_or(today);
     const std::int64_t days = CalendarKit::dayCount(today, target, calendar);
 

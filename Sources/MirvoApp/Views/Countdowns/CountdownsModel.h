@@ -65,7 +65,7 @@ public:
     static std::string encode(const std::vector<Item>& items);
 
     /// `clock` gives "now" (today for the rows and the new date) and times the look at the day.
-    CountdownsModel(AppModel& model, std::shared_ptr<Scheduler> clock, QObject* parent = nullptr);
+    CountdownsModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
 
     /// The day key of today in the application calendar.
     std::string today() const;
@@ -96,7 +96,7 @@ private:
     void watchTheDay();
 
     AppModel& model_;
-    std::shared_ptr<Scheduler> clock_;
+    std::shared_ptr<Scheduler> scheduler_;
     std::shared_ptr<ScheduledCall> dayWatch_;
     std::string today_;
     std::vector<Item> items_;

@@ -107,7 +107,7 @@ void StripTile::contextMenuEvent(QContextMenuEvent* event) {
 
 // MARK: - Found date
 
-FoundDate::FoundDate(const QColor& tint, std::shared_ptr<Scheduler> clock, QWidget* parent)
+FoundDate::FoundDate(const QColor& tint, std::shared_ptr<Scheduler> scheduler, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("foundDate"));
     auto* column = new QVBoxLayout(this);
@@ -135,7 +135,7 @@ FoundDate::FoundDate(const QColor& tint, std::shared_ptr<Scheduler> clock, QWidg
     show_ = new QPushButton(Loc::t("Show its facts above"), this);
     show_->setObjectName(QStringLiteral("showFacts"));
     Zoom::setFont(show_, Theme::Font::body);
-    chip_ = new CopyChip(QString(), tint, this, std::move(clock));
+    chip_ = new CopyChip(QString(), tint, this, std::move(scheduler));
     second->addWidget(show_, 0, Qt::AlignVCenter);
     second->addWidget(chip_, 0, Qt::AlignVCenter);
     second->addStretch(1);

@@ -47,7 +47,7 @@ class FoundDate final : public QWidget {
     Q_OBJECT
 
 public:
-    FoundDate(const QColor& tint, std::shared_ptr<Scheduler> clock, QWidget* parent = nullptr);
+    FoundDate(const QColor& tint, std::shared_ptr<Scheduler> scheduler, QWidget* parent = nullptr);
 
     void setDate(Instant date, const QString& longDate);
     Instant date() const { return date_; }

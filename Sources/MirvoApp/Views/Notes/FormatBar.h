@@ -10,8 +10,8 @@
 // no text block has the focus the bar is drawn faded (0.55) and says "Click in a paragraph first"; a
 // menu of its own keeps it opaque while it is open, although the menu holds the focus then.
 
-#include "MirvoApp/Notes/NoteAttaching.h"
-#include "MirvoApp/Notes/RichTextControl.h"
+#include "MirvoApp/NoteEditor/NoteAttaching.h"
+#include "MirvoApp/NoteEditor/RichTextController.h"
 
 #include <QAbstractButton>
 #include <QColor>

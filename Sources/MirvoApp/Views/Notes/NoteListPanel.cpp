@@ -4,7 +4,7 @@
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Views/Notes/NoteRows.h"
 #include "MirvoApp/Views/Notes/TrashParts.h"
 

@@ -5,7 +5,7 @@
 // (Ctrl toggles a note, Shift selects the run from the anchor), and each row has its context menu.
 // Rows are rebuilt from the controller whenever its list changes.
 
-#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
 
 #include <QColor>
 #include <QString>

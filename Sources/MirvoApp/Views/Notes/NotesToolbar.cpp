@@ -8,7 +8,7 @@
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Views/Notes/NotesLook.h"
 
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoApp/Notes/BlockTextView.h"
+#include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoCore/Notes/TextTableDetection.h"
 #include "MirvoCore/Text/Unicode.h"
 

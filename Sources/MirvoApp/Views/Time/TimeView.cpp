@@ -90,7 +90,7 @@ QWidget* toggleWithField(QCheckBox* box, QLineEdit* field, const QString& placeh
 
 // MARK: - Shift length
 
-ShiftLengthSection::ShiftLengthSection(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent)
+ShiftLengthSection::ShiftLengthSection(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent)
     : QWidget(parent), model_(new ShiftLengthModel(this)) {
     setObjectName(QStringLiteral("shiftSection"));
     const QColor tint = timeTint();
@@ -136,7 +136,7 @@ ShiftLengthSection::ShiftLengthSection(AppModel& model, std::shared_ptr<Schedule
     column->addWidget(options);
 
     results_ =
-        new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(clock));
+        new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(scheduler));
     results_->setDisplay(zoneDisplay);
     column->addWidget(results_);
     column->addWidget(
@@ -166,8 +166,8 @@ void ShiftLengthSection::refresh() {
 
 // MARK: - Between two date-times
 
-BetweenSection::BetweenSection(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent)
-    : QWidget(parent), model_(new BetweenModel(model, clock, this)) {
+BetweenSection::BetweenSection(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent)
+    : QWidget(parent), model_(new BetweenModel(model, scheduler, this)) {
     setObjectName(QStringLiteral("betweenSection"));
     const QColor tint = timeTint();
     QVBoxLayout* column = sectionColumn(this);
@@ -177,7 +177,7 @@ BetweenSection::BetweenSection(AppModel& model, std::shared_ptr<Scheduler> clock
                       Instant day, const TimeOfDay& clockTime) {
         auto* card = new Card(title, symbol, tint);
         QVBoxLayout* body = card->contentLayout();
-        date = new DateInput(QStringLiteral("Date"), day, calendar, tint, nullptr, clock);
+        date = new DateInput(QStringLiteral("Date"), day, calendar, tint, nullptr, scheduler);
         time = new TimeInput(QStringLiteral("Time"), clockTime, model.use24Hour(), tint);
         body->addWidget(date);
         body->addWidget(time);
@@ -195,7 +195,7 @@ BetweenSection::BetweenSection(AppModel& model, std::shared_ptr<Scheduler> clock
     swapRow->addStretch(1);
     column->addLayout(swapRow);
     results_ =
-        new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(clock));
+        new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(scheduler));
     results_->setDisplay(zoneDisplay);
     column->addWidget(results_);
 
@@ -232,19 +232,20 @@ void BetweenSection::refresh() {
 
 // MARK: - Time zones
 
-ZoneSection::ZoneSection(AppModel& model, std::shared_ptr<Scheduler> clock, std::string systemZone,
+ZoneSection::ZoneSection(AppModel& model, std::shared_ptr<Scheduler> scheduler, std::string systemZone,
                          QWidget* parent)
     : QWidget(parent),
-      model_(new ZoneModel(
-          model, clock, systemZone.empty() ? TimeZone::system().identifier() : std::move(systemZone), this)) {
+      model_(new ZoneModel(model, scheduler,
+                           systemZone.empty() ? TimeZone::system().identifier() : std::move(systemZone),
+                           this)) {
     setObjectName(QStringLiteral("zoneSection"));
     const QColor tint = timeTint();
     QVBoxLayout* column = sectionColumn(this);
 
     auto* card = new Card(QStringLiteral("Moment to convert"), QStringLiteral("globe"), tint);
     QVBoxLayout* body = card->contentLayout();
-    date_ =
-        new DateInput(QStringLiteral("Date"), model_->inputs().date, model.calendar(), tint, nullptr, clock);
+    date_ = new DateInput(QStringLiteral("Date"), model_->inputs().date, model.calendar(), tint, nullptr,
+                          scheduler);
     time_ = new TimeInput(QStringLiteral("Time"), model_->inputs().time, model.use24Hour(), tint);
     body->addWidget(date_);
     body->addWidget(time_);
@@ -278,7 +279,7 @@ ZoneSection::ZoneSection(AppModel& model, std::shared_ptr<Scheduler> clock, std:
                                 PageParts::captioned(QStringLiteral("To zone"), targetLine)));
     column->addWidget(card);
     results_ =
-        new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(clock));
+        new ResultList(model, tint, emptyText, Module::time, model_->title(), nullptr, std::move(scheduler));
     results_->setDisplay(zoneDisplay);
     column->addWidget(results_);
     column->addWidget(
@@ -316,7 +317,7 @@ void ZoneSection::refresh() {
 
 TimeView::TimeView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::time, parent), app_(context.model), model_(new TimeModel(context.model, this)),
-      clock_(context.scheduler), systemZone_(context.systemZone) {
+      scheduler_(context.scheduler), systemZone_(context.systemZone) {
     tabs_ = new PillTabs(
         {{QString::fromLatin1(rawValue(TimeTab::shift)), QStringLiteral("Shift length"),
           QStringLiteral("timer")},
@@ -349,13 +350,13 @@ void TimeView::showTab() {
     QWidget* old = section_;
     switch (shown_) {
     case TimeTab::shift:
-        section_ = new ShiftLengthSection(app_, clock_);
+        section_ = new ShiftLengthSection(app_, scheduler_);
         break;
     case TimeTab::between:
-        section_ = new BetweenSection(app_, clock_);
+        section_ = new BetweenSection(app_, scheduler_);
         break;
     case TimeTab::zones:
-        section_ = new ZoneSection(app_, clock_, systemZone_);
+        section_ = new ZoneSection(app_, scheduler_, systemZone_);
         break;
     }
     if (old) {

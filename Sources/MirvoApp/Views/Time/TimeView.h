@@ -34,7 +34,7 @@ class ShiftLengthSection final : public QWidget {
     Q_OBJECT
 
 public:
-    ShiftLengthSection(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent = nullptr);
+    ShiftLengthSection(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent = nullptr);
 
     ShiftLengthModel& model() const { return *model_; }
     TimeInput* startInput() const { return start_; }
@@ -67,7 +67,7 @@ class BetweenSection final : public QWidget {
     Q_OBJECT
 
 public:
-    BetweenSection(AppModel& model, std::shared_ptr<Scheduler> clock, QWidget* parent = nullptr);
+    BetweenSection(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent = nullptr);
 
     BetweenModel& model() const { return *model_; }
     SwapButton* swapButton() const { return swap_; }
@@ -94,7 +94,7 @@ class ZoneSection final : public QWidget {
 
 public:
     /// `systemZone`: the system's own zone (this run's when empty).
-    ZoneSection(AppModel& model, std::shared_ptr<Scheduler> clock, std::string systemZone = {},
+    ZoneSection(AppModel& model, std::shared_ptr<Scheduler> scheduler, std::string systemZone = {},
                 QWidget* parent = nullptr);
 
     ZoneModel& model() const { return *model_; }
@@ -137,7 +137,7 @@ private:
 
     AppModel& app_;
     TimeModel* model_;
-    std::shared_ptr<Scheduler> clock_;
+    std::shared_ptr<Scheduler> scheduler_;
     std::string systemZone_;
     PillTabs* tabs_;
     QWidget* section_ = nullptr;

@@ -3,7 +3,7 @@
 #include "MirvoApp/Base/MediaLoader.h"
 #include "MirvoApp/Base/MediaServices.h"
 #include "MirvoApp/Controls/Bell.h"
-#include "MirvoApp/Notes/AudioNote.h"
+#include "MirvoApp/NoteEditor/AudioNote.h"
 #include "MirvoApp/Views/Translate/Speaker.h"
 
 #include <QCoreApplication>

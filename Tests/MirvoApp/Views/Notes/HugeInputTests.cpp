@@ -5,10 +5,10 @@
 // HugeNoteBench.)
 
 #include "MirvoApp/Base/Loc.h"
-#include "MirvoApp/Notes/BlockTextView.h"
-#include "MirvoApp/Notes/LongText.h"
-#include "MirvoApp/Notes/NotesController.h"
-#include "MirvoApp/Notes/RichTextFormat.h"
+#include "MirvoApp/NoteEditor/BlockTextView.h"
+#include "MirvoApp/NoteEditor/LongText.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
+#include "MirvoApp/NoteEditor/RichTextFormat.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"

@@ -3,7 +3,7 @@
 // The notes page over the shared page fixture: a database and clock of its own, the zone fixed, and the
 // page made and shown at the window size a test needs.
 
-#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"

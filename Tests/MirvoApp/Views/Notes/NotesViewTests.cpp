@@ -1,7 +1,7 @@
 
 #include "MirvoApp/Base/Loc.h"
-#include "MirvoApp/Notes/BlockTextView.h"
-#include "MirvoApp/Notes/NotesController.h"
+#include "MirvoApp/NoteEditor/BlockTextView.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NoteListPanel.h"

@@ -6,8 +6,8 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/StringAdapter.h"
-#include "MirvoApp/Notes/BlockTextView.h"
-#include "MirvoApp/Notes/RichTextControl.h"
+#include "MirvoApp/NoteEditor/BlockTextView.h"
+#include "MirvoApp/NoteEditor/RichTextController.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
 
 #include <QAbstractButton>

@@ -4,10 +4,10 @@
 // whatever has the focus at that moment. What is typed or pasted must land where the caret was.
 
 #include "MirvoApp/Base/Loc.h"
-#include "MirvoApp/Notes/BlockTextView.h"
-#include "MirvoApp/Notes/NotesController.h"
-#include "MirvoApp/Notes/RichTextControl.h"
-#include "MirvoApp/Notes/RichTextFormat.h"
+#include "MirvoApp/NoteEditor/BlockTextView.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
+#include "MirvoApp/NoteEditor/RichTextController.h"
+#include "MirvoApp/NoteEditor/RichTextFormat.h"
 #include "MirvoApp/Views/Notes/FormatBar.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NoteListPanel.h"

@@ -4,12 +4,12 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Controls/StartFolders.h"
-#include "MirvoApp/Notes/AudioNote.h"
-#include "MirvoApp/Notes/BlockTextView.h"
-#include "MirvoApp/Notes/NoteAttaching.h"
-#include "MirvoApp/Notes/NotesController.h"
-#include "MirvoApp/Notes/RichTextControl.h"
-#include "MirvoApp/Notes/RichTextFormat.h"
+#include "MirvoApp/NoteEditor/AudioNote.h"
+#include "MirvoApp/NoteEditor/BlockTextView.h"
+#include "MirvoApp/NoteEditor/NoteAttaching.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
+#include "MirvoApp/NoteEditor/RichTextController.h"
+#include "MirvoApp/NoteEditor/RichTextFormat.h"
 #include "MirvoApp/Views/Notes/FormatBar.h"
 
 #include <QApplication>

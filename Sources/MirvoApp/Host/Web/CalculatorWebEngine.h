@@ -1,0 +1,45 @@
+#pragma once
+
+// The library's side of the calculator host (see Host/CalculatorWeb.h): the page's web view, its
+// profile, the "pendra" scheme and the web channel.
+
+#include "MirvoApp/Host/CalculatorWeb.h"
+
+#include <QObject>
+#include <QPointer>
+
+class CalculatorFiles;
+class CalculatorWebPage;
+class QWebChannel;
+class QWebEngineProfile;
+class QWebEngineView;
+
+class CalculatorWebEngine final : public QObject, public CalculatorWeb {
+    Q_OBJECT
+
+public:
+    CalculatorWebEngine();
+    ~CalculatorWebEngine() override;
+
+    QWidget* make(const Setup& setup) override;
+    void run(const QString& script, std::function<void(const QVariant&)> done) override;
+    void setZoom(double zoom) override;
+    void reload() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Events events_;
+    QWebEngineProfile* profile_ = nullptr;
+    CalculatorFiles* files_ = nullptr;
+    QWebChannel* channel_ = nullptr;
+    QObject* endpoint_ = nullptr;
+    CalculatorWebPage* page_ = nullptr;
+    QPointer<QWebEngineView> view_;
+};
+
+extern "C" {
+/// The entry point the program looks up: a new, empty host half (no web view yet).
+Q_DECL_EXPORT CalculatorWeb* mirvo_make_calculator_web();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The calculator page's web page: where it may navigate, and which files its file inputs may pick.
+
+#include <QWebEnginePage>
+
+#include <functional>
+
+class CalculatorWebPage final : public QWebEnginePage {
+    Q_OBJECT
+
+public:
+    enum class Navigation { allow, openOutside, refuse };
+
+    /// The rule for every navigation: the page's own scheme stays, "https" goes to the user's
+    /// browser, everything else is refused and opens nothing.
+    static Navigation decide(const QUrl& url);
+
+    /// Asks the user for picture files: several when `multiple`; the chosen paths, or none on cancel.
+    using FileChooser = std::function<QStringList(QWidget* parent, bool multiple)>;
+
+    /// A page whose file inputs ask `chooser` (none: they get no files).
+    CalculatorWebPage(QWebEngineProfile* profile, FileChooser chooser, QObject* parent);
+
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& acceptedMimeTypes) override;
+
+private:
+    FileChooser chooser_;
+};

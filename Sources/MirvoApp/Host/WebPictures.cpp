@@ -1,0 +1,154 @@
+#include "MirvoApp/Host/WebPictures.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QUrl>
+
+namespace WebPictures {
+
+namespace {
+
+std::optional<QImage> readImage(QIODevice* device) {
+    QImageReader reader(device);
+    reader.setAllocationLimit(allocationLimitMegabytes);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        return std::nullopt;
+    }
+    return picture;
+}
+
+std::optional<QImage> clipboardPicture(const QMimeData* content) {
+    if (content->hasImage()) {
+        const QImage picture = qvariant_cast<QImage>(content->imageData());
+        if (!picture.isNull()) {
+            return picture;
+        }
+    }
+    for (const char* type : {"image/png", "image/tiff"}) {
+        if (!content->hasFormat(QLatin1String(type))) {
+            continue;
+        }
+        QByteArray bytes = content->data(QLatin1String(type));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        if (auto picture = readImage(&buffer)) {
+            return picture;
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList pictureFiles(const QMimeData* content) {
+    QStringList files;
+    if (!content->hasUrls()) {
+        return files;
+    }
+    const QMimeDatabase types;
+    for (const QUrl& url : content->urls()) {
+        if (!url.isLocalFile()) {
+            continue;
+        }
+        const QString file = url.toLocalFile();
+        if (QFileInfo(file).isFile() &&
+            types.mimeTypeForFile(file).name().startsWith(QLatin1String("image/"))) {
+            files.append(file);
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+std::optional<QString> plainText(const QMimeData* content) {
+    if (!content || !content->hasFormat(QStringLiteral("text/plain"))) {
+        return std::nullopt;
+    }
+    return content->text();
+}
+
+std::optional<QString> pngDataUrl(const QImage& picture) {
+    if (picture.isNull()) {
+        return std::nullopt;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG") || png.isEmpty()) {
+        return std::nullopt;
+    }
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+std::optional<QImage> decodeDataUrl(const QString& dataUrl) {
+    if (dataUrl.size() > maxDataUrlLength) {
+        return std::nullopt;
+    }
+    const qsizetype comma = dataUrl.indexOf(u',');
+    if (comma < 0) {
+        return std::nullopt;
+    }
+    const QString text = dataUrl.mid(comma + 1);
+    // Base64 is ASCII; anything else would be mangled by the Latin-1 conversion below.
+    for (QChar c : text) {
+        if (c.unicode() > 0x7f) {
+            return std::nullopt;
+        }
+    }
+    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    QBuffer buffer(&decoded.decoded);
+    buffer.open(QIODevice::ReadOnly);
+    return readImage(&buffer);
+}
+
+QList<QImage> decodeAll(const QJsonArray& images) {
+    QList<QImage> pictures;
+    const qsizetype count = std::min<qsizetype>(images.size(), maxPictures);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!images[i].isString()) {
+            continue;
+        }
+        if (auto picture = decodeDataUrl(images[i].toString())) {
+            pictures.append(*picture);
+        }
+    }
+    return pictures;
+}
+
+QJsonObject clipboardMessage(const QMimeData* content) {
+    if (!content) {
+        return {{QStringLiteral("empty"), true}};
+    }
+    if (const auto text = plainText(content); text && !text->trimmed().isEmpty()) {
+        return {{QStringLiteral("text"), *text}};
+    }
+    if (auto picture = clipboardPicture(content)) {
+        if (auto url = pngDataUrl(*picture)) {
+            return {{QStringLiteral("image"), *url}};
+        }
+    }
+    QJsonArray urls;
+    for (const QString& file : pictureFiles(content)) {
+        QFile source(file);
+        if (!source.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        if (auto picture = readImage(&source)) {
+            if (auto url = pngDataUrl(*picture)) {
+                urls.append(*url);
+            }
+        }
+    }
+    if (!urls.isEmpty()) {
+        return {{QStringLiteral("pictures"), urls}};
+    }
+    return {{QStringLiteral("empty"), true}};
+}
+
+} // namespace WebPictures

@@ -1,0 +1,36 @@
+#pragma once
+
+// The scripts the host puts into the calculator page. Everything that carries data into a script
+// (the host description, messages, reply texts) goes through a JSON serialiser, never through string
+// pasting, so no text can end a literal early.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace WebScripts {
+
+/// The document-start script: defines `window.PENDRA_HOST` from the description and the message
+/// handler `window.webkit.messageHandlers.pendra.postMessage`, which carries each message, as JSON,
+/// over the web channel's object "pendra". Messages posted before the channel is up wait in the page
+/// and go out in order, so an early "ready" is never lost. `webChannelLibrary` is the source of
+/// qwebchannel.js.
+QString bridge(const QByteArray& hostJSON, const QByteArray& webChannelLibrary);
+
+/// The forwarder of the page's script errors and unhandled promise rejections to "error" messages.
+QString errorForwarder();
+
+/// Calls `window.pendraReceive(<message as JSON>)` when the page defines it; the script's value says
+/// whether it did (true) or not (false). None when the message cannot be written as JSON.
+std::optional<QString> send(const QJsonObject& message);
+
+/// "window.<function>(<id>, <["text"] as JSON>[0])": the page function gets the text as a plain
+/// string whatever characters it holds.
+QString reply(const QString& function, qint64 id, const QString& text);
+
+/// Compact JSON text of an object (the form every script above uses).
+QByteArray json(const QJsonObject& object);
+
+} // namespace WebScripts

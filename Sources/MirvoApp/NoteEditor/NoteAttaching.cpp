@@ -1,0 +1,170 @@
+#include "MirvoApp/NoteEditor/NoteAttaching.h"
+
+#include "MirvoApp/Base/MediaLoader.h"
+#include "MirvoApp/NoteEditor/AudioNote.h"
+#include "MirvoApp/NoteEditor/BlockTextView.h"
+#include "MirvoApp/NoteEditor/NoteDocument.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
+#include "MirvoApp/NoteEditor/RichTextController.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+/// A text block holding the attachments, each on a line of its own, as a text view would capture it.
+RichText blockHolding(const std::vector<RichTextFormat::Attachment>& attachments) {
+    NoteDocument document;
+    document.load(RichText());
+    QTextCursor cursor(&document);
+    for (const RichTextFormat::Attachment& attachment : attachments) {
+        document.insertAttachment(cursor, attachment);
+    }
+    return document.captured();
+}
+
+bool tooLarge(const QString& path) {
+    return QFileInfo(path).size() > NoteText::largestAttachment;
+}
+
+} // namespace
+
+NoteAttaching::NoteAttaching(NotesController& notes, RichTextController& format, RecorderFactory makeRecorder,
+                             QObject* parent)
+    : QObject(parent), notes_(notes), format_(format), makeRecorder_(std::move(makeRecorder)) {
+    if (!makeRecorder_) {
+        makeRecorder_ = [] { return std::make_unique<AudioNote>(); };
+        // The sound library opens meanwhile, so the first recording does not wait for it.
+        MediaLoader::preload();
+    }
+}
+
+NoteAttaching::~NoteAttaching() = default;
+
+bool NoteAttaching::isRecording() const {
+    return recorder_ && recorder_->isRecording();
+}
+
+bool NoteAttaching::put(const std::vector<RichTextFormat::Attachment>& attachments) {
+    if (!notes_.liveNoteOpen()) {
+        return false;
+    }
+    notes_.recordStep();
+    BlockTextView* view = format_.textView();
+    if (view && view->isEditable()) {
+        for (const RichTextFormat::Attachment& attachment : attachments) {
+            format_.attach(attachment);
+        }
+        return true;
+    }
+    Note note = *notes_.draft();
+    note.blocks.push_back(NoteBlock::text(blockHolding(attachments)));
+    notes_.stamp(std::move(note));
+    return true;
+}
+
+namespace {
+
+/// What the flash says when a chosen file cannot go into the note.
+QString refusalText(NoteText::Refusal refusal) {
+    switch (refusal) {
+    case NoteText::Refusal::tooLarge:
+        return QStringLiteral("Could not attach a file larger than 25 MB");
+    case NoteText::Refusal::folder:
+        return QStringLiteral("Could not attach a folder: only ordinary files can be attached");
+    case NoteText::Refusal::pipe:
+        return QStringLiteral("Could not attach a pipe: only ordinary files can be attached");
+    case NoteText::Refusal::device:
+        return QStringLiteral("Could not attach a device: only ordinary files can be attached");
+    case NoteText::Refusal::notAFile:
+        return QStringLiteral("Could not attach it: only ordinary files can be attached");
+    case NoteText::Refusal::unreadable:
+    case NoteText::Refusal::none:
+        break;
+    }
+    return QStringLiteral("Could not read the file to attach");
+}
+
+} // namespace
+
+void NoteAttaching::attachFiles(const QStringList& paths) {
+    if (paths.isEmpty() || !notes_.liveNoteOpen()) {
+        return;
+    }
+    // All of the choice or nothing of it, so one bad file never leaves half an attachment.
+    std::vector<RichTextFormat::Attachment> attachments;
+    attachments.reserve(std::size_t(paths.size()));
+    for (const QString& path : paths) {
+        NoteText::ReadFile read = NoteText::readFile(path, QFileInfo(path).fileName());
+        if (read.refusal != NoteText::Refusal::none) {
+            notes_.showFlash(refusalText(read.refusal), NotesController::flashDuration, false);
+            return;
+        }
+        attachments.push_back(std::move(read.attachment));
+    }
+    if (!put(attachments)) {
+        return;
+    }
+    notes_.showFlash(paths.size() == 1 ? QStringLiteral("Attached")
+                                       : QStringLiteral("Attached %1 files").arg(paths.size()),
+                     NotesController::flashDuration, false);
+}
+
+void NoteAttaching::toggleRecording() {
+    if (isRecording()) {
+        if (notes_.liveNoteOpen()) {
+            attachRecording();
+        }
+        return;
+    }
+    if (!recorder_) {
+        recorder_ = makeRecorder_();
+        connect(recorder_.get(), &AudioNote::recordingChanged, this, &NoteAttaching::recordingChanged);
+    }
+    QPointer<NoteAttaching> self(this);
+    recorder_->start([self](bool began) {
+        if (!self) {
+            return;
+        }
+        self->notes_.showFlash(began ? QStringLiteral("Recording \u2014 press Stop when done")
+                                     : QStringLiteral("Mirvo needs permission to use the microphone"),
+                               NotesController::flashDuration, false);
+    });
+}
+
+void NoteAttaching::finishRecording() {
+    if (!isRecording()) {
+        return;
+    }
+    if (!notes_.liveNoteOpen()) {
+        notes_.newNote();
+    }
+    attachRecording();
+}
+
+void NoteAttaching::attachRecording() {
+    const std::optional<AudioNote::Recording> recording = recorder_->stop();
+    if (!recording) {
+        notes_.showFlash(QStringLiteral("Recording failed"), NotesController::flashDuration, false);
+        return;
+    }
+    if (tooLarge(recording->path)) {
+        // Left in the private folder rather than deleted: it is not in the note.
+        notes_.showFlash(QStringLiteral("Could not attach the recording: it is larger than 25 MB"),
+                         NotesController::flashDuration, false);
+        return;
+    }
+    const RichTextFormat::Attachment attachment =
+        NoteText::readAttachment(recording->path, recording->displayName);
+    if (attachment.bytes.empty() || !put({attachment})) {
+        notes_.showFlash(QStringLiteral("Recording failed"), NotesController::flashDuration, false);
+        return;
+    }
+    QFile::remove(recording->path);
+    notes_.showFlash(QStringLiteral("Recording attached"), NotesController::flashDuration, false);
+}

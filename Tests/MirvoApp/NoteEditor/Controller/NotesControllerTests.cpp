@@ -1,0 +1,783 @@
+#include "Support/PageFixture.h"
+
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Base/UnsavedNotes.h"
+#include "MirvoApp/NoteEditor/NotesController.h"
+#include "MirvoCore/Dates/CalendarKit.h"
+#include "Support/ExecuteSql.h"
+#include "Support/SmallDisk.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QMimeData>
+
+#include <gmock/gmock.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[maybe_unused]] const bool environment = AppTest::useEnvironment();
+
+MIRVO_ARABIC_RUN()
+
+using Purge = NotesController::Purge;
+
+class NotesControllerTest : public PageTest::PageFixture {
+protected:
+    void SetUp() override { model->setTimeZoneIdentifier("Asia/Dubai"); }
+
+    void sql(const char* statement) { MirvoTest::executeSql(path, statement); }
+    /// Counts every UPDATE of a notes row from now on; read with `writes()`.
+    void countWrites() {
+        sql("CREATE TABLE writes (id INTEGER);"
+            "CREATE TRIGGER counted AFTER UPDATE ON notes BEGIN INSERT INTO writes VALUES (NEW.id); END;");
+    }
+    int writes(std::optional<std::int64_t> id = std::nullopt) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string query = id ? "SELECT COUNT(*) FROM writes WHERE id = " + std::to_string(*id) + ";"
+                                     : std::string("SELECT COUNT(*) FROM writes;");
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr);
+        int count = -1;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            count = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return count;
+    }
+    void refuseWrites() {
+        sql("CREATE TRIGGER refuseUpdate BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+            "CREATE TRIGGER refuseInsert BEFORE INSERT ON notes BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+            "CREATE TRIGGER refuseDelete BEFORE DELETE ON notes BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    }
+    void allowWrites() {
+        sql("DROP TRIGGER refuseUpdate; DROP TRIGGER refuseInsert; DROP TRIGGER refuseDelete;");
+    }
+
+    Calendar calendar() const { return model->calendar(); }
+    Instant today() const { return CalendarKit::startOfDay(clock->now(), calendar()); }
+    Instant daysAgo(int days, double seconds = 3600) const {
+        return *calendar().adding(Calendar::Unit::day, -days, today()) + seconds;
+    }
+
+    /// A stored live note whose text is `text`, changed at `updated`.
+    Note add(const std::string& text, Instant updated, bool pinned = false) {
+        return *store->createNote(Note(0, {NoteBlock::text(text)}, updated, updated, pinned, std::nullopt));
+    }
+    Note add(const std::string& text) { return add(text, clock->now() - 60); }
+
+    static std::string titleOf(const Note& note) { return note.title(); }
+    std::vector<std::string> listedTitles(const NotesController& notes) {
+        std::vector<std::string> titles;
+        for (const std::int64_t id : notes.visibleOrder()) {
+            titles.push_back(notes.listed(id)->title());
+        }
+        return titles;
+    }
+    /// Types `text` as the open note's first block, as a block editor publishes it.
+    static void type(NotesController& notes, const std::string& text) {
+        const Note& draft = *notes.draft();
+        notes.updateBlock(draft.blocks.front().id, draft.id,
+                          NoteBlock(draft.blocks.front().id, RichText(text)));
+    }
+    /// A block operation: a step, then the change.
+    static void addParagraph(NotesController& notes, const std::string& text) {
+        notes.recordStep();
+        Note changed = *notes.draft();
+        changed.blocks.push_back(NoteBlock::text(text));
+        notes.stamp(changed);
+    }
+    static std::string storedText(Store& store, std::int64_t id) {
+        return store.note(id)->blocks.front().textValue();
+    }
+};
+
+TEST_F(NotesControllerTest, EveryNoteFallsInItsDateGroupPinnedFirst) {
+    const auto fields = *calendar().fields(clock->now());
+    const Instant otherYear = *calendar().date(fields.year - 1, 2, 10, 12);
+    const Instant otherYearSameMonth = *calendar().date(fields.year - 2, 2, 11, 12);
+    const Instant thisYear = *calendar().date(fields.year, 1, 10, 12); // the clock stands in June
+    struct Case {
+        const char* text;
+        Instant updated;
+        bool pinned;
+    };
+    const std::vector<Case> cases = {
+        {"future", clock->now() + 86400 * 3, false},
+        {"now", clock->now() - 5, false},
+        {"yesterday 00:01", daysAgo(1, 60), false},
+        {"seven", daysAgo(7), false},
+        {"eight", daysAgo(8), false},
+        {"thirty", daysAgo(30), false},
+        {"thirty-one", daysAgo(31), false},
+        {"january", thisYear, false},
+        {"last year", otherYear, false},
+        {"two years ago", otherYearSameMonth, false},
+        {"old but pinned", otherYear, true},
+    };
+    for (const Case& c : cases) {
+        add(c.text, c.updated, c.pinned);
+    }
+    NotesController notes(*model, clock);
+    notes.load(false);
+
+    const QString thirtyOneMonth =
+        toQString(CalendarKit::monthLong()[static_cast<std::size_t>(calendar().fields(daysAgo(31))->month)]);
+    const QString february = toQString(CalendarKit::monthLong()[2]);
+    const std::vector<std::pair<QString, std::vector<std::string>>> expected = {
+        {"Pinned", {"old but pinned"}},
+        {"Today", {"future", "now"}},
+        {"Yesterday", {"yesterday 00:01"}},
+        {"Previous 7 Days", {"seven"}},
+        {"Previous 30 Days", {"eight", "thirty"}},
+        {thirtyOneMonth, {"thirty-one"}},
+        {toQString(CalendarKit::monthLong()[1]), {"january"}},
+        {february + QStringLiteral(" %1").arg(fields.year - 1), {"last year"}},
+        {february + QStringLiteral(" %1").arg(fields.year - 2), {"two years ago"}},
+    };
+    const auto groups = notes.groupedNotes();
+    ASSERT_EQ(groups.size(), expected.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        EXPECT_EQ(groups[i].title, expected[i].first) << i;
+        std::vector<std::string> titles;
+        for (const std::size_t index : groups[i].members) {
+            titles.push_back(notes.notes()[index].title());
+        }
+        EXPECT_EQ(titles, expected[i].second) << i;
+    }
+    // Fixed titles are translated for display; month titles already are in the interface's names.
+    EXPECT_EQ(groups[1].shownTitle(), Loc::t("Today"));
+    EXPECT_FALSE(groups[7].translatable);
+    EXPECT_EQ(groups[7].shownTitle(), groups[7].title);
+}
+
+TEST_F(NotesControllerTest, WithoutPinnedNotesThereIsNoPinnedGroupAndTheTrashHasOneGroup) {
+    add("a");
+    const Note b = add("b");
+    NotesController notes(*model, clock);
+    notes.load(false);
+    ASSERT_EQ(notes.groupedNotes().size(), 1u);
+    EXPECT_EQ(notes.groupedNotes()[0].title, "Today");
+
+    store->moveNoteToTrash(b.id);
+    notes.enterTrash();
+    ASSERT_EQ(notes.groupedNotes().size(), 1u);
+    EXPECT_EQ(notes.groupedNotes()[0].title, "Recently deleted");
+    store->restoreNote(b.id);
+    notes.load(false);
+    EXPECT_TRUE(notes.groupedNotes().empty());
+    EXPECT_EQ(notes.emptyTitle(), "The Trash is empty");
+}
+
+TEST_F(NotesControllerTest, CtrlAndShiftClicksFollowTheAnchor) {
+    // Listed newest first: e d c b a.
+    std::vector<std::int64_t> id;
+    for (const char* text : {"a", "b", "c", "d", "e"}) {
+        id.push_back(add(text, clock->now() - 100 + static_cast<double>(id.size())).id);
+    }
+    const std::int64_t a = id[0], b = id[1], c = id[2], d = id[3], e = id[4];
+    NotesController notes(*model, clock);
+    notes.load(false);
+    ASSERT_EQ(notes.selectedID(), e);
+    EXPECT_TRUE(notes.selectedIDs().empty());
+    EXPECT_EQ(notes.selection().size(), 1u); // the open note alone
+
+    using Set = std::set<std::int64_t>;
+    notes.select(d);
+    notes.extendSelectionThrough(b);
+    EXPECT_EQ(notes.selectedIDs(), (Set{d, c, b}));
+    EXPECT_EQ(notes.selectedID(), b);
+    notes.extendSelectionThrough(e); // pivots on the same anchor
+    EXPECT_EQ(notes.selectedIDs(), (Set{e, d}));
+    EXPECT_EQ(notes.anchorID(), d);
+
+    notes.extendSelectionToggling(a);
+    EXPECT_EQ(notes.selectedIDs(), (Set{e, d, a}));
+    EXPECT_EQ(notes.selectedID(), a);
+    notes.extendSelectionToggling(a); // the open note leaves: the first remaining in list order opens
+    EXPECT_EQ(notes.selectedIDs(), (Set{e, d}));
+    EXPECT_EQ(notes.selectedID(), e);
+    EXPECT_EQ(notes.anchorID(), a);
+    std::vector<std::int64_t> order;
+    for (const Note& note : notes.selection()) {
+        order.push_back(note.id);
+    }
+    EXPECT_EQ(order, (std::vector<std::int64_t>{e, d}));
+
+    notes.select(c);
+    notes.extendSelectionToggling(c); // the last selected note stays
+    EXPECT_EQ(notes.selectedIDs(), (Set{c}));
+    EXPECT_TRUE(notes.isHighlighted(c));
+    EXPECT_FALSE(notes.isInMultipleSelection(c));
+}
+
+TEST_F(NotesControllerTest, ShiftClickWithoutAnAnchorStartsAtTheOpenNote) {
+    const Note a = add("a", clock->now() - 30);
+    const Note b = add("b", clock->now() - 20);
+    const Note c = add("c", clock->now() - 10);
+    NotesController notes(*model, clock);
+    notes.load(false); // c is open, nothing is anchored
+    ASSERT_FALSE(notes.anchorID());
+    notes.extendSelectionThrough(a.id);
+    EXPECT_EQ(notes.selectedIDs(), (std::set<std::int64_t>{a.id, b.id, c.id}));
+    EXPECT_EQ(notes.selectedID(), a.id);
+    EXPECT_FALSE(notes.anchorID());
+}
+
+TEST_F(NotesControllerTest, SteadyTypingIsWrittenEverySecondAndTheLastChangeAfterThePause) {
+    const Note note = add("start");
+    countWrites();
+    NotesController notes(*model, clock);
+    notes.load(false);
+    // Ten seconds of edits 0.1 s apart: never a pause of 0.6 s, yet the store is never more than the
+    // longest wait behind.
+    std::string text = "start";
+    std::vector<std::string> typed{text};
+    for (int i = 0; i < 100; ++i) {
+        text += "x";
+        type(notes, text);
+        typed.push_back(text);
+        clock->advance(0.1);
+        const std::string stored = storedText(*store, note.id);
+        const auto written = std::find(typed.begin(), typed.end(), stored);
+        ASSERT_NE(written, typed.end()) << i;
+        const auto behind = typed.end() - written - 1;
+        EXPECT_LE(double(behind) * 0.1, NotesController::longestSaveDelay + 1e-9) << i;
+    }
+    EXPECT_GE(writes(), 9);
+    EXPECT_LE(writes(), 11);
+    const int during = writes();
+    clock->advance(0.61);
+    EXPECT_EQ(storedText(*store, note.id), text);
+    EXPECT_EQ(notes.listed(note.id)->title(), text); // the row shows the change
+    EXPECT_LE(writes(), during + 1);
+    const int after = writes();
+    clock->advance(5);
+    EXPECT_EQ(writes(), after);
+}
+
+TEST_F(NotesControllerTest, ASingleChangeIsStillWrittenOnlyAfterThePause) {
+    const Note note = add("start");
+    countWrites();
+    NotesController notes(*model, clock);
+    notes.load(false);
+    type(notes, "start, and one edit");
+    clock->advance(0.59);
+    EXPECT_EQ(writes(), 0);
+    clock->advance(0.02);
+    EXPECT_EQ(writes(), 1);
+    EXPECT_EQ(storedText(*store, note.id), "start, and one edit");
+}
+
+TEST_F(NotesControllerTest, OpeningAnotherNoteWritesTheFirstAtOnceAndAnUnchangedEditIsNoChange) {
+    const Note first = add("first", clock->now() - 10);
+    const Note second = add("second", clock->now() - 20);
+    NotesController notes(*model, clock);
+    notes.load(false);
+    type(notes, "first, edited");
+    clock->advance(0.2);
+    notes.select(second.id);
+    EXPECT_EQ(storedText(*store, first.id), "first, edited");
+    EXPECT_EQ(notes.listed(first.id)->title(), "first, edited");
+
+    // Publishing the block as it is changes nothing and schedules nothing.
+    const Instant before = notes.draft()->updatedAt;
+    type(notes, "second");
+    EXPECT_FALSE(notes.hasPendingSave());
+    EXPECT_EQ(notes.draft()->updatedAt, before);
+}
+
+TEST_F(NotesControllerTest, ALateEditOfANoteNoLongerOpenGoesStraightToTheStore) {
+    const Note first = add("first", clock->now() - 10);
+    const Note second = add("second", clock->now() - 20);
+    NotesController notes(*model, clock);
+    notes.load(false);
+    const Uuid block = notes.draft()->blocks.front().id;
+    notes.select(second.id);
+    notes.updateBlock(block, first.id, NoteBlock(block, RichText("first, late")));
+    EXPECT_EQ(storedText(*store, first.id), "first, late");
+    EXPECT_EQ(notes.listed(first.id)->title(), "first, late");
+    EXPECT_EQ(notes.draft()->id, second.id);
+}
+
+TEST_F(NotesControllerTest, UndoAndRedoMoveWholeNoteSnapshotsAndKeepThePin) {
+    const Note note = add("note");
+    NotesController notes(*model, clock);
+    notes.load(false);
+    notes.undo(); // nothing to undo: no message
+    notes.redo();
+    EXPECT_FALSE(notes.flash());
+
+    for (int i = 1; i <= 61; ++i) {
+        addParagraph(notes, "p" + std::to_string(i));
+    }
+    EXPECT_EQ(notes.past().size(), 60u);
+    for (int i = 0; i < 60; ++i) {
+        notes.undo();
+    }
+    // The 61st step dropped the oldest: the first paragraph stays.
+    EXPECT_EQ(notes.draft()->blocks.size(), 2u);
+    EXPECT_EQ(notes.flash(), "Undone");
+    EXPECT_EQ(store->note(note.id)->blocks.size(), 2u); // written at once
+    notes.undo();
+    EXPECT_EQ(notes.draft()->blocks.size(), 2u);
+
+    notes.redo();
+    EXPECT_EQ(notes.draft()->blocks.size(), 3u);
+    EXPECT_EQ(notes.flash(), "Redone");
+
+    // Pinning after an edit survives undoing the edit.
+    notes.togglePin(note.id);
+    EXPECT_TRUE(notes.draft()->pinned);
+    notes.undo();
+    EXPECT_TRUE(notes.draft()->pinned);
+    EXPECT_TRUE(store->note(note.id)->pinned);
+    EXPECT_EQ(notes.draft()->blocks.size(), 2u);
+
+    // A new step after an undo leaves nothing to redo.
+    ASSERT_FALSE(notes.future().empty());
+    addParagraph(notes, "new");
+    EXPECT_TRUE(notes.future().empty());
+}
+
+TEST_F(NotesControllerTest, OpeningAnotherNoteEmptiesTheHistoryButOpeningTheSameDoesNot) {
+    const Note a = add("a", clock->now() - 10);
+    const Note b = add("b", clock->now() - 20);
+    NotesController notes(*model, clock);
+    notes.load(false);
+    addParagraph(notes, "x");
+    notes.select(a.id);
+    EXPECT_EQ(notes.past().size(), 1u);
+    notes.select(b.id);
+    EXPECT_TRUE(notes.past().empty());
+    notes.undo();
+    EXPECT_FALSE(notes.flash());
+}
+
+TEST_F(NotesControllerTest, AFlashNeverClearsANewerOne) {
+    NotesController notes(*model, clock);
+    notes.showFlash("first", NotesController::flashDuration, false);
+    clock->advance(1.0);
+    notes.showFlash("second", NotesController::flashDuration, false);
+    clock->advance(1.0); // the first one's time is up
+    EXPECT_EQ(notes.flash(), "second");
+    clock->advance(0.39);
+    EXPECT_EQ(notes.flash(), "second");
+    clock->advance(0.02);
+    EXPECT_FALSE(notes.flash());
+}
+
+TEST_F(NotesControllerTest, MovingThreeNotesOffersUndoForEightSecondsAndUndoBringsThemBack) {
+    std::vector<std::int64_t> id;
+    for (const char* text : {"a", "b", "c", "d"}) {
+        id.push_back(add(text, clock->now() - 100 + static_cast<double>(id.size())).id);
+    }
+    NotesController notes(*model, clock);
+    notes.load(false); // d c b a
+    notes.select(id[3]);
+    notes.extendSelectionThrough(id[1]);
+    notes.moveSelectionToTrash();
+    EXPECT_EQ(notes.flash(), "Moved 3 notes to Trash");
+    EXPECT_EQ(notes.lastTrashed(), (std::vector<std::int64_t>{id[3], id[2], id[1]}));
+    EXPECT_EQ(notes.trashCount(), 3);
+    EXPECT_EQ(notes.selectedID(), id[0]);
+    EXPECT_TRUE(notes.selectedIDs().empty());
+    EXPECT_TRUE(notes.past().empty());
+    clock->advance(7.9);
+    EXPECT_EQ(notes.flash(), "Moved 3 notes to Trash");
+    EXPECT_FALSE(notes.lastTrashed().empty());
+
+    notes.undoTrash();
+    EXPECT_EQ(notes.flash(), "3 notes restored");
+    EXPECT_TRUE(notes.lastTrashed().empty());
+    EXPECT_EQ(notes.trashCount(), 0);
+    EXPECT_EQ(notes.selectedID(), id[3]);
+    EXPECT_EQ(notes.selectedIDs(), std::set<std::int64_t>{id[3]});
+    EXPECT_EQ(notes.notes().size(), 4u);
+    clock->advance(1.41);
+    EXPECT_FALSE(notes.flash());
+}
+
+TEST_F(NotesControllerTest, AnotherMessageTakesTheUndoAwayAndTheOfferEndsAfterEightSeconds) {
+    const Note a = add("a", clock->now() - 10);
+    add("b", clock->now() - 20);
+    NotesController notes(*model, clock);
+    notes.load(false);
+    notes.moveSelectionToTrash();
+    EXPECT_EQ(notes.flash(), "Moved to Trash");
+    clock->advance(2);
+    notes.copyOpenNote(NotesController::CopyFormat::rich);
+    EXPECT_EQ(notes.flash(), "Note copied");
+    EXPECT_TRUE(notes.lastTrashed().empty());
+    notes.undoTrash(); // nothing left to undo
+    EXPECT_EQ(notes.trashCount(), 1);
+    clock->advance(1.41);
+    EXPECT_FALSE(notes.flash());
+
+    notes.enterTrash();
+    notes.restoreSelected();
+    notes.select(a.id);
+    notes.moveSelectionToTrash();
+    clock->advance(8.01);
+    EXPECT_FALSE(notes.flash());
+    EXPECT_TRUE(notes.lastTrashed().empty());
+}
+
+TEST_F(NotesControllerTest, RestoringTheLastTrashedNoteLeavesTheTrash) {
+    const Note live = add("live", clock->now() - 50);
+    std::vector<std::int64_t> trashed;
+    for (const char* text : {"t1", "t2", "t3"}) {
+        trashed.push_back(add(text).id);
+        store->moveNoteToTrash(trashed.back());
+    }
+    NotesController notes(*model, clock);
+    notes.load(false);
+    notes.enterTrash();
+    EXPECT_TRUE(notes.showingTrash());
+    EXPECT_EQ(notes.notes().size(), 3u);
+    EXPECT_FALSE(notes.liveNoteOpen());
+
+    notes.restoreSelected(); // the open one of three
+    EXPECT_EQ(notes.flash(), "Restored to Notes");
+    EXPECT_TRUE(notes.showingTrash());
+    EXPECT_EQ(notes.notes().size(), 2u);
+
+    notes.select(notes.notes()[0].id);
+    notes.extendSelectionToggling(notes.notes()[1].id);
+    const std::int64_t first = notes.selection().front().id;
+    notes.restoreSelected();
+    EXPECT_EQ(notes.flash(), "2 notes restored to Notes");
+    EXPECT_FALSE(notes.showingTrash());
+    EXPECT_EQ(notes.selectedID(), first);
+    EXPECT_EQ(notes.notes().size(), 4u);
+    EXPECT_NE(notes.selectedID(), live.id);
+}
+
+TEST_F(NotesControllerTest, PermanentDeletionAsksFirstAndCountsWhatWent) {
+    const std::vector<std::pair<Purge, QString>> titles = {
+        {Purge{Purge::Kind::everything, {}, 1}, "Permanently delete 1 note?"},
+        {Purge{Purge::Kind::everything, {}, 4}, "Permanently delete 4 notes?"},
+        {Purge{Purge::Kind::selection, {7}, 0}, "Delete this note permanently?"},
+        {Purge{Purge::Kind::selection, {7, 9}, 0}, "Permanently delete 2 notes?"},
+    };
+    for (const auto& [purge, title] : titles) {
+        EXPECT_EQ(purge.title(), title);
+    }
+    EXPECT_EQ((Purge{Purge::Kind::selection, {4, 7}, 0}.id()), "some-[4, 7]");
+    EXPECT_EQ((Purge{Purge::Kind::everything, {}, 3}.id()), "all-3");
+    EXPECT_EQ((Purge{Purge::Kind::everything, {}, 3}.confirmLabel()), "Empty Trash");
+
+    std::vector<std::int64_t> id;
+    for (const char* text : {"a", "b", "c"}) {
+        id.push_back(add(text, clock->now() - 100 + static_cast<double>(id.size())).id);
+        store->moveNoteToTrash(id.back());
+    }
+    NotesController notes(*model, clock);
+    notes.enterTrash();
+    notes.select(notes.notes()[0].id);
+    notes.extendSelectionThrough(notes.notes()[1].id);
+    notes.askToPurgeSelection();
+    ASSERT_TRUE(notes.purge());
+    EXPECT_EQ(notes.purge()->title(), "Permanently delete 2 notes?");
+    notes.cancelPurge();
+    EXPECT_FALSE(notes.purge());
+
+    notes.askToPurgeSelection();
+    store->restoreNote(notes.purge()->ids[1]); // no longer in the Trash: skipped, not counted
+    notes.carryOut(*notes.purge());
+    EXPECT_EQ(notes.flash(), "Deleted permanently");
+    EXPECT_FALSE(notes.purge());
+    EXPECT_TRUE(notes.showingTrash());
+    EXPECT_EQ(notes.trashCount(), 1);
+
+    notes.askToEmptyTrash();
+    EXPECT_EQ(notes.purge()->title(), "Permanently delete 1 note?");
+    notes.carryOut(*notes.purge());
+    EXPECT_EQ(notes.flash(), QStringLiteral("Trash emptied \u2014 1 note deleted"));
+    EXPECT_EQ(notes.trashCount(), 0);
+    notes.askToEmptyTrash(); // nothing to empty
+    EXPECT_FALSE(notes.purge());
+}
+
+TEST_F(NotesControllerTest, CopiesPutTheRightFlavoursOnTheClipboard) {
+    Note table(0, {NoteBlock::text("Sums"), NoteBlock::table(GridTable({"Item", "Price"}, {{"Tea", "3"}}))},
+               clock->now() - 10, clock->now() - 10, false, std::nullopt);
+    const Note first = *store->createNote(table);
+    const Note second = add("second\nline", clock->now() - 20);
+    NotesController notes(*model, clock);
+    notes.load(false);
+    notes.select(first.id);
+    notes.extendSelectionToggling(second.id);
+    notes.copySelected();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(data->html(), toQString(first.html() + "<hr>" + second.html()));
+    EXPECT_EQ(data->text(), toQString(first.plainText() + "\n\n\u2014\u2014\u2014\n\n" + second.plainText()));
+    EXPECT_EQ(notes.flash(), "2 notes copied");
+
+    struct Case {
+        NotesController::CopyFormat format;
+        std::string text;
+        const char* flash;
+    };
+    const Note& open = *notes.draft(); // the second note, opened by the Ctrl-click
+    for (const Case& c : {Case{NotesController::CopyFormat::markdown, open.markdown(), "Markdown copied"},
+                          Case{NotesController::CopyFormat::plain, open.plainText(), "Text copied"}}) {
+        notes.copyOpenNote(c.format);
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        EXPECT_EQ(copied->formats(), QStringList{QStringLiteral("text/plain")}) << c.flash;
+        EXPECT_EQ(copied->text(), toQString(c.text));
+        EXPECT_EQ(notes.flash(), c.flash);
+    }
+}
+
+TEST_F(NotesControllerTest, PinningASelectionCountsEveryNoteButWritesOnlyThoseThatChange) {
+    const Note pinned = add("pinned", clock->now() - 10, true);
+    const Note loose = add("loose", clock->now() - 20);
+    countWrites();
+    NotesController notes(*model, clock);
+    notes.load(false);
+    notes.select(pinned.id);
+    notes.extendSelectionToggling(loose.id);
+    notes.setPinned(true);
+    EXPECT_EQ(notes.flash(), "Pinned 2");
+    EXPECT_EQ(writes(pinned.id), 0);
+    EXPECT_EQ(writes(loose.id), 1);
+    EXPECT_TRUE(notes.draft()->pinned);
+    EXPECT_EQ(notes.groupedNotes().size(), 1u);
+
+    // Pinning keeps the change time, so unpinning returns the note to its date group.
+    const Instant before = store->note(loose.id)->updatedAt;
+    notes.setPinned(false);
+    EXPECT_EQ(notes.flash(), "Unpinned 2");
+    EXPECT_EQ(store->note(loose.id)->updatedAt, before);
+    EXPECT_EQ(notes.groupedNotes()[0].title, "Today");
+}
+
+TEST_F(NotesControllerTest, NewNoteAndDuplicateOpenAFreshNoteWithoutHistory) {
+    const Note old = add("old", clock->now() - 10, true);
+    NotesController notes(*model, clock);
+    notes.load(false);
+    addParagraph(notes, "more");
+    notes.setSearch("old");
+    notes.newNote();
+    EXPECT_TRUE(notes.search().isEmpty()); // the new note is listed
+    ASSERT_TRUE(notes.draft());
+    EXPECT_EQ(notes.draft()->title(), "New Note");
+    EXPECT_DOUBLE_EQ(notes.draft()->createdAt, clock->now());
+    EXPECT_TRUE(notes.past().empty());
+    const std::int64_t fresh = *notes.selectedID();
+    notes.moveSelectionToTrash(); // Delete acts on the new note
+    EXPECT_TRUE(store->note(fresh)->deletedAt.has_value());
+    EXPECT_FALSE(store->note(old.id)->deletedAt);
+
+    clock->advance(30);
+    notes.duplicate(old.id);
+    EXPECT_EQ(notes.flash(), "Duplicated");
+    EXPECT_NE(notes.selectedID(), old.id);
+    EXPECT_FALSE(notes.draft()->pinned);
+    EXPECT_DOUBLE_EQ(notes.draft()->updatedAt, clock->now());
+    EXPECT_EQ(notes.draft()->blocks, store->note(old.id)->blocks);
+
+    // New note from the Trash leaves it.
+    notes.enterTrash();
+    notes.newNote();
+    EXPECT_FALSE(notes.showingTrash());
+    EXPECT_EQ(notes.draft()->title(), "New Note");
+}
+
+TEST_F(NotesControllerTest, SearchNarrowsTheListAndKeepsTheOpenNoteWhileItMatches) {
+    const Note apple = add("apple", clock->now() - 10);
+    const Note pear = add("pear", clock->now() - 20);
+    NotesController notes(*model, clock);
+    notes.load(false);
+    notes.select(pear.id);
+    addParagraph(notes, "crumble");
+    notes.setSearch("PEA");
+    EXPECT_EQ(notes.notes().size(), 1u);
+    EXPECT_EQ(notes.selectedID(), pear.id);
+    EXPECT_EQ(notes.past().size(), 1u);
+    notes.setSearch("app");
+    EXPECT_EQ(notes.selectedID(), apple.id);
+    EXPECT_TRUE(notes.past().empty());
+    notes.setSearch("zzz");
+    EXPECT_FALSE(notes.draft());
+    EXPECT_EQ(notes.emptyTitle(), "No matches");
+    notes.setSearch("  ");
+    EXPECT_EQ(notes.notes().size(), 2u);
+}
+
+TEST_F(NotesControllerTest, AStoreThatRefusesWritesSaysSoAndLosesNothing) {
+    const Note a = add("a", clock->now() - 10);
+    const Note b = add("b", clock->now() - 20);
+    NotesController notes(*model, clock);
+    notes.load(false);
+    refuseWrites();
+
+    type(notes, "a, edited");
+    clock->advance(0.61);
+    EXPECT_EQ(notes.flash(), "Could not save the note");
+    EXPECT_TRUE(notes.listed(a.id)->title() == "a, edited");
+    clock->advance(1.41);
+    type(notes, "a, edited again");
+    clock->advance(0.61);
+    EXPECT_FALSE(notes.flash()); // said once while the store keeps refusing
+
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        QString flash;
+    };
+    const std::vector<Case> cases = {
+        {"pin", [&] { notes.togglePin(b.id); }, "Could not change the pin"},
+        {"pin several", [&] { notes.setPinned(true); }, "Could not change the pin"},
+        {"new", [&] { notes.newNote(); }, "Could not make a new note"},
+        {"duplicate", [&] { notes.duplicate(b.id); }, "Could not duplicate the note"},
+        {"trash", [&] { notes.moveSelectionToTrash(); }, "Could not move the note to the Trash"},
+    };
+    for (const Case& c : cases) {
+        notes.showFlash("before", 1, false);
+        c.command();
+        EXPECT_EQ(notes.flash(), c.flash) << c.name;
+        EXPECT_TRUE(notes.lastTrashed().empty()) << c.name;
+    }
+    EXPECT_EQ(store->noteCount(), 2);
+    EXPECT_FALSE(store->note(b.id)->pinned);
+
+    // The edit waited; once the store takes writes again the next save writes it.
+    allowWrites();
+    notes.select(b.id);
+    EXPECT_EQ(storedText(*store, a.id), "a, edited again");
+}
+
+TEST_F(NotesControllerTest, AFullDiskKeepsTheChangeAndWritesItAsSoonAsThereIsRoomAgain) {
+    QTemporaryDir mountPoint;
+    MirvoTest::SmallDisk disk(mountPoint.path(), 4096);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    auto small = std::make_shared<Store>(std::filesystem::path(QFile::encodeName(disk.path()).toStdString()) /
+                                         "mirvo.sqlite");
+    ASSERT_TRUE(small->isPersistent());
+    AppModel onSmallDisk(small, clock);
+    const Note note = *small->createNote(
+        Note(0, {NoteBlock::text("before")}, clock->now(), clock->now(), false, std::nullopt));
+    std::string typed;
+    while (typed.size() < 100'000) {
+        typed += "A line typed while the disk was full. ";
+    }
+    {
+        NotesController notes(onSmallDisk, clock);
+        notes.load(false);
+        disk.fill();
+        type(notes, typed);
+        clock->advance(NotesController::saveDelay + 0.01);
+        EXPECT_EQ(notes.flash(), "Could not save the note");
+        EXPECT_EQ(storedText(*small, note.id), "before");
+        EXPECT_THAT(onSmallDisk.unsavedNotes().reason().toStdString(), testing::HasSubstr("full"));
+        clock->advance(5 * UnsavedNotes::retryInterval);
+        EXPECT_EQ(storedText(*small, note.id), "before");
+    }
+    // The page went away meanwhile; the change did not.
+    ASSERT_FALSE(onSmallDisk.unsavedNotes().isEmpty());
+    disk.makeRoom();
+    clock->advance(UnsavedNotes::retryInterval);
+    EXPECT_TRUE(storedText(*small, note.id) == typed) << onSmallDisk.unsavedNotes().reason().toStdString();
+    EXPECT_TRUE(onSmallDisk.unsavedNotes().isEmpty());
+    EXPECT_EQ(clock->pendingCount(), 0u);
+}
+
+TEST_F(NotesControllerTest, TheRecoveryFileHoldsEveryRefusedNoteAndIsTheUsersAlone) {
+    const Note a = add("Groceries");
+    const Note b = add("Budget");
+    NotesController notes(*model, clock);
+    notes.load(false);
+    refuseWrites();
+    Note changedA = a;
+    changedA.blocks = {NoteBlock::text("Groceries\nmilk, eggs"),
+                       NoteBlock::table(GridTable({"Item", "Price"}, {{"Tea", "3"}}))};
+    EXPECT_FALSE(model->unsavedNotes().write(changedA));
+    Note changedB = b;
+    changedB.blocks = {NoteBlock::text("Budget\nrent 900")};
+    EXPECT_FALSE(model->unsavedNotes().write(changedB));
+    EXPECT_EQ(clock->pendingCount(), 1u); // one retry for both
+
+    const UnsavedNotes::Recovery recovery =
+        model->unsavedNotes().writeRecovery(folder.path(), "mirvo.sqlite");
+    ASSERT_TRUE(recovery.path) << recovery.error.toStdString();
+    EXPECT_EQ(QFileInfo(*recovery.path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    QFile file(*recovery.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("=== Groceries ===\n\nGroceries\nmilk, eggs\n\nItem\tPrice\nTea\t3\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("=== Budget ===\n\nBudget\nrent 900\n")) << text.toStdString();
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+
+    // A folder that cannot take the file says why.
+    const UnsavedNotes::Recovery nowhere =
+        model->unsavedNotes().writeRecovery(folder.filePath("missing/folder"), "mirvo.sqlite");
+    EXPECT_FALSE(nowhere.path);
+    EXPECT_FALSE(nowhere.error.isEmpty());
+
+    allowWrites();
+    clock->advance(UnsavedNotes::retryInterval);
+    EXPECT_TRUE(model->unsavedNotes().isEmpty());
+    EXPECT_EQ(store->note(b.id)->blocks.front().textValue(), "Budget\nrent 900");
+}
+
+TEST_F(NotesControllerTest, TheTrashReportsRefusedRestoresAndDeletions) {
+    const Note a = add("a");
+    store->moveNoteToTrash(a.id);
+    NotesController notes(*model, clock);
+    notes.enterTrash();
+    refuseWrites();
+    notes.restoreSelected();
+    EXPECT_EQ(notes.flash(), "Could not restore from the Trash");
+    EXPECT_TRUE(notes.showingTrash());
+    notes.askToPurgeSelection();
+    notes.carryOut(*notes.purge());
+    EXPECT_EQ(notes.flash(), "Could not delete the note permanently");
+    notes.askToEmptyTrash();
+    notes.carryOut(*notes.purge());
+    EXPECT_EQ(notes.flash(), "Could not empty the Trash");
+    EXPECT_EQ(notes.trashCount(), 1);
+}
+
+TEST_F(NotesControllerTest, LeavingThePageWritesAPendingChange) {
+    const Note a = add("a");
+    {
+        NotesController notes(*model, clock);
+        notes.load(false);
+        type(notes, "a, typed just before leaving");
+    }
+    EXPECT_EQ(storedText(*store, a.id), "a, typed just before leaving");
+    EXPECT_EQ(clock->pendingCount(), 0u);
+}
+
+TEST_F(NotesControllerTest, TitlesAndPreviewsAreTheUsersTextOnlyThePlaceholdersAreTranslated) {
+    const Note empty = add("");
+    const Note today = add("Today\nYesterday");
+    const Note single = add("Pinned");
+    Note tabled(0, {NoteBlock::table(GridTable({"A", "B"}, {{"1", "2"}}))}, 0, 0, false, std::nullopt);
+    EXPECT_EQ(NotesController::shownTitle(empty), Loc::t("New Note"));
+    EXPECT_EQ(NotesController::shownPreview(empty), Loc::t("No additional text"));
+    EXPECT_EQ(NotesController::shownTitle(today), "Today");
+    EXPECT_EQ(NotesController::shownPreview(today), "Yesterday");
+    EXPECT_EQ(NotesController::shownPreview(single), Loc::t("No additional text"));
+    EXPECT_EQ(NotesController::shownPreview(tabled), Loc::t(toQString(tabled.preview())));
+    if (Loc::arabic()) {
+        EXPECT_NE(NotesController::shownTitle(empty), "New Note");
+        EXPECT_NE(NotesController::shownPreview(tabled), toQString(tabled.preview()));
+    }
+}
+
+} // namespace
