@@ -7,7 +7,10 @@
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/SwapButton.h"
 #include "MirvoApp/Controls/TimeInput.h"
+#include "MirvoApp/Views/Time/BetweenSection.h"
+#include "MirvoApp/Views/Time/ShiftLengthSection.h"
 #include "MirvoApp/Views/Time/TimeView.h"
+#include "MirvoApp/Views/Time/ZoneSection.h"
 
 #include <QApplication>
 #include <QCheckBox>
