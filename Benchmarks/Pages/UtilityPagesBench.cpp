@@ -38,7 +38,9 @@ void BM_WordsKeystroke(benchmark::State& state) {
     AmountWordsModel model;
     std::size_t n = 0;
     for (auto _ : state) {
-        model.setAmountText(QString::fromLatin1(kTyped[n++ % kTyped.size()]));
+        model.edit([&n](AmountWordsInputs& inputs) {
+            inputs.amountText = QString::fromLatin1(kTyped[n++ % kTyped.size()]);
+        });
         benchmark::DoNotOptimize(model.words());
     }
 }

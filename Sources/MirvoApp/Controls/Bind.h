@@ -9,6 +9,7 @@
 //     Bind::field(years_, *model_, &LoanInputs::years);
 //     Bind::field(box, model_, [](auto& sections) -> auto& { return sections.compare.aText; });
 //     Bind::choice(kinds_, *model_, &LoanInputs::kind, Loan::allRateKinds);
+//     Bind::choice(from_, *model_, &UnitsInputs::fromID);  // the item whose data is the unit's id
 //
 // `access` reaches the field in both a const and a mutable inputs struct: a pointer to a data member, or
 // a lambda returning `auto&`. Both connections end with the control or the model, whichever goes first.
@@ -24,6 +25,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
+#include <QPlainTextEdit>
+#include <QVariant>
 
 #include <cstddef>
 #include <functional>
@@ -74,6 +77,27 @@ template <class Text> Text typed(const QString& text) {
     }
 }
 
+// A field as a picker's item holds it in its data: UTF-8 text as a QString, an enumeration as its
+// number, anything else as itself.
+template <class Value> QVariant itemData(const Value& value) {
+    if constexpr (std::is_same_v<Value, std::string>) {
+        return toQString(value);
+    } else if constexpr (std::is_enum_v<Value>) {
+        return QVariant::fromValue(std::underlying_type_t<Value>(value));
+    } else {
+        return QVariant::fromValue(value);
+    }
+}
+template <class Value> Value fromItemData(const QVariant& data) {
+    if constexpr (std::is_same_v<Value, std::string>) {
+        return toStdString(data.toString());
+    } else if constexpr (std::is_enum_v<Value>) {
+        return Value(data.value<std::underlying_type_t<Value>>());
+    } else {
+        return data.value<Value>();
+    }
+}
+
 /// `control`'s `changed` signal writes the field; `set` (the control's side of the binding, which
 /// never emits) shows it.
 template <class Control, class Signal, class Setter, class Model, class Access>
@@ -97,6 +121,20 @@ template <class Model, class Access> void field(QLineEdit* box, Model& model, Ac
         const QString text = detail::shown(detail::read(model, access));
         if (box->text() != text) {
             box->setText(text);
+        }
+    });
+}
+
+/// A text field of several lines, written on every change of its text.
+template <class Model, class Access> void field(QPlainTextEdit* box, Model& model, Access access) {
+    using Text = detail::Field<Model, Access>;
+    QObject::connect(box, &QPlainTextEdit::textChanged, &model, [box, &model, access] {
+        detail::write(model, access, detail::typed<Text>(box->toPlainText()));
+    });
+    detail::follow(model, box, [box, &model, access] {
+        const QString text = detail::shown(detail::read(model, access));
+        if (box->toPlainText() != text) {
+            box->setPlainText(text);
         }
     });
 }
@@ -145,6 +183,24 @@ void choice(QButtonGroup* group, Model& model, Access access, const Values& valu
     detail::follow(model, group, [group, &model, access, values] {
         for (std::size_t i = 0; i < values.size(); ++i) {
             group->button(int(i))->setChecked(values[i] == detail::read(model, access));
+        }
+    });
+}
+
+/// One of a picker's items, chosen by the value its item holds as data (Qt::UserRole; a text field's as
+/// a QString, an enumeration's as its number). An item without data, such as a section heading, is
+/// never written; a field no item holds leaves the picker without a choice.
+template <class Model, class Access> void choice(QComboBox* picker, Model& model, Access access) {
+    using Value = detail::Field<Model, Access>;
+    QObject::connect(picker, &QComboBox::activated, &model, [picker, &model, access](int index) {
+        if (const QVariant data = picker->itemData(index); data.isValid()) {
+            detail::write(model, access, detail::fromItemData<Value>(data));
+        }
+    });
+    detail::follow(model, picker, [picker, &model, access] {
+        const int index = picker->findData(detail::itemData(detail::read(model, access)));
+        if (picker->currentIndex() != index) {
+            picker->setCurrentIndex(index);
         }
     });
 }

@@ -7,31 +7,13 @@
 AmountWordsModel::AmountWordsModel(QObject* parent) : QObject(parent) {}
 
 const AmountWords::Money& AmountWordsModel::money() const {
-    return AmountWords::currencies().at(moneyIndex_);
+    return AmountWords::currencies().at(inputs_.moneyIndex);
 }
 
-void AmountWordsModel::setAmountText(const QString& text) {
-    if (text == amountText_) {
-        return;
+void AmountWordsModel::keepInCatalogue(AmountWordsInputs& edited) const {
+    if (edited.moneyIndex >= AmountWords::currencies().size()) {
+        edited.moneyIndex = inputs_.moneyIndex;
     }
-    amountText_ = text;
-    emit changed();
-}
-
-void AmountWordsModel::setMoney(std::size_t index) {
-    if (index >= AmountWords::currencies().size() || index == moneyIndex_) {
-        return;
-    }
-    moneyIndex_ = index;
-    emit changed();
-}
-
-void AmountWordsModel::setCheque(bool on) {
-    if (on == cheque_) {
-        return;
-    }
-    cheque_ = on;
-    emit changed();
 }
 
 bool AmountWordsModel::offersCheque() const {
@@ -39,11 +21,11 @@ bool AmountWordsModel::offersCheque() const {
 }
 
 std::optional<AmountWordsModel::Words> AmountWordsModel::words() const {
-    const auto value = Num::parse(toStdString(amountText_));
+    const auto value = Num::parse(toStdString(inputs_.amountText));
     if (!value) {
         return std::nullopt;
     }
-    const bool chequeStyle = cheque_ && offersCheque();
+    const bool chequeStyle = inputs_.cheque && offersCheque();
     auto english = AmountWords::english(*value, money(), chequeStyle);
     auto arabic = AmountWords::arabic(*value, money(), chequeStyle);
     if (!english || !arabic) {
@@ -56,7 +38,7 @@ QString AmountWordsModel::message() const {
     if (words()) {
         return {};
     }
-    if (!Num::parse(toStdString(amountText_))) {
+    if (!Num::parse(toStdString(inputs_.amountText))) {
         return QStringLiteral("Enter an amount.");
     }
     return QStringLiteral("Up to 999,999,999,999.99, and not below zero.");
@@ -64,20 +46,15 @@ QString AmountWordsModel::message() const {
 
 void AmountWordsModel::showDemo() {
     const auto& table = AmountWords::currencies();
-    bool moved = false;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table[i].code == "KWD") {
-            moved = i != moneyIndex_;
-            moneyIndex_ = i;
-            break;
+    edit([&table](AmountWordsInputs& inputs) {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i].code == "KWD") {
+                inputs.moneyIndex = i;
+                break;
+            }
         }
-    }
-    const QString sample = QStringLiteral("1250.750");
-    if (!moved && amountText_ == sample) {
-        return;
-    }
-    amountText_ = sample;
-    emit changed();
+        inputs.amountText = QStringLiteral("1250.750");
+    });
 }
 
 std::vector<AmountWordsModel::Section> AmountWordsModel::sections() {

@@ -1,15 +1,18 @@
 #pragma once
 
 // What the amount-in-words page does, without a widget: the typed amount, the chosen catalogue entry
-// and the cheque-style flag, the two word texts they give, the line shown instead when there are none,
-// the picker's sections and the sample content of a demo run. Nothing is kept: a new page starts from
-// the defaults and nothing is written to the store or to history.
+// and the cheque-style flag (AmountWordsInputs), the two word texts they give, the line shown instead when
+// there are none, the picker's sections and the sample content of a demo run. Nothing is kept: a new page
+// starts from the defaults and nothing is written to the store or to history.
 
 #include <QObject>
 #include <QString>
 
+#include "MirvoApp/Base/EditInputs.h"
+
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The core's number headers stay out of the headers moc reads: before any Qt header, Qt 6.4's moc
@@ -17,6 +20,17 @@
 namespace AmountWords {
 struct Money;
 }
+
+/// What the person set on the page; every page starts from these.
+struct AmountWordsInputs {
+    QString amountText = QStringLiteral("1250.50");
+    /// Index into AmountWords::currencies(); an index outside the catalogue is not taken.
+    std::size_t moneyIndex = 0;
+    /// Remembered whatever the entry: choosing a currency again brings cheque style back.
+    bool cheque = false;
+
+    friend bool operator==(const AmountWordsInputs&, const AmountWordsInputs&) = default;
+};
 
 class AmountWordsModel final : public QObject {
     Q_OBJECT
@@ -37,17 +51,18 @@ public:
 
     explicit AmountWordsModel(QObject* parent = nullptr);
 
-    const QString& amountText() const { return amountText_; }
-    /// Index into AmountWords::currencies().
-    std::size_t moneyIndex() const { return moneyIndex_; }
-    const AmountWords::Money& money() const;
-    bool cheque() const { return cheque_; }
+    const AmountWordsInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(AmountWordsInputs&)` and, when anything changed, tells the
+    /// page; an entry outside the catalogue leaves the one chosen.
+    template <class Change> void edit(Change&& change) {
+        if (editInputs(inputs_, std::forward<Change>(change),
+                       [this](AmountWordsInputs& edited) { keepInCatalogue(edited); })) {
+            emit changed();
+        }
+    }
 
-    void setAmountText(const QString& text);
-    /// An index outside the catalogue changes nothing.
-    void setMoney(std::size_t index);
-    /// Remembered whatever the entry: choosing a currency again brings cheque style back.
-    void setCheque(bool on);
+    /// The chosen catalogue entry.
+    const AmountWords::Money& money() const;
 
     /// Whether the cheque-style switch shows: only a currency is written in cheque style.
     bool offersCheque() const;
@@ -68,7 +83,7 @@ signals:
     void changed();
 
 private:
-    QString amountText_ = QStringLiteral("1250.50");
-    std::size_t moneyIndex_ = 0;
-    bool cheque_ = false;
+    void keepInCatalogue(AmountWordsInputs& edited) const;
+
+    AmountWordsInputs inputs_;
 };

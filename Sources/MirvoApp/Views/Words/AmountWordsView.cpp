@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/Clipboard.h"
@@ -45,8 +46,7 @@ QWidget* AmountWordsView::amountCard() {
     QVBoxLayout* body = card->contentLayout();
     auto* row = new WrappingRow(16);
     amount_ = new NumberField(QStringLiteral("Amount"), QStringLiteral("0"), std::nullopt, std::nullopt, 200);
-    amount_->setText(model_->amountText());
-    connect(amount_, &NumberField::textChanged, model_, &AmountWordsModel::setAmountText);
+    Bind::field(amount_->box(), *model_, &AmountWordsInputs::amountText);
     row->addWidget(amount_);
 
     auto* column = new QWidget;
@@ -64,12 +64,7 @@ QWidget* AmountWordsView::amountCard() {
     Zoom::setFont(picker_, Theme::Font::body);
     Zoom::setFixedWidth(picker_, 260);
     fillPicker();
-    connect(picker_, &QComboBox::activated, this, [this](int item) {
-        const int index = picker_->itemData(item).toInt();
-        if (index >= 0) {
-            model_->setMoney(std::size_t(index));
-        }
-    });
+    Bind::choice(picker_, *model_, &AmountWordsInputs::moneyIndex);
     columnLayout->addWidget(picker_);
     row->addWidget(column);
     body->addWidget(row);
@@ -77,7 +72,7 @@ QWidget* AmountWordsView::amountCard() {
     cheque_ = new QCheckBox(Loc::t("Cheque style (“… only” and «فقط … لا غير»)"));
     cheque_->setObjectName(QStringLiteral("chequeSwitch"));
     Zoom::setFont(cheque_, Theme::Font::body);
-    connect(cheque_, &QCheckBox::toggled, model_, &AmountWordsModel::setCheque);
+    Bind::field(cheque_, *model_, &AmountWordsInputs::cheque);
     body->addWidget(cheque_);
     return card;
 }
@@ -90,7 +85,6 @@ void AmountWordsView::fillPicker() {
             // A heading is shown in the list but can be neither chosen nor reached with the keys.
             auto* heading = new QStandardItem(Loc::t(section.heading));
             heading->setFlags(Qt::NoItemFlags);
-            heading->setData(-1, Qt::UserRole);
             QFont font = picker_->font();
             font.setBold(true);
             heading->setFont(font);
@@ -98,7 +92,7 @@ void AmountWordsView::fillPicker() {
         }
         for (std::size_t index : section.entries) {
             auto* entry = new QStandardItem(Loc::t(table[index].label));
-            entry->setData(int(index), Qt::UserRole);
+            entry->setData(QVariant::fromValue(index), Qt::UserRole);
             items->appendRow(entry);
         }
     }
@@ -133,15 +127,7 @@ AmountWordsView::WordsCard AmountWordsView::wordsCard(const QString& title, bool
 }
 
 void AmountWordsView::refresh() {
-    if (amount_->text() != model_->amountText()) {
-        amount_->setText(model_->amountText());
-    }
-    const int item = picker_->findData(int(model_->moneyIndex()), Qt::UserRole);
-    if (item != picker_->currentIndex()) {
-        picker_->setCurrentIndex(item);
-    }
     cheque_->setVisible(model_->offersCheque());
-    cheque_->setChecked(model_->cheque());
 
     const auto words = model_->words();
     english_.card->setVisible(words.has_value());

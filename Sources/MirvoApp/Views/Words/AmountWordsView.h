@@ -27,8 +27,8 @@ public:
 
     AmountWordsModel& model() const { return *model_; }
     NumberField* amountField() const { return amount_; }
-    /// Section headings are items that cannot be chosen; an entry's item holds its catalogue index as
-    /// user data (-1 for a heading).
+    /// Section headings are items that cannot be chosen and hold no data; an entry's item holds its
+    /// catalogue index as user data.
     QComboBox* picker() const { return picker_; }
     QCheckBox* chequeSwitch() const { return cheque_; }
     Card* englishCard() const { return english_.card; }

@@ -51,10 +51,10 @@ QString english(const char* amount, std::size_t index, bool cheque) {
 
 TEST(AmountWordsModel, StartsOnTheFirstEntryACurrencyWithChequeStyleOffered) {
     AmountWordsModel model;
-    EXPECT_EQ(model.amountText(), QStringLiteral("1250.50"));
-    EXPECT_EQ(model.moneyIndex(), 0U);
+    EXPECT_EQ(model.inputs().amountText, QStringLiteral("1250.50"));
+    EXPECT_EQ(model.inputs().moneyIndex, 0U);
     EXPECT_EQ(model.money().kind, Kind::currency);
-    EXPECT_FALSE(model.cheque());
+    EXPECT_FALSE(model.inputs().cheque);
     EXPECT_TRUE(model.offersCheque());
     const auto words = model.words();
     ASSERT_TRUE(words);
@@ -81,7 +81,7 @@ TEST(AmountWordsModel, AmountsWithoutWordsSayWhy) {
     };
     AmountWordsModel model;
     for (const auto& c : cases) {
-        model.setAmountText(QString::fromUtf8(c.typed));
+        model.edit([&](AmountWordsInputs& inputs) { inputs.amountText = QString::fromUtf8(c.typed); });
         EXPECT_EQ(model.message(), c.message) << c.typed;
         EXPECT_EQ(model.words().has_value(), c.message.isEmpty()) << c.typed;
     }
@@ -89,8 +89,10 @@ TEST(AmountWordsModel, AmountsWithoutWordsSayWhy) {
 
 TEST(AmountWordsModel, TheLargestAmountIsWrittenOutInBothLanguages) {
     AmountWordsModel model;
-    model.setMoney(firstOf(Kind::number));
-    model.setAmountText(QStringLiteral("999,999,999,999.99"));
+    model.edit([](AmountWordsInputs& inputs) {
+        inputs.moneyIndex = firstOf(Kind::number);
+        inputs.amountText = QStringLiteral("999,999,999,999.99");
+    });
     const auto words = model.words();
     ASSERT_TRUE(words);
     EXPECT_EQ(words->english,
@@ -103,7 +105,7 @@ TEST(AmountWordsModel, TheLargestAmountIsWrittenOutInBothLanguages) {
 
 TEST(AmountWordsModel, ChequeStyleCountsOnlyForACurrencyAndIsRemembered) {
     AmountWordsModel model;
-    model.setCheque(true);
+    model.edit([](AmountWordsInputs& inputs) { inputs.cheque = true; });
     auto words = model.words();
     ASSERT_TRUE(words);
     EXPECT_EQ(words->english, english("1250.50", 0, true));
@@ -111,26 +113,28 @@ TEST(AmountWordsModel, ChequeStyleCountsOnlyForACurrencyAndIsRemembered) {
     EXPECT_TRUE(words->arabic.startsWith(QStringLiteral("فقط ")));
 
     for (Kind kind : {Kind::percent, Kind::measure, Kind::number}) {
-        model.setMoney(firstOf(kind));
+        model.edit([&](AmountWordsInputs& inputs) { inputs.moneyIndex = firstOf(kind); });
         EXPECT_FALSE(model.offersCheque());
-        EXPECT_TRUE(model.cheque());
+        EXPECT_TRUE(model.inputs().cheque);
         words = model.words();
         ASSERT_TRUE(words);
         EXPECT_EQ(words->english, english("1250.50", firstOf(kind), false));
         EXPECT_FALSE(words->arabic.startsWith(QStringLiteral("فقط ")));
     }
-    model.setMoney(0);
+    model.edit([](AmountWordsInputs& inputs) { inputs.moneyIndex = 0; });
     EXPECT_EQ(model.words()->english, english("1250.50", 0, true));
 }
 
 TEST(AmountWordsModel, TheDemoShowsDinarsAndLeavesChequeStyleAlone) {
     AmountWordsModel model;
-    model.setCheque(true);
-    model.setAmountText(QStringLiteral("7"));
+    model.edit([](AmountWordsInputs& inputs) {
+        inputs.cheque = true;
+        inputs.amountText = QStringLiteral("7");
+    });
     model.showDemo();
-    EXPECT_EQ(model.amountText(), QStringLiteral("1250.750"));
+    EXPECT_EQ(model.inputs().amountText, QStringLiteral("1250.750"));
     EXPECT_EQ(model.money().code, "KWD");
-    EXPECT_TRUE(model.cheque());
+    EXPECT_TRUE(model.inputs().cheque);
 }
 
 TEST(AmountWordsModel, ThePickerListsEveryEntryOnceUnderItsGroup) {
@@ -187,7 +191,7 @@ TEST_F(WordsPage, ATypedAmountReachesBothCardsAndCopies) {
     EXPECT_FALSE(view.resultCard()->isVisible());
     view.amountField()->box()->setText(QStringLiteral("12"));
     settle();
-    EXPECT_EQ(view.model().amountText(), QStringLiteral("12"));
+    EXPECT_EQ(view.model().inputs().amountText, QStringLiteral("12"));
     EXPECT_EQ(view.englishWords()->text(), english("12", 0, false));
     EXPECT_EQ(view.arabicWords()->text(), view.model().words()->arabic);
 
@@ -217,7 +221,7 @@ TEST_F(WordsPage, ThePickerSkipsHeadingsAndHidesTheChequeSwitchForUnits) {
     QComboBox* picker = view.picker();
     EXPECT_TRUE(view.chequeSwitch()->isVisible());
     view.chequeSwitch()->click();
-    EXPECT_TRUE(view.model().cheque());
+    EXPECT_TRUE(view.model().inputs().cheque);
 
     const int percent = picker->findData(int(firstOf(Kind::percent)));
     ASSERT_GT(percent, 0);
@@ -225,10 +229,12 @@ TEST_F(WordsPage, ThePickerSkipsHeadingsAndHidesTheChequeSwitchForUnits) {
     const auto* items = qobject_cast<QStandardItemModel*>(picker->model());
     EXPECT_EQ(items->item(percent - 1)->flags(), Qt::NoItemFlags);
     EXPECT_EQ(items->item(percent - 1)->text(), Loc::t("Percentages"));
+    emit picker->activated(percent - 1);
+    EXPECT_EQ(view.model().inputs().moneyIndex, 0U);
     picker->setCurrentIndex(percent);
     emit picker->activated(percent);
     settle();
-    EXPECT_EQ(view.model().moneyIndex(), firstOf(Kind::percent));
+    EXPECT_EQ(view.model().inputs().moneyIndex, firstOf(Kind::percent));
     EXPECT_FALSE(view.chequeSwitch()->isVisible());
     EXPECT_EQ(view.englishWords()->text(), english("1250.50", firstOf(Kind::percent), false));
 }
@@ -245,7 +251,7 @@ TEST_F(WordsPage, TheDemoSwitchFillsInTheSampleWhenThePageComesOnScreen) {
     AmountWordsView& view = open(true);
     EXPECT_EQ(view.amountField()->text(), QStringLiteral("1250.750"));
     EXPECT_EQ(view.model().money().code, "KWD");
-    EXPECT_EQ(view.picker()->currentData().toInt(), int(view.model().moneyIndex()));
+    EXPECT_EQ(view.picker()->currentData().toInt(), int(view.model().inputs().moneyIndex));
 
     // Without the switch the page keeps its own start.
     AmountWordsView& plain = open(false);
@@ -254,7 +260,7 @@ TEST_F(WordsPage, TheDemoSwitchFillsInTheSampleWhenThePageComesOnScreen) {
 
 TEST_F(WordsPage, Pictures) {
     AmountWordsView& view = open(true);
-    view.chequeSwitch()->setChecked(true);
+    view.chequeSwitch()->click();
     settle();
     EXPECT_FALSE(PageTest::shoot(&view, 900, QStringLiteral("words")).isNull());
     view.amountField()->box()->setText(QStringLiteral("-1"));
