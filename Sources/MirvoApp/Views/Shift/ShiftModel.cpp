@@ -18,28 +18,19 @@ bool withinFieldYears(Instant date, const Calendar& calendar) {
 } // namespace
 
 ShiftModel::ShiftModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
-    : QObject(parent), model_(model), scheduler_(std::move(scheduler)), base_(scheduler_->now()) {
+    : QObject(parent), model_(model), scheduler_(std::move(scheduler)) {
+    inputs_.base = scheduler_->now();
     connect(&model_, &AppModel::changed, this, &ShiftModel::changed);
 }
 
-void ShiftModel::setBase(Instant date) {
-    base_ = date;
-    emit changed();
-}
-
-void ShiftModel::setSubtracting(bool on) {
-    subtracting_ = on;
-    emit changed();
-}
-
-void ShiftModel::setAmount(Unit unit, std::int64_t amount) {
-    amounts_[index(unit)] = std::clamp(amount, -maxAmount, maxAmount);
-    emit changed();
+void ShiftModel::keepInRange(ShiftInputs& inputs) {
+    for (std::int64_t& amount : inputs.amounts) {
+        amount = std::clamp(amount, -maxAmount, maxAmount);
+    }
 }
 
 void ShiftModel::clearAll() {
-    amounts_.fill(0);
-    emit changed();
+    edit([](ShiftInputs& inputs) { inputs.amounts.fill(0); });
 }
 
 void ShiftModel::appear() {
@@ -47,15 +38,17 @@ void ShiftModel::appear() {
         return;
     }
     didInitialise_ = true;
-    base_ = CalendarKit::startOfDay(scheduler_->now(), model_.calendar());
-    amounts_[index(Unit::days)] = 30;
-    emit changed();
+    const Instant today = CalendarKit::startOfDay(scheduler_->now(), model_.calendar());
+    edit([today](ShiftInputs& inputs) {
+        inputs.base = today;
+        inputs.amount(Unit::days) = 30;
+    });
 }
 
 std::vector<DateMath::Term> ShiftModel::terms() const {
     std::vector<DateMath::Term> terms;
     for (const Unit unit : DateMath::allUnits) {
-        if (const std::int64_t value = amount(unit); value != 0) {
+        if (const std::int64_t value = inputs_.amount(unit); value != 0) {
             terms.emplace_back(unit, value);
         }
     }
@@ -67,7 +60,7 @@ DateMath::ShiftResult ShiftModel::result() const {
     options.weekendRule = model_.weekendRule();
     options.holidays = model_.holidays();
     options.timeZoneIdentifier = model_.timeZoneIdentifier();
-    return DateMath::shift(base_, terms(), subtracting_, options);
+    return DateMath::shift(inputs_.base, terms(), inputs_.subtracting, options);
 }
 
 std::vector<ResultRow> ShiftModel::rows() const {
@@ -100,8 +93,8 @@ QString ShiftModel::termSummary() const {
 }
 
 QString ShiftModel::title() const {
-    return toQString(CalendarKit::fullDate(base_, model_.calendar())) +
-           (subtracting_ ? QStringLiteral(" \u2212 ") : QStringLiteral(" + ")) + termSummary();
+    return toQString(CalendarKit::fullDate(inputs_.base, model_.calendar())) +
+           (inputs_.subtracting ? QStringLiteral(" \u2212 ") : QStringLiteral(" + ")) + termSummary();
 }
 
 QString ShiftModel::label(Unit unit) {

@@ -1,13 +1,15 @@
 #pragma once
 
-// What the add-and-subtract page does, without a widget: the date to move, the direction, the amount
-// of each of the eight units, the terms they make, the result rows and the history title. "Today" comes
-// from the clock it is given; the calendar, weekend rule, holidays and zone are the application model's.
+// What the add-and-subtract page does, without a widget: the date to move, the direction and the amount
+// of each of the eight units (ShiftInputs), the terms they make, the result rows and the history title.
+// "Today" comes from the clock it is given; the calendar, weekend rule, holidays and zone are the application
+// model's.
 //
 // Each amount is kept within ±1,000,000 of its unit, so no amount can make the page wait; a result
 // that lands outside the years 1 to 9999 (the years a date field can show) is shown as "—" rather than
 // as a date no field could hold.
 
+#include "MirvoApp/Base/EditInputs.h"
 #include "MirvoCore/Dates/DateMath.h"
 #include "MirvoCore/Dates/Instant.h"
 #include "MirvoCore/Numbers/ResultRow.h"
@@ -16,13 +18,30 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AppModel;
 class Scheduler;
+
+/// What the person set on the page; the date starts at "now", then at the start of today with the
+/// days at 30 on the first appearance.
+struct ShiftInputs {
+    using Unit = DateMath::Unit;
+
+    Instant base = 0;
+    bool subtracting = false;
+    /// One amount per unit, in the units' order; each kept within ±ShiftModel::maxAmount.
+    std::array<std::int64_t, 8> amounts{};
+
+    std::int64_t& amount(Unit unit) { return amounts[static_cast<std::size_t>(unit)]; }
+    const std::int64_t& amount(Unit unit) const { return amounts[static_cast<std::size_t>(unit)]; }
+
+    friend bool operator==(const ShiftInputs&, const ShiftInputs&) = default;
+};
 
 class ShiftModel final : public QObject {
     Q_OBJECT
@@ -35,14 +54,15 @@ public:
     ShiftModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
 
     AppModel& appModel() const { return model_; }
-    Instant base() const { return base_; }
-    bool subtracting() const { return subtracting_; }
-    std::int64_t amount(Unit unit) const { return amounts_[index(unit)]; }
+    const ShiftInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(ShiftInputs&)`, keeps every amount within its bound and,
+    /// when anything changed, tells the page.
+    template <class Change> void edit(Change&& change) {
+        if (editInputs(inputs_, std::forward<Change>(change), keepInRange)) {
+            emit changed();
+        }
+    }
 
-    void setBase(Instant date);
-    void setSubtracting(bool on);
-    /// Kept within ±maxAmount.
-    void setAmount(Unit unit, std::int64_t amount);
     /// Every unit back to 0; the date and the direction stay.
     void clearAll();
     /// The first appearance moves the date to the start of today and the days to 30.
@@ -66,12 +86,10 @@ signals:
     void changed();
 
 private:
-    static std::size_t index(Unit unit) { return static_cast<std::size_t>(unit); }
+    static void keepInRange(ShiftInputs& inputs);
 
     AppModel& model_;
     std::shared_ptr<Scheduler> scheduler_;
-    Instant base_;
-    bool subtracting_ = false;
-    std::array<std::int64_t, 8> amounts_{};
+    ShiftInputs inputs_;
     bool didInitialise_ = false;
 };

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/InfoNote.h"
@@ -115,8 +116,8 @@ ShiftView::ShiftView(const PageContext& context, QWidget* parent)
     QVBoxLayout* page = content();
 
     auto* start = new Card(QStringLiteral("Starting date"), QStringLiteral("calendar"), tint_);
-    base_ = new DateInput(QStringLiteral("From"), model_->base(), context.model.calendar(), tint_, nullptr,
-                          clock_);
+    base_ = new DateInput(QStringLiteral("From"), model_->inputs().base, context.model.calendar(), tint_,
+                          nullptr, clock_);
     start->setContent(base_);
     page->addWidget(start);
 
@@ -158,11 +159,13 @@ ShiftView::ShiftView(const PageContext& context, QWidget* parent)
     page->addWidget(results_);
     page->addStretch(1);
 
-    connect(base_, &DateInput::dateChanged, model_, &ShiftModel::setBase);
+    Bind::field(base_, *model_, &ShiftInputs::base);
     connect(&context.model, &AppModel::timeZoneIdentifierChanged, base_,
             [this] { base_->setCalendar(model_->appModel().calendar()); });
-    connect(direction_, &PillTabs::activated, model_,
-            [this](const QVariant& value) { model_->setSubtracting(value.toBool()); });
+    connect(direction_, &PillTabs::activated, model_, [this](const QVariant& value) {
+        model_->edit(
+            [subtracting = value.toBool()](ShiftInputs& inputs) { inputs.subtracting = subtracting; });
+    });
     connect(clear_, &QPushButton::clicked, model_, &ShiftModel::clearAll);
     // A page is made to be shown at once: its first appearance's values (today, 30 days) are set now, so
     // that the first layout is of the rows shown rather than of rows replaced as the page appears.
@@ -185,8 +188,8 @@ QWidget* ShiftView::unitStepper(ShiftModel::Unit unit) {
     parts.field = new StepperField(0, IntField::Range{-ShiftModel::maxAmount, ShiftModel::maxAmount},
                                    QStringLiteral("0"), 80, column);
     stack->addWidget(parts.field, 0, Qt::AlignLeading);
-    connect(parts.field, &StepperField::valueChanged, model_,
-            [this, unit](long long value) { model_->setAmount(unit, value); });
+    Bind::field(
+        parts.field, *model_, [unit](auto& inputs) -> auto& { return inputs.amount(unit); });
     return column;
 }
 
@@ -195,13 +198,10 @@ void ShiftView::appear() {
 }
 
 void ShiftView::refresh() {
-    base_->setDate(model_->base());
-    direction_->setSelection(model_->subtracting());
+    direction_->setSelection(model_->inputs().subtracting);
     for (const ShiftModel::Unit unit : DateMath::allUnits) {
         const Stepper& parts = stepper(unit);
-        const std::int64_t amount = model_->amount(unit);
-        parts.field->setValue(amount);
-        if (amount != 0) {
+        if (model_->inputs().amount(unit) != 0) {
             Theme::useTextColor(parts.caption, tint_);
         } else {
             Theme::useSecondaryText(parts.caption);

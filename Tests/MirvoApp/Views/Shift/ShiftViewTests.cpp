@@ -38,7 +38,7 @@ protected:
     /// The title after the full date of the base.
     QString titleTail() const {
         const QString date =
-            QString::fromStdString(CalendarKit::fullDate(view->model().base(), model->calendar()));
+            QString::fromStdString(CalendarKit::fullDate(view->model().inputs().base, model->calendar()));
         const QString title = view->model().title();
         EXPECT_TRUE(title.startsWith(date + u' '));
         return title.mid(date.size() + 1);
@@ -47,10 +47,10 @@ protected:
 
 TEST_F(ShiftPage, TheFirstAppearanceAddsThirtyDaysToTheStartOfToday) {
     open();
-    EXPECT_EQ(page().base(), today());
-    EXPECT_FALSE(page().subtracting());
+    EXPECT_EQ(page().inputs().base, today());
+    EXPECT_FALSE(page().inputs().subtracting);
     for (const Unit unit : DateMath::allUnits) {
-        EXPECT_EQ(page().amount(unit), unit == Unit::days ? 30 : 0);
+        EXPECT_EQ(page().inputs().amount(unit), unit == Unit::days ? 30 : 0);
     }
     ASSERT_TRUE(row("Result"));
     EXPECT_EQ(key(page().result().result), "2027-01-14");
@@ -64,10 +64,10 @@ TEST_F(ShiftPage, TheFirstAppearanceAddsThirtyDaysToTheStartOfToday) {
     EXPECT_EQ(view->directionTabs()->selection(), QVariant(false));
 
     // A page made again starts over from today and 30 days.
-    page().setAmount(Unit::weeks, 4);
+    page().edit([](ShiftInputs& inputs) { inputs.amount(Unit::weeks) = 4; });
     open();
-    EXPECT_EQ(page().amount(Unit::weeks), 0);
-    EXPECT_EQ(page().amount(Unit::days), 30);
+    EXPECT_EQ(page().inputs().amount(Unit::weeks), 0);
+    EXPECT_EQ(page().inputs().amount(Unit::days), 30);
 }
 
 TEST_F(ShiftPage, TheTitleListsTheTermsInUnitOrderWithTheirSigns) {
@@ -89,11 +89,13 @@ TEST_F(ShiftPage, TheTitleListsTheTermsInUnitOrderWithTheirSigns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tail);
         page().clearAll();
-        page().setAmount(Unit::days, 30);
-        page().setSubtracting(c.subtracting);
-        for (const auto& [unit, amount] : c.amounts) {
-            page().setAmount(unit, amount);
-        }
+        page().edit([&c](ShiftInputs& inputs) {
+            inputs.amount(Unit::days) = 30;
+            inputs.subtracting = c.subtracting;
+            for (const auto& [unit, amount] : c.amounts) {
+                inputs.amount(unit) = amount;
+            }
+        });
         EXPECT_EQ(titleTail(), QString::fromUtf8(c.tail));
         EXPECT_EQ(view->results()->title(), page().title());
     }
@@ -101,37 +103,37 @@ TEST_F(ShiftPage, TheTitleListsTheTermsInUnitOrderWithTheirSigns) {
 
 TEST_F(ShiftPage, ClearAllLeavesNoTermsAndTheBaseAsTheResult) {
     open();
-    page().setAmount(Unit::hours, 7);
+    page().edit([](ShiftInputs& inputs) { inputs.amount(Unit::hours) = 7; });
     click(view->clearButton());
     EXPECT_TRUE(page().terms().empty());
     EXPECT_EQ(titleTail(), QStringLiteral("+ "));
-    EXPECT_EQ(page().result().result, page().base());
+    EXPECT_EQ(page().result().result, page().inputs().base);
     EXPECT_EQ(row("Added")->value, "nothing");
-    EXPECT_EQ(page().base(), today());
-    EXPECT_FALSE(page().subtracting());
+    EXPECT_EQ(page().inputs().base, today());
+    EXPECT_FALSE(page().inputs().subtracting);
 }
 
 TEST_F(ShiftPage, OneYearOverANonLeapSpanIsThreeHundredAndSixtyFiveDays) {
     open();
     page().clearAll();
-    page().setAmount(Unit::years, 1);
+    page().edit([](ShiftInputs& inputs) { inputs.amount(Unit::years) = 1; });
     EXPECT_EQ(key(page().result().result), "2027-12-15");
     EXPECT_EQ(row("Net days moved")->value, "365");
 
-    page().setSubtracting(true);
+    page().edit([](ShiftInputs& inputs) { inputs.subtracting = true; });
     EXPECT_EQ(key(page().result().result), "2025-12-15");
     EXPECT_EQ(row("Subtracted")->value, "1 years");
 }
 
 TEST_F(ShiftPage, AmountsAreBoundedAndAResultNoDateFieldCouldHoldShowsADash) {
     open();
-    page().setAmount(Unit::years, 5'000'000);
-    EXPECT_EQ(page().amount(Unit::years), ShiftModel::maxAmount);
-    page().setAmount(Unit::weeks, -9'000'000'000'000'000'000LL);
-    EXPECT_EQ(page().amount(Unit::weeks), -ShiftModel::maxAmount);
+    page().edit([](ShiftInputs& inputs) { inputs.amount(Unit::years) = 5'000'000; });
+    EXPECT_EQ(page().inputs().amount(Unit::years), ShiftModel::maxAmount);
+    page().edit([](ShiftInputs& inputs) { inputs.amount(Unit::weeks) = -9'000'000'000'000'000'000LL; });
+    EXPECT_EQ(page().inputs().amount(Unit::weeks), -ShiftModel::maxAmount);
 
     page().clearAll();
-    page().setAmount(Unit::years, 1'000'000);
+    page().edit([](ShiftInputs& inputs) { inputs.amount(Unit::years) = 1'000'000; });
     for (const char* label : {"Result", "Day of week", "Short form", "Net days moved"}) {
         SCOPED_TRACE(label);
         ASSERT_TRUE(row(label));
@@ -142,15 +144,17 @@ TEST_F(ShiftPage, AmountsAreBoundedAndAResultNoDateFieldCouldHoldShowsADash) {
 
     // The largest workday count still lands at once, inside the years a field can show.
     page().clearAll();
-    page().setAmount(Unit::workdays, 1'000'000);
+    page().edit([](ShiftInputs& inputs) { inputs.amount(Unit::workdays) = 1'000'000; });
     EXPECT_NE(row("Result")->value, "\u2014");
     const auto year = model->calendar().fields(page().result().result)->year;
     EXPECT_GT(year, 5000);
     EXPECT_LT(year, 9999);
     // Back past year 1 is outside too.
     page().clearAll();
-    page().setSubtracting(true);
-    page().setAmount(Unit::months, 1'000'000);
+    page().edit([](ShiftInputs& inputs) {
+        inputs.subtracting = true;
+        inputs.amount(Unit::months) = 1'000'000;
+    });
     EXPECT_EQ(row("Result")->value, "\u2014");
 }
 
@@ -164,35 +168,35 @@ TEST_F(ShiftPage, TheSteppersAndBoxesDriveTheAmountsAndTheCaptionsFollowThem) {
 
     weeks.field->field()->setText(QStringLiteral("-2"));
     settle();
-    EXPECT_EQ(page().amount(Unit::weeks), -2);
+    EXPECT_EQ(page().inputs().amount(Unit::weeks), -2);
     EXPECT_EQ(weeks.caption->palette().color(QPalette::WindowText), tint);
     click(weeks.field->downButton());
-    EXPECT_EQ(page().amount(Unit::weeks), -3);
+    EXPECT_EQ(page().inputs().amount(Unit::weeks), -3);
     EXPECT_EQ(weeks.field->field()->text(), QStringLiteral("-3"));
     for (int i = 0; i < 3; ++i) {
         click(weeks.field->upButton());
     }
-    EXPECT_EQ(page().amount(Unit::weeks), 0);
+    EXPECT_EQ(page().inputs().amount(Unit::weeks), 0);
     EXPECT_NE(weeks.caption->palette().color(QPalette::WindowText), tint);
 
     // Clearing a box leaves its amount until a number is typed.
     const ShiftView::Stepper& days = view->stepper(Unit::days);
     days.field->field()->setText(QString());
     settle();
-    EXPECT_EQ(page().amount(Unit::days), 30);
+    EXPECT_EQ(page().inputs().amount(Unit::days), 30);
     days.field->field()->setText(QStringLiteral("31"));
     settle();
-    EXPECT_EQ(page().amount(Unit::days), 31);
+    EXPECT_EQ(page().inputs().amount(Unit::days), 31);
 
     // Typed beyond the bound, the box is held at it.
     days.field->field()->setText(QStringLiteral("12345678"));
     settle();
-    EXPECT_EQ(page().amount(Unit::days), ShiftModel::maxAmount);
+    EXPECT_EQ(page().inputs().amount(Unit::days), ShiftModel::maxAmount);
     EXPECT_EQ(days.field->field()->text(), QStringLiteral("1000000"));
     EXPECT_FALSE(days.field->upButton()->isEnabled());
 
     click(view->directionTabs()->pills()[1]);
-    EXPECT_TRUE(page().subtracting());
+    EXPECT_TRUE(page().inputs().subtracting);
     EXPECT_EQ(row("Subtracted")->value, "1000000 days");
 }
 
@@ -214,14 +218,16 @@ TEST_F(ShiftPage, AZoneChangeKeepsTheDayTheFieldShows) {
     open();
     model->setTimeZoneIdentifier("America/Los_Angeles");
     settle();
-    EXPECT_EQ(key(page().base()), "2026-12-15");
+    EXPECT_EQ(key(page().inputs().base), "2026-12-15");
     EXPECT_EQ(key(page().result().result), "2027-01-14");
 }
 
 TEST_F(ShiftPage, Pictures) {
     open();
-    page().setAmount(Unit::weeks, -2);
-    page().setAmount(Unit::workdays, 5);
+    page().edit([](ShiftInputs& inputs) {
+        inputs.amount(Unit::weeks) = -2;
+        inputs.amount(Unit::workdays) = 5;
+    });
     const QImage image = PageTest::shoot(view.get(), 900, QStringLiteral("shift"));
     EXPECT_FALSE(image.isNull());
 }
