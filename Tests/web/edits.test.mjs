@@ -91,6 +91,71 @@ test("an edited sheet works out as the same text afresh", () => {
     }
 });
 
+// Long sheets, where the sheet's answer is added up again only from near the first changed line:
+// sections of priced items under headings, blank lines that start a new section, sums, subtotals and
+// stated totals, names defined at the top and used far below, lines that take the answer above them,
+// other currencies, units, rates and marked lines. Edits anywhere, half of them near the end, each
+// leave every line, the answer and the figures as the text worked out afresh gives them.
+const FAR = [
+    "rate × 10", "fee + 1", "fee × rate", "rate = 7", "fee = €2", "", "", "", "Heading", "sum", "total", "total × 1.05",
+    "Subtotal 500", "TOTAL: 12", "prev + 1", "ans × 2", "avg", "average × 2", "$12.50", "€3", "100 USD", "5 km", "300 m",
+    "20%", "1/0", "12 + 30 = 40", "per = 1200/month", "per × 12", "$30/hour × 8 hours", "# note", "- 5", "- 3",
+    "2024-03-12 + 30 days", "3 days", "10:30", "1e30", "-7.25", "1/3", "Room 12 450", "9999999999999999999999999999999999.9",
+];
+
+// The same lines without other kinds of amount, so that the sheet's figures (count, average,
+// minimum, maximum) are worked out too.
+const FAR_PLAIN = FAR.filter((line) => !/[€%:]|km|\bm$|days|month|hour|- |1e30/.test(line));
+
+test("long sheets edited at random work out as the same text afresh", () => {
+    for (let seed = 1; seed <= 16; seed++) {
+        const pick = random(seed * 7919);
+        const far = seed % 2 ? FAR : FAR_PLAIN;
+        const cents = () => `${pick(1000)}.${String(pick(100)).padStart(2, "0")}`;
+        const line = () => (pick(3) ? `Item ${pick(100)} ${pick(4) ? "" : "$"}${cents()}` : far[pick(far.length)]);
+        let lines = ["rate = 3", "fee = $2", ...Array.from({ length: 150 + pick(250) }, line)];
+        let cache;
+        for (let step = 0; step < 30; step++) {
+            lines = [...lines];
+            const at = pick(2) ? Math.max(0, lines.length - 1 - pick(80)) : pick(lines.length);
+            switch (pick(9)) {
+                case 0: // a line rewritten
+                    lines[at] = line();
+                    break;
+                case 1: // a line added
+                    lines.splice(at, 0, line());
+                    break;
+                case 2: // a line taken out
+                    if (lines.length > 1) lines.splice(at, 1);
+                    break;
+                case 3: // a name used far below defined anew at the top
+                    lines[pick(2)] = pick(2) ? `rate = ${pick(20)}` : pick(2) || far === FAR_PLAIN ? `fee = $${pick(9)}` : "fee = 5 km";
+                    break;
+                case 4: // a section started or joined to the one above
+                    if (lines[at] === "") lines.splice(at, 1);
+                    else lines.splice(at, 0, "");
+                    break;
+                case 5: // a total that closes the lines above it
+                    lines.splice(at, 0, ["sum", "total", `Subtotal ${cents()}`, "avg"][pick(4)]);
+                    break;
+                case 6: // a digit typed at the end of a line
+                    lines[at] += String(pick(10));
+                    break;
+                case 7: // several lines pasted
+                    lines.splice(at, 0, ...Array.from({ length: 1 + pick(70) }, line));
+                    break;
+                default: // several lines cut
+                    lines.splice(at, 1 + pick(70));
+                    if (lines.length === 0) lines.push("");
+            }
+            const text = lines.join("\n");
+            const kept = evaluateSheet(text, { today: TODAY, cache, rows: lines });
+            cache = kept.cache;
+            assert.deepEqual(picture(kept), picture(evaluateSheet(text, { today: TODAY })), `seed ${seed} step ${step}`);
+        }
+    }
+});
+
 // As the page works: the editor's lines (lines.js), edited, typed in and undone, are handed over as
 // they are after each step, so that a line left alone is the same string as before.
 test("the editor's lines, edited and undone, work out as the same text afresh", () => {
@@ -145,6 +210,23 @@ test("edits whose effect reaches far down the sheet", async (t) => {
     for (const [name, sheets] of cases) {
         await t.test(name, () => followEdits(sheets.map((lines) => lines.join("\n"))));
     }
+    // Where the sheet's answer is added up again from: an edit far below that changes what a line far
+    // above it counts for, or which kinds of sum the sheet holds.
+    const some = prices.slice(0, 300);
+    const rates = some.map((_, i) => `Line ${i + 1} ${i + 1}/month`);
+    const farCases = [
+        ["a name first used far below the line that defines it", [["rate = 2", ...some], ["rate = 2", ...some, "rate × 10"], ["rate = 2", ...some]]],
+        ["a sum far below closing a long section", [some, [...some, "sum"], [...some, "sum", "5"], some]],
+        ["a stated total far below that the section does not add up to", [[...some, "7"], [...some, "Subtotal 5"], [...some, "7"]]],
+        ["another currency far below", [["$1", ...some], ["$1", ...some, "€3"], ["$1", ...some]]],
+        ["a rate per month far below among amounts", [some, [...some, "Internet 49.99/month"], some]],
+        ["an amount far below among rates per month, which then count as amounts", [rates, [...rates, "5"], rates]],
+        ["edits one after another below the same place", [some, some.with(250, "Item 251 0.01"), some.with(251, "Item 252 9999"),
+            some.with(252, "Item 253 -5"), some.with(253, "")]],
+    ];
+    for (const [name, sheets] of farCases) {
+        await t.test(name, () => followEdits(sheets.map((lines) => lines.join("\n"))));
+    }
     await t.test("the day changes under an unchanged sheet", () =>
         followEdits(["today + 1 day\n2024-12-25 − today\n3 days ago\nMar 3\ntomorrow", "today + 1 day\n2024-12-25 − today\n3 days ago\nMar 3\ntomorrow"],
             (step) => TODAY + step * 400));
@@ -154,6 +236,18 @@ test("edits whose effect reaches far down the sheet", async (t) => {
         const sheet = evaluateSheet(lines.join("\n"), { today: TODAY, cache });
         cache = sheet.cache;
         assert.equal(formatValue(sheet.lines.at(-1).value, 2), want);
+    }
+});
+
+// The page hands each evaluation's cache to the next one only; a cache handed over a second time
+// must still give the text's own answer, though its entries were taken over by the first.
+test("a cache used a second time", () => {
+    const lines = ["Fee $1", ...Array.from({ length: 400 }, (_, i) => `Item ${i + 1} ${i + 1}.25`)];
+    const first = evaluateSheet(lines.join("\n"), { today: TODAY });
+    const edits = [lines.with(300, "sum"), lines.with(350, "€5"), lines.with(390, "Item 391 1000000")];
+    for (const edited of edits) {
+        const text = edited.join("\n");
+        assert.deepEqual(picture(evaluateSheet(text, { today: TODAY, cache: first.cache, rows: edited })), picture(evaluateSheet(text, { today: TODAY })));
     }
 });
 

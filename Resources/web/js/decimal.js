@@ -369,6 +369,11 @@ export class ExactSum {
     get value() {
         return new Decimal(this.big ? this.big.c : BigInt(this.n), this.e);
     }
+
+    // The sum so far, to go on from apart from this one. (`big` is replaced, never changed.)
+    copy() {
+        return Object.assign(Object.create(ExactSum.prototype), this);
+    }
 }
 
 function isqrt(n) {

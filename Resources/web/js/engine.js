@@ -1019,6 +1019,18 @@ export function evaluateSheet(text, options = {}) {
     if (analyses !== oldAnalyses) from = 0;
     else oldAnalyses = null;
     const lines = from > 0 ? before.lines.slice(0, from) : [];
+    // The sheet's answer is added up again only from where the lines' part in it may have changed
+    // (summarise): from the first line worked out afresh, or from the highest line above it that a
+    // line below it closed or took, in the sheet before or after the edit. A cache serves this once:
+    // the kept entries are the last evaluation's, as its summary left them.
+    let summary = null;
+    let same = 0; // the lines before it count as they did in `summary`
+    if (from > 0 && before.summary && !before.spent) {
+        summary = before.summary;
+        same = from;
+        for (let k = from; k < before.lines.length; k++) same = reachedAbove(before.lines[k], same);
+    }
+    if (before) before.spent = true;
     const names = new Map(); // lower-case name -> index of its line
     names.sorted = [];
     let namesKey = "";
@@ -1032,8 +1044,6 @@ export function evaluateSheet(text, options = {}) {
             const entry = lines[k];
             entry.open = entry.kind === "value" && counts(entry.value) && !entry.average;
             entry.used = undefined;
-            entry.notAdded = undefined;
-            entry.group = undefined;
             if (entry.took) {
                 for (const i of entry.took) {
                     lines[i].open = false;
@@ -1175,6 +1185,7 @@ export function evaluateSheet(text, options = {}) {
             }
             for (const k of closed) lines[k].open = false;
         }
+        same = reachedAbove(entry, same);
         entry.open = counts(entry.value);
         if (ctx.usesAverage) {
             entry.total = true;
@@ -1183,9 +1194,17 @@ export function evaluateSheet(text, options = {}) {
         }
     }
 
-    const sheet = summarise(lines);
-    sheet.cache = { analyses, rows, dashes, today, lines };
+    const cache = { analyses, rows, dashes, today, lines, summary: null };
+    const sheet = summarise(lines, summary, same, cache);
+    sheet.cache = cache;
     return sheet;
+}
+
+// The lowest of `below` and the lines above it that `entry` took or closed.
+function reachedAbove(entry, below) {
+    if (entry.took) for (const i of entry.took) if (i < below) below = i;
+    if (entry.closed) for (const i of entry.closed) if (i < below) below = i;
+    return below;
 }
 
 // The sheet as evaluateSheet works it out; should the work fail as a whole, every line that holds
@@ -1256,9 +1275,17 @@ function groupOf(v) {
 // marked as not added. Count, average, minimum and maximum are over the items of that one sum:
 // amounts that are neither totals nor taken up by a later line.
 //
-// Every line of the sheet passes through here on every keystroke: each pass over them does all it
-// can at once, and a line's amount is worked out once.
-function summarise(lines) {
+// Every line of the sheet passes through here on every keystroke, so the running sums are kept as
+// they stood every SUMMARY_STEP lines (in `cache.summary`, for the next time: `before`). The
+// next call is told how many lines at the start (`same`) are the entries that summary saw, in
+// the same part: open or not, used or not. Where the kinds of sum the sheet holds are also as they
+// were (which currencies, whether rates count as their amounts, and for the figures the one group
+// they are over), the adding up goes on from the last mark at or before the first other line, with
+// the part of each line above it as that summary left it; otherwise it starts at the top.
+const SUMMARY_STEP = 64;
+
+function summarise(lines, before, same, cache) {
+    // Which kinds of sum the sheet holds: these depend on every open line.
     const open = [];
     let anyCalendar = false;
     let allRates = true;
@@ -1269,39 +1296,64 @@ function summarise(lines) {
         else if (l.value.per.span !== undefined) anyCalendar = true;
     }
     const amount = amountRule(anyCalendar, allRates);
-    const amounts = new Array(open.length);
     const codes = new Set();
-    for (let i = 0; i < open.length; i++) {
-        const a = (amounts[i] = amount(open[i].value));
+    for (const l of open) {
+        const a = amount(l.value);
         if (a.t === "money") codes.add(a.cur.code);
     }
     const currencies = [...codes];
-    const sums = new Map(); // group -> its sum (V.Sum)
-    const joins = (a) => {
+    const kinds = currencies.join(" ");
+    const kept = before !== null && before.amount === amount && before.kinds === kinds && before.marks.length > 0;
+    const mark = kept ? Math.min(Math.floor(same / SUMMARY_STEP), before.marks.length - 1) : 0;
+
+    // The open lines added up, each kind of sum on its own, with the lines marked as it goes.
+    const joins = (a, sums) => {
         const g = groupOf(a);
         if (currencies.length === 0) return sums.size === 0 || sums.has(g) ? g : null;
         if (g.startsWith("money:")) return g;
         if (g === "num" && currencies.length === 1) return "money:" + currencies[0];
         return null;
     };
-    for (let i = 0; i < open.length; i++) {
-        const l = open[i];
-        const a = amounts[i];
-        const g = joins(a);
-        if (!g) {
-            l.notAdded = currencies.length > 1 && a.t === "num" ? "noCurrency" : "otherKind";
-            continue;
+    const copySums = (sums) => {
+        const copy = new Map();
+        for (const [g, sum] of sums) copy.set(g, sum.copy());
+        return copy;
+    };
+    const marks = kept ? before.marks.slice(0, mark) : [];
+    const at = kept ? before.marks[mark] : { sums: new Map(), firstProblem: null, problems: 0, numbers: false };
+    const sums = copySums(at.sums);
+    let { firstProblem, problems, numbers } = at;
+    for (let k = mark * SUMMARY_STEP; k < lines.length; k++) {
+        if (k % SUMMARY_STEP === 0) marks.push({ sums: copySums(sums), firstProblem, problems, numbers });
+        const l = lines[k];
+        l.group = undefined;
+        l.notAdded = undefined;
+        if (l.open) {
+            const a = amount(l.value);
+            const g = joins(a, sums);
+            if (!g) {
+                l.notAdded = currencies.length > 1 && a.t === "num" ? "noCurrency" : "otherKind";
+            } else {
+                try {
+                    const sum = sums.get(g);
+                    if (sum) sum.add(a);
+                    else sums.set(g, new V.Sum(a));
+                    l.group = g;
+                } catch (e) {
+                    if (!(e instanceof CalcError)) throw e;
+                    l.notAdded = e.code === "tooLarge" ? "sumTooLarge" : "otherKind";
+                }
+            }
         }
-        try {
-            const sum = sums.get(g);
-            if (sum) sum.add(a);
-            else sums.set(g, new V.Sum(a));
-            l.group = g;
-        } catch (e) {
-            if (!(e instanceof CalcError)) throw e;
-            l.notAdded = e.code === "tooLarge" ? "sumTooLarge" : "otherKind";
-        }
+        if (l.kind === "value" || l.kind === "error") numbers = true;
+        if (!(l.kind === "error" || l.stated || l.notAdded)) continue;
+        problems += 1;
+        if (firstProblem) continue;
+        if (l.kind === "error") firstProblem = { line: k, code: l.error, args: l.args };
+        else if (l.stated) firstProblem = { line: k, code: "stated" };
+        else firstProblem = { line: k, code: l.notAdded };
     }
+    cache.summary = { amount, kinds, marks, figures: null };
     let answer = [...sums.values()].map((sum) => sum.value);
     if (answer.length === 0) {
         for (let k = lines.length - 1; k >= 0; k--) {
@@ -1312,13 +1364,21 @@ function summarise(lines) {
         }
     }
 
+    // The figures, over the items of the one sum, kept in marks of their own for that sum.
     let count = 0;
     let total = null;
     let min = null;
     let max = null;
     const [group] = sums.keys();
     if (sums.size === 1 && group !== "span" && !group.startsWith("rate:")) {
-        for (const l of lines) {
+        const goOn = kept && before.figures?.group === group;
+        const figures = { group, marks: goOn ? before.figures.marks.slice(0, mark) : [] };
+        cache.summary.figures = figures;
+        if (goOn) ({ count, total, min, max } = before.figures.marks[mark]);
+        if (total) total = total.copy();
+        for (let k = goOn ? mark * SUMMARY_STEP : 0; k < lines.length; k++) {
+            if (k % SUMMARY_STEP === 0) figures.marks.push({ count, total: total?.copy() ?? null, min, max });
+            const l = lines[k];
             if (l.kind !== "value" || l.total || l.used) continue;
             const a = amount(l.value);
             if (!counts(a)) continue;
@@ -1339,19 +1399,6 @@ function summarise(lines) {
             if (!max || v.d.cmp(max.d) > 0) max = v;
             count += 1;
         }
-    }
-    let firstProblem = null;
-    let problems = 0;
-    let numbers = false;
-    for (let k = 0; k < lines.length; k++) {
-        const l = lines[k];
-        if (l.kind === "value" || l.kind === "error") numbers = true;
-        if (!(l.kind === "error" || l.stated || l.notAdded)) continue;
-        problems += 1;
-        if (firstProblem) continue;
-        if (l.kind === "error") firstProblem = { line: k, code: l.error, args: l.args };
-        else if (l.stated) firstProblem = { line: k, code: "stated" };
-        else firstProblem = { line: k, code: l.notAdded };
     }
     return {
         lines,

@@ -253,6 +253,14 @@ export class Sum {
         return this.made;
     }
 
+    // The sum so far, to go on from apart from this one: what it holds besides its running whole
+    // number are values, which nothing changes.
+    copy() {
+        const copy = Object.assign(Object.create(Sum.prototype), this);
+        if (this.exact) copy.exact = this.exact.copy();
+        return copy;
+    }
+
     // `add({ ...sum, d: 0 }, v)`: v in the sum's unit, as the next item to join it.
     like(v) {
         if (this.exact) {
