@@ -183,20 +183,17 @@ QString QRModel::dialling(const QString& text) {
     return digits;
 }
 
-QRModel::QRModel(QObject* parent) : QObject(parent), text_(toQString(sampleLink)) {
+QRModel::QRModel(QObject* parent) : QObject(parent) {
+    inputs_.text = toQString(sampleLink);
     update();
 }
 
-void QRModel::setKind(Kind kind) {
-    if (kind == kind_) {
-        return;
-    }
-    kind_ = kind;
-    if (appeared_) {
-        if (kind == Kind::phone || kind == Kind::text) {
-            text_.clear();
-        } else if (kind == Kind::link && text_.isEmpty()) {
-            text_ = QStringLiteral("https://");
+void QRModel::edited(const QRInputs& before) {
+    if (appeared_ && inputs_.kind != before.kind) {
+        if (inputs_.kind == Kind::phone || inputs_.kind == Kind::text) {
+            inputs_.text.clear();
+        } else if (inputs_.kind == Kind::link && inputs_.text.isEmpty()) {
+            inputs_.text = QStringLiteral("https://");
         }
     }
     update();
@@ -205,44 +202,19 @@ void QRModel::setKind(Kind kind) {
 void QRModel::appear(bool demo) {
     appeared_ = true;
     if (demo) {
-        kind_ = Kind::contact;
-        card_ = ContactCard{QStringLiteral("Layla"),
-                            QStringLiteral("Haddad"),
-                            QStringLiteral("Mirvo Trading"),
-                            QStringLiteral("Finance Manager"),
-                            QStringLiteral("+971 50 123 4567"),
-                            {},
-                            QStringLiteral("layla@example.com"),
-                            QStringLiteral("https://example.com"),
-                            {},
-                            QStringLiteral("Dubai"),
-                            QStringLiteral("United Arab Emirates")};
+        inputs_.kind = Kind::contact;
+        inputs_.card = ContactCard{QStringLiteral("Layla"),
+                                   QStringLiteral("Haddad"),
+                                   QStringLiteral("Mirvo Trading"),
+                                   QStringLiteral("Finance Manager"),
+                                   QStringLiteral("+971 50 123 4567"),
+                                   {},
+                                   QStringLiteral("layla@example.com"),
+                                   QStringLiteral("https://example.com"),
+                                   {},
+                                   QStringLiteral("Dubai"),
+                                   QStringLiteral("United Arab Emirates")};
     }
-    update();
-}
-
-void QRModel::setText(const QString& text) {
-    text_ = text;
-    update();
-}
-
-void QRModel::setSsid(const QString& ssid) {
-    ssid_ = ssid;
-    update();
-}
-
-void QRModel::setPassword(const QString& password) {
-    password_ = password;
-    update();
-}
-
-void QRModel::setSecurity(const QString& security) {
-    security_ = security;
-    update();
-}
-
-void QRModel::setCard(const ContactCard& card) {
-    card_ = card;
     update();
 }
 
@@ -263,22 +235,22 @@ const QRDesign& QRModel::design() const {
 }
 
 QString QRModel::payload() const {
-    switch (kind_) {
+    switch (inputs_.kind) {
     case Kind::text:
     case Kind::link:
-        return text_;
+        return inputs_.text;
     case Kind::wifi:
-        if (ssid_.isEmpty()) {
+        if (inputs_.ssid.isEmpty()) {
             return {};
         }
         return QStringLiteral("WIFI:T:") +
-               (security_ == QLatin1String("None") ? QStringLiteral("nopass") : security_) +
-               QStringLiteral(";S:") + wifiEscaped(ssid_) + QStringLiteral(";P:") + wifiEscaped(password_) +
-               QStringLiteral(";;");
+               (inputs_.security == QLatin1String("None") ? QStringLiteral("nopass") : inputs_.security) +
+               QStringLiteral(";S:") + wifiEscaped(inputs_.ssid) + QStringLiteral(";P:") +
+               wifiEscaped(inputs_.password) + QStringLiteral(";;");
     case Kind::phone:
-        return text_.isEmpty() ? QString() : QStringLiteral("tel:") + dialling(text_);
+        return inputs_.text.isEmpty() ? QString() : QStringLiteral("tel:") + dialling(inputs_.text);
     case Kind::contact:
-        return card_.vCard();
+        return inputs_.card.vCard();
     }
     return {};
 }

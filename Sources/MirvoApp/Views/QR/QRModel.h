@@ -1,8 +1,8 @@
 #pragma once
 
 // The QR page's state and rules: what the code carries (a link, text, a Wi-Fi network, a telephone
-// number or a contact card), the one text it encodes (the payload), the chosen design (kept in the user
-// defaults under "qr.design"), and the picture's files and copies. Everything is made on this machine.
+// number or a contact card: QRInputs), the one text it encodes (the payload), the chosen design (kept in the
+// user defaults under "qr.design"), and the picture's files and copies. Everything is made on this machine.
 // The Wi-Fi password stays in this object only: it is never stored, traced or logged.
 //
 // The pictures come from the QR library (Views/QR/QRLoader), opened on another thread by the first model
@@ -21,6 +21,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 class QMimeData;
 
@@ -33,11 +34,28 @@ struct ContactCard {
     friend bool operator==(const ContactCard&, const ContactCard&) = default;
 };
 
+/// What a code carries.
+enum class QRKind { text, link, wifi, phone, contact };
+
+/// What the person set on the page; a new page starts on a link to QRModel::sampleLink.
+struct QRInputs {
+    QRKind kind = QRKind::link;
+    /// The link, the text, or the telephone number as typed.
+    QString text;
+    QString ssid;
+    QString password;
+    /// "WPA", "WEP" or "None".
+    QString security = QStringLiteral("WPA");
+    ContactCard card;
+
+    friend bool operator==(const QRInputs&, const QRInputs&) = default;
+};
+
 class QRModel final : public QObject {
     Q_OBJECT
 
 public:
-    enum class Kind { text, link, wifi, phone, contact };
+    using Kind = QRKind;
     static std::string_view rawValue(Kind kind);
     static std::optional<Kind> kindFromRaw(std::string_view raw);
     /// The order of the tab strip: Link, Text, Wi-Fi, Phone, Contact.
@@ -56,24 +74,19 @@ public:
 
     explicit QRModel(QObject* parent = nullptr);
 
-    Kind kind() const { return kind_; }
-    /// Changing the kind after the page appeared empties the text for Phone and Text and puts
-    /// "https://" into an empty text for Link; every other field stays.
-    void setKind(Kind kind);
+    const QRInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(QRInputs&)` and, when anything changed, draws the code again
+    /// and tells the page. Another kind chosen after the page appeared empties the text for Phone and
+    /// Text and puts "https://" into an empty text for Link; every other field stays.
+    template <class Change> void edit(Change&& change) {
+        const QRInputs before = inputs_;
+        std::forward<Change>(change)(inputs_);
+        if (inputs_ != before) {
+            edited(before);
+        }
+    }
     /// The page came on screen; with `demo`, it shows the sample contact card.
     void appear(bool demo);
-
-    const QString& text() const { return text_; }
-    void setText(const QString& text);
-    const QString& ssid() const { return ssid_; }
-    void setSsid(const QString& ssid);
-    const QString& password() const { return password_; }
-    void setPassword(const QString& password);
-    /// "WPA", "WEP" or "None".
-    const QString& security() const { return security_; }
-    void setSecurity(const QString& security);
-    const ContactCard& card() const { return card_; }
-    void setCard(const ContactCard& card);
 
     /// The stored design id (which may name no design).
     QString designID() const;
@@ -114,15 +127,11 @@ signals:
     void changed();
 
 private:
+    void edited(const QRInputs& before);
     void update();
     void openLibrary();
 
-    Kind kind_ = Kind::link;
-    QString text_;
-    QString ssid_;
-    QString password_;
-    QString security_ = QStringLiteral("WPA");
-    ContactCard card_;
+    QRInputs inputs_;
     QString saved_;
     QString saveFailure_;
     bool appeared_ = false;

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/FlowLayout.h"
@@ -86,7 +87,7 @@ QRView::QRView(const PageContext& context, QWidget* parent)
     content()->addWidget(tabs_);
     connect(tabs_, &PillTabs::activated, model_, [this](const QVariant& value) {
         if (const auto kind = QRModel::kindFromRaw(toStdString(value.toString()))) {
-            model_->setKind(*kind);
+            model_->edit([kind = *kind](QRInputs& inputs) { inputs.kind = kind; });
         }
     });
 
@@ -175,12 +176,12 @@ QRView::QRView(const PageContext& context, QWidget* parent)
     follow(model_);
 }
 
-QWidget* QRView::labelled(const QString& label, double width, std::function<void(const QString&)> onEdit) {
+template <class Access> QWidget* QRView::labelled(const QString& label, double width, Access access) {
     auto* edit = new QLineEdit;
     edit->setObjectName(label);
     Zoom::setFont(edit, Theme::Font::field);
     Zoom::setFixedWidth(edit, width);
-    connect(edit, &QLineEdit::textEdited, model_, std::move(onEdit));
+    Bind::field(edit, *model_, access);
     fields_.emplace_back(label, edit);
     return PageParts::captioned(label, edit);
 }
@@ -192,11 +193,7 @@ QWidget* QRView::textForm() {
     Zoom::setFixedHeight(text_, 70);
     text_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px; }")
                              .arg(PageParts::rgba(Theme::withOpacity(Theme::secondaryText(false), 0.3))));
-    connect(text_, &QPlainTextEdit::textChanged, model_, [this] {
-        if (text_->toPlainText() != model_->text()) {
-            model_->setText(text_->toPlainText());
-        }
-    });
+    Bind::field(text_, *model_, &QRInputs::text);
     return text_;
 }
 
@@ -204,8 +201,7 @@ QWidget* QRView::phoneForm() {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(
-        labelled(QStringLiteral("Phone number"), 260, [this](const QString& t) { model_->setText(t); }));
+    column->addWidget(labelled(QStringLiteral("Phone number"), 260, &QRInputs::text));
     return box;
 }
 
@@ -221,13 +217,11 @@ QWidget* QRView::wifiForm() {
     security_->addItem(Loc::t("None"), QStringLiteral("None"));
     Zoom::setFont(security_, Theme::Font::body);
     Zoom::setFixedWidth(security_, 180);
-    connect(security_, &QComboBox::activated, model_,
-            [this](int index) { model_->setSecurity(security_->itemData(index).toString()); });
+    Bind::choice(security_, *model_, &QRInputs::security);
     QWidget* securityColumn = PageParts::captioned(QStringLiteral("Security"), security_);
-    column->addWidget(rowOf(
-        {labelled(QStringLiteral("Network name"), 220, [this](const QString& t) { model_->setSsid(t); }),
-         labelled(QStringLiteral("Password"), 220, [this](const QString& t) { model_->setPassword(t); }),
-         securityColumn}));
+    column->addWidget(
+        rowOf({labelled(QStringLiteral("Network name"), 220, &QRInputs::ssid),
+               labelled(QStringLiteral("Password"), 220, &QRInputs::password), securityColumn}));
     column->addWidget(new InfoNote(QStringLiteral(
         "Guests point their phone's camera at the code and join the Wi-Fi without typing the password.")));
     return box;
@@ -238,11 +232,9 @@ QWidget* QRView::contactForm() {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(column, 14);
-    auto edit = [this](QString ContactCard::*member) {
-        return [this, member](const QString& text) {
-            ContactCard card = model_->card();
-            card.*member = text;
-            model_->setCard(card);
+    auto edit = [](QString ContactCard::*member) {
+        return [member](auto& inputs) -> auto& {
+            return inputs.card.*member;
         };
     };
     column->addWidget(rowOf({labelled(QStringLiteral("First name"), 200, edit(&ContactCard::first)),
@@ -284,7 +276,7 @@ void QRView::appear() {
 }
 
 void QRView::refresh() {
-    const QRModel::Kind kind = model_->kind();
+    const QRModel::Kind kind = model_->inputs().kind;
     tabs_->setSelection(QString::fromLatin1(QRModel::rawValue(kind)));
     int form = 0;
     switch (kind) {
@@ -305,31 +297,6 @@ void QRView::refresh() {
     for (std::size_t i = 0; i < forms_.size(); ++i) {
         forms_[i]->setVisible(int(i) == form);
     }
-    // Only text set by the model (a kind change, the demo card) is written back into the fields.
-    if (text_->toPlainText() != model_->text()) {
-        text_->setPlainText(model_->text());
-    }
-    const ContactCard& card = model_->card();
-    const std::vector<std::pair<QString, QString>> values = {{QStringLiteral("Phone number"), model_->text()},
-                                                             {QStringLiteral("Network name"), model_->ssid()},
-                                                             {QStringLiteral("Password"), model_->password()},
-                                                             {QStringLiteral("First name"), card.first},
-                                                             {QStringLiteral("Last name"), card.last},
-                                                             {QStringLiteral("Company"), card.company},
-                                                             {QStringLiteral("Job title"), card.title},
-                                                             {QStringLiteral("Mobile"), card.mobile},
-                                                             {QStringLiteral("Work phone"), card.work},
-                                                             {QStringLiteral("Email"), card.email},
-                                                             {QStringLiteral("Website"), card.website},
-                                                             {QStringLiteral("Street"), card.street},
-                                                             {QStringLiteral("City"), card.city},
-                                                             {QStringLiteral("Country"), card.country}};
-    for (const auto& [label, value] : values) {
-        if (QLineEdit* edit = field(label); edit && edit->text() != value) {
-            edit->setText(value);
-        }
-    }
-    security_->setCurrentIndex(std::max(0, security_->findData(model_->security())));
 
     const bool hasCode = model_->art().has_value();
     // While the QR library opens, the code's place is kept, empty, so that the code fills it a moment

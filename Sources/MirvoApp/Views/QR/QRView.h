@@ -56,7 +56,8 @@ private:
     QWidget* phoneForm();
     QWidget* wifiForm();
     QWidget* contactForm();
-    QWidget* labelled(const QString& label, double width, std::function<void(const QString&)> onEdit);
+    /// A captioned one-line box tied to the field `access` reaches (Bind::field).
+    template <class Access> QWidget* labelled(const QString& label, double width, Access access);
     void saveAs(const QString& extension);
     void restartThumbnails();
     void drawNextThumbnail();

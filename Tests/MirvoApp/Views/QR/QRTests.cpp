@@ -55,16 +55,20 @@ std::optional<std::string> readBack(QImage image) {
 
 TEST(QRPayload, WiFiPhoneAndContactAreWrittenAsTheirReadersExpect) {
     QRModel model;
-    model.setKind(QRModel::Kind::wifi);
+    model.edit([](QRInputs& inputs) { inputs.kind = QRModel::Kind::wifi; });
     EXPECT_TRUE(model.payload().isEmpty()); // no network name, no code
-    model.setSsid(QStringLiteral(R"(Home;Net,1:"x"\)"));
-    model.setPassword(QStringLiteral(R"(p\;w)"));
+    model.edit([](QRInputs& inputs) {
+        inputs.ssid = QStringLiteral(R"(Home;Net,1:"x"\)");
+        inputs.password = QStringLiteral(R"(p\;w)");
+    });
     EXPECT_EQ(model.payload(), QStringLiteral(R"(WIFI:T:WPA;S:Home\;Net\,1\:\"x\"\\;P:p\\\;w;;)"));
-    model.setPassword({});
-    model.setSecurity(QStringLiteral("None"));
+    model.edit([](QRInputs& inputs) {
+        inputs.password.clear();
+        inputs.security = QStringLiteral("None");
+    });
     EXPECT_EQ(model.payload(), QStringLiteral(R"(WIFI:T:nopass;S:Home\;Net\,1\:\"x\"\\;P:;;)"));
 
-    model.setKind(QRModel::Kind::phone);
+    model.edit([](QRInputs& inputs) { inputs.kind = QRModel::Kind::phone; });
     const std::vector<std::pair<QString, QString>> phones = {
         {QStringLiteral("+971 (50) 123-4567"), QStringLiteral("tel:+971501234567")},
         {QStringLiteral("call me"), QStringLiteral("tel:")},
@@ -72,7 +76,7 @@ TEST(QRPayload, WiFiPhoneAndContactAreWrittenAsTheirReadersExpect) {
         {QString(), QString()},
     };
     for (const auto& [typed, payload] : phones) {
-        model.setText(typed);
+        model.edit([&typed](QRInputs& inputs) { inputs.text = typed; });
         EXPECT_EQ(model.payload(), payload) << typed.toStdString();
     }
 }
@@ -107,21 +111,23 @@ TEST(QRPayload, TheContactCardIsAVCardWithEscapedValuesAndNoTrailingBreak) {
 
 TEST(QRPayload, ChangingTheKindClearsOrFillsTheTextOnlyAfterThePageAppeared) {
     QRModel model;
-    EXPECT_EQ(model.kind(), QRModel::Kind::link);
-    model.setKind(QRModel::Kind::text); // before the page appeared: nothing changes
-    EXPECT_EQ(model.text().toStdString(), std::string(QRModel::sampleLink));
-    model.setKind(QRModel::Kind::link);
+    EXPECT_EQ(model.inputs().kind, QRModel::Kind::link);
+    model.edit([](QRInputs& inputs) {
+        inputs.kind = QRModel::Kind::text;
+    }); // before the page appeared: nothing changes
+    EXPECT_EQ(model.inputs().text.toStdString(), std::string(QRModel::sampleLink));
+    model.edit([](QRInputs& inputs) { inputs.kind = QRModel::Kind::link; });
     model.appear(false);
-    model.setKind(QRModel::Kind::text);
-    EXPECT_TRUE(model.text().isEmpty());
-    model.setKind(QRModel::Kind::link);
-    EXPECT_EQ(model.text(), QStringLiteral("https://"));
-    model.setText(QStringLiteral("https://kept.example"));
-    model.setKind(QRModel::Kind::wifi);
-    model.setKind(QRModel::Kind::link);
-    EXPECT_EQ(model.text(), QStringLiteral("https://kept.example"));
-    model.setKind(QRModel::Kind::phone);
-    EXPECT_TRUE(model.text().isEmpty());
+    model.edit([](QRInputs& inputs) { inputs.kind = QRModel::Kind::text; });
+    EXPECT_TRUE(model.inputs().text.isEmpty());
+    model.edit([](QRInputs& inputs) { inputs.kind = QRModel::Kind::link; });
+    EXPECT_EQ(model.inputs().text, QStringLiteral("https://"));
+    model.edit([](QRInputs& inputs) { inputs.text = QStringLiteral("https://kept.example"); });
+    model.edit([](QRInputs& inputs) { inputs.kind = QRModel::Kind::wifi; });
+    model.edit([](QRInputs& inputs) { inputs.kind = QRModel::Kind::link; });
+    EXPECT_EQ(model.inputs().text, QStringLiteral("https://kept.example"));
+    model.edit([](QRInputs& inputs) { inputs.kind = QRModel::Kind::phone; });
+    EXPECT_TRUE(model.inputs().text.isEmpty());
 }
 
 TEST(QRPayload, TheDesignIsKeptAndAnUnknownOneDrawsTheFirst) {
@@ -144,7 +150,7 @@ TEST(QRPayload, ThePreviewIsThePngPictureAndFollowsTheTextAndDesign) {
         model.setDesignID(QString::fromLatin1(design));
         for (const char* text : {"https://example.com/a", "https://example.com/b"}) {
             SCOPED_TRACE(std::string(design) + " " + text);
-            model.setText(QString::fromLatin1(text));
+            model.edit([text](QRInputs& inputs) { inputs.text = QString::fromLatin1(text); });
             ASSERT_TRUE(model.art());
             const QRArt::Bytes png = *model.art()->png(600);
             QImage file;
@@ -184,8 +190,8 @@ TEST(QRPayload, APageMadeAgainShowsTheCodeOfItsOwnTextAndDesign) {
         const QImage shown = page.preview();
         EXPECT_EQ(readBack(shown), std::string(QRModel::sampleLink));
         // Drawn afresh: another text in between leaves nothing of the first to take.
-        page.setText(QStringLiteral("https://example.com/between"));
-        page.setText(QString::fromLatin1(QRModel::sampleLink));
+        page.edit([](QRInputs& inputs) { inputs.text = QStringLiteral("https://example.com/between"); });
+        page.edit([](QRInputs& inputs) { inputs.text = QString::fromLatin1(QRModel::sampleLink); });
         EXPECT_EQ(shown, page.preview());
         const auto [earlier, first] = firstDrawn.try_emplace(design, shown);
         EXPECT_EQ(earlier->second, shown);
@@ -196,10 +202,10 @@ TEST(QRPayload, APageMadeAgainShowsTheCodeOfItsOwnTextAndDesign) {
 
 TEST(QRPayload, ATextTooLongForACodeGivesNoPicture) {
     QRModel model;
-    model.setText(QString(8000, u'x'));
+    model.edit([](QRInputs& inputs) { inputs.text = QString(8000, u'x'); });
     EXPECT_FALSE(model.art());
     EXPECT_TRUE(model.preview().isNull());
-    EXPECT_TRUE(QRModel::thumbnail(QRDesign::named("classic"), model.text()).isNull());
+    EXPECT_TRUE(QRModel::thumbnail(QRDesign::named("classic"), model.inputs().text).isNull());
 }
 
 TEST(QRThumbnails, TheCacheIsEmptiedWholeAboveItsLimit) {
@@ -362,8 +368,8 @@ TEST_F(QRPage, CopyPutsThePictureInOneItemAsPngPdfAndTiffWhereWritten) {
 
 TEST_F(QRPage, TheDemoOpensOnTheSampleContactAndTheThumbnailsFillIn) {
     QRView& page = open(true);
-    EXPECT_EQ(page.model().kind(), QRModel::Kind::contact);
-    EXPECT_EQ(page.field(QStringLiteral("First name"))->text(), page.model().card().first);
+    EXPECT_EQ(page.model().inputs().kind, QRModel::Kind::contact);
+    EXPECT_EQ(page.field(QStringLiteral("First name"))->text(), page.model().inputs().card.first);
     EXPECT_TRUE(page.model().payload().startsWith(QStringLiteral("BEGIN:VCARD")));
     EXPECT_EQ(readBack(page.model().preview()), page.model().payload().toStdString());
     for (int i = 0; i < 200 && !page.thumbnailsDone(); ++i) {
@@ -374,8 +380,7 @@ TEST_F(QRPage, TheDemoOpensOnTheSampleContactAndTheThumbnailsFillIn) {
         EXPECT_FALSE(tile->thumbnail().isNull()) << tile->id().toStdString();
     }
     // An unknown stored design marks no tile.
-    UserDefaults::setValue(QStringLiteral("qr.design"), QStringLiteral("gone"));
-    page.model().setText(page.model().text());
+    page.model().setDesignID(QStringLiteral("gone"));
     settle();
     for (QRTile* tile : page.tiles()) {
         EXPECT_FALSE(tile->chosen());
