@@ -63,11 +63,14 @@ void BM_BestBuyKeystrokeSixOffers(benchmark::State& state) {
 
 void BM_CharityKeystroke(benchmark::State& state) {
     CharityModel model;
-    model.setText(CharityModel::Field::goldGrams, QStringLiteral("85"));
-    model.setText(CharityModel::Field::goldPrice, QStringLiteral("250"));
+    model.edit([](CharityInputs& inputs) {
+        inputs.goldGramsText = QStringLiteral("85");
+        inputs.goldPriceText = QStringLiteral("250");
+    });
     std::size_t n = 0;
     for (auto _ : state) {
-        model.setText(CharityModel::Field::cash, QString::fromLatin1(kTyped[n++ % kTyped.size()]));
+        const QString typed = QString::fromLatin1(kTyped[n++ % kTyped.size()]);
+        model.edit([&typed](CharityInputs& inputs) { inputs.cashText = typed; });
         benchmark::DoNotOptimize(model.rows());
     }
 }

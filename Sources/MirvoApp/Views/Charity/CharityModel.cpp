@@ -18,22 +18,10 @@ Decimal amount(const QString& text) {
 
 } // namespace
 
-CharityModel::CharityModel(QObject* parent)
-    : QObject(parent), texts_{
-                           QStringLiteral("5000"), QStringLiteral("30000"), QString(), QString(), QString(),
-                           QStringLiteral("0"),    QStringLiteral("2.5"),   QString()} {}
-
-void CharityModel::setText(Field field, const QString& text) {
-    QString& stored = texts_[std::size_t(field)];
-    if (stored == text) {
-        return;
-    }
-    stored = text;
-    emit changed();
-}
+CharityModel::CharityModel(QObject* parent) : QObject(parent) {}
 
 Decimal CharityModel::goldValue() const {
-    return amount(text(Field::goldGrams)) * amount(text(Field::goldPrice));
+    return amount(inputs_.goldGramsText) * amount(inputs_.goldPriceText);
 }
 
 std::optional<QString> CharityModel::goldLine() const {
@@ -45,7 +33,7 @@ std::optional<QString> CharityModel::goldLine() const {
 }
 
 bool CharityModel::offersGoldThreshold() const {
-    const auto price = parsed(text(Field::goldPrice));
+    const auto price = parsed(inputs_.goldPriceText);
     return price && *price > Decimal(0);
 }
 
@@ -53,17 +41,18 @@ void CharityModel::useGoldThreshold() {
     if (!offersGoldThreshold()) {
         return;
     }
-    const Decimal threshold = *parsed(text(Field::goldPrice)) * Decimal(85);
+    const Decimal threshold = *parsed(inputs_.goldPriceText) * Decimal(85);
     // A product beyond the number range has no text to put in the field.
     if (!threshold.isValid()) {
         return;
     }
-    setText(Field::threshold, toQString(Num::string(threshold, 2, false)));
+    const QString text = toQString(Num::string(threshold, 2, false));
+    edit([&text](CharityInputs& inputs) { inputs.thresholdText = text; });
 }
 
 std::vector<ResultRow> CharityModel::rows() const {
-    const std::vector<Decimal> assets{amount(text(Field::cash)), amount(text(Field::savings)), goldValue(),
-                                      amount(text(Field::other))};
-    return Charity::rows(assets, amount(text(Field::debts)), amount(text(Field::rate)),
-                         parsed(text(Field::threshold)));
+    const std::vector<Decimal> assets{amount(inputs_.cashText), amount(inputs_.savingsText), goldValue(),
+                                      amount(inputs_.otherText)};
+    return Charity::rows(assets, amount(inputs_.debtsText), amount(inputs_.rateText),
+                         parsed(inputs_.thresholdText));
 }

@@ -8,9 +8,8 @@
 #include <QObject>
 #include <QString>
 
-#include <array>
-#include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The core's number headers stay out of the headers moc reads: before any Qt header, Qt 6.4's moc
@@ -18,17 +17,34 @@
 class Decimal;
 struct ResultRow;
 
+/// What the person typed on the charity page, as typed; every visit starts from these. A field that
+/// holds no number counts as 0, except the threshold, where it means no threshold.
+struct CharityInputs {
+    QString cashText = QStringLiteral("5000");
+    QString savingsText = QStringLiteral("30000");
+    QString goldGramsText;
+    QString goldPriceText;
+    /// Investments and money owed to the user.
+    QString otherText;
+    QString debtsText = QStringLiteral("0");
+    QString rateText = QStringLiteral("2.5");
+    QString thresholdText;
+
+    friend bool operator==(const CharityInputs&, const CharityInputs&) = default;
+};
+
 class CharityModel final : public QObject {
     Q_OBJECT
 
 public:
-    enum class Field : std::size_t { cash, savings, goldGrams, goldPrice, other, debts, rate, threshold };
-    static constexpr std::size_t fieldCount = 8;
-
     explicit CharityModel(QObject* parent = nullptr);
 
-    const QString& text(Field field) const { return texts_[std::size_t(field)]; }
-    void setText(Field field, const QString& text);
+    const CharityInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(CharityInputs&)` and tells the page.
+    template <class Change> void edit(Change&& change) {
+        std::forward<Change>(change)(inputs_);
+        emit changed();
+    }
 
     /// Grams × price per gram, each 0 when not a number.
     Decimal goldValue() const;
@@ -48,5 +64,5 @@ signals:
     void changed();
 
 private:
-    std::array<QString, fieldCount> texts_;
+    CharityInputs inputs_;
 };

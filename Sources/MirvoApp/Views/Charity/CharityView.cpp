@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/NumberField.h"
@@ -14,8 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-using Field = CharityModel::Field;
 
 CharityView::CharityView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::charity, parent), model_(new CharityModel(this)),
@@ -30,14 +29,21 @@ CharityView::CharityView(const PageContext& context, QWidget* parent)
     follow(model_);
 }
 
-NumberField* CharityView::makeField(Field which, const char* label, double width,
+NumberField* CharityView::field(QString CharityInputs::*which) const {
+    for (const auto& [bound, field] : fields_) {
+        if (bound == which) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+NumberField* CharityView::makeField(QString CharityInputs::*which, const char* label, double width,
                                     std::optional<QString> suffix, std::optional<QString> help) {
     auto* field = new NumberField(QString::fromLatin1(label), QStringLiteral("0"), std::move(suffix),
                                   std::move(help), width);
-    field->setText(model_->text(which));
-    connect(field, &NumberField::textChanged, model_,
-            [this, which](const QString& text) { model_->setText(which, text); });
-    fields_[std::size_t(which)] = field;
+    Bind::field(field->box(), *model_, which);
+    fields_.emplace_back(which, field);
     return field;
 }
 
@@ -46,14 +52,14 @@ QWidget* CharityView::ownCard() {
     QVBoxLayout* body = card->contentLayout();
 
     auto* holdings = new WrappingRow(16);
-    holdings->addWidget(makeField(Field::cash, "Cash", 140));
-    holdings->addWidget(makeField(Field::savings, "Bank savings", 140));
-    holdings->addWidget(makeField(Field::other, "Investments and money owed to you", 140));
+    holdings->addWidget(makeField(&CharityInputs::cashText, "Cash", 140));
+    holdings->addWidget(makeField(&CharityInputs::savingsText, "Bank savings", 140));
+    holdings->addWidget(makeField(&CharityInputs::otherText, "Investments and money owed to you", 140));
     body->addWidget(holdings);
 
     auto* gold = new WrappingRow(16);
-    gold->addWidget(makeField(Field::goldGrams, "Gold (grams)", 120));
-    gold->addWidget(makeField(Field::goldPrice, "Price of a gram", 120));
+    gold->addWidget(makeField(&CharityInputs::goldGramsText, "Gold (grams)", 120));
+    gold->addWidget(makeField(&CharityInputs::goldPriceText, "Price of a gram", 120));
     goldLineBox_ = new QWidget;
     auto* lineLayout = new QVBoxLayout(goldLineBox_);
     Zoom::setMargins(lineLayout, 0, 18, 0, 0);
@@ -65,9 +71,9 @@ QWidget* CharityView::ownCard() {
     gold->addWidget(goldLineBox_);
     body->addWidget(gold);
 
-    body->addWidget(
-        makeField(Field::debts, "Debts due now", 140, std::nullopt, QStringLiteral("Taken off what you own")),
-        0, Qt::AlignLeading);
+    body->addWidget(makeField(&CharityInputs::debtsText, "Debts due now", 140, std::nullopt,
+                              QStringLiteral("Taken off what you own")),
+                    0, Qt::AlignLeading);
     return card;
 }
 
@@ -75,8 +81,8 @@ QWidget* CharityView::rateCard() {
     auto* card = new Card(QStringLiteral("Rate and threshold"), QStringLiteral("percent"), tint_);
     QVBoxLayout* body = card->contentLayout();
     auto* row = new WrappingRow(16);
-    row->addWidget(makeField(Field::rate, "Rate", 90, QStringLiteral("%")));
-    row->addWidget(makeField(Field::threshold, "Only when it reaches", 150, std::nullopt,
+    row->addWidget(makeField(&CharityInputs::rateText, "Rate", 90, QStringLiteral("%")));
+    row->addWidget(makeField(&CharityInputs::thresholdText, "Only when it reaches", 150, std::nullopt,
                              QStringLiteral("Leave empty for no threshold")));
     body->addWidget(row);
     goldButton_ = new QPushButton(Loc::t("Use the value of 85 g of gold as the threshold"));
@@ -88,12 +94,6 @@ QWidget* CharityView::rateCard() {
 }
 
 void CharityView::refresh() {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const QString& text = model_->text(Field(i));
-        if (fields_[i]->text() != text) {
-            fields_[i]->setText(text);
-        }
-    }
     const auto line = model_->goldLine();
     goldLineBox_->setVisible(line.has_value());
     goldLine_->setText(line ? Loc::t(*line) : QString());

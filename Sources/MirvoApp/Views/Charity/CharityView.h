@@ -9,8 +9,10 @@
 
 #include <QColor>
 
-#include <array>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class AppModel;
 class NumberField;
@@ -27,7 +29,8 @@ public:
     explicit CharityView(const PageContext& context, QWidget* parent = nullptr);
 
     CharityModel& model() const { return *model_; }
-    NumberField* field(CharityModel::Field which) const { return fields_[std::size_t(which)]; }
+    /// The box bound to one of the inputs, as `field(&CharityInputs::debtsText)`.
+    NumberField* field(QString CharityInputs::*which) const;
     /// "Gold worth …", shown while the gold is worth more than zero.
     QLabel* goldLine() const { return goldLine_; }
     QPushButton* goldThresholdButton() const { return goldButton_; }
@@ -36,14 +39,14 @@ public:
 private:
     QWidget* ownCard();
     QWidget* rateCard();
-    NumberField* makeField(CharityModel::Field which, const char* label, double width,
+    NumberField* makeField(QString CharityInputs::*which, const char* label, double width,
                            std::optional<QString> suffix = std::nullopt,
                            std::optional<QString> help = std::nullopt);
     void refresh() override;
 
     CharityModel* model_;
     QColor tint_;
-    std::array<NumberField*, CharityModel::fieldCount> fields_{};
+    std::vector<std::pair<QString CharityInputs::*, NumberField*>> fields_;
     QLabel* goldLine_ = nullptr;
     QWidget* goldLineBox_ = nullptr;
     QPushButton* goldButton_ = nullptr;

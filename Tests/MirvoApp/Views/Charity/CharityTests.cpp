@@ -25,7 +25,6 @@ namespace {
 
 MIRVO_ARABIC_RUN()
 
-using Field = CharityModel::Field;
 using PageTest::click;
 using PageTest::settle;
 
@@ -41,11 +40,11 @@ std::string plain(const std::vector<ResultRow>& rows) {
 
 TEST(CharityModel, TheDefaultsGiveThirtyFiveThousandAndEightHundredSeventyFiveDue) {
     CharityModel model;
-    EXPECT_EQ(model.text(Field::cash), QStringLiteral("5000"));
-    EXPECT_EQ(model.text(Field::savings), QStringLiteral("30000"));
-    EXPECT_EQ(model.text(Field::debts), QStringLiteral("0"));
-    EXPECT_EQ(model.text(Field::rate), QStringLiteral("2.5"));
-    EXPECT_TRUE(model.text(Field::threshold).isEmpty());
+    EXPECT_EQ(model.inputs().cashText, QStringLiteral("5000"));
+    EXPECT_EQ(model.inputs().savingsText, QStringLiteral("30000"));
+    EXPECT_EQ(model.inputs().debtsText, QStringLiteral("0"));
+    EXPECT_EQ(model.inputs().rateText, QStringLiteral("2.5"));
+    EXPECT_TRUE(model.inputs().thresholdText.isEmpty());
     const auto rows = model.rows();
     EXPECT_EQ(rows, Charity::rows({5000, 30000, 0, 0}, 0, d("2.5"), std::nullopt));
     const std::string text = plain(rows);
@@ -55,28 +54,32 @@ TEST(CharityModel, TheDefaultsGiveThirtyFiveThousandAndEightHundredSeventyFiveDu
 
 TEST(CharityModel, EveryFieldReachesTheCalculation) {
     CharityModel model;
-    model.setText(Field::goldGrams, QStringLiteral("10"));
-    model.setText(Field::goldPrice, QStringLiteral("30"));
-    model.setText(Field::other, QStringLiteral("1,000"));
-    model.setText(Field::debts, QStringLiteral("500"));
-    model.setText(Field::rate, QStringLiteral("5"));
-    model.setText(Field::threshold, QStringLiteral("100"));
+    model.edit([](CharityInputs& inputs) {
+        inputs.goldGramsText = QStringLiteral("10");
+        inputs.goldPriceText = QStringLiteral("30");
+        inputs.otherText = QStringLiteral("1,000");
+        inputs.debtsText = QStringLiteral("500");
+        inputs.rateText = QStringLiteral("5");
+        inputs.thresholdText = QStringLiteral("100");
+    });
     EXPECT_EQ(model.rows(), Charity::rows({5000, 30000, 300, 1000}, 500, 5, Decimal(100)));
 
     // Letters count as zero; in the threshold they mean no threshold at all.
-    model.setText(Field::cash, QStringLiteral("cash"));
-    model.setText(Field::threshold, QStringLiteral("none"));
+    model.edit([](CharityInputs& inputs) {
+        inputs.cashText = QStringLiteral("cash");
+        inputs.thresholdText = QStringLiteral("none");
+    });
     EXPECT_EQ(model.rows(), Charity::rows({0, 30000, 300, 1000}, 500, 5, std::nullopt));
 }
 
 TEST(CharityModel, TheGoldLineShowsItsValueGrouped) {
     CharityModel model;
     EXPECT_FALSE(model.goldLine());
-    model.setText(Field::goldGrams, QStringLiteral("10"));
+    model.edit([](CharityInputs& inputs) { inputs.goldGramsText = QStringLiteral("10"); });
     EXPECT_FALSE(model.goldLine());
-    model.setText(Field::goldPrice, QStringLiteral("30"));
+    model.edit([](CharityInputs& inputs) { inputs.goldPriceText = QStringLiteral("30"); });
     EXPECT_EQ(model.goldLine(), QStringLiteral("Gold worth 300.00"));
-    model.setText(Field::goldPrice, QStringLiteral("250.5"));
+    model.edit([](CharityInputs& inputs) { inputs.goldPriceText = QStringLiteral("250.5"); });
     EXPECT_EQ(model.goldLine(), QStringLiteral("Gold worth 2,505.00"));
     EXPECT_EQ(model.goldValue(), d("2505"));
 }
@@ -91,22 +94,26 @@ TEST(CharityModel, TheEightyFiveGramButtonWritesThePlainThreshold) {
     };
     for (const auto& c : cases) {
         CharityModel model;
-        model.setText(Field::threshold, QStringLiteral("7"));
-        model.setText(Field::goldPrice, QString::fromUtf8(c.price));
+        model.edit([&c](CharityInputs& inputs) {
+            inputs.thresholdText = QStringLiteral("7");
+            inputs.goldPriceText = QString::fromUtf8(c.price);
+        });
         EXPECT_EQ(model.offersGoldThreshold(), c.threshold.has_value()) << c.price;
         model.useGoldThreshold();
-        EXPECT_EQ(model.text(Field::threshold), QString::fromUtf8(c.threshold.value_or("7"))) << c.price;
+        EXPECT_EQ(model.inputs().thresholdText, QString::fromUtf8(c.threshold.value_or("7"))) << c.price;
     }
 }
 
 TEST(CharityModel, APriceBeyondTheNumberRangeLeavesTheThresholdAlone) {
     CharityModel model;
-    model.setText(Field::threshold, QStringLiteral("7"));
     // 10^164 fits the decimal (38 digits times 10^127 at most); 85 times it does not.
-    model.setText(Field::goldPrice, QStringLiteral("1") + QString(164, u'0'));
+    model.edit([](CharityInputs& inputs) {
+        inputs.thresholdText = QStringLiteral("7");
+        inputs.goldPriceText = QStringLiteral("1") + QString(164, u'0');
+    });
     ASSERT_TRUE(model.offersGoldThreshold());
     model.useGoldThreshold();
-    EXPECT_EQ(model.text(Field::threshold), QStringLiteral("7"));
+    EXPECT_EQ(model.inputs().thresholdText, QStringLiteral("7"));
 }
 
 // ---- The page ----
@@ -134,7 +141,7 @@ protected:
 TEST_F(CharityPage, TypedAmountsReachTheRowsAndHistory) {
     CharityView& view = open();
     EXPECT_EQ(view.results()->rows(), view.model().rows());
-    view.field(Field::debts)->box()->setText(QStringLiteral("5000"));
+    view.field(&CharityInputs::debtsText)->box()->setText(QStringLiteral("5000"));
     settle();
     EXPECT_EQ(view.results()->rows(), Charity::rows({5000, 30000, 0, 0}, 5000, d("2.5"), std::nullopt));
     clock->advance(2.0);
@@ -145,7 +152,7 @@ TEST_F(CharityPage, TypedAmountsReachTheRowsAndHistory) {
     EXPECT_EQ(saved.front().detail, plain(view.results()->rows()));
 
     // Only the debts left: still an answer, saved as the others.
-    for (Field field : {Field::cash, Field::savings, Field::rate}) {
+    for (auto field : {&CharityInputs::cashText, &CharityInputs::savingsText, &CharityInputs::rateText}) {
         view.field(field)->box()->setText(QString());
     }
     settle();
@@ -156,7 +163,7 @@ TEST_F(CharityPage, TypedAmountsReachTheRowsAndHistory) {
     EXPECT_EQ(before, 2U);
 
     // Nothing owned and nothing owed: the empty text, and nothing more in history.
-    view.field(Field::debts)->box()->setText(QString());
+    view.field(&CharityInputs::debtsText)->box()->setText(QString());
     settle();
     EXPECT_TRUE(view.results()->rows().empty());
     EXPECT_EQ(view.results()->emptyLabel()->text(), Loc::t("Enter what you own."));
@@ -169,35 +176,35 @@ TEST_F(CharityPage, TheGoldPriceShowsTheLineAndTheButtonThatSetsTheThreshold) {
     CharityView& view = open();
     EXPECT_FALSE(view.goldLine()->isVisible());
     EXPECT_FALSE(view.goldThresholdButton()->isVisible());
-    view.field(Field::goldGrams)->box()->setText(QStringLiteral("10"));
-    view.field(Field::goldPrice)->box()->setText(QStringLiteral("250"));
+    view.field(&CharityInputs::goldGramsText)->box()->setText(QStringLiteral("10"));
+    view.field(&CharityInputs::goldPriceText)->box()->setText(QStringLiteral("250"));
     settle();
     EXPECT_TRUE(view.goldLine()->isVisible());
     EXPECT_EQ(view.goldLine()->text(), Loc::t("Gold worth 2,500.00"));
     ASSERT_TRUE(view.goldThresholdButton()->isVisible());
     click(view.goldThresholdButton());
-    EXPECT_EQ(view.field(Field::threshold)->text(), QStringLiteral("21250"));
+    EXPECT_EQ(view.field(&CharityInputs::thresholdText)->text(), QStringLiteral("21250"));
     // 37,500 owned is above 21,250: the charity is due.
     EXPECT_EQ(view.results()->rows(), Charity::rows({5000, 30000, 2500, 0}, 0, d("2.5"), Decimal(21250)));
 }
 
 TEST_F(CharityPage, LettersInTheThresholdWarnAndMeanNoThreshold) {
     CharityView& view = open();
-    view.field(Field::threshold)->box()->setText(QStringLiteral("1000000"));
+    view.field(&CharityInputs::thresholdText)->box()->setText(QStringLiteral("1000000"));
     settle();
     const auto below = view.results()->rows();
-    view.field(Field::threshold)->box()->setText(QStringLiteral("lots"));
+    view.field(&CharityInputs::thresholdText)->box()->setText(QStringLiteral("lots"));
     settle();
-    EXPECT_TRUE(view.field(Field::threshold)->errorLine()->isVisible());
+    EXPECT_TRUE(view.field(&CharityInputs::thresholdText)->errorLine()->isVisible());
     EXPECT_NE(view.results()->rows(), below);
     EXPECT_EQ(view.results()->rows(), Charity::rows({5000, 30000, 0, 0}, 0, d("2.5"), std::nullopt));
 }
 
 TEST_F(CharityPage, Pictures) {
     CharityView& view = open();
-    view.field(Field::goldGrams)->box()->setText(QStringLiteral("40"));
-    view.field(Field::goldPrice)->box()->setText(QStringLiteral("250"));
-    view.field(Field::debts)->box()->setText(QStringLiteral("2000"));
+    view.field(&CharityInputs::goldGramsText)->box()->setText(QStringLiteral("40"));
+    view.field(&CharityInputs::goldPriceText)->box()->setText(QStringLiteral("250"));
+    view.field(&CharityInputs::debtsText)->box()->setText(QStringLiteral("2000"));
     settle();
     EXPECT_FALSE(PageTest::shoot(&view, 900, QStringLiteral("charity")).isNull());
 }
