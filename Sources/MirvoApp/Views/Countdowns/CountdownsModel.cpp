@@ -103,7 +103,8 @@ std::string CountdownsModel::encode(const std::vector<Item>& items) {
 }
 
 CountdownsModel::CountdownsModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
-    : QObject(parent), model_(model), scheduler_(std::move(scheduler)), newDate_(scheduler_->now()) {
+    : QObject(parent), model_(model), scheduler_(std::move(scheduler)) {
+    inputs_.date = scheduler_->now();
     today_ = today();
     watchTheDay();
 }
@@ -136,7 +137,7 @@ void CountdownsModel::load() {
     loaded_ = true;
     const Calendar calendar = model_.calendar();
     const Instant today = CalendarKit::startOfDay(scheduler_->now(), calendar);
-    newDate_ = calendar.adding(Calendar::Unit::month, 1, today).value_or(today);
+    inputs_.date = calendar.adding(Calendar::Unit::month, 1, today).value_or(today);
     if (const auto stored = model_.store().setting(listKey)) {
         if (auto decoded = decodeKeeping(*stored)) {
             items_ = std::move(decoded->items);
@@ -191,27 +192,18 @@ CountdownsModel::Row CountdownsModel::row(const Item& item) const {
     return row;
 }
 
-void CountdownsModel::setNewTitle(const QString& title) {
-    newTitle_ = title;
-    emit changed();
-}
-
-void CountdownsModel::setNewDate(Instant date) {
-    newDate_ = date;
-    emit changed();
-}
-
 bool CountdownsModel::canAdd() const {
-    return !trimmed(newTitle_).isEmpty();
+    return !trimmed(inputs_.title).isEmpty();
 }
 
 void CountdownsModel::add() {
-    const QString title = trimmed(newTitle_);
+    const QString title = trimmed(inputs_.title);
     if (title.isEmpty()) {
         return;
     }
-    items_.push_back({Uuid::random(), toStdString(title), CalendarKit::dayKey(newDate_, model_.calendar())});
-    newTitle_.clear();
+    items_.push_back(
+        {Uuid::random(), toStdString(title), CalendarKit::dayKey(inputs_.date, model_.calendar())});
+    inputs_.title.clear();
     save();
     emit changed();
 }

@@ -24,11 +24,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AppModel;
 class ScheduledCall;
 class Scheduler;
+
+/// The countdown the person is about to add; the day starts at "now", then a month from today when
+/// the list is first read.
+struct CountdownsInputs {
+    QString title;
+    Instant date = 0;
+
+    friend bool operator==(const CountdownsInputs&, const CountdownsInputs&) = default;
+};
 
 class CountdownsModel final : public QObject {
     Q_OBJECT
@@ -64,7 +74,7 @@ public:
                                  const std::vector<std::string>& pieces);
     static std::string encode(const std::vector<Item>& items);
 
-    /// `clock` gives "now" (today for the rows and the new date) and times the look at the day.
+    /// `scheduler` gives "now" (today for the rows and the new date) and times the look at the day.
     CountdownsModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
 
     /// The day key of today in the application calendar.
@@ -78,10 +88,12 @@ public:
     std::vector<Item> shown() const;
     Row row(const Item& item) const;
 
-    const QString& newTitle() const { return newTitle_; }
-    void setNewTitle(const QString& title);
-    Instant newDate() const { return newDate_; }
-    void setNewDate(Instant date);
+    const CountdownsInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(CountdownsInputs&)` and tells the page.
+    template <class Change> void edit(Change&& change) {
+        std::forward<Change>(change)(inputs_);
+        emit changed();
+    }
     bool canAdd() const;
     /// Adds the typed title on the chosen day; the title field empties, the date stays.
     void add();
@@ -100,8 +112,7 @@ private:
     std::shared_ptr<ScheduledCall> dayWatch_;
     std::string today_;
     std::vector<Item> items_;
-    QString newTitle_;
-    Instant newDate_;
+    CountdownsInputs inputs_;
     bool loaded_ = false;
     // What could not be read (JSON texts), until it is kept aside by the next save.
     std::vector<std::string> unreadable_;

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/FlowLayout.h"
@@ -35,8 +36,8 @@ CountdownsView::CountdownsView(const PageContext& context, QWidget* parent)
     Zoom::setFont(title_, Theme::Font::field);
     Zoom::setFixedWidth(title_, 260);
     form->addWidget(PageParts::captioned(QStringLiteral("What"), title_));
-    date_ = new DateInput(QStringLiteral("When"), model_->newDate(), context.model.calendar(), tint_, nullptr,
-                          context.scheduler);
+    date_ = new DateInput(QStringLiteral("When"), model_->inputs().date, context.model.calendar(), tint_,
+                          nullptr, context.scheduler);
     form->addWidget(date_);
     addRows->addWidget(form);
     add_ = new SymbolButton(QStringLiteral("plus"), Loc::t("Add countdown"));
@@ -56,8 +57,8 @@ CountdownsView::CountdownsView(const PageContext& context, QWidget* parent)
     content()->addStretch(1);
 
     // Pressing Return adds nothing: only the button does.
-    connect(title_, &QLineEdit::textEdited, model_, &CountdownsModel::setNewTitle);
-    connect(date_, &DateInput::dateChanged, model_, &CountdownsModel::setNewDate);
+    Bind::field(title_, *model_, &CountdownsInputs::title);
+    Bind::field(date_, *model_, &CountdownsInputs::date);
     connect(add_, &QPushButton::clicked, model_, &CountdownsModel::add);
     // The days are counted in the application calendar, which a zone change replaces.
     connect(&context.model, &AppModel::timeZoneIdentifierChanged, this, [this] {
@@ -76,13 +77,9 @@ CountdownsView::CountdownsView(const PageContext& context, QWidget* parent)
 
 void CountdownsView::appear() {
     model_->load();
-    date_->setDate(model_->newDate());
 }
 
 void CountdownsView::refresh() {
-    if (title_->text() != model_->newTitle()) {
-        title_->setText(model_->newTitle());
-    }
     add_->setEnabled(model_->canAdd());
     rebuildList();
 }

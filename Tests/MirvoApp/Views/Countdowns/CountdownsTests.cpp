@@ -181,7 +181,7 @@ TEST_F(CountdownsPage, AddingTrimsTheTitleKeepsTheDateAndRowsAreShownByDay) {
     // The new date starts one month after today.
     const Calendar calendar = model->calendar();
     const Instant today = CalendarKit::startOfDay(clock->now(), calendar);
-    EXPECT_EQ(CalendarKit::dayKey(page.model().newDate(), calendar),
+    EXPECT_EQ(CalendarKit::dayKey(page.model().inputs().date, calendar),
               CalendarKit::dayKey(*calendar.adding(Calendar::Unit::month, 1, today), calendar));
 
     for (const char* title : {"  Later  ", "Same day"}) {
@@ -191,7 +191,8 @@ TEST_F(CountdownsPage, AddingTrimsTheTitleKeepsTheDateAndRowsAreShownByDay) {
         settle();
     }
     EXPECT_TRUE(page.titleField()->text().isEmpty());
-    page.model().setNewDate(*calendar.adding(Calendar::Unit::day, 2, today));
+    page.model().edit(
+        [&](CountdownsInputs& inputs) { inputs.date = *calendar.adding(Calendar::Unit::day, 2, today); });
     page.titleField()->setText(QStringLiteral("Soon"));
     emit page.titleField()->textEdited(page.titleField()->text());
     page.addButton()->click();
