@@ -109,34 +109,33 @@ void value(Control* control, Signal changed, Setter set, Model& model, Access ac
            [control, set, &model, access] { std::invoke(set, control, read(model, access)); });
 }
 
-} // namespace detail
-
-/// A text field, written on every change of the box's text.
-template <class Model, class Access> void field(QLineEdit* box, Model& model, Access access) {
-    using Text = detail::Field<Model, Access>;
-    QObject::connect(box, &QLineEdit::textChanged, &model, [&model, access](const QString& text) {
-        detail::write(model, access, detail::typed<Text>(text));
+/// A box's text (`get`, `set`) follows the field and `changed` writes it; the box is rewritten only
+/// when its text differs.
+template <class Box, class Signal, class Get, class Set, class Model, class Access>
+void text(Box* box, Signal changed, Get get, Set set, Model& model, Access access) {
+    using Text = Field<Model, Access>;
+    QObject::connect(box, changed, &model, [box, get, &model, access] {
+        write(model, access, typed<Text>(std::invoke(get, box)));
     });
-    detail::follow(model, box, [box, &model, access] {
-        const QString text = detail::shown(detail::read(model, access));
-        if (box->text() != text) {
-            box->setText(text);
+    follow(model, box, [box, get, set, &model, access] {
+        const QString text = shown(read(model, access));
+        if (std::invoke(get, box) != text) {
+            std::invoke(set, box, text);
         }
     });
 }
 
+} // namespace detail
+
+/// A text field, written on every change of the box's text.
+template <class Model, class Access> void field(QLineEdit* box, Model& model, Access access) {
+    detail::text(box, &QLineEdit::textChanged, &QLineEdit::text, &QLineEdit::setText, model, access);
+}
+
 /// A text field of several lines, written on every change of its text.
 template <class Model, class Access> void field(QPlainTextEdit* box, Model& model, Access access) {
-    using Text = detail::Field<Model, Access>;
-    QObject::connect(box, &QPlainTextEdit::textChanged, &model, [box, &model, access] {
-        detail::write(model, access, detail::typed<Text>(box->toPlainText()));
-    });
-    detail::follow(model, box, [box, &model, access] {
-        const QString text = detail::shown(detail::read(model, access));
-        if (box->toPlainText() != text) {
-            box->setPlainText(text);
-        }
-    });
+    detail::text(box, &QPlainTextEdit::textChanged, &QPlainTextEdit::toPlainText,
+                 &QPlainTextEdit::setPlainText, model, access);
 }
 
 /// A whole number.

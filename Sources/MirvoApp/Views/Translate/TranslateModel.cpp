@@ -51,17 +51,23 @@ TranslateModel::Translator TranslateModel::onWorker(const TranslationService& se
 TranslateModel::TranslateModel(AppModel& model, Translator translator, std::shared_ptr<Scheduler> scheduler,
                                QObject* parent)
     : QObject(parent), model_(model), translator_(std::move(translator)), scheduler_(std::move(scheduler)),
-      speaker_(std::make_unique<Speaker>()) {}
+      speaker_(std::make_unique<Speaker>()) {
+    inputs_.fromCode = stored(fromKey, inputs_.fromCode);
+    inputs_.toCode = stored(toKey, inputs_.toCode);
+    // A stored code that names no language stands for the language it gives, as the pickers show it;
+    // the setting itself is left as it is until a language is chosen.
+    inputs_.fromCode = toQString(source().code);
+    inputs_.toCode = toQString(target().code);
+}
 
 TranslateModel::~TranslateModel() = default;
 
 TranslationLanguage TranslateModel::source() const {
-    return Translate::language(toStdString(stored(fromKey, QStringLiteral("auto"))))
-        .value_or(Translate::detect());
+    return Translate::language(toStdString(inputs_.fromCode)).value_or(Translate::detect());
 }
 
 TranslationLanguage TranslateModel::target() const {
-    const auto language = Translate::language(toStdString(stored(toKey, QStringLiteral("ar"))));
+    const auto language = Translate::language(toStdString(inputs_.toCode));
     // Detection is not a target.
     if (!language || language->code == Translate::detect().code) {
         return Translate::languages()[1];
@@ -69,27 +75,21 @@ TranslationLanguage TranslateModel::target() const {
     return *language;
 }
 
-void TranslateModel::setFromCode(const QString& code) {
-    UserDefaults::setValue(fromKey, code);
-    emit changed();
-}
-
-void TranslateModel::setToCode(const QString& code) {
-    UserDefaults::setValue(toKey, code);
-    emit changed();
-}
-
-void TranslateModel::setInput(const QString& input) {
-    input_ = input;
-    emit changed();
+void TranslateModel::storeLanguages(const TranslateInputs& before) {
+    if (inputs_.fromCode != before.fromCode) {
+        UserDefaults::setValue(fromKey, inputs_.fromCode);
+    }
+    if (inputs_.toCode != before.toCode) {
+        UserDefaults::setValue(toKey, inputs_.toCode);
+    }
 }
 
 bool TranslateModel::canTranslate() const {
-    return !working_ && !input_.trimmed().isEmpty();
+    return !working_ && !inputs_.text.trimmed().isEmpty();
 }
 
 bool TranslateModel::canSpeakInput() const {
-    return !input_.isEmpty() && !detecting();
+    return !inputs_.text.isEmpty() && !detecting();
 }
 
 bool TranslateModel::canSwap() const {
@@ -116,10 +116,10 @@ QString TranslateModel::caption() const {
 }
 
 void TranslateModel::translate() {
-    if (input_.trimmed().isEmpty()) {
+    if (inputs_.text.trimmed().isEmpty()) {
         return;
     }
-    const QString text = input_;
+    const QString text = inputs_.text;
     const std::uint64_t request = ++request_;
     working_ = true;
     emit changed();
@@ -157,22 +157,25 @@ void TranslateModel::swap() {
                                   ? detected->code
                                   : Translate::languages()[0].code);
     }
-    UserDefaults::setValue(fromKey, newSource);
-    UserDefaults::setValue(toKey, newTarget);
-    if (translation && !translation->isEmpty()) {
-        input_ = *translation;
+    const bool keepsTranslation = translation && !translation->isEmpty();
+    if (keepsTranslation) {
         result_.reset();
     }
-    emit changed();
+    edit([&](TranslateInputs& inputs) {
+        inputs.fromCode = newSource;
+        inputs.toCode = newTarget;
+        if (keepsTranslation) {
+            inputs.text = *translation;
+        }
+    });
 }
 
 void TranslateModel::clear() {
-    input_.clear();
     result_.reset();
     // A translation still on its way belongs to the text just cleared.
     ++request_;
     working_ = false;
-    emit changed();
+    edit([](TranslateInputs& inputs) { inputs.text.clear(); });
 }
 
 void TranslateModel::speak(const QString& text, const QString& code) {
@@ -182,7 +185,7 @@ void TranslateModel::speak(const QString& text, const QString& code) {
 }
 
 void TranslateModel::speakInput() {
-    speak(input_, toQString(source().code));
+    speak(inputs_.text, toQString(source().code));
 }
 
 void TranslateModel::speakTranslation() {

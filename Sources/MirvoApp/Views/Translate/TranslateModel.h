@@ -1,10 +1,10 @@
 #pragma once
 
 // The translate page's state: the two languages (kept in the user defaults as "mirvo.translateFrom",
-// default "auto", and "mirvo.translateTo", default "ar"), the typed text, the last outcome and the short
-// messages. One translation runs at a time; a newer one, or clearing the box, makes the reply of the
-// older one arrive to nothing. The outcome keeps the text it translates, so "Save to history" never
-// pairs a translation with text it does not translate.
+// default "auto", and "mirvo.translateTo", default "ar", read when the page is made and written when
+// they change), the typed text, the last outcome and the short messages. One translation runs at a time; a
+// newer one, or clearing the box, makes the reply of the older one arrive to nothing. The outcome keeps the
+// text it translates, so "Save to history" never pairs a translation with text it does not translate.
 
 #include "MirvoApp/Base/Debounce.h"
 #include "MirvoCore/Exchange/Translate.h"
@@ -17,10 +17,22 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AppModel;
 class Scheduler;
 class Speaker;
+
+/// What the person set on the translate page: the languages by their codes (the stored ones when the
+/// page is made) and the typed text.
+struct TranslateInputs {
+    /// "auto" detects the language.
+    QString fromCode = QStringLiteral("auto");
+    QString toCode = QStringLiteral("ar");
+    QString text;
+
+    friend bool operator==(const TranslateInputs&, const TranslateInputs&) = default;
+};
 
 class TranslateModel final : public QObject {
     Q_OBJECT
@@ -39,20 +51,26 @@ public:
                    QObject* parent = nullptr);
     ~TranslateModel() override;
 
-    /// The source language: the stored one, or detection when the code names none.
+    const TranslateInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(TranslateInputs&)`, stores a language that changed and tells
+    /// the page.
+    template <class Change> void edit(Change&& change) {
+        const TranslateInputs before = inputs_;
+        std::forward<Change>(change)(inputs_);
+        storeLanguages(before);
+        emit changed();
+    }
+
+    /// The source language: the chosen one, or detection when the code names none.
     TranslationLanguage source() const;
-    /// The target language: the stored one, or Arabic when the code names none.
+    /// The target language: the chosen one, or Arabic when the code names none.
     TranslationLanguage target() const;
     bool detecting() const { return source().code == Translate::detect().code; }
-    void setFromCode(const QString& code);
-    void setToCode(const QString& code);
 
-    const QString& input() const { return input_; }
-    void setInput(const QString& input);
     bool working() const { return working_; }
     bool canTranslate() const;
     bool canSpeakInput() const;
-    bool canClear() const { return !input_.isEmpty(); }
+    bool canClear() const { return !inputs_.text.isEmpty(); }
     bool canSwap() const;
     /// "Choose the language you are typing in first" under detection, else "Read the typed text aloud".
     QString speakHelp() const;
@@ -81,6 +99,8 @@ signals:
     void changed();
 
 private:
+    /// Writes to the user defaults each language that differs from `before`.
+    void storeLanguages(const TranslateInputs& before);
     void show(const QString& message);
     void speak(const QString& text, const QString& code);
 
@@ -88,7 +108,7 @@ private:
     Translator translator_;
     std::shared_ptr<Scheduler> scheduler_;
     std::unique_ptr<Speaker> speaker_;
-    QString input_;
+    TranslateInputs inputs_;
     bool working_ = false;
     std::uint64_t request_ = 0;
     std::optional<TranslationResult> result_;

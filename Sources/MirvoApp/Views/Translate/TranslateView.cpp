@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
@@ -70,10 +71,8 @@ TranslateView::TranslateView(const PageContext& context, QWidget* parent)
     rowLayout->addWidget(to_, 1);
     languages->contentLayout()->addWidget(row);
     content()->addWidget(languages);
-    connect(from_, &QComboBox::activated, model_,
-            [this](int index) { model_->setFromCode(from_->itemData(index).toString()); });
-    connect(to_, &QComboBox::activated, model_,
-            [this](int index) { model_->setToCode(to_->itemData(index).toString()); });
+    Bind::choice(from_, *model_, &TranslateInputs::fromCode);
+    Bind::choice(to_, *model_, &TranslateInputs::toCode);
     connect(swap_, &QPushButton::clicked, model_, &TranslateModel::swap);
 
     sourceCard_ = new Card(QStringLiteral("Detect language"), QStringLiteral("text.alignleft"), tint_);
@@ -103,11 +102,7 @@ TranslateView::TranslateView(const PageContext& context, QWidget* parent)
     }
     sourceColumn->addWidget(actions);
     content()->addWidget(sourceCard_);
-    connect(input_, &QPlainTextEdit::textChanged, model_, [this] {
-        if (input_->toPlainText() != model_->input()) {
-            model_->setInput(input_->toPlainText());
-        }
-    });
+    Bind::field(input_, *model_, &TranslateInputs::text);
     connect(translate_, &QPushButton::clicked, model_, &TranslateModel::translate);
     connect(speak_, &QPushButton::clicked, model_, &TranslateModel::speakInput);
     connect(clear_, &QPushButton::clicked, model_, &TranslateModel::clear);
@@ -158,14 +153,9 @@ TranslateView::TranslateView(const PageContext& context, QWidget* parent)
 void TranslateView::refresh() {
     const TranslationLanguage source = model_->source();
     const TranslationLanguage target = model_->target();
-    from_->setCurrentIndex(std::max(0, from_->findData(toQString(source.code))));
-    to_->setCurrentIndex(std::max(0, to_->findData(toQString(target.code))));
     swap_->setEnabled(model_->canSwap());
 
     sourceCard_->setTitle(toQString(source.name));
-    if (input_->toPlainText() != model_->input()) {
-        input_->setPlainText(model_->input());
-    }
     const Qt::LayoutDirection inputDirection = source.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
     input_->setLayoutDirection(inputDirection);
     // The box's own direction does not reach its text: a plain text box lays its paragraphs out by its

@@ -117,9 +117,10 @@ TEST_F(TranslatePage, TheFirstRunDetectsIntoArabicAndWaitsForAResultBeforeSwappi
     EXPECT_FALSE(page.translateButton()->isEnabled());
     EXPECT_TRUE(page.clearButton()->isEnabled());
 
-    // A stored target that names no language gives Arabic.
+    // A stored target that names no language gives Arabic, in the picker too.
     UserDefaults::setValue(QStringLiteral("mirvo.translateTo"), QStringLiteral("xx"));
-    EXPECT_EQ(page.model().target().code, "ar");
+    EXPECT_EQ(open().model().target().code, "ar");
+    EXPECT_EQ(view->toPicker()->currentData().toString(), QStringLiteral("ar"));
 }
 
 TEST_F(TranslatePage, SwapFollowsTheDetectedLanguageOrEnglishOrTheNamedSource) {
@@ -141,8 +142,10 @@ TEST_F(TranslatePage, SwapFollowsTheDetectedLanguageOrEnglishOrTheNamedSource) {
     EXPECT_FALSE(page.translationCard()->isVisible());
 
     // Nothing detected: the target becomes English.
-    page.model().setFromCode(QStringLiteral("auto"));
-    page.model().setToCode(QStringLiteral("fr"));
+    page.model().edit([](TranslateInputs& inputs) {
+        inputs.fromCode = QStringLiteral("auto");
+        inputs.toCode = QStringLiteral("fr");
+    });
     page.translateButton()->click();
     pending.calls.back().done(translated("Bonjour"));
     page.swapButton()->click();
@@ -150,13 +153,15 @@ TEST_F(TranslatePage, SwapFollowsTheDetectedLanguageOrEnglishOrTheNamedSource) {
     EXPECT_EQ(page.model().target().code, "en");
 
     // French ⇄ German without a translation changes only the languages.
-    page.model().setFromCode(QStringLiteral("fr"));
-    page.model().setToCode(QStringLiteral("de"));
+    page.model().edit([](TranslateInputs& inputs) {
+        inputs.fromCode = QStringLiteral("fr");
+        inputs.toCode = QStringLiteral("de");
+    });
     page.model().clear();
     page.swapButton()->click();
     EXPECT_EQ(page.model().source().code, "de");
     EXPECT_EQ(page.model().target().code, "fr");
-    EXPECT_TRUE(page.model().input().isEmpty());
+    EXPECT_TRUE(page.model().inputs().text.isEmpty());
 }
 
 // The box the user types in runs right to left for a right-to-left source language, whatever its first
@@ -205,9 +210,9 @@ TEST_F(TranslatePage, TheInputRunsRightToLeftForARightToLeftSource) {
 
 TEST_F(TranslatePage, AReplyForAnOlderOrClearedTextIsDropped) {
     TranslateModel& translation = open().model();
-    translation.setInput(QStringLiteral("first"));
+    translation.edit([](TranslateInputs& inputs) { inputs.text = QStringLiteral("first"); });
     translation.translate();
-    translation.setInput(QStringLiteral("second"));
+    translation.edit([](TranslateInputs& inputs) { inputs.text = QStringLiteral("second"); });
     translation.translate();
     ASSERT_EQ(pending.calls.size(), 2U);
     pending.calls[0].done(translated("one"));
@@ -260,7 +265,7 @@ TEST_F(TranslatePage, ATranslationComesOverTheRealHttpsPathAndAServerErrorKeepsT
     endpoints.client = std::make_shared<LibraryHttpClient>(testSettings());
     endpoints.translation = TranslationHosts{web.host(), memory.host()};
     TranslateView& page = open(true);
-    page.model().setToCode(QStringLiteral("fr"));
+    page.model().edit([](TranslateInputs& inputs) { inputs.toCode = QStringLiteral("fr"); });
     type(QStringLiteral("Hello"));
     page.translateButton()->click();
     QElapsedTimer waited;
@@ -287,7 +292,7 @@ TEST_F(TranslatePage, ATranslationComesOverTheRealHttpsPathAndAServerErrorKeepsT
 
 TEST_F(TranslatePage, Pictures) {
     TranslateView& page = open();
-    page.model().setFromCode(QStringLiteral("en"));
+    page.model().edit([](TranslateInputs& inputs) { inputs.fromCode = QStringLiteral("en"); });
     type(QStringLiteral("Where is the nearest pharmacy?"));
     page.translateButton()->click();
     pending.calls.back().done(translated("أين أقرب صيدلية؟"));
