@@ -14,24 +14,14 @@
 #include <algorithm>
 
 SettingsModel::SettingsModel(AppModel& model, Instant now, QObject* parent)
-    : QObject(parent), model_(model), newHolidayDate_(now) {
+    : QObject(parent), model_(model), inputs_{now, {}} {
     connect(&model_, &AppModel::changed, this, &SettingsModel::changed);
-}
-
-void SettingsModel::setNewHolidayDate(Instant date) {
-    newHolidayDate_ = date;
-    emit changed();
-}
-
-void SettingsModel::setNewHolidayName(const QString& name) {
-    newHolidayName_ = name;
-    emit changed();
 }
 
 void SettingsModel::appear() {
     if (!didInitialise_) {
         didInitialise_ = true;
-        newHolidayDate_ = CalendarKit::startOfDay(newHolidayDate_, model_.calendar());
+        inputs_.holidayDate = CalendarKit::startOfDay(inputs_.holidayDate, model_.calendar());
     }
     checkIntegrity();
 }
@@ -46,19 +36,19 @@ std::string trimmedName(const QString& name) {
 } // namespace
 
 bool SettingsModel::canAdd() const {
-    return !trimmedName(newHolidayName_).empty();
+    return !trimmedName(inputs_.holidayName).empty();
 }
 
 void SettingsModel::addHoliday() {
-    const std::string name = trimmedName(newHolidayName_);
+    const std::string name = trimmedName(inputs_.holidayName);
     if (name.empty()) {
         return;
     }
     const bool stored =
-        model_.store().addHoliday(Holiday(CalendarKit::dayKey(newHolidayDate_, model_.calendar()), name));
+        model_.store().addHoliday(Holiday(CalendarKit::dayKey(inputs_.holidayDate, model_.calendar()), name));
     model_.setHolidays(model_.store().holidays());
     if (stored) {
-        newHolidayName_.clear();
+        inputs_.holidayName.clear();
     }
     emit changed();
 }

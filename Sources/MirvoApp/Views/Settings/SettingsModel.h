@@ -14,9 +14,19 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AppModel;
+
+/// The holiday the person is about to add; the day starts at the moment the page is made, then at the
+/// start of that day on the first appearance.
+struct SettingsInputs {
+    Instant holidayDate = 0;
+    QString holidayName;
+
+    friend bool operator==(const SettingsInputs&, const SettingsInputs&) = default;
+};
 
 class SettingsModel final : public QObject {
     Q_OBJECT
@@ -26,10 +36,12 @@ public:
     SettingsModel(AppModel& model, Instant now, QObject* parent = nullptr);
 
     AppModel& appModel() const { return model_; }
-    Instant newHolidayDate() const { return newHolidayDate_; }
-    const QString& newHolidayName() const { return newHolidayName_; }
-    void setNewHolidayDate(Instant date);
-    void setNewHolidayName(const QString& name);
+    const SettingsInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(SettingsInputs&)` and tells the page.
+    template <class Change> void edit(Change&& change) {
+        std::forward<Change>(change)(inputs_);
+        emit changed();
+    }
 
     /// On every appearance: the first sets the date to the start of today, each one checks the file.
     void appear();
@@ -74,8 +86,7 @@ signals:
 
 private:
     AppModel& model_;
-    Instant newHolidayDate_;
-    QString newHolidayName_;
+    SettingsInputs inputs_;
     bool didInitialise_ = false;
     QString integrity_ = QStringLiteral("unknown");
 };

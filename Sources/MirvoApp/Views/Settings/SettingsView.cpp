@@ -6,6 +6,7 @@
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/AppMark.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/FlowLayout.h"
@@ -61,7 +62,6 @@ SettingsView::SettingsView(const PageContext& context, QWidget* parent)
 
 void SettingsView::appear() {
     model_->appear();
-    date_->setDate(model_->newHolidayDate());
 }
 
 QWidget* SettingsView::languageCard() {
@@ -189,9 +189,9 @@ QWidget* SettingsView::holidayCard() {
             "Days listed here are removed from workday counts and skipped when moving a date by workdays."),
         card, true));
     auto* form = new WrappingRow(12);
-    date_ = new DateInput(QStringLiteral("Date"), model_->newHolidayDate(), model_->appModel().calendar(),
+    date_ = new DateInput(QStringLiteral("Date"), model_->inputs().holidayDate, model_->appModel().calendar(),
                           tint_, nullptr, clock_);
-    connect(date_, &DateInput::dateChanged, model_, &SettingsModel::setNewHolidayDate);
+    Bind::field(date_, *model_, &SettingsInputs::holidayDate);
     // A new zone is a new calendar: the field keeps its day, and the holiday added next is stored under it.
     connect(&model_->appModel(), &AppModel::timeZoneIdentifierChanged, date_,
             [this] { date_->setCalendar(model_->appModel().calendar()); });
@@ -207,7 +207,7 @@ QWidget* SettingsView::holidayCard() {
     fill(add_, tint_);
     // Under an empty caption, so the button stands level with the fields it adds, not above them.
     form->addWidget(PageParts::captioned(QStringLiteral(" "), add_));
-    connect(name_, &QLineEdit::textEdited, model_, &SettingsModel::setNewHolidayName);
+    Bind::field(name_, *model_, &SettingsInputs::holidayName);
     connect(name_, &QLineEdit::returnPressed, model_, &SettingsModel::addHoliday);
     connect(add_, &QPushButton::clicked, model_, &SettingsModel::addHoliday);
     body->addWidget(form);
@@ -359,9 +359,6 @@ void SettingsView::refresh() {
     clock24_->setChecked(app.use24Hour());
     autoSave_->setChecked(app.autoSaveHistory());
 
-    if (name_->text() != model_->newHolidayName()) {
-        name_->setText(model_->newHolidayName());
-    }
     add_->setEnabled(model_->canAdd());
     if (shownHolidays_ != app.holidays() || shownRule_ != app.weekendPresetID() + app.timeZoneIdentifier() ||
         holidayLayout_->count() == 0) {

@@ -46,9 +46,11 @@ protected:
 
     void addNamed(const QString& name, Instant day) {
         view->holidayDate()->setDate(day);
-        view->model().setNewHolidayDate(day);
         view->holidayName()->setText(name);
-        view->model().setNewHolidayName(name);
+        view->model().edit([&](SettingsInputs& inputs) {
+            inputs.holidayDate = day;
+            inputs.holidayName = name;
+        });
         settle();
         click(view->addButton());
     }
@@ -78,7 +80,7 @@ TEST_F(SettingsPage, AHolidayIsStoredTrimmedAndASecondOnTheSameDayReplacesItsNam
     EXPECT_NE(page.holidayList()->findChild<QLabel*>(QStringLiteral("none")), nullptr);
 
     page.holidayName()->setText(QStringLiteral(" \t "));
-    page.model().setNewHolidayName(QStringLiteral(" \t "));
+    page.model().edit([](SettingsInputs& inputs) { inputs.holidayName = QStringLiteral(" \t "); });
     settle();
     EXPECT_FALSE(page.addButton()->isEnabled());
     page.model().addHoliday();
@@ -197,7 +199,7 @@ TEST_F(SettingsPage, AfterAZoneChangeTheHolidayIsStoredUnderTheDayTheFieldShows)
         settle();
         ASSERT_EQ(model->timeZoneIdentifier(), zone);
         page.holidayName()->setText(name);
-        page.model().setNewHolidayName(name);
+        page.model().edit([&name](SettingsInputs& inputs) { inputs.holidayName = name; });
         settle();
         click(page.addButton());
     };
