@@ -26,62 +26,54 @@ constexpr std::array<std::string_view, 8> englishWeekdays{"",          "Sunday",
 
 void CalendarPageModel::markToggling(Instant date) {
     const std::int64_t day = dayNumber(date);
-    if (!marked_.erase(day)) {
-        marked_.insert(day);
+    if (!inputs_.marked.erase(day)) {
+        inputs_.marked.insert(day);
     }
-    markAnchor_ = day;
-    selected_ = day;
+    inputs_.markAnchor = day;
+    inputs_.selected = day;
     loadEventField();
     emit changed();
 }
 
 void CalendarPageModel::markThrough(Instant date) {
-    if (!markAnchor_) {
+    if (!inputs_.markAnchor) {
         markToggling(date);
         return;
     }
     const std::int64_t day = dayNumber(date);
-    const std::int64_t low = std::min(day, *markAnchor_);
-    const std::int64_t high = std::max(day, *markAnchor_);
+    const std::int64_t low = std::min(day, *inputs_.markAnchor);
+    const std::int64_t high = std::max(day, *inputs_.markAnchor);
     // Ranges only add: a far range followed by a nearer one keeps the far days.
     for (std::int64_t each = low; each <= high; ++each) {
-        marked_.insert(each);
+        inputs_.marked.insert(each);
     }
-    selected_ = day;
+    inputs_.selected = day;
     loadEventField();
     emit changed();
 }
 
 void CalendarPageModel::markOnly(Instant date) {
     const std::int64_t day = dayNumber(date);
-    marked_ = {day};
-    markAnchor_ = day;
+    inputs_.marked = {day};
+    inputs_.markAnchor = day;
     loadEventField();
-    emit changed();
-}
-
-void CalendarPageModel::setEventText(const QString& text) {
-    if (text == eventText_) {
-        return;
-    }
-    eventText_ = text;
     emit changed();
 }
 
 void CalendarPageModel::loadEventField() {
     std::set<std::string> texts;
-    for (const std::int64_t day : marked_) {
+    for (const std::int64_t day : inputs_.marked) {
         const auto event = events_.find(dayKey(dayStart(day)));
         texts.insert(event == events_.end() ? std::string() : event->second);
     }
-    eventText_ = texts.size() == 1 ? toQString(*texts.begin()) : QString();
+    inputs_.eventText = texts.size() == 1 ? toQString(*texts.begin()) : QString();
     eventSaveFailed_ = false;
 }
 
 void CalendarPageModel::applyEvent() {
-    const std::string text = toStdString(eventText_);
+    const std::string text = toStdString(inputs_.eventText);
     bool stored = true;
-    for (const std::int64_t day : marked_) {
+    for (const std::int64_t day : inputs_.marked) {
         stored = model_.store().setEvent(dayKey(dayStart(day)), text) && stored;
     }
     events_ = model_.store().events();
@@ -94,14 +86,14 @@ void CalendarPageModel::applyEvent() {
 }
 
 void CalendarPageModel::clearEvent() {
-    eventText_.clear();
+    inputs_.eventText.clear();
     applyEvent();
 }
 
 void CalendarPageModel::unmarkAll() {
-    marked_.clear();
-    markAnchor_.reset();
-    eventText_.clear();
+    inputs_.marked.clear();
+    inputs_.markAnchor.reset();
+    inputs_.eventText.clear();
     eventSaveFailed_ = false;
     emit changed();
 }
@@ -109,7 +101,7 @@ void CalendarPageModel::unmarkAll() {
 QString CalendarPageModel::markedNote() const {
     std::vector<std::string> texts;
     std::set<std::string> distinct;
-    for (const std::int64_t day : marked_) {
+    for (const std::int64_t day : inputs_.marked) {
         const auto event = events_.find(dayKey(dayStart(day)));
         if (event != events_.end() && !event->second.empty()) {
             texts.push_back(event->second);
@@ -130,22 +122,23 @@ QString CalendarPageModel::markedNote() const {
 }
 
 QString CalendarPageModel::markedSummary() const {
-    if (marked_.empty()) {
+    if (inputs_.marked.empty()) {
         return Loc::t("Nothing marked");
     }
-    const std::size_t count = marked_.size();
+    const std::size_t count = inputs_.marked.size();
     const QString counted =
         (count == 1 ? QStringLiteral("%1 day marked") : QStringLiteral("%1 days marked")).arg(count);
-    QString summary = Loc::t(counted) + QStringLiteral(" \u00B7 ") + longDate(dayStart(*marked_.begin()));
+    QString summary =
+        Loc::t(counted) + QStringLiteral(" \u00B7 ") + longDate(dayStart(*inputs_.marked.begin()));
     if (count > 1) {
-        summary += QStringLiteral(" \u2014 ") + longDate(dayStart(*marked_.rbegin()));
+        summary += QStringLiteral(" \u2014 ") + longDate(dayStart(*inputs_.marked.rbegin()));
     }
     return summary;
 }
 
 DataTable CalendarPageModel::markedTable() const {
     std::set<std::string> keys;
-    for (const std::int64_t day : marked_) {
+    for (const std::int64_t day : inputs_.marked) {
         keys.insert(dayKey(dayStart(day)));
     }
     return CalendarGrid::table(CalendarScope::month, selected(), options(), today(), keys,
@@ -160,7 +153,7 @@ DataTable CalendarPageModel::markedListTable() const {
         list.headerCells.emplace_back(header, header, Style::header);
     }
     const Calendar cal = calendar();
-    for (const std::int64_t day : marked_) {
+    for (const std::int64_t day : inputs_.marked) {
         const Instant date = dayStart(day);
         const std::string key = CalendarKit::dayKey(date, cal);
         const auto event = events_.find(key);
@@ -176,7 +169,7 @@ DataTable CalendarPageModel::markedListTable() const {
 }
 
 void CalendarPageModel::copyMarkedTable() {
-    if (!marked_.empty()) {
+    if (!inputs_.marked.empty()) {
         Clipboard::copy(markedTable());
     }
     flashCopied();

@@ -22,8 +22,8 @@ const QString copyMarkId = QStringLiteral("calendar");
 CalendarPageModel::CalendarPageModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
     : QObject(parent), model_(model), scheduler_(std::move(scheduler)),
       copyMark_(new CopyMark(scheduler_, this)) {
-    anchor_ = dayNumber(today());
-    selected_ = anchor_;
+    inputs_.anchor = dayNumber(today());
+    inputs_.selected = inputs_.anchor;
     connect(copyMark_, &CopyMark::changed, this, &CalendarPageModel::changed);
     // Grids, headings and facts follow the weekend rule, the holidays and the zone at once; the days
     // themselves stay the days they were.
@@ -73,18 +73,18 @@ std::string CalendarPageModel::dayKey(Instant date) const {
 
 std::vector<Instant> CalendarPageModel::marked() const {
     std::vector<Instant> days;
-    days.reserve(marked_.size());
-    for (const std::int64_t day : marked_) {
+    days.reserve(inputs_.marked.size());
+    for (const std::int64_t day : inputs_.marked) {
         days.push_back(dayStart(day));
     }
     return days;
 }
 
 std::optional<Instant> CalendarPageModel::markAnchor() const {
-    if (!markAnchor_) {
+    if (!inputs_.markAnchor) {
         return std::nullopt;
     }
-    return dayStart(*markAnchor_);
+    return dayStart(*inputs_.markAnchor);
 }
 
 bool CalendarPageModel::copied() const {
@@ -99,24 +99,24 @@ void CalendarPageModel::start() {
     }
     didInitialise_ = true;
     events_ = model_.store().events();
-    anchor_ = dayNumber(today());
-    selected_ = anchor_;
+    inputs_.anchor = dayNumber(today());
+    inputs_.selected = inputs_.anchor;
     const std::optional<std::string> saved = model_.store().setting(scopeKey);
     setScopeQuietly(CalendarScopes::fromRaw(saved.value_or(std::string())).value_or(CalendarScope::month));
     emit changed();
 }
 
 void CalendarPageModel::setScopeQuietly(CalendarScope scope) {
-    if (scope == scope_) {
+    if (scope == inputs_.scope) {
         return;
     }
-    scope_ = scope;
+    inputs_.scope = scope;
     model_.store().setSetting(scopeKey, CalendarScopes::rawValue(scope));
     clampSelection();
 }
 
 void CalendarPageModel::setScope(CalendarScope scope) {
-    if (scope == scope_) {
+    if (scope == inputs_.scope) {
         return;
     }
     setScopeQuietly(scope);
@@ -124,24 +124,24 @@ void CalendarPageModel::setScope(CalendarScope scope) {
 }
 
 void CalendarPageModel::step(int count) {
-    anchor_ = dayNumber(CalendarGrid::shift(anchor(), scope_, count, options()));
+    inputs_.anchor = dayNumber(CalendarGrid::shift(anchor(), inputs_.scope, count, options()));
     clampSelection();
     emit changed();
 }
 
 void CalendarPageModel::goToToday() {
-    anchor_ = dayNumber(today());
-    selected_ = anchor_;
+    inputs_.anchor = dayNumber(today());
+    inputs_.selected = inputs_.anchor;
     emit changed();
 }
 
 void CalendarPageModel::clampSelection() {
-    const Civil::Date anchorDay = Civil::date(anchor_);
-    const Civil::Date selectedDay = Civil::date(selected_);
+    const Civil::Date anchorDay = Civil::date(inputs_.anchor);
+    const Civil::Date selectedDay = Civil::date(inputs_.selected);
     const Calendar cal = calendar();
-    switch (scope_) {
+    switch (inputs_.scope) {
     case CalendarScope::day:
-        selected_ = anchor_;
+        inputs_.selected = inputs_.anchor;
         break;
     case CalendarScope::week: {
         const WeekRow row = CalendarGrid::week(anchor(), options(), today());
@@ -149,20 +149,20 @@ void CalendarPageModel::clampSelection() {
         const bool inside = std::any_of(row.days.begin(), row.days.end(),
                                         [&key](const DayCell& cell) { return cell.key == key; });
         if (!inside) {
-            selected_ = row.days.empty() ? anchor_ : dayNumber(row.days.front().date);
+            inputs_.selected = row.days.empty() ? inputs_.anchor : dayNumber(row.days.front().date);
         }
         break;
     }
     case CalendarScope::month:
         if (anchorDay.year != selectedDay.year || anchorDay.month != selectedDay.month) {
             const auto first = CalendarKit::makeDate(1, anchorDay.month, anchorDay.year, 0, 0, 0, cal);
-            selected_ = first ? dayNumber(*first) : anchor_;
+            inputs_.selected = first ? dayNumber(*first) : inputs_.anchor;
         }
         break;
     case CalendarScope::year:
         if (anchorDay.year != selectedDay.year) {
             const auto first = CalendarKit::makeDate(1, 1, anchorDay.year, 0, 0, 0, cal);
-            selected_ = first ? dayNumber(*first) : anchor_;
+            inputs_.selected = first ? dayNumber(*first) : inputs_.anchor;
         }
         break;
     }
@@ -191,7 +191,7 @@ bool CalendarPageModel::handleKey(int key, const QString& characters, bool plain
         const CalendarScope scope = CalendarScopes::allCases[static_cast<std::size_t>(index)];
         // The key stores its view even when that view is already shown.
         model_.store().setSetting(scopeKey, CalendarScopes::rawValue(scope));
-        scope_ = scope;
+        inputs_.scope = scope;
         clampSelection();
         emit changed();
         return true;
@@ -202,22 +202,22 @@ bool CalendarPageModel::handleKey(int key, const QString& characters, bool plain
 // MARK: - Controls and headings
 
 QString CalendarPageModel::previousHelp() const {
-    return Loc::t(QStringLiteral("Previous ") + toQString(CalendarScopes::title(scope_)).toLower());
+    return Loc::t(QStringLiteral("Previous ") + toQString(CalendarScopes::title(inputs_.scope)).toLower());
 }
 
 QString CalendarPageModel::nextHelp() const {
-    return Loc::t(QStringLiteral("Next ") + toQString(CalendarScopes::title(scope_)).toLower());
+    return Loc::t(QStringLiteral("Next ") + toQString(CalendarScopes::title(inputs_.scope)).toLower());
 }
 
 QString CalendarPageModel::title() const {
-    return toQString(CalendarGrid::title(scope_, anchor(), options()));
+    return toQString(CalendarGrid::title(inputs_.scope, anchor(), options()));
 }
 
 std::optional<QString> CalendarPageModel::hijriHeading() const {
     const Calendar cal = calendar();
     const Instant at = anchor();
     std::optional<std::string> text;
-    switch (scope_) {
+    switch (inputs_.scope) {
     case CalendarScope::day:
         if (const auto hijri = Hijri::date(at, cal)) {
             text = Hijri::english(*hijri);
@@ -231,7 +231,7 @@ std::optional<QString> CalendarPageModel::hijriHeading() const {
         break;
     }
     case CalendarScope::month: {
-        const Civil::Date day = Civil::date(anchor_);
+        const Civil::Date day = Civil::date(inputs_.anchor);
         const auto first = CalendarKit::makeDate(1, day.month, day.year, 0, 0, 0, cal);
         const auto last = CalendarKit::makeDate(CalendarKit::daysInMonth(day.month, day.year), day.month,
                                                 day.year, 0, 0, 0, cal);
@@ -250,7 +250,7 @@ std::optional<QString> CalendarPageModel::hijriHeading() const {
 }
 
 std::optional<QString> CalendarPageModel::weekendSummary() const {
-    if (scope_ != CalendarScope::month && scope_ != CalendarScope::year) {
+    if (inputs_.scope != CalendarScope::month && inputs_.scope != CalendarScope::year) {
         return std::nullopt;
     }
     return Loc::t(toQString(model_.weekendRule().summary()));
@@ -309,7 +309,7 @@ QString CalendarPageModel::isoWeekText(int week) {
 }
 
 std::int64_t CalendarPageModel::year() const {
-    return Civil::date(anchor_).year;
+    return Civil::date(inputs_.anchor).year;
 }
 
 std::vector<std::optional<WeekRow>> CalendarPageModel::miniMonth(int month) const {
@@ -367,8 +367,8 @@ CalendarPageModel::Tile CalendarPageModel::tile(const DayCell& cell) const {
     Tile tile;
     tile.cell = cell;
     const std::int64_t day = dayNumber(cell.date);
-    tile.selected = day == selected_;
-    tile.marked = marked_.contains(day);
+    tile.selected = day == inputs_.selected;
+    tile.marked = inputs_.marked.contains(day);
     tile.hijri = Hijri::date(cell.date, calendar());
     if (tile.hijri && tile.hijri->day == 1) {
         tile.hijriMonth = toQString(Hijri::monthName(tile.hijri->month));
@@ -403,14 +403,14 @@ void CalendarPageModel::click(Instant date, Qt::KeyboardModifiers modifiers) {
     } else if (modifiers & Qt::ShiftModifier) {
         markThrough(date);
     } else {
-        selected_ = dayNumber(date);
+        inputs_.selected = dayNumber(date);
         markOnly(date);
     }
 }
 
 void CalendarPageModel::showDay(Instant date) {
-    anchor_ = dayNumber(date);
-    selected_ = anchor_;
+    inputs_.anchor = dayNumber(date);
+    inputs_.selected = inputs_.anchor;
     setScopeQuietly(CalendarScope::day);
     emit changed();
 }
@@ -432,10 +432,10 @@ QString CalendarPageModel::markMenuTitle(Instant date) const {
 }
 
 std::optional<QString> CalendarPageModel::copyMarkedMenuTitle() const {
-    if (marked_.size() < 2) {
+    if (inputs_.marked.size() < 2) {
         return std::nullopt;
     }
-    return Loc::t(QStringLiteral("Copy %1 marked days as a table").arg(marked_.size()));
+    return Loc::t(QStringLiteral("Copy %1 marked days as a table").arg(inputs_.marked.size()));
 }
 
 void CalendarPageModel::copyDate(const QString& text) {
@@ -444,8 +444,8 @@ void CalendarPageModel::copyDate(const QString& text) {
 
 void CalendarPageModel::openMonthRow(int month) {
     if (const auto first = CalendarKit::makeDate(1, month, year(), 0, 0, 0, calendar())) {
-        anchor_ = dayNumber(*first);
-        selected_ = anchor_;
+        inputs_.anchor = dayNumber(*first);
+        inputs_.selected = inputs_.anchor;
         setScopeQuietly(CalendarScope::month);
         emit changed();
     }
@@ -453,15 +453,15 @@ void CalendarPageModel::openMonthRow(int month) {
 
 void CalendarPageModel::openMonthCard(int month) {
     if (const auto first = CalendarKit::makeDate(1, month, year(), 0, 0, 0, calendar())) {
-        anchor_ = dayNumber(*first);
+        inputs_.anchor = dayNumber(*first);
     }
     setScopeQuietly(CalendarScope::month);
     emit changed();
 }
 
 void CalendarPageModel::openDay(Instant date) {
-    anchor_ = dayNumber(date);
-    selected_ = anchor_;
+    inputs_.anchor = dayNumber(date);
+    inputs_.selected = inputs_.anchor;
     setScopeQuietly(CalendarScope::month);
     emit changed();
 }
@@ -496,7 +496,7 @@ std::optional<QString> CalendarPageModel::selectedHoliday() const {
 }
 
 void CalendarPageModel::openSelectedInDayView() {
-    anchor_ = selected_;
+    inputs_.anchor = inputs_.selected;
     setScopeQuietly(CalendarScope::day);
     emit changed();
 }
@@ -504,7 +504,7 @@ void CalendarPageModel::openSelectedInDayView() {
 // MARK: - Copies
 
 DataTable CalendarPageModel::table() const {
-    return CalendarGrid::table(scope_, anchor(), options(), today());
+    return CalendarGrid::table(inputs_.scope, anchor(), options(), today());
 }
 
 DataTable CalendarPageModel::yearSummaryTable() const {

@@ -24,11 +24,26 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AppModel;
 class CopyMark;
 class Scheduler;
+
+/// What the person set on the calendar page: the view, the period shown (its anchor), the selected day,
+/// the marked days with their range anchor and the event field. Days are local day numbers; the anchor
+/// and the selection start at today when the page is made, and again on its first appearance.
+struct CalendarInputs {
+    CalendarScope scope = CalendarScope::month;
+    std::int64_t anchor = 0;
+    std::int64_t selected = 0;
+    std::set<std::int64_t> marked;
+    std::optional<std::int64_t> markAnchor;
+    QString eventText;
+
+    friend bool operator==(const CalendarInputs&, const CalendarInputs&) = default;
+};
 
 class CalendarPageModel final : public QObject {
     Q_OBJECT
@@ -57,15 +72,22 @@ public:
 
     // MARK: - State
 
-    CalendarScope scope() const { return scope_; }
-    Instant anchor() const { return dayStart(anchor_); }
-    Instant selected() const { return dayStart(selected_); }
+    const CalendarInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(CalendarInputs&)` and tells the page. The commands below that
+    /// keep the selection inside the period or store the view do more, and are functions of their own.
+    template <class Change> void edit(Change&& change) {
+        std::forward<Change>(change)(inputs_);
+        emit changed();
+    }
+
+    CalendarScope scope() const { return inputs_.scope; }
+    Instant anchor() const { return dayStart(inputs_.anchor); }
+    Instant selected() const { return dayStart(inputs_.selected); }
     /// The marked days, earliest first.
     std::vector<Instant> marked() const;
-    std::size_t markedCount() const { return marked_.size(); }
-    bool isMarked(Instant date) const { return marked_.contains(dayNumber(date)); }
+    std::size_t markedCount() const { return inputs_.marked.size(); }
+    bool isMarked(Instant date) const { return inputs_.marked.contains(dayNumber(date)); }
     std::optional<Instant> markAnchor() const;
-    const QString& eventText() const { return eventText_; }
     /// Every saved event, by day key, as last read from the store.
     const std::map<std::string, std::string>& events() const { return events_; }
     /// Whether the copy controls show "Copied".
@@ -187,7 +209,6 @@ public:
 
     // MARK: - Marked days and events
 
-    void setEventText(const QString& text);
     /// The marked days' shared event text, or nothing when they differ.
     void loadEventField();
     /// Stores the event field for every marked day (an empty field deletes their events), reads the
@@ -234,12 +255,7 @@ private:
     std::shared_ptr<Scheduler> scheduler_;
     CopyMark* copyMark_;
 
-    CalendarScope scope_ = CalendarScope::month;
-    std::int64_t anchor_ = 0;
-    std::int64_t selected_ = 0;
-    std::set<std::int64_t> marked_;
-    std::optional<std::int64_t> markAnchor_;
-    QString eventText_;
+    CalendarInputs inputs_;
     std::map<std::string, std::string> events_;
     bool didInitialise_ = false;
     bool eventSaveFailed_ = false;

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/CopyChip.h"
 #include "MirvoApp/Controls/CopyMark.h"
@@ -235,7 +236,7 @@ Card* CalendarView::makeMarkedCard() {
     fields->addWidget(saveEvent_);
     fields->addWidget(clearEvent_);
     column->addWidget(fieldRow);
-    connect(eventField_, &QLineEdit::textEdited, model_, &CalendarPageModel::setEventText);
+    Bind::field(eventField_, *model_, &CalendarInputs::eventText);
     connect(eventField_, &QLineEdit::returnPressed, model_, &CalendarPageModel::applyEvent);
     connect(saveEvent_, &QPushButton::clicked, model_, &CalendarPageModel::applyEvent);
     connect(clearEvent_, &QPushButton::clicked, model_, &CalendarPageModel::clearEvent);
@@ -431,9 +432,6 @@ void CalendarView::refreshMarked() {
         return;
     }
     markedSummary_->setText(model_->markedSummary());
-    if (eventField_->text() != model_->eventText()) {
-        eventField_->setText(model_->eventText());
-    }
     saveEvent_->setEnabled(any);
     clearEvent_->setEnabled(any);
     PageParts::setShown(eventWarning_, model_->eventSaveFailed());

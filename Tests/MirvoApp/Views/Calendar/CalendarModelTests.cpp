@@ -289,7 +289,7 @@ TEST_F(CalendarModel, SummariesNotesAndMenuTitlesOfTheMarkedDays) {
     calendar.click(day(2027, 1, 4), Qt::NoModifier);
     EXPECT_EQ(calendar.markedSummary(),
               shown("1 day marked", "يوم واحد محدّد") + QStringLiteral(" · ") + monday);
-    EXPECT_EQ(calendar.eventText(), QStringLiteral("A"));
+    EXPECT_EQ(calendar.inputs().eventText, QStringLiteral("A"));
     EXPECT_FALSE(calendar.copyMarkedMenuTitle());
     if (!Loc::arabic()) {
         EXPECT_EQ(calendar.markedSummary(), QStringLiteral("1 day marked · Monday, 4 January 2027"));
@@ -303,17 +303,17 @@ TEST_F(CalendarModel, SummariesNotesAndMenuTitlesOfTheMarkedDays) {
                   QStringLiteral("3 days marked · Monday, 4 January 2027 — Wednesday, 6 January 2027"));
     }
     EXPECT_EQ(calendar.markedNote(), QStringLiteral("A · A · B"));
-    EXPECT_EQ(calendar.eventText(), QString()); // the texts differ
+    EXPECT_EQ(calendar.inputs().eventText, QString()); // the texts differ
     EXPECT_EQ(calendar.copyMarkedMenuTitle(),
               shown("Copy 3 marked days as a table", "نسخ 3 أيام محدّدة كجدول"));
 
     calendar.click(day(2027, 1, 6), Qt::ControlModifier);
     EXPECT_EQ(calendar.copyMarkedMenuTitle(),
               shown("Copy 2 marked days as a table", "نسخ اليومين المحدّدين كجدول"));
-    EXPECT_EQ(calendar.eventText(), QStringLiteral("A")); // both say A
+    EXPECT_EQ(calendar.inputs().eventText, QStringLiteral("A")); // both say A
     calendar.click(day(2027, 1, 7), Qt::ControlModifier);
     EXPECT_EQ(calendar.markedNote(), QStringLiteral("A"));
-    EXPECT_EQ(calendar.eventText(), QString()); // A, A and nothing
+    EXPECT_EQ(calendar.inputs().eventText, QString()); // A, A and nothing
     EXPECT_EQ(calendar.markMenuTitle(day(2027, 1, 7)), shown("Unmark this day", "إلغاء تحديد هذا اليوم"));
     EXPECT_EQ(calendar.markMenuTitle(day(2027, 1, 8)), shown("Mark this day", "تحديد هذا اليوم"));
 }
@@ -323,7 +323,7 @@ TEST_F(CalendarModel, AnEventIsStoredTrimmedForEveryMarkedDayAndDeletedWhenEmpty
     CalendarPageModel& calendar = open(2027, 3, 1);
     calendar.click(day(2027, 3, 3), Qt::NoModifier);
     calendar.click(day(2027, 3, 5), Qt::ShiftModifier);
-    calendar.setEventText(QStringLiteral("  Trip to Al Ain \n"));
+    calendar.edit([](CalendarInputs& inputs) { inputs.eventText = QStringLiteral("  Trip to Al Ain \n"); });
     calendar.applyEvent();
     const auto stored = store->events();
     EXPECT_EQ(stored, (std::map<std::string, std::string>{{"2027-03-02", "Kept"},
@@ -345,14 +345,14 @@ TEST_F(CalendarModel, AnEventIsStoredTrimmedForEveryMarkedDayAndDeletedWhenEmpty
     EXPECT_EQ(calendar.markedTable().bodyRows.back().front().text, "Trip to Al Ain");
 
     calendar.click(day(2027, 3, 4), Qt::NoModifier);
-    EXPECT_EQ(calendar.eventText(), QStringLiteral("Trip to Al Ain"));
-    calendar.setEventText(QStringLiteral(" \t "));
+    EXPECT_EQ(calendar.inputs().eventText, QStringLiteral("Trip to Al Ain"));
+    calendar.edit([](CalendarInputs& inputs) { inputs.eventText = QStringLiteral(" \t "); });
     calendar.applyEvent();
     EXPECT_EQ(store->events().count("2027-03-04"), 0U);
     EXPECT_EQ(store->events().size(), 3U);
     calendar.click(day(2027, 3, 3), Qt::NoModifier);
     calendar.clearEvent();
-    EXPECT_EQ(calendar.eventText(), QString());
+    EXPECT_EQ(calendar.inputs().eventText, QString());
     EXPECT_EQ(store->events().size(), 2U);
 
     // Unmarking all keeps the stored events.
@@ -368,11 +368,11 @@ TEST_F(CalendarModel, ARefusedEventWriteIsSaidAndNotConfirmed) {
     MirvoTest::executeSql(path, "CREATE TRIGGER refuse BEFORE INSERT ON events WHEN NEW.key = '2027-03-04' "
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
 
-    calendar.setEventText(QStringLiteral("Audit"));
+    calendar.edit([](CalendarInputs& inputs) { inputs.eventText = QStringLiteral("Audit"); });
     calendar.applyEvent();
     EXPECT_TRUE(calendar.eventSaveFailed());
     EXPECT_FALSE(calendar.copied());
-    EXPECT_EQ(calendar.eventText(), QStringLiteral("Audit"));
+    EXPECT_EQ(calendar.inputs().eventText, QStringLiteral("Audit"));
     // The tiles show what the store holds.
     EXPECT_EQ(calendar.events(), (std::map<std::string, std::string>{{"2027-03-03", "Audit"}}));
 

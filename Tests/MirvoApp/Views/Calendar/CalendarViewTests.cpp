@@ -148,7 +148,7 @@ TEST_F(CalendarPage, KeysStepTheCalendarButNeverWithControlOrInsideTheEventField
     }
     press(page.eventField(), Qt::Key_Left, QString());
     EXPECT_EQ(page.eventField()->text(), QStringLiteral("t3"));
-    EXPECT_EQ(calendar.eventText(), QStringLiteral("t3"));
+    EXPECT_EQ(calendar.inputs().eventText, QStringLiteral("t3"));
     EXPECT_EQ(calendar.scope(), CalendarScope::week);
     EXPECT_EQ(key(calendar.anchor()), anchorBefore);
 
@@ -277,7 +277,7 @@ TEST_F(CalendarPage, TheEventFieldSavesWithReturnAndClearDeletes) {
     clickWith(tile("2027-03-15"), Qt::NoModifier);
     clickWith(tile("2027-03-16"), Qt::ShiftModifier);
     page.eventField()->setText(QStringLiteral(" Workshop "));
-    page.model().setEventText(page.eventField()->text());
+    page.model().edit([&](CalendarInputs& inputs) { inputs.eventText = page.eventField()->text(); });
     QApplication::setActiveWindow(&page);
     page.eventField()->setFocus();
     press(page.eventField(), Qt::Key_Return, QStringLiteral("\r"));
