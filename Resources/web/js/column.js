@@ -352,23 +352,33 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
     }
 
     // Builds the rows of the lines in and near the view, reusing the rows of lines that left it.
-    function drawWindow() {
-        drawnAt = view.top;
-        let first = 0;
-        let last = -1;
-        if (texts.length > 0) {
-            first = lineAt(view.top - bodyTop - SPARE_PX);
-            last = lineAt(view.top - bodyTop + view.height + SPARE_PX);
+    // After a jump of the view (`jumped`: no row drawn is near where it lands), only the rows in
+    // view are drawn at once, for the frame that shows them; those around it follow in the frame
+    // after, or with the next scroll.
+    function drawWindow(jumped = false) {
+        let near = [0, -1];
+        if (texts.length > 0) near = [lineAt(view.top - bodyTop - SPARE_PX), lineAt(view.top - bodyTop + view.height + SPARE_PX)];
+        let inView = near;
+        if (jumped && texts.length > 0 && ![...shown.keys()].some((k) => k >= near[0] && k <= near[1])) {
+            inView = [lineAt(view.top - bodyTop), lineAt(view.top - bodyTop + view.height)];
         }
+        draw(near, inView);
+        if (inView !== near) drawNearLater();
+        else nearDue = false;
+    }
+
+    // Rows are kept for the lines from near[0] to near[1] and drawn for those from at[0] to at[1].
+    function draw(near, at) {
+        drawnAt = view.top;
         for (const [k, row] of shown) {
-            if (k < first || k > last) {
+            if (k < near[0] || k > near[1]) {
                 shown.delete(k);
                 spare.push(row);
             }
         }
         const added = [];
         const drawn = [];
-        for (let k = first; k <= last; k++) {
+        for (let k = at[0]; k <= at[1]; k++) {
             let row = shown.get(k);
             if (!row) {
                 row = spare.pop() ?? makeRow();
@@ -388,6 +398,19 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         }
     }
 
+    let nearDue = false; // the rows around the view are still to be drawn
+    let nearAsked = false;
+    function drawNearLater() {
+        nearDue = true;
+        if (nearAsked) return;
+        nearAsked = true;
+        const go = () => {
+            nearAsked = false;
+            if (nearDue) drawWindow();
+        };
+        requestAnimationFrame(() => requestAnimationFrame(go));
+    }
+
     return {
         // The sheet's lines changed (or their answers): heights, places and the rows in view.
         update(next) {
@@ -404,7 +427,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
             settleTops();
         },
         // Answers changed without the text (places, a copy's flash): the rows in view again.
-        redraw: drawWindow,
+        redraw: () => drawWindow(),
         // After a change of size: a new width changes which lines wrap and how far.
         resized() {
             if (readMetrics()) {
@@ -416,14 +439,14 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         },
         scrolled(top) {
             view.top = top;
-            drawWindow();
+            drawWindow(true);
         },
         // The page's scroll event: the rows of the lines that came into view. A scroll the page made
         // itself (following the caret) finds them drawn already, where it had them drawn.
         viewMoved(top) {
             if (top === drawnAt) return;
             view.top = top;
-            drawWindow();
+            drawWindow(true);
         },
         // Where line k lies in the scrolled content: { top, height }, and the view.
         place(k) {

@@ -453,6 +453,20 @@ async function layout() {
     const bottom = levelRows();
     check("scrolling builds the rows that come into view", bottom.at(-1)?.text === "Item 300 300.00" && bottom.at(-1)?.answer === "300.00" && rowsLevel(),
         JSON.stringify(bottom.at(-1)));
+    // A jump of the view draws the rows in view for the frame that shows it, each with its line's
+    // answer, and the rows around the view in the frame after.
+    $("#scroller").scrollTop = ($("#scroller").scrollHeight - $("#scroller").clientHeight) / 2;
+    await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+    const view = $("#scroller").getBoundingClientRect();
+    const pitch = parseFloat(getComputedStyle(input()).lineHeight);
+    const within = (r) => r.top > view.top - pitch / 2 && r.top < view.bottom - pitch / 2;
+    const jumped = levelRows();
+    check("a jump of the view draws every row in view at once", rowsLevel() && jumped.filter(within).length >= Math.floor(view.height / pitch) - 1 &&
+        jumped.every((r) => r.answer === r.text.split(" ").pop()), JSON.stringify(jumped));
+    await frames();
+    const around = levelRows();
+    check("and the rows around the view in the frame after", rowsLevel() && around[0].top < view.top - pitch && around.at(-1).top > view.bottom + pitch,
+        JSON.stringify([around[0], around.at(-1), view.top, view.bottom]));
 
     // Lines that wrap, other scripts and empty lines: every answer stays level with its line, also
     // after the sheet's width changes.
