@@ -75,7 +75,7 @@ struct HugePage {
         column->addWidget(view);
         host.resize(1100, 800);
         host.show();
-        view->controller().load(false);
+        view->controller().list().load(false);
         drawn();
     }
     ~HugePage() {
@@ -83,7 +83,7 @@ struct HugePage {
         drawn();
     }
     void open(std::int64_t id) {
-        view->controller().select(id);
+        view->controller().list().select(id);
         drawn();
     }
 };
@@ -91,7 +91,7 @@ struct HugePage {
 void openNote(benchmark::State& state, const std::string& text) {
     HugePage page;
     const std::int64_t id = page.book.add(Note(0, {NoteBlock::text(text)}, 0, 0, false, std::nullopt));
-    page.view->controller().load(false);
+    page.view->controller().list().load(false);
     drawn();
     for (auto _ : state) {
         state.PauseTiming();

@@ -107,7 +107,7 @@ struct EditorPage {
         column->addWidget(view);
         host.resize(1100, 800);
         host.show();
-        view->controller().load(false);
+        view->controller().list().load(false);
         drawn();
     }
     ~EditorPage() {
@@ -116,7 +116,7 @@ struct EditorPage {
     }
 
     void open(std::int64_t id) {
-        view->controller().select(id);
+        view->controller().list().select(id);
         drawn();
     }
     /// One key pressed and released in `target`, as typing sends it.

@@ -53,19 +53,19 @@ void BM_NotesList1000_LoadAndDraw(benchmark::State& state) {
     NoteBook& book = thousand();
     ShownPage page(book);
     for (auto _ : state) {
-        page.view->controller().load(false);
+        page.view->controller().list().load(false);
         PageBench::settle(); // the list is rebuilt once the command is done
         QImage image = page.host.grab().toImage();
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["notes"] = static_cast<double>(page.view->controller().notes().size());
+    state.counters["notes"] = static_cast<double>(page.view->controller().list().notes().size());
 }
 BENCHMARK(BM_NotesList1000_LoadAndDraw)->Unit(benchmark::kMillisecond);
 
 void BM_NotesList1000_StoreQuery(benchmark::State& state) {
     Store& store = thousand().store();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.notes("", NotesController::listLimit));
+        benchmark::DoNotOptimize(store.notes("", NoteList::limit));
     }
 }
 BENCHMARK(BM_NotesList1000_StoreQuery)->Unit(benchmark::kMillisecond);
@@ -77,12 +77,12 @@ void BM_NotesSearch10000_PageReloadAndDraw(benchmark::State& state) {
     const std::array<QString, 2> searches = {QStringLiteral("invoice"), QStringLiteral("budget")};
     std::size_t turn = 0;
     for (auto _ : state) {
-        page.view->controller().setSearch(searches[turn++ % searches.size()]);
+        page.view->controller().list().setSearch(searches[turn++ % searches.size()]);
         PageBench::settle();
         QImage image = page.host.grab().toImage();
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["rows"] = static_cast<double>(page.view->controller().notes().size());
+    state.counters["rows"] = static_cast<double>(page.view->controller().list().notes().size());
 }
 BENCHMARK(BM_NotesSearch10000_PageReloadAndDraw)->Unit(benchmark::kMillisecond);
 
@@ -91,7 +91,7 @@ void BM_NotesSearch10000_StoreQuery(benchmark::State& state) {
     const std::array<const char*, 2> searches = {"invoice", "budget"};
     std::size_t turn = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.notes(searches[turn++ % searches.size()], NotesController::listLimit));
+        benchmark::DoNotOptimize(store.notes(searches[turn++ % searches.size()], NoteList::limit));
     }
 }
 BENCHMARK(BM_NotesSearch10000_StoreQuery)->Unit(benchmark::kMillisecond);

@@ -51,10 +51,10 @@ bool NoteAttaching::isRecording() const {
 }
 
 bool NoteAttaching::put(const std::vector<RichTextFormat::Attachment>& attachments) {
-    if (!notes_.liveNoteOpen()) {
+    if (!notes_.draft().liveNoteOpen()) {
         return false;
     }
-    notes_.recordStep();
+    notes_.draft().recordStep();
     BlockTextView* view = format_.textView();
     if (view && view->isEditable()) {
         for (const RichTextFormat::Attachment& attachment : attachments) {
@@ -62,9 +62,9 @@ bool NoteAttaching::put(const std::vector<RichTextFormat::Attachment>& attachmen
         }
         return true;
     }
-    Note note = *notes_.draft();
+    Note note = *notes_.draft().note();
     note.blocks.push_back(NoteBlock::text(blockHolding(attachments)));
-    notes_.stamp(std::move(note));
+    notes_.draft().stamp(std::move(note));
     return true;
 }
 
@@ -93,7 +93,7 @@ QString refusalText(NoteText::Refusal refusal) {
 } // namespace
 
 void NoteAttaching::attachFiles(const QStringList& paths) {
-    if (paths.isEmpty() || !notes_.liveNoteOpen()) {
+    if (paths.isEmpty() || !notes_.draft().liveNoteOpen()) {
         return;
     }
     // All of the choice or nothing of it, so one bad file never leaves half an attachment.
@@ -102,7 +102,7 @@ void NoteAttaching::attachFiles(const QStringList& paths) {
     for (const QString& path : paths) {
         NoteText::ReadFile read = NoteText::readFile(path, QFileInfo(path).fileName());
         if (read.refusal != NoteText::Refusal::none) {
-            notes_.showFlash(refusalText(read.refusal), NotesController::flashDuration, false);
+            notes_.flash().show(refusalText(read.refusal));
             return;
         }
         attachments.push_back(std::move(read.attachment));
@@ -110,14 +110,13 @@ void NoteAttaching::attachFiles(const QStringList& paths) {
     if (!put(attachments)) {
         return;
     }
-    notes_.showFlash(paths.size() == 1 ? QStringLiteral("Attached")
-                                       : QStringLiteral("Attached %1 files").arg(paths.size()),
-                     NotesController::flashDuration, false);
+    notes_.flash().show(paths.size() == 1 ? QStringLiteral("Attached")
+                                          : QStringLiteral("Attached %1 files").arg(paths.size()));
 }
 
 void NoteAttaching::toggleRecording() {
     if (isRecording()) {
-        if (notes_.liveNoteOpen()) {
+        if (notes_.draft().liveNoteOpen()) {
             attachRecording();
         }
         return;
@@ -131,9 +130,8 @@ void NoteAttaching::toggleRecording() {
         if (!self) {
             return;
         }
-        self->notes_.showFlash(began ? QStringLiteral("Recording \u2014 press Stop when done")
-                                     : QStringLiteral("Mirvo needs permission to use the microphone"),
-                               NotesController::flashDuration, false);
+        self->notes_.flash().show(began ? QStringLiteral("Recording \u2014 press Stop when done")
+                                        : QStringLiteral("Mirvo needs permission to use the microphone"));
     });
 }
 
@@ -141,7 +139,7 @@ void NoteAttaching::finishRecording() {
     if (!isRecording()) {
         return;
     }
-    if (!notes_.liveNoteOpen()) {
+    if (!notes_.draft().liveNoteOpen()) {
         notes_.newNote();
     }
     attachRecording();
@@ -150,21 +148,20 @@ void NoteAttaching::finishRecording() {
 void NoteAttaching::attachRecording() {
     const std::optional<AudioNote::Recording> recording = recorder_->stop();
     if (!recording) {
-        notes_.showFlash(QStringLiteral("Recording failed"), NotesController::flashDuration, false);
+        notes_.flash().show(QStringLiteral("Recording failed"));
         return;
     }
     if (tooLarge(recording->path)) {
         // Left in the private folder rather than deleted: it is not in the note.
-        notes_.showFlash(QStringLiteral("Could not attach the recording: it is larger than 25 MB"),
-                         NotesController::flashDuration, false);
+        notes_.flash().show(QStringLiteral("Could not attach the recording: it is larger than 25 MB"));
         return;
     }
     const RichTextFormat::Attachment attachment =
         NoteText::readAttachment(recording->path, recording->displayName);
     if (attachment.bytes.empty() || !put({attachment})) {
-        notes_.showFlash(QStringLiteral("Recording failed"), NotesController::flashDuration, false);
+        notes_.flash().show(QStringLiteral("Recording failed"));
         return;
     }
     QFile::remove(recording->path);
-    notes_.showFlash(QStringLiteral("Recording attached"), NotesController::flashDuration, false);
+    notes_.flash().show(QStringLiteral("Recording attached"));
 }

@@ -27,21 +27,19 @@ BlockTextView* target(const RichTextController& format) {
 }
 
 void paste(NotesController& notes, const RichTextController& format, PasteKind kind) {
-    if (!notes.draft() || notes.draft()->deletedAt) {
+    if (!notes.draft().note() || notes.draft().note()->deletedAt) {
         return;
     }
-    auto flash = [&notes](const char* text) {
-        notes.showFlash(QString::fromUtf8(text), NotesController::flashDuration, false);
-    };
+    auto flash = [&notes](const char* text) { notes.flash().show(QString::fromUtf8(text)); };
     // A text longer than a block may be is cut into several blocks, and the flash says so instead (at the
     // caret, the block's own paste puts it after the block, and the page says so).
     auto append = [&notes, &flash](const RichText& value, const char* text) {
         std::size_t added = 0;
         std::vector<NoteBlock> blocks = LongText::bounded({NoteBlock::text(value)}, &added);
         const std::size_t count = blocks.size();
-        notes.appendBlocks(std::move(blocks));
+        notes.draft().appendBlocks(std::move(blocks));
         if (added > 0) {
-            notes.showFlash(NotesController::longPasteMessage(count), NotesController::flashDuration, false);
+            notes.flash().show(NoteDraft::longPasteMessage(count));
         } else {
             flash(text);
         }
@@ -73,16 +71,15 @@ void paste(NotesController& notes, const RichTextController& format, PasteKind k
         if (view) {
             view->pasteFromClipboard();
         } else if (const std::optional<TextTable::Detection> found = TextTable::detect(utf8)) {
-            notes.appendBlocks({NoteBlock::table(found->table)});
-            notes.showFlash(
-                QStringLiteral("Pasted a %1\u00D7%2 table").arg(found->rowCount()).arg(found->columnCount()),
-                NotesController::flashDuration, false);
+            notes.draft().appendBlocks({NoteBlock::table(found->table)});
+            notes.flash().show(
+                QStringLiteral("Pasted a %1\u00D7%2 table").arg(found->rowCount()).arg(found->columnCount()));
         } else {
             QString leftOut;
             std::optional<RichText> rich = BlockTextView::pasteboardRichText(&leftOut);
             append(rich ? std::move(*rich) : RichText(utf8), "Pasted");
             if (!leftOut.isEmpty()) {
-                notes.showFlash(leftOut, NotesController::flashDuration, false);
+                notes.flash().show(leftOut);
             }
         }
         return;
@@ -106,7 +103,7 @@ void paste(NotesController& notes, const RichTextController& format, PasteKind k
                 view->onInsertBlocks(std::move(tableBlocks));
             }
         } else {
-            notes.appendBlocks(std::move(tableBlocks));
+            notes.draft().appendBlocks(std::move(tableBlocks));
             flash("Pasted as a table");
         }
         return;

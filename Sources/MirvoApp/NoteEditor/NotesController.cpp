@@ -1,81 +1,17 @@
-// The notes page's state: the list and its groups, the selection, the delayed save, undo and redo, the
-// flash message and the edits the block editors publish. The commands are in NotesControllerCommands.cpp.
+// The notes page's commands that act on whole notes: new, duplicate, pin, the copies, and the Trash with
+// its Undo, restoring and permanent deletion. Each writes the store at once and reports what the store
+// really did as a flash message.
 
 #include "MirvoApp/NoteEditor/NotesController.h"
 
 #include "MirvoApp/Base/AppModel.h"
-#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UnsavedNotes.h"
-#include "MirvoApp/NoteEditor/LongText.h"
-#include "MirvoCore/Dates/CalendarKit.h"
-#include "MirvoCore/Numbers/Numeric.h"
+#include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoCore/Store/Store.h"
-#include "MirvoCore/Text/Unicode.h"
 
 #include <algorithm>
-#include <string>
-
-namespace {
-
-// The fixed lines Note::preview gives when the note has no second line of its own.
-constexpr std::string_view noAdditionalText = "No additional text";
-
-bool hasTitleText(const Note& note) {
-    // Mirrors Note::title: the placeholder stands only where no block offers a line or a cell.
-    for (const NoteBlock& block : note.blocks) {
-        if (const GridTable* table = block.tableValue()) {
-            for (const std::string& cell : table->header) {
-                if (!cell.empty()) {
-                    return true;
-                }
-            }
-            if (!table->rows.empty()) {
-                for (const std::string& cell : table->rows.front()) {
-                    if (!cell.empty()) {
-                        return true;
-                    }
-                }
-            }
-        } else if (!block.isEmpty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// Whether the preview is one of the note model's own texts rather than a line the user wrote: it is
-/// when no text block before the first table holds a second line.
-bool previewIsFixed(const Note& note) {
-    int lines = 0;
-    for (const NoteBlock& block : note.blocks) {
-        if (block.isTable()) {
-            return true;
-        }
-        const std::string_view text = block.textValue();
-        std::size_t start = 0;
-        for (std::size_t pos = 0; pos <= text.size();) {
-            const std::size_t at = pos;
-            const bool atEnd = pos == text.size();
-            if (atEnd || Unicode::isNewline(Unicode::decodeNext(text, pos))) {
-                if (!Unicode::trimBlanks(text.substr(start, at - start)).empty()) {
-                    ++lines;
-                }
-                if (atEnd) {
-                    break;
-                }
-                start = pos;
-            }
-        }
-        if (lines >= 2) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 // --- Purge ---------------------------------------------------------------------------------------------
 
@@ -105,566 +41,335 @@ QString NotesController::Purge::id() const {
     return QStringLiteral("some-[") + numbers.join(QStringLiteral(", ")) + QStringLiteral("]");
 }
 
-QString NotesController::Group::shownTitle() const {
-    return translatable ? Loc::t(title) : title;
-}
-
 // --- Construction --------------------------------------------------------------------------------------
 
 NotesController::NotesController(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
-    : QObject(parent), model_(model), scheduler_(std::move(scheduler)) {
-    UnsavedNotes& unsaved = model_.unsavedNotes();
-    // Quitting asks this page to write what it holds before it looks for what could not be written.
-    unsaved.setHandOver(this, [this] {
-        publishEditors();
-        flushSave();
-    });
-    // A refused write that goes through later (the disk has room again) ends the failure.
-    connect(&unsaved, &UnsavedNotes::changed, this, [this] {
-        if (model_.unsavedNotes().isEmpty() && saveFailing_) {
-            saveFailing_ = false;
-            showFlash(QStringLiteral("Saved"), flashDuration, false);
-        }
-    });
-}
-
-NotesController::~NotesController() {
-    // Leaving the page must not lose what was typed in the last 0.6 s; what the store refuses stays
-    // with the run's keeper, which goes on trying.
-    save_.cancel();
-    flashReset_.cancel();
-    if (pendingWrite_ && draft_ && draft_->id != 0 && !draft_->deletedAt) {
-        write(*draft_);
-    }
-}
-
-Instant NotesController::now() const {
-    return scheduler_->now();
-}
-
-Calendar NotesController::calendar() const {
-    return model_.calendar();
-}
-
-// --- Derived values ------------------------------------------------------------------------------------
+    : QObject(parent), model_(model), scheduler_(std::move(scheduler)) {}
 
 namespace {
 
-/// The group of a change, seen from today's local fields. One calendar reading per note: the list
-/// groups up to a thousand notes on every rebuild.
-NotesController::Group bucketFrom(Instant updatedAt, const std::optional<Calendar::Fields>& today,
-                                  const Calendar& calendar) {
-    const auto changed = calendar.fields(updatedAt);
-    // Whole days between the starts of the two days, as CalendarKit::dayCount counts them (0 when the
-    // calendar cannot tell).
-    const std::int64_t days = changed && today ? today->dayNumber - changed->dayNumber : 0;
-    if (days <= 0) {
-        return {QStringLiteral("Today"), true, {}};
-    }
-    if (days == 1) {
-        return {QStringLiteral("Yesterday"), true, {}};
-    }
-    if (days <= 7) {
-        return {QStringLiteral("Previous 7 Days"), true, {}};
-    }
-    if (days <= 30) {
-        return {QStringLiteral("Previous 30 Days"), true, {}};
-    }
-    QString title = toQString(CalendarKit::monthLong()[static_cast<std::size_t>(changed->month)]);
-    if (today->year != changed->year) {
-        title += QLatin1Char(' ') + QString::number(changed->year);
-    }
-    return {title, false, {}};
+QString counted(std::size_t count, const char* one, const char* many) {
+    return count == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(count);
 }
 
 } // namespace
 
-std::vector<NotesController::Group> NotesController::groupedNotes() const {
-    std::vector<Group> groups;
-    if (notes_.empty()) {
-        return groups;
-    }
-    if (showingTrash_) {
-        Group trash{QStringLiteral("Recently deleted"), true, {}};
-        for (std::size_t i = 0; i < notes_.size(); ++i) {
-            trash.members.push_back(i);
+// --- Notes ---------------------------------------------------------------------------------------------
+
+void NotesController::newNote() {
+    draft_.flushSave();
+    list_.setShowingTrash(false);
+    list_.clearMultipleSelection();
+    // A search the new, empty note cannot match would hide it, and Delete would then act on another.
+    list_.clearSearch();
+    const Instant made = scheduler_->now();
+    const std::optional<Note> created =
+        model_.store().createNote(Note(0, {NoteBlock::text(std::string())}, made, made, false, std::nullopt));
+    list_.reload();
+    if (!created) {
+        // The list now shows the live notes; what was open stays open when it is listed.
+        if (!list_.selectedID() || !list_.listed(*list_.selectedID())) {
+            list_.clearSelection();
+            draft_.replace(std::nullopt);
+            draft_.clearHistory();
         }
-        groups.push_back(std::move(trash));
-        return groups;
-    }
-    const Calendar calendar = this->calendar();
-    const auto today = calendar.fields(now());
-    Group pinned{QStringLiteral("Pinned"), true, {}};
-    for (std::size_t i = 0; i < notes_.size(); ++i) {
-        const Note& note = notes_[i];
-        if (note.pinned) {
-            pinned.members.push_back(i);
-            continue;
-        }
-        Group made = bucketFrom(note.updatedAt, today, calendar);
-        auto found = std::find_if(groups.begin(), groups.end(), [&](const Group& group) {
-            return group.title == made.title && group.translatable == made.translatable;
-        });
-        if (found == groups.end()) {
-            made.members.push_back(i);
-            groups.push_back(std::move(made));
-        } else {
-            found->members.push_back(i);
-        }
-    }
-    if (!pinned.members.empty()) {
-        groups.insert(groups.begin(), std::move(pinned));
-    }
-    return groups;
-}
-
-std::vector<std::int64_t> NotesController::visibleOrder() const {
-    std::vector<std::int64_t> order;
-    order.reserve(notes_.size());
-    for (const Group& group : groupedNotes()) {
-        for (const std::size_t index : group.members) {
-            order.push_back(notes_[index].id);
-        }
-    }
-    return order;
-}
-
-std::vector<Note> NotesController::selection() const {
-    std::set<std::int64_t> wanted = selectedIDs_;
-    if (wanted.empty()) {
-        if (!selectedID_) {
-            return {};
-        }
-        wanted.insert(*selectedID_);
-    }
-    std::vector<Note> chosen;
-    for (const Group& group : groupedNotes()) {
-        for (const std::size_t index : group.members) {
-            if (wanted.contains(notes_[index].id)) {
-                chosen.push_back(notes_[index]);
-            }
-        }
-    }
-    return chosen;
-}
-
-bool NotesController::isHighlighted(std::int64_t id) const {
-    return selectedIDs_.contains(id) || selectedID_ == id;
-}
-
-bool NotesController::isInMultipleSelection(std::int64_t id) const {
-    return selectedIDs_.size() >= 2 && selectedIDs_.contains(id);
-}
-
-const Note* NotesController::listed(std::int64_t id) const {
-    const auto found =
-        std::find_if(notes_.begin(), notes_.end(), [id](const Note& note) { return note.id == id; });
-    return found == notes_.end() ? nullptr : &*found;
-}
-
-QString NotesController::emptyTitle() const {
-    const bool searching = !search_.isEmpty();
-    if (showingTrash_) {
-        return searching ? QStringLiteral("No matches in the Trash") : QStringLiteral("The Trash is empty");
-    }
-    return searching ? QStringLiteral("No matches") : QStringLiteral("No notes yet");
-}
-
-QString NotesController::emptyDetail() const {
-    const bool searching = !search_.isEmpty();
-    if (showingTrash_) {
-        return searching ? QStringLiteral("Nothing in the Trash matches that search.")
-                         : QStringLiteral("Deleted notes wait here until you empty the Trash.");
-    }
-    return searching ? QStringLiteral("Nothing here matches that search.")
-                     : QStringLiteral("Make one, then paste a table into it.");
-}
-
-QString NotesController::shownTitle(const Note& note) {
-    if (!hasTitleText(note)) {
-        return Loc::t(note.title());
-    }
-    return toQString(note.title());
-}
-
-QString NotesController::shownPreview(const Note& note) {
-    const std::string preview = note.preview();
-    if (previewIsFixed(note) && (preview == noAdditionalText || preview.starts_with("Table \u00B7 "))) {
-        return Loc::t(toQString(preview));
-    }
-    return toQString(preview);
-}
-
-// --- The list and the selection ------------------------------------------------------------------------
-
-void NotesController::reloadList() {
-    Store& store = model_.store();
-    const std::string search = toStdString(search_);
-    notes_ = showingTrash_ ? store.trashedNotes(search, listLimit) : store.notes(search, listLimit);
-    patchList();
-}
-
-void NotesController::patchList() {
-    const UnsavedNotes& unsaved = model_.unsavedNotes();
-    if (unsaved.isEmpty() && !pendingWrite_) {
+        flash_.show(QStringLiteral("Could not make a new note"));
         return;
     }
-    for (Note& note : notes_) {
-        std::optional<Note> newer;
-        if (pendingWrite_ && draft_ && draft_->id == note.id) {
-            newer = *draft_;
-        } else if (const Note* kept = unsaved.find(note.id)) {
-            newer = *kept;
-        }
-        if (newer) {
-            // The store's Trash mark stays; only the content it has not taken yet is shown.
-            note.blocks = newer->blocks;
-            note.updatedAt = newer->updatedAt;
-            note.pinned = newer->pinned;
-        }
-    }
+    list_.openMade(*created);
 }
 
-void NotesController::load(bool keepSelection) {
-    flushSave();
-    reloadList();
-    trashCount_ = model_.store().trashCount();
-    if (keepSelection && selectedID_ && listed(*selectedID_)) {
-        emit listChanged();
-        return;
-    }
-    const std::optional<std::int64_t> before = selectedID_;
-    if (notes_.empty()) {
-        selectedID_.reset();
-        draft_.reset();
-    } else {
-        selectedID_ = notes_.front().id;
-        draft_ = notes_.front();
-    }
-    pendingWrite_ = false;
-    const std::size_t added = boundDraft();
-    if (selectedID_ != before) {
-        clearHistory();
-    }
-    emit listChanged();
-    emit openNoteChanged();
-    showLongTextFlash(added);
-}
-
-void NotesController::setSearch(const QString& text) {
-    if (text == search_) {
-        return;
-    }
-    search_ = text;
-    load(true);
-}
-
-void NotesController::open(std::int64_t id) {
-    if (selectedID_ == id) {
-        return;
-    }
-    const Note* found = listed(id);
+void NotesController::duplicate(std::int64_t id) {
+    const Note* found = list_.listed(id);
     if (!found) {
         return;
     }
-    const Note note = *found; // flushSave may replace the listed copy it points at
-    // What the editors still hold belongs to the note being left, written with it.
-    publishEditors();
-    flushSave();
-    selectedID_ = note.id;
-    draft_ = note;
-    pendingWrite_ = false;
-    const std::size_t added = boundDraft();
-    clearHistory();
-    emit listChanged();
-    emit openNoteChanged();
-    showLongTextFlash(added);
-}
-
-std::size_t NotesController::boundDraft() {
-    // Only the working copy is cut: the store keeps the note as it is until the user changes it, and
-    // the next save then writes every piece.
-    std::size_t added = 0;
-    if (draft_) {
-        draft_->blocks = LongText::bounded(std::move(draft_->blocks), &added);
-    }
-    return added;
-}
-
-namespace {
-
-QString largestBlockText() {
-    return toQString(Num::string(Decimal(std::int64_t(LongText::largestBlock)), 0, true));
-}
-
-} // namespace
-
-void NotesController::showLongTextFlash(std::size_t added) {
-    if (added > 0) {
-        showFlash(QStringLiteral("This note's long text is shown in %1 paragraphs: a paragraph holds at most "
-                                 "%2 characters.")
-                      .arg(added + 1)
-                      .arg(largestBlockText()),
-                  flashDuration, false);
-    }
-}
-
-QString NotesController::longPasteMessage(std::size_t blocks) {
-    return QStringLiteral("Pasted in %1 paragraphs: a paragraph holds at most %2 characters.")
-        .arg(blocks)
-        .arg(largestBlockText());
-}
-
-void NotesController::select(std::int64_t id) {
-    if (!listed(id)) {
+    Note copy = *found;
+    draft_.flushSave();
+    const Instant made = scheduler_->now();
+    copy.id = 0;
+    copy.createdAt = made;
+    copy.updatedAt = made;
+    copy.pinned = false;
+    copy.deletedAt.reset();
+    const std::optional<Note> created = model_.store().createNote(copy);
+    if (!created) {
+        flash_.show(QStringLiteral("Could not duplicate the note"));
         return;
     }
-    selectedIDs_ = {id};
-    anchorID_ = id;
-    open(id);
-    emit listChanged();
+    list_.reload();
+    list_.openMade(*created);
+    flash_.show(QStringLiteral("Duplicated"));
 }
 
-void NotesController::extendSelectionToggling(std::int64_t id) {
-    if (!listed(id)) {
+void NotesController::togglePin(std::int64_t id) {
+    std::optional<Note> note;
+    if (const std::optional<Note>& open = draft_.note(); open && open->id == id) {
+        note = *open;
+    } else if (const Note* found = list_.listed(id)) {
+        note = *found;
+    }
+    if (!note || note->id == 0 || note->deletedAt) {
         return;
     }
-    if (selectedIDs_.contains(id)) {
-        if (selectedIDs_.size() < 2) {
-            return; // the last selected note stays selected
+    note->pinned = !note->pinned;
+    apply(*note);
+}
+
+void NotesController::setPinned(bool pinned) {
+    const std::vector<Note> chosen = list_.selection();
+    if (chosen.empty()) {
+        return;
+    }
+    draft_.flushSave();
+    Store& store = model_.store();
+    bool refused = false;
+    for (const Note& listedNote : chosen) {
+        if (listedNote.pinned == pinned || listedNote.deletedAt) {
+            continue;
         }
-        selectedIDs_.erase(id);
-        anchorID_ = id;
-        if (selectedID_ == id) {
-            for (const std::int64_t candidate : visibleOrder()) {
-                if (selectedIDs_.contains(candidate)) {
-                    open(candidate);
-                    break;
-                }
-            }
+        Note changed = listedNote;
+        changed.pinned = pinned;
+        if (store.updateNote(changed)) {
+            model_.unsavedNotes().forget(changed.id);
+        } else {
+            refused = true;
         }
-    } else {
-        selectedIDs_.insert(id);
-        anchorID_ = id;
-        open(id);
     }
-    emit listChanged();
-}
-
-void NotesController::extendSelectionThrough(std::int64_t id) {
-    const std::optional<std::int64_t> anchor = anchorID_ ? anchorID_ : selectedID_;
-    const std::vector<std::int64_t> order = visibleOrder();
-    const auto from = anchor ? std::find(order.begin(), order.end(), *anchor) : order.end();
-    const auto to = std::find(order.begin(), order.end(), id);
-    if (from == order.end() || to == order.end()) {
-        select(id);
-        return;
-    }
-    const auto [first, last] = std::minmax(from, to);
-    selectedIDs_ = std::set<std::int64_t>(first, last + 1);
-    open(id);
-    emit listChanged();
-}
-
-void NotesController::clearSelection() {
-    selectedIDs_.clear();
-    anchorID_.reset();
-    selectedID_.reset();
-}
-
-void NotesController::clearHistory() {
-    if (past_.empty() && future_.empty()) {
-        return;
-    }
-    past_.clear();
-    future_.clear();
-    emit historyChanged();
-}
-
-// --- Saving --------------------------------------------------------------------------------------------
-
-void NotesController::scheduleSave() {
-    save_.restart(saveDelay, longestSaveDelay, [this] { flushSave(); });
-}
-
-void NotesController::replaceListed(const Note& note) {
-    const auto found =
-        std::find_if(notes_.begin(), notes_.end(), [&](const Note& n) { return n.id == note.id; });
-    if (found != notes_.end()) {
-        *found = note;
-    }
-}
-
-void NotesController::flushSave() {
-    save_.cancel();
-    const bool pending = pendingWrite_ && draft_ && draft_->id != 0 && !draft_->deletedAt;
-    pendingWrite_ = false;
-    if (!pending) {
-        if (UnsavedNotes& unsaved = model_.unsavedNotes(); !unsaved.isEmpty()) {
-            reportSaveFailure(!unsaved.retry());
+    list_.reload();
+    if (list_.selectedID()) {
+        if (const Note* open = list_.listed(*list_.selectedID())) {
+            draft_.replace(*open);
         }
+    }
+    if (refused) {
+        flash_.show(QStringLiteral("Could not change the pin"));
         return;
     }
-    replaceListed(*draft_);
-    reportSaveFailure(!write(*draft_));
-    emit listChanged();
-}
-
-bool NotesController::write(const Note& note) {
-    UnsavedNotes& unsaved = model_.unsavedNotes();
-    // Older refused writes go first, so a later success never hides an earlier failure.
-    unsaved.retry();
-    return unsaved.write(note) && unsaved.isEmpty();
-}
-
-void NotesController::reportSaveFailure(bool failed) {
-    // One message when saving starts failing; none again until a save has gone through.
-    if (failed && !saveFailing_) {
-        saveFailing_ = true;
-        showFlash(QStringLiteral("Could not save the note"), flashDuration, false);
-    } else if (!failed) {
-        saveFailing_ = false;
-    }
-}
-
-void NotesController::stamp(Note note) {
-    note.updatedAt = now();
-    draft_ = std::move(note);
-    pendingWrite_ = true;
-    emit draftEdited();
-    scheduleSave();
-}
-
-void NotesController::updateBlock(const Uuid& blockID, std::int64_t noteID, const NoteBlock& block) {
-    auto replaceIn = [&](Note& note) {
-        const auto found = std::find_if(note.blocks.begin(), note.blocks.end(),
-                                        [&](const NoteBlock& candidate) { return candidate.id == blockID; });
-        if (found == note.blocks.end() || *found == block) {
-            return false;
-        }
-        *found = block;
-        return true;
-    };
-    if (draft_ && draft_->id == noteID) {
-        if (draft_->deletedAt) {
-            return; // a trashed note is read-only
-        }
-        Note changed = *draft_;
-        if (replaceIn(changed)) {
-            stamp(std::move(changed));
-        }
-        return;
-    }
-    if (noteID == 0) {
-        return;
-    }
-    // A late edit of a note that is no longer open: straight to the store and into the list. A stored
-    // block longer than a block may be was shown cut into pieces, which cutting it again names the same
-    // way: the edit replaces its piece alone, never the whole text.
-    std::optional<Note> stored = model_.store().note(noteID);
-    if (stored) {
-        stored->blocks = LongText::bounded(std::move(stored->blocks));
-    }
-    if (!stored || !replaceIn(*stored)) {
-        return;
-    }
-    stored->updatedAt = now();
-    if (!write(*stored)) {
-        reportSaveFailure(true);
-    }
-    replaceListed(*stored);
-    emit listChanged();
-}
-
-// --- Undo and redo -------------------------------------------------------------------------------------
-
-void NotesController::publishEditors() {
-    // A publish lands in `updateBlock`, which never comes back here; the guard keeps it that way.
-    if (publishHook_ && !publishing_) {
-        publishing_ = true;
-        publishHook_();
-        publishing_ = false;
-    }
-}
-
-void NotesController::recordStep() {
-    publishEditors();
-    if (!draft_) {
-        return;
-    }
-    past_.push_back(*draft_);
-    if (past_.size() > undoLimit) {
-        past_.erase(past_.begin(), past_.end() - static_cast<std::ptrdiff_t>(undoLimit));
-    }
-    future_.clear();
-    emit historyChanged();
-}
-
-void NotesController::undo() {
-    publishEditors();
-    if (!draft_ || past_.empty()) {
-        return;
-    }
-    Note snapshot = std::move(past_.back());
-    past_.pop_back();
-    future_.push_back(*draft_);
-    // Pinning is not an editing step: a pin set after the snapshot stays.
-    snapshot.pinned = draft_->pinned;
-    draft_ = std::move(snapshot);
-    pendingWrite_ = true;
-    flushSave();
-    emit historyChanged();
-    emit openNoteChanged();
-    showFlash(QStringLiteral("Undone"), flashDuration, false);
-}
-
-void NotesController::redo() {
-    publishEditors();
-    if (!draft_ || future_.empty()) {
-        return;
-    }
-    Note snapshot = std::move(future_.back());
-    future_.pop_back();
-    past_.push_back(*draft_);
-    snapshot.pinned = draft_->pinned;
-    draft_ = std::move(snapshot);
-    pendingWrite_ = true;
-    flushSave();
-    emit historyChanged();
-    emit openNoteChanged();
-    showFlash(QStringLiteral("Redone"), flashDuration, false);
+    const std::size_t count = list_.selection().size();
+    flash_.show((pinned ? QStringLiteral("Pinned %1") : QStringLiteral("Unpinned %1")).arg(count));
 }
 
 void NotesController::apply(const Note& note) {
     const bool written = model_.store().updateNote(note);
     if (written) {
         model_.unsavedNotes().forget(note.id);
-        if (selectedID_ == note.id) {
-            draft_ = note;
-            pendingWrite_ = false;
+        // Before the list is read again, so that no pending change of the draft is shown over it.
+        if (list_.selectedID() == note.id) {
+            draft_.replace(note);
         }
     }
-    reloadList();
-    emit listChanged();
-    if (written && selectedID_ == note.id) {
-        emit openNoteChanged();
-    }
+    list_.reload();
     if (!written) {
-        showFlash(QStringLiteral("Could not change the pin"), flashDuration, false);
+        flash_.show(QStringLiteral("Could not change the pin"));
     }
 }
 
-// --- The flash -----------------------------------------------------------------------------------------
-
-void NotesController::showFlash(const QString& text, double seconds, bool undoable) {
-    flash_ = text;
-    if (!undoable) {
-        lastTrashed_.clear();
+void NotesController::copySelected() {
+    const std::vector<Note> chosen = list_.selection();
+    if (chosen.empty()) {
+        return;
     }
-    flashReset_.restart(seconds, [this] {
-        flash_.reset();
-        lastTrashed_.clear();
-        emit flashChanged();
-    });
-    emit flashChanged();
+    QStringList html;
+    QStringList plain;
+    for (const Note& note : chosen) {
+        html << toQString(note.html());
+        plain << toQString(note.plainText());
+    }
+    Clipboard::copyRich(html.join(QStringLiteral("<hr>")),
+                        plain.join(QStringLiteral("\n\n\u2014\u2014\u2014\n\n")));
+    flash_.show(counted(chosen.size(), "Note copied", "%1 notes copied"));
+}
+
+void NotesController::copyOpenNote(CopyFormat format) {
+    const std::optional<Note>& open = draft_.note();
+    if (!open) {
+        return;
+    }
+    switch (format) {
+    case CopyFormat::rich:
+        Clipboard::copyRich(toQString(open->html()), toQString(open->plainText()));
+        flash_.show(QStringLiteral("Note copied"));
+        break;
+    case CopyFormat::markdown:
+        Clipboard::copyText(toQString(open->markdown()));
+        flash_.show(QStringLiteral("Markdown copied"));
+        break;
+    case CopyFormat::plain:
+        Clipboard::copyText(toQString(open->plainText()));
+        flash_.show(QStringLiteral("Text copied"));
+        break;
+    }
+}
+
+// --- The Trash -----------------------------------------------------------------------------------------
+
+void NotesController::closeAll() {
+    list_.clearSelection();
+    draft_.replace(std::nullopt);
+    draft_.clearHistory();
+}
+
+void NotesController::moveSelectionToTrash() {
+    const std::vector<Note> chosen = list_.selection();
+    if (chosen.empty()) {
+        return;
+    }
+    draft_.flushSave();
+    std::vector<std::int64_t> moved;
+    for (const Note& note : chosen) {
+        if (model_.store().moveNoteToTrash(note.id)) {
+            moved.push_back(note.id);
+        }
+    }
+    closeAll();
+    list_.load(false);
+    if (moved.empty()) {
+        flash_.show(QStringLiteral("Could not move the note to the Trash"));
+        return;
+    }
+    const std::size_t count = moved.size();
+    flash_.showTrashed(counted(count, "Moved to Trash", "Moved %1 notes to Trash"), std::move(moved));
+}
+
+std::vector<std::int64_t> NotesController::restore(const std::vector<std::int64_t>& ids) {
+    std::vector<std::int64_t> restored;
+    for (const std::int64_t id : ids) {
+        if (model_.store().restoreNote(id)) {
+            restored.push_back(id);
+        }
+    }
+    return restored;
+}
+
+void NotesController::undoTrash() {
+    const std::vector<std::int64_t> ids = flash_.trashed();
+    if (ids.empty()) {
+        return;
+    }
+    const std::vector<std::int64_t> restored = restore(ids);
+    list_.setShowingTrash(false);
+    closeAll();
+    list_.load(false);
+    if (!restored.empty() && list_.listed(restored.front())) {
+        list_.select(restored.front());
+    }
+    if (restored.empty()) {
+        flash_.show(QStringLiteral("Could not restore from the Trash"));
+        return;
+    }
+    flash_.show(counted(restored.size(), "Note restored", "%1 notes restored"));
+}
+
+void NotesController::enterTrash() {
+    draft_.flushSave();
+    list_.setShowingTrash(true);
+    closeAll();
+    list_.load(false);
+}
+
+void NotesController::leaveTrash() {
+    list_.setShowingTrash(false);
+    closeAll();
+    list_.load(false);
+}
+
+void NotesController::restoreSelected() {
+    std::vector<std::int64_t> trashed;
+    for (const Note& note : list_.selection()) {
+        if (note.deletedAt) {
+            trashed.push_back(note.id);
+        }
+    }
+    if (trashed.empty()) {
+        return;
+    }
+    const std::vector<std::int64_t> restored = restore(trashed);
+    closeAll();
+    const bool leaving = !restored.empty() && model_.store().trashCount() == 0;
+    if (leaving) {
+        list_.setShowingTrash(false);
+    }
+    list_.load(false);
+    if (leaving && list_.listed(restored.front())) {
+        list_.select(restored.front());
+    }
+    if (restored.empty()) {
+        flash_.show(QStringLiteral("Could not restore from the Trash"));
+        return;
+    }
+    flash_.show(counted(restored.size(), "Restored to Notes", "%1 notes restored to Notes"));
+}
+
+void NotesController::askToPurgeSelection() {
+    Purge pending;
+    for (const Note& note : list_.selection()) {
+        if (note.deletedAt) {
+            pending.ids.push_back(note.id);
+        }
+    }
+    if (pending.ids.empty()) {
+        return;
+    }
+    purge_ = std::move(pending);
+    emit purgeChanged();
+}
+
+void NotesController::askToEmptyTrash() {
+    if (list_.trashCount() <= 0) {
+        return;
+    }
+    purge_ = Purge{Purge::Kind::everything, {}, list_.trashCount()};
+    emit purgeChanged();
+}
+
+void NotesController::cancelPurge() {
+    if (!purge_) {
+        return;
+    }
+    purge_.reset();
+    emit purgeChanged();
+}
+
+void NotesController::carryOut(const Purge& purge) {
+    Store& store = model_.store();
+    QString message;
+    if (purge.kind == Purge::Kind::everything) {
+        const std::int64_t deleted = store.emptyTrash();
+        // The store answers 0 both for an empty Trash and for a refused statement; only the count left
+        // behind tells them apart.
+        if (deleted == 0 && store.trashCount() > 0) {
+            message = QStringLiteral("Could not empty the Trash");
+        } else if (deleted == 1) {
+            message = QStringLiteral("Trash emptied \u2014 1 note deleted");
+        } else {
+            message = QStringLiteral("Trash emptied \u2014 %1 notes deleted").arg(deleted);
+        }
+    } else {
+        std::size_t tried = 0;
+        std::size_t deleted = 0;
+        for (const std::int64_t id : purge.ids) {
+            const std::optional<Note> note = store.note(id);
+            if (!note || !note->deletedAt) {
+                continue;
+            }
+            ++tried;
+            // The store reports a statement that ran; a row still there was not deleted.
+            if (store.deleteNote(id) && !store.note(id)) {
+                ++deleted;
+                model_.unsavedNotes().forget(id);
+            }
+        }
+        if (tried > 0 && deleted == 0) {
+            message = QStringLiteral("Could not delete the note permanently");
+        } else {
+            message = counted(deleted, "Deleted permanently", "%1 notes deleted permanently");
+        }
+    }
+    purge_.reset();
+    emit purgeChanged();
+    list_.clearSelection();
+    draft_.replace(std::nullopt);
+    list_.load(false);
+    flash_.show(message);
 }

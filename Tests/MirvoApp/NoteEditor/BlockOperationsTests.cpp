@@ -30,11 +30,11 @@ protected:
                                                       clock->now() - 60, false, std::nullopt))
                                     ->id;
         notes = std::make_unique<NotesController>(*model, clock);
-        notes->load(false);
-        notes->select(id);
+        notes->list().load(false);
+        notes->list().select(id);
     }
-    const Note& note() const { return *notes->draft(); }
-    QString flash() const { return notes->flash().value_or(QString()); }
+    const Note& note() const { return *notes->draft().note(); }
+    QString flash() const { return notes->flash().text().value_or(QString()); }
     /// "text" for a text block, "table RxC" for a table.
     std::vector<std::string> shape() const {
         std::vector<std::string> kinds;
@@ -56,43 +56,43 @@ TEST_F(BlockOperations, AddingPastingAndRemovingBlocksRecordOneStepEach) {
     openNote({NoteBlock::text("Intro"), NoteBlock::text("")});
 
     // Adding a paragraph appends even after an empty one; pasting at the end replaces it instead.
-    notes->appendBlock(NotesController::newParagraph());
+    notes->draft().appendBlock(NoteDraft::newParagraph());
     EXPECT_EQ(shape(), (std::vector<std::string>{"Intro", "", ""}));
-    notes->appendBlocks({NoteBlock::table(grid(3, 4))});
+    notes->draft().appendBlocks({NoteBlock::table(grid(3, 4))});
     EXPECT_EQ(shape(), (std::vector<std::string>{"Intro", "", "table 3x4"}));
-    EXPECT_EQ(notes->past().size(), 2u);
-    notes->undo();
+    EXPECT_EQ(notes->draft().past().size(), 2u);
+    notes->draft().undo();
     EXPECT_EQ(shape(), (std::vector<std::string>{"Intro", "", ""}));
-    notes->redo();
+    notes->draft().redo();
 
     // A table added with "Add table" has the two named columns and two empty rows.
-    notes->appendBlock(NotesController::newTable());
+    notes->draft().appendBlock(NoteDraft::newTable());
     const GridTable added = *note().blocks.back().tableValue();
     EXPECT_EQ(added.header,
               (std::vector<std::string>{toStdString(Loc::t("Column 1")), toStdString(Loc::t("Column 2"))}));
     EXPECT_EQ(added.rows, (std::vector<std::vector<std::string>>{{"", ""}, {"", ""}}));
-    EXPECT_EQ(notes->lastTextIndex(), 1u);
+    EXPECT_EQ(notes->draft().lastTextIndex(), 1u);
 
     // Inserting one table after block 0 puts it at index 1 and names its size; several say "Pasted".
-    notes->insertBlocks({NoteBlock::table(grid(3, 4))}, 0);
+    notes->draft().insertBlocks({NoteBlock::table(grid(3, 4))}, 0);
     EXPECT_EQ(shape()[1], "table 3x4");
     EXPECT_EQ(flash(), QString::fromUtf8("Pasted a 3\u00D74 table"));
-    notes->insertBlocks({NoteBlock::text("a"), NoteBlock::text("b")}, 4);
+    notes->draft().insertBlocks({NoteBlock::text("a"), NoteBlock::text("b")}, 4);
     EXPECT_EQ(shape(),
               (std::vector<std::string>{"Intro", "table 3x4", "", "table 3x4", "table 2x2", "a", "b"}));
     EXPECT_EQ(flash(), "Pasted");
-    const std::size_t steps = notes->past().size();
-    notes->insertBlocks({NoteBlock::text("c")}, 7);
-    notes->insertBlocks({}, 0);
-    EXPECT_EQ(notes->past().size(), steps) << "an index outside the note or no blocks is no step";
+    const std::size_t steps = notes->draft().past().size();
+    notes->draft().insertBlocks({NoteBlock::text("c")}, 7);
+    notes->draft().insertBlocks({}, 0);
+    EXPECT_EQ(notes->draft().past().size(), steps) << "an index outside the note or no blocks is no step";
 
     // Removing every block leaves one empty paragraph; each removal is undone on its own.
     while (note().blocks.size() > 1) {
-        notes->removeBlock(0);
+        notes->draft().removeBlock(0);
     }
-    notes->removeBlock(0);
+    notes->draft().removeBlock(0);
     EXPECT_EQ(shape(), std::vector<std::string>{""});
-    notes->undo();
+    notes->draft().undo();
     EXPECT_EQ(shape(), std::vector<std::string>{"b"});
     // Every change is in the store 0.6 s later.
     clock->advance(0.6);
@@ -105,28 +105,29 @@ TEST_F(BlockOperations, ANoteInTheTrashTakesNoPasteOrInsert) {
     store->moveNoteToTrash(id);
     notes->enterTrash();
     ASSERT_TRUE(note().deletedAt.has_value());
-    notes->appendBlocks({NoteBlock::text("x")});
-    notes->insertBlocks({NoteBlock::text("x")}, 0);
-    notes->updateBlock(note().blocks[0].id, id, NoteBlock(note().blocks[0].id, RichText("changed")));
+    notes->draft().appendBlocks({NoteBlock::text("x")});
+    notes->draft().insertBlocks({NoteBlock::text("x")}, 0);
+    notes->draft().updateBlock(note().blocks[0].id, id, NoteBlock(note().blocks[0].id, RichText("changed")));
     EXPECT_EQ(shape(), std::vector<std::string>{"kept"});
-    EXPECT_TRUE(notes->past().empty());
+    EXPECT_TRUE(notes->draft().past().empty());
 }
 
 TEST_F(BlockOperations, SplittingTurnsEveryTableOfTheTextIntoABlock) {
     openNote({NoteBlock::text("Plain words only")});
-    notes->splitIntoSegments(0, RichText("Plain words only"));
+    notes->draft().splitIntoSegments(0, RichText("Plain words only"));
     EXPECT_EQ(flash(), "No table found in that text");
-    EXPECT_TRUE(notes->past().empty());
+    EXPECT_TRUE(notes->draft().past().empty());
 
     const std::string text = "Before\n\nName\tAge\nAna\t30\nBo\t41\n\nBetween\na;b;c\n1;2;3\nAfter";
-    notes->updateBlock(note().blocks[0].id, note().id, NoteBlock(note().blocks[0].id, RichText(text)));
-    notes->splitIntoSegments(0, RichText(text));
+    notes->draft().updateBlock(note().blocks[0].id, note().id,
+                               NoteBlock(note().blocks[0].id, RichText(text)));
+    notes->draft().splitIntoSegments(0, RichText(text));
     EXPECT_EQ(shape(), (std::vector<std::string>{"Before", "table 2x2", "Between", "table 1x3", "After"}));
     EXPECT_EQ(flash(), "Converted 2 tables");
-    notes->undo();
+    notes->draft().undo();
     EXPECT_EQ(shape(), std::vector<std::string>{text});
 
-    notes->splitIntoSegments(0, RichText("x\ty\n1\t2"));
+    notes->draft().splitIntoSegments(0, RichText("x\ty\n1\t2"));
     EXPECT_EQ(shape(), std::vector<std::string>{"table 1x2"});
     EXPECT_EQ(flash(), "Converted 1 table");
 }
@@ -161,31 +162,31 @@ TEST_F(BlockOperations, ConvertingASelectionChecksItAndKeepsTheTextAround) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         openNote({NoteBlock::text(text)});
-        notes->convertSelection(0, RichText(text), c.location, c.length);
+        notes->draft().convertSelection(0, RichText(text), c.location, c.length);
         EXPECT_EQ(shape(), c.shape);
         EXPECT_EQ(flash(), QString::fromUtf8(c.flash));
-        EXPECT_EQ(notes->past().size(), c.shape.size() == 1 ? 0u : 1u);
+        EXPECT_EQ(notes->draft().past().size(), c.shape.size() == 1 ? 0u : 1u);
     }
 
     // A selection from the start leaves no text before the table; the whole text leaves only the table.
     const std::string table = "Name\tAge\nAna\t30\nBo\t41";
     openNote({NoteBlock::text(table + "\nAfter")});
-    notes->convertSelection(0, RichText(table + "\nAfter"), 0, int(table.size()));
+    notes->draft().convertSelection(0, RichText(table + "\nAfter"), 0, int(table.size()));
     EXPECT_EQ(shape(), (std::vector<std::string>{"table 2x2", "After"}));
-    notes->updateBlock(note().blocks[1].id, note().id,
-                       NoteBlock(note().blocks[1].id, RichText("x\ty\n1\t2")));
-    notes->convertSelection(1, RichText("x\ty\n1\t2"), 0, 7);
+    notes->draft().updateBlock(note().blocks[1].id, note().id,
+                               NoteBlock(note().blocks[1].id, RichText("x\ty\n1\t2")));
+    notes->draft().convertSelection(1, RichText("x\ty\n1\t2"), 0, 7);
     EXPECT_EQ(shape(), (std::vector<std::string>{"table 2x2", "table 1x2"}));
 }
 
 TEST_F(BlockOperations, ATableTurnsBackIntoTabSeparatedText) {
     openNote({NoteBlock::text("a"), NoteBlock::table(GridTable({"Name", "Age"}, {{"Ana", "30"}}))});
-    notes->convertToText(0); // not a table: nothing
-    EXPECT_TRUE(notes->past().empty());
-    notes->convertToText(1);
+    notes->draft().convertToText(0); // not a table: nothing
+    EXPECT_TRUE(notes->draft().past().empty());
+    notes->draft().convertToText(1);
     EXPECT_EQ(shape(), (std::vector<std::string>{"a", "Name\tAge\nAna\t30"}));
     EXPECT_EQ(flash(), "Table turned back into text");
-    EXPECT_EQ(notes->past().size(), 1u);
+    EXPECT_EQ(notes->draft().past().size(), 1u);
 }
 
 // A block of a picture, a bold line, three table lines and a closing line.
@@ -245,13 +246,13 @@ protected:
 TEST_F(StyledBlock, ConvertingASelectionNextToAPictureKeepsThePictureAndTheFormatting) {
     const int from = int(plain.indexOf(QStringLiteral("Item")));
     const int to = int(plain.indexOf(QStringLiteral("Closing"))) - 1;
-    notes->convertSelection(0, styled, from, to - from);
+    notes->draft().convertSelection(0, styled, from, to - from);
     expectProseKept();
     EXPECT_EQ(flash(), QString::fromUtf8("Selection became a 2\u00D72 table"));
 }
 
 TEST_F(StyledBlock, SplittingKeepsThePictureAndTheFormattingOfTheProse) {
-    notes->splitIntoSegments(0, styled);
+    notes->draft().splitIntoSegments(0, styled);
     expectProseKept();
     EXPECT_EQ(flash(), "Converted 1 table");
 }
@@ -263,15 +264,15 @@ TEST_F(StyledBlock, ATableLineHoldingAPictureIsLeftAsItIs) {
     firstLine.runs.insert(firstLine.runs.begin(), document.paragraphs[0].runs[0]);
     document.paragraphs.erase(document.paragraphs.begin());
     const RichText moved = NotesTest::value(document);
-    notes->updateBlock(note().blocks[0].id, note().id, NoteBlock(note().blocks[0].id, moved));
+    notes->draft().updateBlock(note().blocks[0].id, note().id, NoteBlock(note().blocks[0].id, moved));
     const QString text = QString::fromStdString(moved.plain);
     const int from = int(text.indexOf(QChar(0xFFFC)));
-    notes->convertSelection(0, moved, from, int(text.indexOf(QStringLiteral("Closing"))) - 1 - from);
-    notes->splitIntoSegments(0, moved);
+    notes->draft().convertSelection(0, moved, from, int(text.indexOf(QStringLiteral("Closing"))) - 1 - from);
+    notes->draft().splitIntoSegments(0, moved);
     ASSERT_EQ(note().blocks.size(), 1u);
     EXPECT_EQ(*note().blocks[0].richValue(), moved);
     EXPECT_EQ(flash(), "Left as it is: a table there would lose an attachment or the formatting around it");
-    EXPECT_TRUE(notes->past().empty());
+    EXPECT_TRUE(notes->draft().past().empty());
 }
 
 } // namespace

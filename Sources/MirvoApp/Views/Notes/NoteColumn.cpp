@@ -131,9 +131,9 @@ NoteColumn::NoteColumn(NotesController& notes, RichTextController& format, const
     addTable_ = new SymbolButton(QStringLiteral("tablecells.badge.ellipsis"), Loc::t("Add table"), addRow_);
     addTable_->setObjectName(QStringLiteral("addTable"));
     connect(addParagraph_, &QPushButton::clicked, this,
-            [this] { notes_.appendBlock(NotesController::newParagraph()); });
+            [this] { notes_.draft().appendBlock(NoteDraft::newParagraph()); });
     connect(addTable_, &QPushButton::clicked, this,
-            [this] { notes_.appendBlock(NotesController::newTable()); });
+            [this] { notes_.draft().appendBlock(NoteDraft::newTable()); });
 
     paste_ = new QToolButton(addRow_);
     paste_->setObjectName(QStringLiteral("paste"));
@@ -175,7 +175,7 @@ NoteColumn::NoteColumn(NotesController& notes, RichTextController& format, const
     stack->addWidget(addRow_);
     layout->addWidget(note_);
 
-    notes_.setPublishHook([this] { publishAll(); });
+    notes_.draft().setPublishHook([this] { publishAll(); });
     follow();
 }
 
@@ -248,7 +248,7 @@ void NoteColumn::shutDown() {
     }
     publishAll();
     shutDown_ = true;
-    notes_.setPublishHook(nullptr);
+    notes_.draft().setPublishHook(nullptr);
     for (const Entry& entry : entries_) {
         forget(entry.editor);
     }
@@ -298,7 +298,7 @@ std::vector<BlockTextView*> NoteColumn::textEditors() const {
 }
 
 std::optional<std::size_t> NoteColumn::indexOf(const Uuid& id) const {
-    const std::optional<Note>& draft = notes_.draft();
+    const std::optional<Note>& draft = notes_.draft().note();
     if (!draft) {
         return std::nullopt;
     }
@@ -349,60 +349,56 @@ BlockEditor* NoteColumn::makeBareEditor(const Uuid& id, bool table, std::int64_t
         auto* editor = new TableBlockEditor(notes_.scheduler(), blocksCard_->content());
         editor->onPublish = [notes, id, noteID](const GridTable& grid) {
             if (notes) {
-                notes->updateBlock(id, noteID, NoteBlock(id, grid));
+                notes->draft().updateBlock(id, noteID, NoteBlock(id, grid));
             }
         };
         // A table can be removed even when it is the note's only block.
         editor->onDelete = [this, id] {
             if (const auto index = indexOf(id)) {
-                notes_.removeBlock(*index);
+                notes_.draft().removeBlock(*index);
             }
         };
         editor->onConvertToText = [this, id] {
             if (const auto index = indexOf(id)) {
-                notes_.convertToText(*index);
+                notes_.draft().convertToText(*index);
             }
         };
-        editor->onFlash = [this](const QString& message) {
-            notes_.showFlash(message, NotesController::flashDuration, false);
-        };
+        editor->onFlash = [this](const QString& message) { notes_.flash().show(message); };
         return editor;
     }
     auto* editor = new TextBlockEditor(notes_.scheduler(), tint_, blocksCard_->content());
     editor->setController(&format_);
     editor->onPublish = [notes, id, noteID](const RichText& value) {
         if (notes) {
-            notes->updateBlock(id, noteID, NoteBlock(id, value));
+            notes->draft().updateBlock(id, noteID, NoteBlock(id, value));
         }
     };
     editor->onSplitIntoSegments = [this, id](const RichText& text) {
         if (const auto index = indexOf(id)) {
-            notes_.splitIntoSegments(*index, text);
+            notes_.draft().splitIntoSegments(*index, text);
         }
     };
     editor->onConvertSelection = [this, id](const RichText& text, int location, int length) {
         if (const auto index = indexOf(id)) {
-            notes_.convertSelection(*index, text, location, length);
+            notes_.draft().convertSelection(*index, text, location, length);
         }
     };
     editor->onPasteTable = [this, id](const GridTable& grid) {
         if (const auto index = indexOf(id)) {
-            notes_.insertBlocks({NoteBlock::table(grid)}, *index);
+            notes_.draft().insertBlocks({NoteBlock::table(grid)}, *index);
         }
     };
     editor->onInsertBlocks = [this, id](std::vector<NoteBlock> blocks) {
         if (const auto index = indexOf(id)) {
-            notes_.insertBlocks(std::move(blocks), *index);
+            notes_.draft().insertBlocks(std::move(blocks), *index);
         }
     };
-    editor->onFlash = [this](const QString& message) {
-        notes_.showFlash(message, NotesController::flashDuration, false);
-    };
+    editor->onFlash = [this](const QString& message) { notes_.flash().show(message); };
     return editor;
 }
 
 void NoteColumn::reconcile() {
-    const std::optional<Note>& draft = notes_.draft();
+    const std::optional<Note>& draft = notes_.draft().note();
     const std::int64_t noteID = draft ? draft->id : -1;
     if (!draft || noteID != shownNote_) {
         // Another note: the old editors publish to the note they belong to and go.
@@ -490,7 +486,7 @@ void NoteColumn::reconcile() {
     entries_ = std::move(kept);
     // The last paragraph stands tall to take clicks below the text, but only at the note's end: before a
     // table the height would open a gap that pushes the table below the fold.
-    const std::optional<std::size_t> lastText = notes_.lastTextIndex();
+    const std::optional<std::size_t> lastText = notes_.draft().lastTextIndex();
     const std::size_t tall = lastText && *lastText + 1 == note.blocks.size() ? *lastText : note.blocks.size();
     const bool removable = !trashed && note.blocks.size() > 1;
     // Each editor holds its block before it is shown, so that its text is laid out once, at the width
@@ -504,7 +500,7 @@ void NoteColumn::reconcile() {
             if (removable) {
                 text->onDelete = [this, id = block.id] {
                     if (const auto index = indexOf(id)) {
-                        notes_.removeBlock(*index);
+                        notes_.draft().removeBlock(*index);
                     }
                 };
             }
@@ -537,7 +533,7 @@ void NoteColumn::reconcile() {
 
 void NoteColumn::hideBeyondBudget() {
     hidden_.clear();
-    const std::optional<Note>& draft = notes_.draft();
+    const std::optional<Note>& draft = notes_.draft().note();
     if (!draft) {
         return;
     }
@@ -552,7 +548,7 @@ void NoteColumn::hideBeyondBudget() {
 }
 
 void NoteColumn::showMore() {
-    const std::optional<Note>& draft = notes_.draft();
+    const std::optional<Note>& draft = notes_.draft().note();
     if (!draft || hidden_.empty()) {
         return;
     }
@@ -594,7 +590,7 @@ void NoteColumn::placeMoreRow(const Note& note) {
 }
 
 void NoteColumn::refreshHeader() {
-    const std::optional<Note>& draft = notes_.draft();
+    const std::optional<Note>& draft = notes_.draft().note();
     if (!draft) {
         return;
     }

@@ -50,8 +50,8 @@ NoteListPanel::NoteListPanel(NotesController& notes, const QColor& tint, QWidget
 }
 
 void NoteListPanel::refresh() {
-    const bool trash = notes_.showingTrash();
-    const bool empty = notes_.notes().empty();
+    const bool trash = notes_.list().showingTrash();
+    const bool empty = notes_.list().notes().empty();
     header_->setVisible(trash);
     if (trash) {
         header_->refresh();
@@ -62,8 +62,8 @@ void NoteListPanel::refresh() {
     if (empty) {
         auto* lines = static_cast<QVBoxLayout*>(empty_->layout());
         Zoom::setMargins(lines, 0, trash ? 10 : 0, 0, 0);
-        emptyTitle_->setText(Loc::t(notes_.emptyTitle()));
-        emptyDetail_->setText(Loc::t(notes_.emptyDetail()));
+        emptyTitle_->setText(Loc::t(notes_.list().emptyTitle()));
+        emptyDetail_->setText(Loc::t(notes_.list().emptyDetail()));
     }
     entry_->setVisible(!trash);
     if (!trash) {

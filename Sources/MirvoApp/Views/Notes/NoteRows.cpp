@@ -56,10 +56,10 @@ NoteRows::NoteRows(NotesController& notes, const QColor& tint, QWidget* parent)
 
 void NoteRows::rebuild() {
     items_.clear();
-    const bool trash = notes_.showingTrash();
+    const bool trash = notes_.list().showingTrash();
     const Calendar calendar = notes_.appModel().calendar();
-    const std::vector<Note>& list = notes_.notes();
-    for (const NotesController::Group& group : notes_.groupedNotes()) {
+    const std::vector<Note>& list = notes_.list().notes();
+    for (const NoteList::Group& group : notes_.list().groupedNotes()) {
         Item heading;
         heading.heading = true;
         heading.title = group.shownTitle().toUpper();
@@ -69,8 +69,8 @@ void NoteRows::rebuild() {
             Item row;
             row.id = note.id;
             row.pinned = note.pinned;
-            row.title = NotesController::shownTitle(note);
-            row.preview = NotesController::shownPreview(note);
+            row.title = NoteList::shownTitle(note);
+            row.preview = NoteList::shownPreview(note);
             if (trash) {
                 row.date =
                     Loc::t("Deleted") + QLatin1Char(' ') +
@@ -179,7 +179,7 @@ void NoteRows::paintEvent(QPaintEvent* event) {
             painter.drawText(visual(box), leading | Qt::AlignVCenter, item.title);
             continue;
         }
-        const bool lit = notes_.isHighlighted(item.id);
+        const bool lit = notes_.list().isHighlighted(item.id);
         const QRect row(0, item.top, width(), item.height);
         if (lit) {
             QPainterPath shape;
@@ -237,11 +237,11 @@ void NoteRows::mousePressEvent(QMouseEvent* event) {
     const std::int64_t id = item->id;
     // Ctrl stands for the Mac's Command key.
     if (event->modifiers() & Qt::ControlModifier) {
-        notes_.extendSelectionToggling(id);
+        notes_.list().extendSelectionToggling(id);
     } else if (event->modifiers() & Qt::ShiftModifier) {
-        notes_.extendSelectionThrough(id);
+        notes_.list().extendSelectionThrough(id);
     } else {
-        notes_.select(id);
+        notes_.list().select(id);
     }
 }
 
@@ -249,8 +249,8 @@ QMenu* NoteRows::contextMenu(std::int64_t id, QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("noteMenu"));
     NotesController* notes = &notes_;
-    const bool several = notes_.isInMultipleSelection(id);
-    const auto n = static_cast<qsizetype>(notes_.selectedIDs().size());
+    const bool several = notes_.list().isInMultipleSelection(id);
+    const auto n = static_cast<qsizetype>(notes_.list().selectedIDs().size());
     auto add = [&](const QString& text, const char* name, auto action) {
         QAction* entry = menu->addAction(text);
         entry->setObjectName(QString::fromLatin1(name));
@@ -258,7 +258,7 @@ QMenu* NoteRows::contextMenu(std::int64_t id, QWidget* parent) {
         connect(entry, &QAction::triggered, notes, action, Qt::QueuedConnection);
         return entry;
     };
-    if (notes_.showingTrash()) {
+    if (notes_.list().showingTrash()) {
         if (several) {
             add(Loc::t(QStringLiteral("Restore %1 notes").arg(n)), "restore",
                 [notes] { notes->restoreSelected(); });
@@ -267,12 +267,12 @@ QMenu* NoteRows::contextMenu(std::int64_t id, QWidget* parent) {
                 [notes] { notes->askToPurgeSelection(); });
         } else {
             add(Loc::t("Restore"), "restore", [notes, id] {
-                notes->select(id);
+                notes->list().select(id);
                 notes->restoreSelected();
             });
             menu->addSeparator();
             add(Loc::t("Delete Permanently\u2026"), "purge", [notes, id] {
-                notes->select(id);
+                notes->list().select(id);
                 notes->askToPurgeSelection();
             });
         }
@@ -287,12 +287,12 @@ QMenu* NoteRows::contextMenu(std::int64_t id, QWidget* parent) {
         add(Loc::t(QStringLiteral("Copy %1 notes").arg(n)), "copy", [notes] { notes->copySelected(); });
         return menu;
     }
-    const Note* note = notes_.listed(id);
+    const Note* note = notes_.list().listed(id);
     add(Loc::t("Duplicate"), "duplicate", [notes, id] { notes->duplicate(id); });
     add(note && note->pinned ? Loc::t("Unpin") : Loc::t("Pin"), "pin", [notes, id] { notes->togglePin(id); });
     menu->addSeparator();
     add(Loc::t("Move to Trash"), "trash", [notes, id] {
-        notes->select(id);
+        notes->list().select(id);
         notes->moveSelectionToTrash();
     });
     return menu;

@@ -117,12 +117,12 @@ NotesToolbar::NotesToolbar(NotesController& notes, const QColor& tint, QWidget* 
     column->addWidget(flash_);
 
     connect(new_, &QPushButton::clicked, this, &NotesToolbar::newNoteClicked);
-    connect(search_, &QLineEdit::textChanged, controller, &NotesController::setSearch);
-    connect(undo_, &QPushButton::clicked, controller, &NotesController::undo);
-    connect(redo_, &QPushButton::clicked, controller, &NotesController::redo);
+    connect(search_, &QLineEdit::textChanged, &notes_.list(), &NoteList::setSearch);
+    connect(undo_, &QPushButton::clicked, &notes_.draft(), &NoteDraft::undo);
+    connect(redo_, &QPushButton::clicked, &notes_.draft(), &NoteDraft::redo);
     connect(pin_, &QPushButton::clicked, controller, [controller] {
-        if (controller->draft()) {
-            controller->togglePin(controller->draft()->id);
+        if (const std::optional<Note>& open = controller->draft().note()) {
+            controller->togglePin(open->id);
         }
     });
     connect(delete_, &QPushButton::clicked, controller, &NotesController::moveSelectionToTrash);
@@ -132,33 +132,33 @@ NotesToolbar::NotesToolbar(NotesController& notes, const QColor& tint, QWidget* 
 }
 
 void NotesToolbar::refresh() {
-    if (search_->text() != notes_.search()) {
+    if (search_->text() != notes_.list().search()) {
         // New note empties the search; the field follows without reloading again.
         const QSignalBlocker quiet(search_);
-        search_->setText(notes_.search());
-        clearSearch_->setVisible(!notes_.search().isEmpty());
+        search_->setText(notes_.list().search());
+        clearSearch_->setVisible(!notes_.list().search().isEmpty());
     }
-    const bool live = notes_.liveNoteOpen();
+    const bool live = notes_.draft().liveNoteOpen();
     history_->setVisible(live);
-    const bool canUndo = !notes_.past().empty();
-    const bool canRedo = !notes_.future().empty();
+    const bool canUndo = !notes_.draft().past().empty();
+    const bool canRedo = !notes_.draft().future().empty();
     undo_->setEnabled(canUndo);
     undo_->setToolTip(canUndo ? Loc::t("Undo the last change to this note") : Loc::t("Nothing to undo"));
     redo_->setEnabled(canRedo);
     redo_->setToolTip(canRedo ? Loc::t("Redo") : Loc::t("Nothing to redo"));
     pin_->setVisible(live);
-    const bool pinned = live && notes_.draft()->pinned;
+    const bool pinned = live && notes_.draft().note()->pinned;
     pin_->setText(pinned ? Loc::t("Pinned") : Loc::t("Pin"));
     pin_->setSymbol(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"));
-    copy_->setVisible(notes_.draft().has_value());
+    copy_->setVisible(notes_.draft().note().has_value());
     delete_->setVisible(live);
 }
 
 void NotesToolbar::refreshFlash() {
-    const auto& flash = notes_.flash();
+    const auto& flash = notes_.flash().text();
     flash_->setVisible(flash.has_value());
     if (flash) {
         flashText_->setText(Loc::t(*flash));
     }
-    flashUndo_->setVisible(!notes_.lastTrashed().empty());
+    flashUndo_->setVisible(!notes_.flash().trashed().empty());
 }

@@ -73,22 +73,23 @@ NotesView::NotesView(const PageContext& context, QWidget* parent)
 
     // A command often changes the list and the open note in several steps; the list and the column are
     // rebuilt once, after it.
-    connect(notes_, &NotesController::listChanged, this, [this] {
+    NoteDraft* draft = &notes_->draft();
+    connect(&notes_->list(), &NoteList::listChanged, this, [this] {
         toolbar_->refresh();
         later(listStale_);
     });
-    connect(notes_, &NotesController::openNoteChanged, this, [this] {
+    connect(draft, &NoteDraft::openNoteChanged, this, [this] {
         toolbar_->refresh();
         later(columnStale_);
     });
-    connect(notes_, &NotesController::draftEdited, this, [this] {
+    connect(draft, &NoteDraft::draftEdited, this, [this] {
         if (!columnStale_) {
             column_->follow();
         }
     });
     connect(toolbar_, &NotesToolbar::newNoteClicked, this, &NotesView::newNote);
-    connect(notes_, &NotesController::historyChanged, toolbar_, &NotesToolbar::refresh);
-    connect(notes_, &NotesController::flashChanged, toolbar_, &NotesToolbar::refreshFlash);
+    connect(draft, &NoteDraft::historyChanged, toolbar_, &NotesToolbar::refresh);
+    connect(&notes_->flash(), &NoteFlash::changed, toolbar_, &NotesToolbar::refreshFlash);
     connect(notes_, &NotesController::purgeChanged, this, [this] {
         if (notes_->purge() && !confirmation_) {
             showConfirmation();
@@ -103,7 +104,10 @@ NotesView::~NotesView() {
     attaching_->finishRecording();
     // The controller is this page's first child and goes first: the editors hand over what they hold
     // now, and the controller writes it on its way out.
-    disconnect(notes_, nullptr, this, nullptr);
+    for (const QObject* part :
+         std::initializer_list<const QObject*>{notes_, &notes_->list(), &notes_->draft(), &notes_->flash()}) {
+        disconnect(part, nullptr, this, nullptr);
+    }
     column_->shutDown();
 }
 
@@ -125,10 +129,10 @@ void NotesView::catchUp() {
 }
 
 void NotesView::newNote() {
-    const std::optional<Note>& before = notes_->draft();
+    const std::optional<Note>& before = notes_->draft().note();
     const std::int64_t was = before ? before->id : -1;
     notes_->newNote();
-    const std::optional<Note>& made = notes_->draft();
+    const std::optional<Note>& made = notes_->draft().note();
     if (!made || made->id == was) {
         return; // the store made no note
     }
@@ -139,7 +143,7 @@ void NotesView::newNote() {
 }
 
 void NotesView::appear() {
-    notes_->load(false);
+    notes_->list().load(false);
 }
 
 void NotesView::showConfirmation() {

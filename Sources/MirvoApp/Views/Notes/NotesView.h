@@ -1,9 +1,9 @@
 #pragma once
 
 // The notes page: the toolbar across the top, the note list on the leading side with the open note
-// beside it, and the tip at the bottom. Its NotesController holds every piece of the page's state and
-// lives as long as the page; the widgets follow the controller's signals. A permanent deletion asks
-// first in a dialog.
+// beside it, and the tip at the bottom. Its NotesController holds every piece of the page's state (the
+// list, the open note's draft, the flash) and lives as long as the page; the widgets follow the signals
+// of those parts. A permanent deletion asks first in a dialog.
 
 #include "MirvoApp/Controls/ModulePage.h"
 

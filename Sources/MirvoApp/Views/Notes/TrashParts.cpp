@@ -74,7 +74,7 @@ TrashEntry::TrashEntry(NotesController& notes, QWidget* parent) : QWidget(parent
 }
 
 void TrashEntry::refresh() {
-    const std::int64_t count = notes_.trashCount();
+    const std::int64_t count = notes_.list().trashCount();
     count_->setText(count == 0 ? Loc::t("Empty") : QString::number(count));
 }
 
@@ -116,7 +116,7 @@ TrashHeader::TrashHeader(NotesController& notes, const QColor& tint, QWidget* pa
 }
 
 void TrashHeader::refresh() {
-    const std::int64_t count = notes_.trashCount();
+    const std::int64_t count = notes_.list().trashCount();
     empty_->setEnabled(count > 0);
     count_->setText(count == 1
                         ? Loc::t("1 note, kept until you empty the Trash")

@@ -77,23 +77,23 @@ protected:
     static std::string titleOf(const Note& note) { return note.title(); }
     std::vector<std::string> listedTitles(const NotesController& notes) {
         std::vector<std::string> titles;
-        for (const std::int64_t id : notes.visibleOrder()) {
-            titles.push_back(notes.listed(id)->title());
+        for (const std::int64_t id : notes.list().visibleOrder()) {
+            titles.push_back(notes.list().listed(id)->title());
         }
         return titles;
     }
     /// Types `text` as the open note's first block, as a block editor publishes it.
     static void type(NotesController& notes, const std::string& text) {
-        const Note& draft = *notes.draft();
-        notes.updateBlock(draft.blocks.front().id, draft.id,
-                          NoteBlock(draft.blocks.front().id, RichText(text)));
+        const Note& draft = *notes.draft().note();
+        notes.draft().updateBlock(draft.blocks.front().id, draft.id,
+                                  NoteBlock(draft.blocks.front().id, RichText(text)));
     }
     /// A block operation: a step, then the change.
     static void addParagraph(NotesController& notes, const std::string& text) {
-        notes.recordStep();
-        Note changed = *notes.draft();
+        notes.draft().recordStep();
+        Note changed = *notes.draft().note();
         changed.blocks.push_back(NoteBlock::text(text));
-        notes.stamp(changed);
+        notes.draft().stamp(changed);
     }
     static std::string storedText(Store& store, std::int64_t id) {
         return store.note(id)->blocks.front().textValue();
@@ -127,7 +127,7 @@ TEST_F(NotesControllerTest, EveryNoteFallsInItsDateGroupPinnedFirst) {
         add(c.text, c.updated, c.pinned);
     }
     NotesController notes(*model, clock);
-    notes.load(false);
+    notes.list().load(false);
 
     const QString thirtyOneMonth =
         toQString(CalendarKit::monthLong()[static_cast<std::size_t>(calendar().fields(daysAgo(31))->month)]);
@@ -143,13 +143,13 @@ TEST_F(NotesControllerTest, EveryNoteFallsInItsDateGroupPinnedFirst) {
         {february + QStringLiteral(" %1").arg(fields.year - 1), {"last year"}},
         {february + QStringLiteral(" %1").arg(fields.year - 2), {"two years ago"}},
     };
-    const auto groups = notes.groupedNotes();
+    const auto groups = notes.list().groupedNotes();
     ASSERT_EQ(groups.size(), expected.size());
     for (std::size_t i = 0; i < groups.size(); ++i) {
         EXPECT_EQ(groups[i].title, expected[i].first) << i;
         std::vector<std::string> titles;
         for (const std::size_t index : groups[i].members) {
-            titles.push_back(notes.notes()[index].title());
+            titles.push_back(notes.list().notes()[index].title());
         }
         EXPECT_EQ(titles, expected[i].second) << i;
     }
@@ -163,18 +163,18 @@ TEST_F(NotesControllerTest, WithoutPinnedNotesThereIsNoPinnedGroupAndTheTrashHas
     add("a");
     const Note b = add("b");
     NotesController notes(*model, clock);
-    notes.load(false);
-    ASSERT_EQ(notes.groupedNotes().size(), 1u);
-    EXPECT_EQ(notes.groupedNotes()[0].title, "Today");
+    notes.list().load(false);
+    ASSERT_EQ(notes.list().groupedNotes().size(), 1u);
+    EXPECT_EQ(notes.list().groupedNotes()[0].title, "Today");
 
     store->moveNoteToTrash(b.id);
     notes.enterTrash();
-    ASSERT_EQ(notes.groupedNotes().size(), 1u);
-    EXPECT_EQ(notes.groupedNotes()[0].title, "Recently deleted");
+    ASSERT_EQ(notes.list().groupedNotes().size(), 1u);
+    EXPECT_EQ(notes.list().groupedNotes()[0].title, "Recently deleted");
     store->restoreNote(b.id);
-    notes.load(false);
-    EXPECT_TRUE(notes.groupedNotes().empty());
-    EXPECT_EQ(notes.emptyTitle(), "The Trash is empty");
+    notes.list().load(false);
+    EXPECT_TRUE(notes.list().groupedNotes().empty());
+    EXPECT_EQ(notes.list().emptyTitle(), "The Trash is empty");
 }
 
 TEST_F(NotesControllerTest, CtrlAndShiftClicksFollowTheAnchor) {
@@ -185,38 +185,38 @@ TEST_F(NotesControllerTest, CtrlAndShiftClicksFollowTheAnchor) {
     }
     const std::int64_t a = id[0], b = id[1], c = id[2], d = id[3], e = id[4];
     NotesController notes(*model, clock);
-    notes.load(false);
-    ASSERT_EQ(notes.selectedID(), e);
-    EXPECT_TRUE(notes.selectedIDs().empty());
-    EXPECT_EQ(notes.selection().size(), 1u); // the open note alone
+    notes.list().load(false);
+    ASSERT_EQ(notes.list().selectedID(), e);
+    EXPECT_TRUE(notes.list().selectedIDs().empty());
+    EXPECT_EQ(notes.list().selection().size(), 1u); // the open note alone
 
     using Set = std::set<std::int64_t>;
-    notes.select(d);
-    notes.extendSelectionThrough(b);
-    EXPECT_EQ(notes.selectedIDs(), (Set{d, c, b}));
-    EXPECT_EQ(notes.selectedID(), b);
-    notes.extendSelectionThrough(e); // pivots on the same anchor
-    EXPECT_EQ(notes.selectedIDs(), (Set{e, d}));
-    EXPECT_EQ(notes.anchorID(), d);
+    notes.list().select(d);
+    notes.list().extendSelectionThrough(b);
+    EXPECT_EQ(notes.list().selectedIDs(), (Set{d, c, b}));
+    EXPECT_EQ(notes.list().selectedID(), b);
+    notes.list().extendSelectionThrough(e); // pivots on the same anchor
+    EXPECT_EQ(notes.list().selectedIDs(), (Set{e, d}));
+    EXPECT_EQ(notes.list().anchorID(), d);
 
-    notes.extendSelectionToggling(a);
-    EXPECT_EQ(notes.selectedIDs(), (Set{e, d, a}));
-    EXPECT_EQ(notes.selectedID(), a);
-    notes.extendSelectionToggling(a); // the open note leaves: the first remaining in list order opens
-    EXPECT_EQ(notes.selectedIDs(), (Set{e, d}));
-    EXPECT_EQ(notes.selectedID(), e);
-    EXPECT_EQ(notes.anchorID(), a);
+    notes.list().extendSelectionToggling(a);
+    EXPECT_EQ(notes.list().selectedIDs(), (Set{e, d, a}));
+    EXPECT_EQ(notes.list().selectedID(), a);
+    notes.list().extendSelectionToggling(a); // the open note leaves: the first remaining in list order opens
+    EXPECT_EQ(notes.list().selectedIDs(), (Set{e, d}));
+    EXPECT_EQ(notes.list().selectedID(), e);
+    EXPECT_EQ(notes.list().anchorID(), a);
     std::vector<std::int64_t> order;
-    for (const Note& note : notes.selection()) {
+    for (const Note& note : notes.list().selection()) {
         order.push_back(note.id);
     }
     EXPECT_EQ(order, (std::vector<std::int64_t>{e, d}));
 
-    notes.select(c);
-    notes.extendSelectionToggling(c); // the last selected note stays
-    EXPECT_EQ(notes.selectedIDs(), (Set{c}));
-    EXPECT_TRUE(notes.isHighlighted(c));
-    EXPECT_FALSE(notes.isInMultipleSelection(c));
+    notes.list().select(c);
+    notes.list().extendSelectionToggling(c); // the last selected note stays
+    EXPECT_EQ(notes.list().selectedIDs(), (Set{c}));
+    EXPECT_TRUE(notes.list().isHighlighted(c));
+    EXPECT_FALSE(notes.list().isInMultipleSelection(c));
 }
 
 TEST_F(NotesControllerTest, ShiftClickWithoutAnAnchorStartsAtTheOpenNote) {
@@ -224,19 +224,19 @@ TEST_F(NotesControllerTest, ShiftClickWithoutAnAnchorStartsAtTheOpenNote) {
     const Note b = add("b", clock->now() - 20);
     const Note c = add("c", clock->now() - 10);
     NotesController notes(*model, clock);
-    notes.load(false); // c is open, nothing is anchored
-    ASSERT_FALSE(notes.anchorID());
-    notes.extendSelectionThrough(a.id);
-    EXPECT_EQ(notes.selectedIDs(), (std::set<std::int64_t>{a.id, b.id, c.id}));
-    EXPECT_EQ(notes.selectedID(), a.id);
-    EXPECT_FALSE(notes.anchorID());
+    notes.list().load(false); // c is open, nothing is anchored
+    ASSERT_FALSE(notes.list().anchorID());
+    notes.list().extendSelectionThrough(a.id);
+    EXPECT_EQ(notes.list().selectedIDs(), (std::set<std::int64_t>{a.id, b.id, c.id}));
+    EXPECT_EQ(notes.list().selectedID(), a.id);
+    EXPECT_FALSE(notes.list().anchorID());
 }
 
 TEST_F(NotesControllerTest, SteadyTypingIsWrittenEverySecondAndTheLastChangeAfterThePause) {
     const Note note = add("start");
     countWrites();
     NotesController notes(*model, clock);
-    notes.load(false);
+    notes.list().load(false);
     // Ten seconds of edits 0.1 s apart: never a pause of 0.6 s, yet the store is never more than the
     // longest wait behind.
     std::string text = "start";
@@ -250,14 +250,14 @@ TEST_F(NotesControllerTest, SteadyTypingIsWrittenEverySecondAndTheLastChangeAfte
         const auto written = std::find(typed.begin(), typed.end(), stored);
         ASSERT_NE(written, typed.end()) << i;
         const auto behind = typed.end() - written - 1;
-        EXPECT_LE(double(behind) * 0.1, NotesController::longestSaveDelay + 1e-9) << i;
+        EXPECT_LE(double(behind) * 0.1, NoteDraft::longestSaveDelay + 1e-9) << i;
     }
     EXPECT_GE(writes(), 9);
     EXPECT_LE(writes(), 11);
     const int during = writes();
     clock->advance(0.61);
     EXPECT_EQ(storedText(*store, note.id), text);
-    EXPECT_EQ(notes.listed(note.id)->title(), text); // the row shows the change
+    EXPECT_EQ(notes.list().listed(note.id)->title(), text); // the row shows the change
     EXPECT_LE(writes(), during + 1);
     const int after = writes();
     clock->advance(5);
@@ -268,7 +268,7 @@ TEST_F(NotesControllerTest, ASingleChangeIsStillWrittenOnlyAfterThePause) {
     const Note note = add("start");
     countWrites();
     NotesController notes(*model, clock);
-    notes.load(false);
+    notes.list().load(false);
     type(notes, "start, and one edit");
     clock->advance(0.59);
     EXPECT_EQ(writes(), 0);
@@ -281,98 +281,98 @@ TEST_F(NotesControllerTest, OpeningAnotherNoteWritesTheFirstAtOnceAndAnUnchanged
     const Note first = add("first", clock->now() - 10);
     const Note second = add("second", clock->now() - 20);
     NotesController notes(*model, clock);
-    notes.load(false);
+    notes.list().load(false);
     type(notes, "first, edited");
     clock->advance(0.2);
-    notes.select(second.id);
+    notes.list().select(second.id);
     EXPECT_EQ(storedText(*store, first.id), "first, edited");
-    EXPECT_EQ(notes.listed(first.id)->title(), "first, edited");
+    EXPECT_EQ(notes.list().listed(first.id)->title(), "first, edited");
 
     // Publishing the block as it is changes nothing and schedules nothing.
-    const Instant before = notes.draft()->updatedAt;
+    const Instant before = notes.draft().note()->updatedAt;
     type(notes, "second");
-    EXPECT_FALSE(notes.hasPendingSave());
-    EXPECT_EQ(notes.draft()->updatedAt, before);
+    EXPECT_FALSE(notes.draft().hasPendingSave());
+    EXPECT_EQ(notes.draft().note()->updatedAt, before);
 }
 
 TEST_F(NotesControllerTest, ALateEditOfANoteNoLongerOpenGoesStraightToTheStore) {
     const Note first = add("first", clock->now() - 10);
     const Note second = add("second", clock->now() - 20);
     NotesController notes(*model, clock);
-    notes.load(false);
-    const Uuid block = notes.draft()->blocks.front().id;
-    notes.select(second.id);
-    notes.updateBlock(block, first.id, NoteBlock(block, RichText("first, late")));
+    notes.list().load(false);
+    const Uuid block = notes.draft().note()->blocks.front().id;
+    notes.list().select(second.id);
+    notes.draft().updateBlock(block, first.id, NoteBlock(block, RichText("first, late")));
     EXPECT_EQ(storedText(*store, first.id), "first, late");
-    EXPECT_EQ(notes.listed(first.id)->title(), "first, late");
-    EXPECT_EQ(notes.draft()->id, second.id);
+    EXPECT_EQ(notes.list().listed(first.id)->title(), "first, late");
+    EXPECT_EQ(notes.draft().note()->id, second.id);
 }
 
 TEST_F(NotesControllerTest, UndoAndRedoMoveWholeNoteSnapshotsAndKeepThePin) {
     const Note note = add("note");
     NotesController notes(*model, clock);
-    notes.load(false);
-    notes.undo(); // nothing to undo: no message
-    notes.redo();
-    EXPECT_FALSE(notes.flash());
+    notes.list().load(false);
+    notes.draft().undo(); // nothing to undo: no message
+    notes.draft().redo();
+    EXPECT_FALSE(notes.flash().text());
 
     for (int i = 1; i <= 61; ++i) {
         addParagraph(notes, "p" + std::to_string(i));
     }
-    EXPECT_EQ(notes.past().size(), 60u);
+    EXPECT_EQ(notes.draft().past().size(), 60u);
     for (int i = 0; i < 60; ++i) {
-        notes.undo();
+        notes.draft().undo();
     }
     // The 61st step dropped the oldest: the first paragraph stays.
-    EXPECT_EQ(notes.draft()->blocks.size(), 2u);
-    EXPECT_EQ(notes.flash(), "Undone");
+    EXPECT_EQ(notes.draft().note()->blocks.size(), 2u);
+    EXPECT_EQ(notes.flash().text(), "Undone");
     EXPECT_EQ(store->note(note.id)->blocks.size(), 2u); // written at once
-    notes.undo();
-    EXPECT_EQ(notes.draft()->blocks.size(), 2u);
+    notes.draft().undo();
+    EXPECT_EQ(notes.draft().note()->blocks.size(), 2u);
 
-    notes.redo();
-    EXPECT_EQ(notes.draft()->blocks.size(), 3u);
-    EXPECT_EQ(notes.flash(), "Redone");
+    notes.draft().redo();
+    EXPECT_EQ(notes.draft().note()->blocks.size(), 3u);
+    EXPECT_EQ(notes.flash().text(), "Redone");
 
     // Pinning after an edit survives undoing the edit.
     notes.togglePin(note.id);
-    EXPECT_TRUE(notes.draft()->pinned);
-    notes.undo();
-    EXPECT_TRUE(notes.draft()->pinned);
+    EXPECT_TRUE(notes.draft().note()->pinned);
+    notes.draft().undo();
+    EXPECT_TRUE(notes.draft().note()->pinned);
     EXPECT_TRUE(store->note(note.id)->pinned);
-    EXPECT_EQ(notes.draft()->blocks.size(), 2u);
+    EXPECT_EQ(notes.draft().note()->blocks.size(), 2u);
 
     // A new step after an undo leaves nothing to redo.
-    ASSERT_FALSE(notes.future().empty());
+    ASSERT_FALSE(notes.draft().future().empty());
     addParagraph(notes, "new");
-    EXPECT_TRUE(notes.future().empty());
+    EXPECT_TRUE(notes.draft().future().empty());
 }
 
 TEST_F(NotesControllerTest, OpeningAnotherNoteEmptiesTheHistoryButOpeningTheSameDoesNot) {
     const Note a = add("a", clock->now() - 10);
     const Note b = add("b", clock->now() - 20);
     NotesController notes(*model, clock);
-    notes.load(false);
+    notes.list().load(false);
     addParagraph(notes, "x");
-    notes.select(a.id);
-    EXPECT_EQ(notes.past().size(), 1u);
-    notes.select(b.id);
-    EXPECT_TRUE(notes.past().empty());
-    notes.undo();
-    EXPECT_FALSE(notes.flash());
+    notes.list().select(a.id);
+    EXPECT_EQ(notes.draft().past().size(), 1u);
+    notes.list().select(b.id);
+    EXPECT_TRUE(notes.draft().past().empty());
+    notes.draft().undo();
+    EXPECT_FALSE(notes.flash().text());
 }
 
 TEST_F(NotesControllerTest, AFlashNeverClearsANewerOne) {
     NotesController notes(*model, clock);
-    notes.showFlash("first", NotesController::flashDuration, false);
+    notes.flash().show("first");
     clock->advance(1.0);
-    notes.showFlash("second", NotesController::flashDuration, false);
+    notes.flash().show("second");
     clock->advance(1.0); // the first one's time is up
-    EXPECT_EQ(notes.flash(), "second");
+    EXPECT_EQ(notes.flash().text(), "second");
     clock->advance(0.39);
-    EXPECT_EQ(notes.flash(), "second");
+    EXPECT_EQ(notes.flash().text(), "second");
     clock->advance(0.02);
-    EXPECT_FALSE(notes.flash());
+    EXPECT_FALSE(notes.flash().text());
 }
 
 TEST_F(NotesControllerTest, MovingThreeNotesOffersUndoForEightSecondsAndUndoBringsThemBack) {
@@ -381,54 +381,54 @@ TEST_F(NotesControllerTest, MovingThreeNotesOffersUndoForEightSecondsAndUndoBrin
         id.push_back(add(text, clock->now() - 100 + static_cast<double>(id.size())).id);
     }
     NotesController notes(*model, clock);
-    notes.load(false); // d c b a
-    notes.select(id[3]);
-    notes.extendSelectionThrough(id[1]);
+    notes.list().load(false); // d c b a
+    notes.list().select(id[3]);
+    notes.list().extendSelectionThrough(id[1]);
     notes.moveSelectionToTrash();
-    EXPECT_EQ(notes.flash(), "Moved 3 notes to Trash");
-    EXPECT_EQ(notes.lastTrashed(), (std::vector<std::int64_t>{id[3], id[2], id[1]}));
-    EXPECT_EQ(notes.trashCount(), 3);
-    EXPECT_EQ(notes.selectedID(), id[0]);
-    EXPECT_TRUE(notes.selectedIDs().empty());
-    EXPECT_TRUE(notes.past().empty());
+    EXPECT_EQ(notes.flash().text(), "Moved 3 notes to Trash");
+    EXPECT_EQ(notes.flash().trashed(), (std::vector<std::int64_t>{id[3], id[2], id[1]}));
+    EXPECT_EQ(notes.list().trashCount(), 3);
+    EXPECT_EQ(notes.list().selectedID(), id[0]);
+    EXPECT_TRUE(notes.list().selectedIDs().empty());
+    EXPECT_TRUE(notes.draft().past().empty());
     clock->advance(7.9);
-    EXPECT_EQ(notes.flash(), "Moved 3 notes to Trash");
-    EXPECT_FALSE(notes.lastTrashed().empty());
+    EXPECT_EQ(notes.flash().text(), "Moved 3 notes to Trash");
+    EXPECT_FALSE(notes.flash().trashed().empty());
 
     notes.undoTrash();
-    EXPECT_EQ(notes.flash(), "3 notes restored");
-    EXPECT_TRUE(notes.lastTrashed().empty());
-    EXPECT_EQ(notes.trashCount(), 0);
-    EXPECT_EQ(notes.selectedID(), id[3]);
-    EXPECT_EQ(notes.selectedIDs(), std::set<std::int64_t>{id[3]});
-    EXPECT_EQ(notes.notes().size(), 4u);
+    EXPECT_EQ(notes.flash().text(), "3 notes restored");
+    EXPECT_TRUE(notes.flash().trashed().empty());
+    EXPECT_EQ(notes.list().trashCount(), 0);
+    EXPECT_EQ(notes.list().selectedID(), id[3]);
+    EXPECT_EQ(notes.list().selectedIDs(), std::set<std::int64_t>{id[3]});
+    EXPECT_EQ(notes.list().notes().size(), 4u);
     clock->advance(1.41);
-    EXPECT_FALSE(notes.flash());
+    EXPECT_FALSE(notes.flash().text());
 }
 
 TEST_F(NotesControllerTest, AnotherMessageTakesTheUndoAwayAndTheOfferEndsAfterEightSeconds) {
     const Note a = add("a", clock->now() - 10);
     add("b", clock->now() - 20);
     NotesController notes(*model, clock);
-    notes.load(false);
+    notes.list().load(false);
     notes.moveSelectionToTrash();
-    EXPECT_EQ(notes.flash(), "Moved to Trash");
+    EXPECT_EQ(notes.flash().text(), "Moved to Trash");
     clock->advance(2);
     notes.copyOpenNote(NotesController::CopyFormat::rich);
-    EXPECT_EQ(notes.flash(), "Note copied");
-    EXPECT_TRUE(notes.lastTrashed().empty());
+    EXPECT_EQ(notes.flash().text(), "Note copied");
+    EXPECT_TRUE(notes.flash().trashed().empty());
     notes.undoTrash(); // nothing left to undo
-    EXPECT_EQ(notes.trashCount(), 1);
+    EXPECT_EQ(notes.list().trashCount(), 1);
     clock->advance(1.41);
-    EXPECT_FALSE(notes.flash());
+    EXPECT_FALSE(notes.flash().text());
 
     notes.enterTrash();
     notes.restoreSelected();
-    notes.select(a.id);
+    notes.list().select(a.id);
     notes.moveSelectionToTrash();
     clock->advance(8.01);
-    EXPECT_FALSE(notes.flash());
-    EXPECT_TRUE(notes.lastTrashed().empty());
+    EXPECT_FALSE(notes.flash().text());
+    EXPECT_TRUE(notes.flash().trashed().empty());
 }
 
 TEST_F(NotesControllerTest, RestoringTheLastTrashedNoteLeavesTheTrash) {
@@ -439,26 +439,26 @@ TEST_F(NotesControllerTest, RestoringTheLastTrashedNoteLeavesTheTrash) {
         store->moveNoteToTrash(trashed.back());
     }
     NotesController notes(*model, clock);
-    notes.load(false);
+    notes.list().load(false);
     notes.enterTrash();
-    EXPECT_TRUE(notes.showingTrash());
-    EXPECT_EQ(notes.notes().size(), 3u);
-    EXPECT_FALSE(notes.liveNoteOpen());
+    EXPECT_TRUE(notes.list().showingTrash());
+    EXPECT_EQ(notes.list().notes().size(), 3u);
+    EXPECT_FALSE(notes.draft().liveNoteOpen());
 
     notes.restoreSelected(); // the open one of three
-    EXPECT_EQ(notes.flash(), "Restored to Notes");
-    EXPECT_TRUE(notes.showingTrash());
-    EXPECT_EQ(notes.notes().size(), 2u);
+    EXPECT_EQ(notes.flash().text(), "Restored to Notes");
+    EXPECT_TRUE(notes.list().showingTrash());
+    EXPECT_EQ(notes.list().notes().size(), 2u);
 
-    notes.select(notes.notes()[0].id);
-    notes.extendSelectionToggling(notes.notes()[1].id);
-    const std::int64_t first = notes.selection().front().id;
+    notes.list().select(notes.list().notes()[0].id);
+    notes.list().extendSelectionToggling(notes.list().notes()[1].id);
+    const std::int64_t first = notes.list().selection().front().id;
     notes.restoreSelected();
-    EXPECT_EQ(notes.flash(), "2 notes restored to Notes");
-    EXPECT_FALSE(notes.showingTrash());
-    EXPECT_EQ(notes.selectedID(), first);
-    EXPECT_EQ(notes.notes().size(), 4u);
-    EXPECT_NE(notes.selectedID(), live.id);
+    EXPECT_EQ(notes.flash().text(), "2 notes restored to Notes");
+    EXPECT_FALSE(notes.list().showingTrash());
+    EXPECT_EQ(notes.list().selectedID(), first);
+    EXPECT_EQ(notes.list().notes().size(), 4u);
+    EXPECT_NE(notes.list().selectedID(), live.id);
 }
 
 TEST_F(NotesControllerTest, PermanentDeletionAsksFirstAndCountsWhatWent) {
@@ -482,8 +482,8 @@ TEST_F(NotesControllerTest, PermanentDeletionAsksFirstAndCountsWhatWent) {
     }
     NotesController notes(*model, clock);
     notes.enterTrash();
-    notes.select(notes.notes()[0].id);
-    notes.extendSelectionThrough(notes.notes()[1].id);
+    notes.list().select(notes.list().notes()[0].id);
+    notes.list().extendSelectionThrough(notes.list().notes()[1].id);
     notes.askToPurgeSelection();
     ASSERT_TRUE(notes.purge());
     EXPECT_EQ(notes.purge()->title(), "Permanently delete 2 notes?");
@@ -493,16 +493,16 @@ TEST_F(NotesControllerTest, PermanentDeletionAsksFirstAndCountsWhatWent) {
     notes.askToPurgeSelection();
     store->restoreNote(notes.purge()->ids[1]); // no longer in the Trash: skipped, not counted
     notes.carryOut(*notes.purge());
-    EXPECT_EQ(notes.flash(), "Deleted permanently");
+    EXPECT_EQ(notes.flash().text(), "Deleted permanently");
     EXPECT_FALSE(notes.purge());
-    EXPECT_TRUE(notes.showingTrash());
-    EXPECT_EQ(notes.trashCount(), 1);
+    EXPECT_TRUE(notes.list().showingTrash());
+    EXPECT_EQ(notes.list().trashCount(), 1);
 
     notes.askToEmptyTrash();
     EXPECT_EQ(notes.purge()->title(), "Permanently delete 1 note?");
     notes.carryOut(*notes.purge());
-    EXPECT_EQ(notes.flash(), QStringLiteral("Trash emptied \u2014 1 note deleted"));
-    EXPECT_EQ(notes.trashCount(), 0);
+    EXPECT_EQ(notes.flash().text(), QStringLiteral("Trash emptied \u2014 1 note deleted"));
+    EXPECT_EQ(notes.list().trashCount(), 0);
     notes.askToEmptyTrash(); // nothing to empty
     EXPECT_FALSE(notes.purge());
 }
@@ -513,28 +513,28 @@ TEST_F(NotesControllerTest, CopiesPutTheRightFlavoursOnTheClipboard) {
     const Note first = *store->createNote(table);
     const Note second = add("second\nline", clock->now() - 20);
     NotesController notes(*model, clock);
-    notes.load(false);
-    notes.select(first.id);
-    notes.extendSelectionToggling(second.id);
+    notes.list().load(false);
+    notes.list().select(first.id);
+    notes.list().extendSelectionToggling(second.id);
     notes.copySelected();
     const QMimeData* data = QApplication::clipboard()->mimeData();
     EXPECT_EQ(data->html(), toQString(first.html() + "<hr>" + second.html()));
     EXPECT_EQ(data->text(), toQString(first.plainText() + "\n\n\u2014\u2014\u2014\n\n" + second.plainText()));
-    EXPECT_EQ(notes.flash(), "2 notes copied");
+    EXPECT_EQ(notes.flash().text(), "2 notes copied");
 
     struct Case {
         NotesController::CopyFormat format;
         std::string text;
         const char* flash;
     };
-    const Note& open = *notes.draft(); // the second note, opened by the Ctrl-click
+    const Note& open = *notes.draft().note(); // the second note, opened by the Ctrl-click
     for (const Case& c : {Case{NotesController::CopyFormat::markdown, open.markdown(), "Markdown copied"},
                           Case{NotesController::CopyFormat::plain, open.plainText(), "Text copied"}}) {
         notes.copyOpenNote(c.format);
         const QMimeData* copied = QApplication::clipboard()->mimeData();
         EXPECT_EQ(copied->formats(), QStringList{QStringLiteral("text/plain")}) << c.flash;
         EXPECT_EQ(copied->text(), toQString(c.text));
-        EXPECT_EQ(notes.flash(), c.flash);
+        EXPECT_EQ(notes.flash().text(), c.flash);
     }
 }
 
@@ -543,92 +543,92 @@ TEST_F(NotesControllerTest, PinningASelectionCountsEveryNoteButWritesOnlyThoseTh
     const Note loose = add("loose", clock->now() - 20);
     countWrites();
     NotesController notes(*model, clock);
-    notes.load(false);
-    notes.select(pinned.id);
-    notes.extendSelectionToggling(loose.id);
+    notes.list().load(false);
+    notes.list().select(pinned.id);
+    notes.list().extendSelectionToggling(loose.id);
     notes.setPinned(true);
-    EXPECT_EQ(notes.flash(), "Pinned 2");
+    EXPECT_EQ(notes.flash().text(), "Pinned 2");
     EXPECT_EQ(writes(pinned.id), 0);
     EXPECT_EQ(writes(loose.id), 1);
-    EXPECT_TRUE(notes.draft()->pinned);
-    EXPECT_EQ(notes.groupedNotes().size(), 1u);
+    EXPECT_TRUE(notes.draft().note()->pinned);
+    EXPECT_EQ(notes.list().groupedNotes().size(), 1u);
 
     // Pinning keeps the change time, so unpinning returns the note to its date group.
     const Instant before = store->note(loose.id)->updatedAt;
     notes.setPinned(false);
-    EXPECT_EQ(notes.flash(), "Unpinned 2");
+    EXPECT_EQ(notes.flash().text(), "Unpinned 2");
     EXPECT_EQ(store->note(loose.id)->updatedAt, before);
-    EXPECT_EQ(notes.groupedNotes()[0].title, "Today");
+    EXPECT_EQ(notes.list().groupedNotes()[0].title, "Today");
 }
 
 TEST_F(NotesControllerTest, NewNoteAndDuplicateOpenAFreshNoteWithoutHistory) {
     const Note old = add("old", clock->now() - 10, true);
     NotesController notes(*model, clock);
-    notes.load(false);
+    notes.list().load(false);
     addParagraph(notes, "more");
-    notes.setSearch("old");
+    notes.list().setSearch("old");
     notes.newNote();
-    EXPECT_TRUE(notes.search().isEmpty()); // the new note is listed
-    ASSERT_TRUE(notes.draft());
-    EXPECT_EQ(notes.draft()->title(), "New Note");
-    EXPECT_DOUBLE_EQ(notes.draft()->createdAt, clock->now());
-    EXPECT_TRUE(notes.past().empty());
-    const std::int64_t fresh = *notes.selectedID();
+    EXPECT_TRUE(notes.list().search().isEmpty()); // the new note is listed
+    ASSERT_TRUE(notes.draft().note());
+    EXPECT_EQ(notes.draft().note()->title(), "New Note");
+    EXPECT_DOUBLE_EQ(notes.draft().note()->createdAt, clock->now());
+    EXPECT_TRUE(notes.draft().past().empty());
+    const std::int64_t fresh = *notes.list().selectedID();
     notes.moveSelectionToTrash(); // Delete acts on the new note
     EXPECT_TRUE(store->note(fresh)->deletedAt.has_value());
     EXPECT_FALSE(store->note(old.id)->deletedAt);
 
     clock->advance(30);
     notes.duplicate(old.id);
-    EXPECT_EQ(notes.flash(), "Duplicated");
-    EXPECT_NE(notes.selectedID(), old.id);
-    EXPECT_FALSE(notes.draft()->pinned);
-    EXPECT_DOUBLE_EQ(notes.draft()->updatedAt, clock->now());
-    EXPECT_EQ(notes.draft()->blocks, store->note(old.id)->blocks);
+    EXPECT_EQ(notes.flash().text(), "Duplicated");
+    EXPECT_NE(notes.list().selectedID(), old.id);
+    EXPECT_FALSE(notes.draft().note()->pinned);
+    EXPECT_DOUBLE_EQ(notes.draft().note()->updatedAt, clock->now());
+    EXPECT_EQ(notes.draft().note()->blocks, store->note(old.id)->blocks);
 
     // New note from the Trash leaves it.
     notes.enterTrash();
     notes.newNote();
-    EXPECT_FALSE(notes.showingTrash());
-    EXPECT_EQ(notes.draft()->title(), "New Note");
+    EXPECT_FALSE(notes.list().showingTrash());
+    EXPECT_EQ(notes.draft().note()->title(), "New Note");
 }
 
 TEST_F(NotesControllerTest, SearchNarrowsTheListAndKeepsTheOpenNoteWhileItMatches) {
     const Note apple = add("apple", clock->now() - 10);
     const Note pear = add("pear", clock->now() - 20);
     NotesController notes(*model, clock);
-    notes.load(false);
-    notes.select(pear.id);
+    notes.list().load(false);
+    notes.list().select(pear.id);
     addParagraph(notes, "crumble");
-    notes.setSearch("PEA");
-    EXPECT_EQ(notes.notes().size(), 1u);
-    EXPECT_EQ(notes.selectedID(), pear.id);
-    EXPECT_EQ(notes.past().size(), 1u);
-    notes.setSearch("app");
-    EXPECT_EQ(notes.selectedID(), apple.id);
-    EXPECT_TRUE(notes.past().empty());
-    notes.setSearch("zzz");
-    EXPECT_FALSE(notes.draft());
-    EXPECT_EQ(notes.emptyTitle(), "No matches");
-    notes.setSearch("  ");
-    EXPECT_EQ(notes.notes().size(), 2u);
+    notes.list().setSearch("PEA");
+    EXPECT_EQ(notes.list().notes().size(), 1u);
+    EXPECT_EQ(notes.list().selectedID(), pear.id);
+    EXPECT_EQ(notes.draft().past().size(), 1u);
+    notes.list().setSearch("app");
+    EXPECT_EQ(notes.list().selectedID(), apple.id);
+    EXPECT_TRUE(notes.draft().past().empty());
+    notes.list().setSearch("zzz");
+    EXPECT_FALSE(notes.draft().note());
+    EXPECT_EQ(notes.list().emptyTitle(), "No matches");
+    notes.list().setSearch("  ");
+    EXPECT_EQ(notes.list().notes().size(), 2u);
 }
 
 TEST_F(NotesControllerTest, AStoreThatRefusesWritesSaysSoAndLosesNothing) {
     const Note a = add("a", clock->now() - 10);
     const Note b = add("b", clock->now() - 20);
     NotesController notes(*model, clock);
-    notes.load(false);
+    notes.list().load(false);
     refuseWrites();
 
     type(notes, "a, edited");
     clock->advance(0.61);
-    EXPECT_EQ(notes.flash(), "Could not save the note");
-    EXPECT_TRUE(notes.listed(a.id)->title() == "a, edited");
+    EXPECT_EQ(notes.flash().text(), "Could not save the note");
+    EXPECT_TRUE(notes.list().listed(a.id)->title() == "a, edited");
     clock->advance(1.41);
     type(notes, "a, edited again");
     clock->advance(0.61);
-    EXPECT_FALSE(notes.flash()); // said once while the store keeps refusing
+    EXPECT_FALSE(notes.flash().text()); // said once while the store keeps refusing
 
     struct Case {
         const char* name;
@@ -643,17 +643,17 @@ TEST_F(NotesControllerTest, AStoreThatRefusesWritesSaysSoAndLosesNothing) {
         {"trash", [&] { notes.moveSelectionToTrash(); }, "Could not move the note to the Trash"},
     };
     for (const Case& c : cases) {
-        notes.showFlash("before", 1, false);
+        notes.flash().show("before", 1);
         c.command();
-        EXPECT_EQ(notes.flash(), c.flash) << c.name;
-        EXPECT_TRUE(notes.lastTrashed().empty()) << c.name;
+        EXPECT_EQ(notes.flash().text(), c.flash) << c.name;
+        EXPECT_TRUE(notes.flash().trashed().empty()) << c.name;
     }
     EXPECT_EQ(store->noteCount(), 2);
     EXPECT_FALSE(store->note(b.id)->pinned);
 
     // The edit waited; once the store takes writes again the next save writes it.
     allowWrites();
-    notes.select(b.id);
+    notes.list().select(b.id);
     EXPECT_EQ(storedText(*store, a.id), "a, edited again");
 }
 
@@ -675,11 +675,11 @@ TEST_F(NotesControllerTest, AFullDiskKeepsTheChangeAndWritesItAsSoonAsThereIsRoo
     }
     {
         NotesController notes(onSmallDisk, clock);
-        notes.load(false);
+        notes.list().load(false);
         disk.fill();
         type(notes, typed);
-        clock->advance(NotesController::saveDelay + 0.01);
-        EXPECT_EQ(notes.flash(), "Could not save the note");
+        clock->advance(NoteDraft::saveDelay + 0.01);
+        EXPECT_EQ(notes.flash().text(), "Could not save the note");
         EXPECT_EQ(storedText(*small, note.id), "before");
         EXPECT_THAT(onSmallDisk.unsavedNotes().reason().toStdString(), testing::HasSubstr("full"));
         clock->advance(5 * UnsavedNotes::retryInterval);
@@ -698,7 +698,7 @@ TEST_F(NotesControllerTest, TheRecoveryFileHoldsEveryRefusedNoteAndIsTheUsersAlo
     const Note a = add("Groceries");
     const Note b = add("Budget");
     NotesController notes(*model, clock);
-    notes.load(false);
+    notes.list().load(false);
     refuseWrites();
     Note changedA = a;
     changedA.blocks = {NoteBlock::text("Groceries\nmilk, eggs"),
@@ -741,22 +741,22 @@ TEST_F(NotesControllerTest, TheTrashReportsRefusedRestoresAndDeletions) {
     notes.enterTrash();
     refuseWrites();
     notes.restoreSelected();
-    EXPECT_EQ(notes.flash(), "Could not restore from the Trash");
-    EXPECT_TRUE(notes.showingTrash());
+    EXPECT_EQ(notes.flash().text(), "Could not restore from the Trash");
+    EXPECT_TRUE(notes.list().showingTrash());
     notes.askToPurgeSelection();
     notes.carryOut(*notes.purge());
-    EXPECT_EQ(notes.flash(), "Could not delete the note permanently");
+    EXPECT_EQ(notes.flash().text(), "Could not delete the note permanently");
     notes.askToEmptyTrash();
     notes.carryOut(*notes.purge());
-    EXPECT_EQ(notes.flash(), "Could not empty the Trash");
-    EXPECT_EQ(notes.trashCount(), 1);
+    EXPECT_EQ(notes.flash().text(), "Could not empty the Trash");
+    EXPECT_EQ(notes.list().trashCount(), 1);
 }
 
 TEST_F(NotesControllerTest, LeavingThePageWritesAPendingChange) {
     const Note a = add("a");
     {
         NotesController notes(*model, clock);
-        notes.load(false);
+        notes.list().load(false);
         type(notes, "a, typed just before leaving");
     }
     EXPECT_EQ(storedText(*store, a.id), "a, typed just before leaving");
@@ -768,15 +768,15 @@ TEST_F(NotesControllerTest, TitlesAndPreviewsAreTheUsersTextOnlyThePlaceholdersA
     const Note today = add("Today\nYesterday");
     const Note single = add("Pinned");
     Note tabled(0, {NoteBlock::table(GridTable({"A", "B"}, {{"1", "2"}}))}, 0, 0, false, std::nullopt);
-    EXPECT_EQ(NotesController::shownTitle(empty), Loc::t("New Note"));
-    EXPECT_EQ(NotesController::shownPreview(empty), Loc::t("No additional text"));
-    EXPECT_EQ(NotesController::shownTitle(today), "Today");
-    EXPECT_EQ(NotesController::shownPreview(today), "Yesterday");
-    EXPECT_EQ(NotesController::shownPreview(single), Loc::t("No additional text"));
-    EXPECT_EQ(NotesController::shownPreview(tabled), Loc::t(toQString(tabled.preview())));
+    EXPECT_EQ(NoteList::shownTitle(empty), Loc::t("New Note"));
+    EXPECT_EQ(NoteList::shownPreview(empty), Loc::t("No additional text"));
+    EXPECT_EQ(NoteList::shownTitle(today), "Today");
+    EXPECT_EQ(NoteList::shownPreview(today), "Yesterday");
+    EXPECT_EQ(NoteList::shownPreview(single), Loc::t("No additional text"));
+    EXPECT_EQ(NoteList::shownPreview(tabled), Loc::t(toQString(tabled.preview())));
     if (Loc::arabic()) {
-        EXPECT_NE(NotesController::shownTitle(empty), "New Note");
-        EXPECT_NE(NotesController::shownPreview(tabled), toQString(tabled.preview()));
+        EXPECT_NE(NoteList::shownTitle(empty), "New Note");
+        EXPECT_NE(NoteList::shownPreview(tabled), toQString(tabled.preview()));
     }
 }
 

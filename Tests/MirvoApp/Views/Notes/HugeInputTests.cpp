@@ -148,7 +148,7 @@ TEST_F(HugeInput, HtmlTooDeepOrTooLongPastesItsTextAndSaysTheStylingWasLeftOut) 
     BlockTextView* text = column()->textEditors().front();
     text->setValue(RichText("Intro "));
     caretAtEnd(text);
-    clock->advance(NotesController::flashDuration + 0.1);
+    clock->advance(NoteFlash::duration + 0.1);
     settle();
     ASSERT_EQ(flash(), QString());
     offer(nested(PastedHtml::deepestNesting, QStringLiteral("bold")), QStringLiteral("bold"));
@@ -181,7 +181,7 @@ TEST_F(HugeInput, ALongStoredTextOpensInParagraphsAndIsStoredWholeUntilChanged) 
         const Note stored = add({NoteBlock::text(c.text)}, 10);
         open();
         // The first case is opened as the newest note, the second by a click in the list.
-        notes().select(stored.id);
+        notes().list().select(stored.id);
         settle();
         ASSERT_EQ(note().id, stored.id);
         const std::vector<std::string> shown = published();
@@ -197,7 +197,7 @@ TEST_F(HugeInput, ALongStoredTextOpensInParagraphsAndIsStoredWholeUntilChanged) 
                   QStringLiteral("This note's long text is shown in 3 paragraphs: a paragraph holds at "
                                  "most 20,000 characters."));
         // Opening wrote nothing: the store keeps the note as it was.
-        clock->advance(NotesController::longestSaveDelay + 1);
+        clock->advance(NoteDraft::longestSaveDelay + 1);
         settle();
         EXPECT_EQ(store->note(stored.id)->blocks, stored.blocks);
 
@@ -205,7 +205,7 @@ TEST_F(HugeInput, ALongStoredTextOpensInParagraphsAndIsStoredWholeUntilChanged) 
         caretAtEnd(column()->textEditors().back());
         QTest::keyClicks(nullptr, QStringLiteral("!"));
         settle();
-        clock->advance(NotesController::longestSaveDelay + 1);
+        clock->advance(NoteDraft::longestSaveDelay + 1);
         settle();
         const std::vector<std::string> saved = storedTexts(stored.id);
         ASSERT_EQ(saved.size(), 3u);
@@ -228,9 +228,9 @@ TEST_F(HugeInput, AnEditWaitingInTheFirstPieceWhenAnotherNoteOpensKeepsTheWholeT
     first->moveCursor(QTextCursor::Start);
     QTest::keyClicks(nullptr, QStringLiteral(">> "));
     // Before the editor publishes.
-    notes().select(other.id);
+    notes().list().select(other.id);
     settle();
-    clock->advance(NotesController::longestSaveDelay + 1);
+    clock->advance(NoteDraft::longestSaveDelay + 1);
     settle();
     const std::vector<std::string> saved = storedTexts(stored.id);
     EXPECT_TRUE(joined(saved) == ">> " + text);
@@ -247,7 +247,7 @@ TEST_F(HugeInput, AnEditWaitingInALaterPieceWhenTheNoteGoesToTheTrashKeepsTheWho
     // Before the editor publishes: its edit reaches the store after the note has left the page.
     notes().moveSelectionToTrash();
     settle();
-    clock->advance(NotesController::longestSaveDelay + 1);
+    clock->advance(NoteDraft::longestSaveDelay + 1);
     settle();
     EXPECT_TRUE(joined(storedTexts(stored.id)) == text + " <<");
 }
@@ -272,7 +272,7 @@ TEST_F(HugeInput, ANoteTooLongToShowAtOnceShowsItsFirstPartsAndTheRestOnShowMore
     caretAtEnd(column()->textEditors().front());
     QTest::keyClicks(nullptr, QStringLiteral("!"));
     settle();
-    clock->advance(NotesController::longestSaveDelay + 1);
+    clock->advance(NoteDraft::longestSaveDelay + 1);
     settle();
     const std::vector<std::string> saved = storedTexts(stored.id);
     std::string expected = text;

@@ -110,10 +110,10 @@ TEST_F(EditorColumn, TheHeaderCountsWordsAndTables) {
     for (const Case& c : cases) {
         ids.push_back(add(c.blocks).id);
     }
-    notes().load(false);
+    notes().list().load(false);
     settle();
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        notes().select(ids[i]);
+        notes().list().select(ids[i]);
         settle();
         EXPECT_EQ(column()->countLabel()->text(), cases[i].counts);
     }
@@ -222,9 +222,9 @@ TEST_F(EditorColumn, ALongNoteOpensLaidOutAtTheWidthsItIsShownAtAndEveryBlockTak
     const Note fits = add({NoteBlock::text("Short")});
     const Note tall = add(std::move(blocks));
     open();
-    notes().select(fits.id);
+    notes().list().select(fits.id);
     settle();
-    notes().select(tall.id);
+    notes().list().select(tall.id);
     settle();
     ASSERT_EQ(column()->editors().size(), 12u);
     EXPECT_TRUE(view->chrome()->scrollArea()->verticalScrollBar()->isVisible());
@@ -296,7 +296,7 @@ TEST_F(EditorColumn, AHugeTableOpensWholeAndItsLastCellIsEditedLikeAnyOther) {
     settle();
     GridTable edited = huge;
     edited.setCell(1999, 49, "r1999c49!");
-    notes().flushSave();
+    notes().draft().flushSave();
     const std::optional<Note> saved = store->note(stored.id);
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->blocks.size(), 2u);
@@ -410,7 +410,7 @@ TEST_F(EditorColumn, ThePasteMenuPastesAtTheCaretOrAtTheEnd) {
     // Nothing on the clipboard, whatever the kind.
     clipboard->clear();
     for (const char* kind : {"Paste", "Paste and Clean Up", "Paste as Table", "Numbered"}) {
-        notes().showFlash(QString(), 1, false);
+        notes().flash().show(QString(), 1);
         pasteItem(QString::fromUtf8(kind))->trigger();
         EXPECT_EQ(flash(), "Nothing on the clipboard") << kind;
     }
@@ -488,7 +488,7 @@ TEST_F(EditorColumn, APastedTableAndItsEditOutliveThePage) {
     QGuiApplication::clipboard()->setText(QStringLiteral("Item\tPrice\nTea\t3\nBread\t2.50"));
     click(page->column()->pasteButton());
     settle();
-    Note pasted = *page->controller().draft();
+    Note pasted = *page->controller().draft().note();
     ASSERT_EQ(pasted.blocks.size(), 2u);
     ASSERT_TRUE(pasted.blocks[1].isTable());
     pasted.blocks.erase(pasted.blocks.begin());
@@ -510,7 +510,7 @@ TEST_F(EditorColumn, APastedTableAndItsEditOutliveThePage) {
     settle();
     page = qobject_cast<NotesView*>(host.page());
     ASSERT_NE(page, nullptr);
-    const Note& reopened = *page->controller().draft();
+    const Note& reopened = *page->controller().draft().note();
     ASSERT_EQ(reopened.blocks.size(), 2u);
     ASSERT_TRUE(reopened.blocks[1].isTable());
     EXPECT_EQ(*reopened.blocks[1].tableValue(), edited);

@@ -43,8 +43,8 @@ protected:
     }
     NotesController& notes() const { return view->controller(); }
     NoteColumn* column() const { return view->column(); }
-    const Note& note() const { return *notes().draft(); }
-    QString flash() const { return notes().flash().value_or(QString()); }
+    const Note& note() const { return *notes().draft().note(); }
+    QString flash() const { return notes().flash().text().value_or(QString()); }
     /// What the note holds once its editors have published: each text block's text, a table as "[table]".
     std::vector<std::string> published() {
         clock->advance(TextBlockEditor::publishDelay);

@@ -99,7 +99,7 @@ TEST_F(NotesPage, ATypistWhoNeverPausesIsNeverMoreThanTwoSecondsAheadOfTheStore)
     const std::vector<BlockTextView*> editors = page->column()->textEditors();
     ASSERT_EQ(editors.size(), 1u);
     editors[0]->setFocus();
-    const std::int64_t id = *page->controller().selectedID();
+    const std::int64_t id = *page->controller().list().selectedID();
 
     // 70 ms a key for ten and a half seconds, through the page's own editor and scheduler.
     std::vector<double> typedAt;
@@ -124,11 +124,11 @@ TEST_F(NotesPage, SearchNarrowsTheListAndTheClearButtonWidensItAgain) {
     fillNotebook();
     open();
     NotesToolbar* toolbar = view->toolbar();
-    EXPECT_EQ(view->controller().notes().size(), 6u);
+    EXPECT_EQ(view->controller().list().notes().size(), 6u);
     QTest::keyClicks(toolbar->searchField(), QStringLiteral("lentil"));
     settle();
-    ASSERT_EQ(view->controller().notes().size(), 1u);
-    EXPECT_EQ(view->controller().draft()->title(), "Recipes");
+    ASSERT_EQ(view->controller().list().notes().size(), 1u);
+    EXPECT_EQ(view->controller().draft().note()->title(), "Recipes");
     EXPECT_TRUE(toolbar->clearSearchButton()->isVisible());
 
     toolbar->searchField()->setText(QStringLiteral("nothing like it"));
@@ -138,7 +138,7 @@ TEST_F(NotesPage, SearchNarrowsTheListAndTheClearButtonWidensItAgain) {
     EXPECT_EQ(view->column()->textEditors().size(), 0u);
 
     click(toolbar->clearSearchButton());
-    EXPECT_EQ(view->controller().notes().size(), 6u);
+    EXPECT_EQ(view->controller().list().notes().size(), 6u);
     EXPECT_TRUE(rows()->isVisible());
 }
 
@@ -146,13 +146,13 @@ TEST_F(NotesPage, ClicksWithCtrlAndShiftSelectRowsAndTheMenuCountsThem) {
     fillNotebook();
     open();
     NotesController& notes = view->controller();
-    const std::vector<std::int64_t> order = notes.visibleOrder();
+    const std::vector<std::int64_t> order = notes.list().visibleOrder();
     clickRow(order[1]);
     clickRow(order[3], Qt::ShiftModifier);
-    EXPECT_EQ(notes.selectedIDs(), (std::set<std::int64_t>{order[1], order[2], order[3]}));
+    EXPECT_EQ(notes.list().selectedIDs(), (std::set<std::int64_t>{order[1], order[2], order[3]}));
     clickRow(order[5], Qt::ControlModifier);
-    EXPECT_EQ(notes.selectedIDs().size(), 4u);
-    EXPECT_EQ(notes.selectedID(), order[5]);
+    EXPECT_EQ(notes.list().selectedIDs().size(), 4u);
+    EXPECT_EQ(notes.list().selectedID(), order[5]);
 
     std::unique_ptr<QMenu> menu(rows()->contextMenu(order[2], view.get()));
     QStringList texts;
@@ -170,7 +170,7 @@ TEST_F(NotesPage, ClicksWithCtrlAndShiftSelectRowsAndTheMenuCountsThem) {
     EXPECT_EQ(menu->actions()[1]->text(), Loc::t("Unpin"));
 
     clickRow(order[0]);
-    EXPECT_EQ(notes.selectedIDs(), std::set<std::int64_t>{order[0]});
+    EXPECT_EQ(notes.list().selectedIDs(), std::set<std::int64_t>{order[0]});
 }
 
 TEST_F(NotesPage, TheToolbarFollowsTheOpenNoteAndDeleteOffersUndo) {
@@ -185,7 +185,7 @@ TEST_F(NotesPage, TheToolbarFollowsTheOpenNoteAndDeleteOffersUndo) {
     click(toolbar->pinButton());
     EXPECT_EQ(toolbar->pinButton()->text(), Loc::t("Pinned"));
 
-    const std::int64_t fresh = *view->controller().selectedID();
+    const std::int64_t fresh = *view->controller().list().selectedID();
     click(toolbar->deleteButton());
     EXPECT_TRUE(store->note(fresh)->deletedAt.has_value());
     EXPECT_TRUE(toolbar->flashView()->isVisible());
@@ -235,7 +235,7 @@ TEST_F(NotesPage, TheTrashShowsItsHeaderAndBannerAndAsksBeforeEmptying) {
     click(view->toolbar()->deleteButton());
     click(view->list()->trashEntry()->button());
     NotesController& notes = view->controller();
-    ASSERT_TRUE(notes.showingTrash());
+    ASSERT_TRUE(notes.list().showingTrash());
     TrashHeader* header = view->list()->trashHeader();
     EXPECT_TRUE(header->isVisible());
     EXPECT_FALSE(view->list()->trashEntry()->isVisible());
@@ -267,8 +267,8 @@ TEST_F(NotesPage, TheTrashShowsItsHeaderAndBannerAndAsksBeforeEmptying) {
     EXPECT_FALSE(header->emptyButton()->isEnabled());
 
     click(header->backButton());
-    EXPECT_FALSE(notes.showingTrash());
-    EXPECT_EQ(notes.notes().size(), 5u);
+    EXPECT_FALSE(notes.list().showingTrash());
+    EXPECT_EQ(notes.list().notes().size(), 5u);
 }
 
 TEST_F(NotesPage, TheTrashMenuOfARowActsOnThatRow) {
@@ -279,8 +279,8 @@ TEST_F(NotesPage, TheTrashMenuOfARowActsOnThatRow) {
     open();
     click(view->list()->trashEntry()->button());
     NotesController& notes = view->controller();
-    const std::int64_t other = notes.visibleOrder().back();
-    ASSERT_NE(notes.selectedID(), other);
+    const std::int64_t other = notes.list().visibleOrder().back();
+    ASSERT_NE(notes.list().selectedID(), other);
     std::unique_ptr<QMenu> menu(rows()->contextMenu(other, view.get()));
     QStringList texts;
     for (QAction* action : menu->actions()) {
@@ -290,7 +290,7 @@ TEST_F(NotesPage, TheTrashMenuOfARowActsOnThatRow) {
     menu->actions().first()->trigger();
     settle();
     EXPECT_FALSE(store->note(other)->deletedAt.has_value());
-    EXPECT_TRUE(notes.showingTrash());
+    EXPECT_TRUE(notes.list().showingTrash());
     EXPECT_EQ(view->toolbar()->flashLabel()->text(), Loc::t("Restored to Notes"));
 }
 
@@ -300,9 +300,9 @@ TEST_F(NotesPage, Pictures) {
     store->moveNoteToTrash(gone.id);
     open();
     NotesController& notes = view->controller();
-    const std::vector<std::int64_t> order = notes.visibleOrder();
-    notes.select(order[1]);
-    notes.extendSelectionToggling(order[2]);
+    const std::vector<std::int64_t> order = notes.list().visibleOrder();
+    notes.list().select(order[1]);
+    notes.list().extendSelectionToggling(order[2]);
     settle();
     const QStringList headings = rows()->headings();
     EXPECT_EQ(headings.size(), 5);
@@ -310,7 +310,7 @@ TEST_F(NotesPage, Pictures) {
     PageTest::shoot(view.get(), 1180, QStringLiteral("notes-list"));
 
     // The flash on the line kept for it, after a move to the Trash.
-    notes.select(order[1]);
+    notes.list().select(order[1]);
     settle();
     click(view->toolbar()->deleteButton());
     ASSERT_TRUE(view->toolbar()->flashView()->isVisible());

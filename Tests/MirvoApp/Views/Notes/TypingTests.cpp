@@ -190,7 +190,7 @@ TEST_F(Typing, PastesFromTheButtonAndItsMenuLandAtTheCaret) {
     clickInto(textOf(0), 8);
     clipboard->setText(QStringLiteral(" and\r\neggs"));
     choose(paste, QStringLiteral("Paste as Plain Text  Ctrl+Alt+Shift+V"));
-    EXPECT_EQ(notes().flash(), QStringLiteral("Pasted as plain text"));
+    EXPECT_EQ(notes().flash().text(), QStringLiteral("Pasted as plain text"));
     EXPECT_EQ(focus(), textOf(0));
     type(QStringLiteral(" now"));
     EXPECT_EQ(published(), (std::vector<std::string>{"Buy milk and\neggs now today", "Later"}));

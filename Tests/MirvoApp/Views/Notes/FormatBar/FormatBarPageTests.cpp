@@ -34,8 +34,8 @@ protected:
     }
     NotesController& notes() const { return view->controller(); }
     BlockTextView* textOf(std::size_t index) const {
-        auto* editor =
-            qobject_cast<TextBlockEditor*>(view->column()->editor(notes().draft()->blocks.at(index).id));
+        auto* editor = qobject_cast<TextBlockEditor*>(
+            view->column()->editor(notes().draft().note()->blocks.at(index).id));
         return editor ? editor->textView() : nullptr;
     }
     QAction* attachItem(const char* english) const {
@@ -75,33 +75,33 @@ TEST_F(BarOnThePage, SitsOverALiveNoteAndAttachesThroughTheClickedBlock) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("12.50");
     file.close();
-    const Note before = *notes().draft();
+    const Note before = *notes().draft().note();
     bar->chooseFiles = [&](NoteAttaching::Kind) { return QStringList{receipt}; };
     attachItem("Attach File\u2026")->trigger();
     settle();
-    EXPECT_EQ(notes().flash(), QStringLiteral("Attached"));
+    EXPECT_EQ(notes().flash().text(), QStringLiteral("Attached"));
     clock->advance(0.35);
     settle();
-    const NoteBlock& block = notes().draft()->blocks.front();
+    const NoteBlock& block = notes().draft().note()->blocks.front();
     EXPECT_EQ(block.textValue(), "Shopping\uFFFC\n\nMilk");
     ASSERT_TRUE(block.richValue()->rtf.has_value());
     const auto document = RichTextFormat::read(*block.richValue()->rtf);
     ASSERT_TRUE(document.has_value());
     ASSERT_EQ(document->attachments.size(), 1U);
     EXPECT_EQ(document->attachments.front().name, "receipt.txt");
-    EXPECT_EQ(notes().draft()->blocks.at(1).textValue(), "Later");
+    EXPECT_EQ(notes().draft().note()->blocks.at(1).textValue(), "Later");
 
-    notes().undo();
+    notes().draft().undo();
     settle();
-    EXPECT_EQ(notes().draft()->blocks, before.blocks);
+    EXPECT_EQ(notes().draft().note()->blocks, before.blocks);
     EXPECT_EQ(textOf(0)->string(), QStringLiteral("Shopping\nMilk"));
 
     // A trashed note shows the Trash banner in the bar's place.
     notes().moveSelectionToTrash();
     notes().enterTrash();
     settle();
-    ASSERT_TRUE(notes().draft().has_value());
-    ASSERT_TRUE(notes().draft()->deletedAt.has_value());
+    ASSERT_TRUE(notes().draft().note().has_value());
+    ASSERT_TRUE(notes().draft().note()->deletedAt.has_value());
     EXPECT_FALSE(bar->isVisible());
 }
 

@@ -128,7 +128,7 @@ protected:
     void SetUp() override {
         UserDefaults::remove(QStringLiteral("mirvo.listDigits"));
         notes = std::make_unique<NotesController>(*model, clock);
-        notes->load(false);
+        notes->list().load(false);
         notes->newNote();
         format = std::make_unique<RichTextController>();
         attaching = std::make_unique<NoteAttaching>(*notes, *format, [this] {
@@ -147,9 +147,9 @@ protected:
         };
         column->addWidget(bar);
         text = new BlockTextView(window.get());
-        const Uuid block = notes->draft()->blocks.front().id;
+        const Uuid block = notes->draft().note()->blocks.front().id;
         QObject::connect(text, &BlockTextView::edited, [this, block](const RichText& value) {
-            notes->updateBlock(block, notes->draft()->id, NoteBlock(block, value));
+            notes->draft().updateBlock(block, notes->draft().note()->id, NoteBlock(block, value));
         });
         column->addWidget(text, 1);
         elsewhere = new QLineEdit(window.get());
@@ -201,7 +201,7 @@ protected:
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(bar->graphicsEffect());
         return effect && effect->isEnabled() ? effect->opacity() : 1.0;
     }
-    QString flash() const { return notes->flash().value_or(QString()); }
+    QString flash() const { return notes->flash().text().value_or(QString()); }
 };
 
 // That a click on the bar leaves the caret in the text is tried on the page itself (TypingTests), where
@@ -407,41 +407,41 @@ TEST_F(Bar, TheAttachDialogOffersPicturesAndMoviesOrAnyFile) {
 
 TEST_F(Bar, ChosenFilesGoToTheCaretInOrderAsOneStep) {
     write(QStringLiteral("before\nafter"), 6);
-    const std::size_t steps = notes->past().size();
-    const Note untouched = *notes->draft();
+    const std::size_t steps = notes->draft().past().size();
+    const Note untouched = *notes->draft().note();
     chosen = {file(QStringLiteral("wide.png"), png(1000, 500)), file(QStringLiteral("list.txt"), "milk\n"),
               file(QStringLiteral("plan.pdf"), "%PDF-1.4")};
     item(bar->attachButton(), "Attach File\u2026")->trigger();
     settle();
 
     EXPECT_EQ(flash(), QStringLiteral("Attached 3 files"));
-    EXPECT_EQ(notes->past().size(), steps + 1);
-    ASSERT_EQ(notes->draft()->blocks.size(), 1U);
-    EXPECT_EQ(attachmentNames(notes->draft()->blocks.front()),
+    EXPECT_EQ(notes->draft().past().size(), steps + 1);
+    ASSERT_EQ(notes->draft().note()->blocks.size(), 1U);
+    EXPECT_EQ(attachmentNames(notes->draft().note()->blocks.front()),
               (std::vector<std::string>{"wide.png", "list.txt", "plan.pdf"}));
     EXPECT_EQ(text->string(), QStringLiteral("before\uFFFC\n\uFFFC\n\uFFFC\n\nafter"));
-    const auto document = RichTextFormat::read(*notes->draft()->blocks.front().richValue()->rtf);
+    const auto document = RichTextFormat::read(*notes->draft().note()->blocks.front().richValue()->rtf);
     ASSERT_TRUE(document.has_value());
     EXPECT_EQ(document->attachments.front().width, 1000);
     EXPECT_EQ(document->attachments.front().mime, "image/png");
     EXPECT_EQ(document->attachments.at(1).bytes, "milk\n");
 
-    notes->undo();
-    EXPECT_EQ(notes->draft()->blocks, untouched.blocks) << "one undo takes all three away";
-    text->setValue(*notes->draft()->blocks.front().richValue());
+    notes->draft().undo();
+    EXPECT_EQ(notes->draft().note()->blocks, untouched.blocks) << "one undo takes all three away";
+    text->setValue(*notes->draft().note()->blocks.front().richValue());
 
     // One file says so; a cancelled dialog changes and says nothing.
     chosen = {file(QStringLiteral("one.txt"), "1")};
     item(bar->attachButton(), "Attach File\u2026")->trigger();
     EXPECT_EQ(flash(), QStringLiteral("Attached"));
-    const std::size_t after = notes->past().size();
-    const Note attached = *notes->draft();
-    notes->showFlash(QStringLiteral("before"), 10, false);
+    const std::size_t after = notes->draft().past().size();
+    const Note attached = *notes->draft().note();
+    notes->flash().show(QStringLiteral("before"), 10);
     chosen = {};
     item(bar->attachButton(), "Choose Photo or Video\u2026")->trigger();
     EXPECT_EQ(flash(), QStringLiteral("before"));
-    EXPECT_EQ(notes->past().size(), after);
-    EXPECT_EQ(*notes->draft(), attached);
+    EXPECT_EQ(notes->draft().past().size(), after);
+    EXPECT_EQ(*notes->draft().note(), attached);
 }
 
 TEST_F(Bar, AFileLargerThan25MBIsRefusedAndNothingOfTheChoiceIsAttached) {
@@ -451,15 +451,15 @@ TEST_F(Bar, AFileLargerThan25MBIsRefusedAndNothingOfTheChoiceIsAttached) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     ASSERT_TRUE(out.resize(30LL * 1024 * 1024));
     out.close();
-    const std::size_t steps = notes->past().size();
-    const Note before = *notes->draft();
+    const std::size_t steps = notes->draft().past().size();
+    const Note before = *notes->draft().note();
 
     chosen = {file(QStringLiteral("small.png"), png(10, 10)), big};
     item(bar->attachButton(), "Choose Photo or Video\u2026")->trigger();
     settle();
     EXPECT_EQ(flash(), QStringLiteral("Could not attach a file larger than 25 MB"));
-    EXPECT_EQ(notes->past().size(), steps);
-    EXPECT_EQ(*notes->draft(), before);
+    EXPECT_EQ(notes->draft().past().size(), steps);
+    EXPECT_EQ(*notes->draft().note(), before);
     EXPECT_EQ(text->string(), QStringLiteral("text"));
 }
 
@@ -479,28 +479,29 @@ TEST_F(Bar, OnlyOrdinaryFilesAreAttachedAndAPipeIsNeverWaitedFor) {
         {files.filePath(QStringLiteral("gone.txt")), QStringLiteral("Could not read the file to attach")},
     };
     for (const Case& c : cases) {
-        const std::size_t steps = notes->past().size();
-        const Note before = *notes->draft();
+        const std::size_t steps = notes->draft().past().size();
+        const Note before = *notes->draft().note();
         chosen = {file(QStringLiteral("small.txt"), "1"), c.path};
         item(bar->attachButton(), "Attach File\u2026")->trigger();
         settle();
         EXPECT_EQ(flash(), c.flash) << c.path.toStdString();
-        EXPECT_EQ(notes->past().size(), steps) << c.path.toStdString();
-        EXPECT_EQ(*notes->draft(), before) << c.path.toStdString();
+        EXPECT_EQ(notes->draft().past().size(), steps) << c.path.toStdString();
+        EXPECT_EQ(*notes->draft().note(), before) << c.path.toStdString();
         EXPECT_EQ(text->string(), QStringLiteral("text")) << c.path.toStdString();
     }
 }
 
 TEST_F(Bar, WithoutAFocusedTextBlockAttachmentsGoIntoANewBlockAtTheEnd) {
     ASSERT_EQ(format->textView(), nullptr);
-    const std::size_t steps = notes->past().size();
+    const std::size_t steps = notes->draft().past().size();
     chosen = {file(QStringLiteral("a.txt"), "a"), file(QStringLiteral("b.txt"), "b")};
     item(bar->attachButton(), "Attach File\u2026")->trigger();
     settle();
     EXPECT_EQ(flash(), QStringLiteral("Attached 2 files"));
-    EXPECT_EQ(notes->past().size(), steps + 1);
-    ASSERT_EQ(notes->draft()->blocks.size(), 2U);
-    EXPECT_EQ(attachmentNames(notes->draft()->blocks.back()), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(notes->draft().past().size(), steps + 1);
+    ASSERT_EQ(notes->draft().note()->blocks.size(), 2U);
+    EXPECT_EQ(attachmentNames(notes->draft().note()->blocks.back()),
+              (std::vector<std::string>{"a.txt", "b.txt"}));
 
     // A stopped recording goes the same way: never lost for want of a focused block.
     item(bar->attachButton(), "Record Audio\u2026")->trigger();
@@ -509,20 +510,20 @@ TEST_F(Bar, WithoutAFocusedTextBlockAttachmentsGoIntoANewBlockAtTheEnd) {
     item(bar->attachButton(), "Stop Recording")->trigger();
     settle();
     EXPECT_EQ(flash(), QStringLiteral("Recording attached"));
-    ASSERT_EQ(notes->draft()->blocks.size(), 3U);
-    EXPECT_EQ(attachmentNames(notes->draft()->blocks.back()),
+    ASSERT_EQ(notes->draft().note()->blocks.size(), 3U);
+    EXPECT_EQ(attachmentNames(notes->draft().note()->blocks.back()),
               (std::vector<std::string>{"Mirvo recording 2024-05-01 at 14.03.22.m4a"}));
 
     // The new block reads back into a text view as the attachment and its line break.
     BlockTextView reader;
-    reader.setValue(*notes->draft()->blocks.back().richValue());
+    reader.setValue(*notes->draft().note()->blocks.back().richValue());
     EXPECT_EQ(reader.string(), QStringLiteral("\uFFFC\n"));
-    EXPECT_EQ(reader.captured(), *notes->draft()->blocks.back().richValue());
+    EXPECT_EQ(reader.captured(), *notes->draft().note()->blocks.back().richValue());
 }
 
 TEST_F(Bar, ARecordingIsAttachedWhenStoppedAndItsFileIsDeleted) {
     write(QStringLiteral("Call notes: "), 12);
-    const std::size_t steps = notes->past().size();
+    const std::size_t steps = notes->draft().past().size();
     item(bar->attachButton(), "Record Audio\u2026")->trigger();
     EXPECT_TRUE(flash().isEmpty()) << "the recorder's answer comes later";
     settle();
@@ -534,17 +535,17 @@ TEST_F(Bar, ARecordingIsAttachedWhenStoppedAndItsFileIsDeleted) {
     const QString recorded = log->begun.front();
     EXPECT_EQ(mode(recorded), 0600);
     EXPECT_EQ(mode(QFileInfo(recorded).absolutePath()), 0700);
-    EXPECT_EQ(notes->past().size(), steps) << "starting is no step";
+    EXPECT_EQ(notes->draft().past().size(), steps) << "starting is no step";
 
     item(bar->attachButton(), "Stop Recording")->trigger();
     settle();
     EXPECT_FALSE(attaching->isRecording());
     EXPECT_EQ(flash(), QStringLiteral("Recording attached"));
-    EXPECT_EQ(notes->past().size(), steps + 1);
-    ASSERT_EQ(notes->draft()->blocks.size(), 1U);
-    EXPECT_EQ(attachmentNames(notes->draft()->blocks.front()),
+    EXPECT_EQ(notes->draft().past().size(), steps + 1);
+    ASSERT_EQ(notes->draft().note()->blocks.size(), 1U);
+    EXPECT_EQ(attachmentNames(notes->draft().note()->blocks.front()),
               (std::vector<std::string>{"Mirvo recording 2024-05-01 at 14.03.22.m4a"}));
-    const auto document = RichTextFormat::read(*notes->draft()->blocks.front().richValue()->rtf);
+    const auto document = RichTextFormat::read(*notes->draft().note()->blocks.front().richValue()->rtf);
     ASSERT_TRUE(document.has_value());
     EXPECT_EQ(document->attachments.front().bytes, "voice");
     EXPECT_FALSE(QFileInfo::exists(recorded)) << "its bytes are in the note";
@@ -568,8 +569,8 @@ TEST_F(Bar, ARecordingThatCannotBeginOrHoldsNothingAttachesNothing) {
         SCOPED_TRACE(c.name);
         log->input = c.input;
         log->writes = c.writes;
-        const std::size_t steps = notes->past().size();
-        const Note before = *notes->draft();
+        const std::size_t steps = notes->draft().past().size();
+        const Note before = *notes->draft().note();
         item(bar->attachButton(), "Record Audio\u2026")->trigger();
         settle();
         EXPECT_EQ(flash(), QString::fromUtf8(c.startFlash));
@@ -582,8 +583,8 @@ TEST_F(Bar, ARecordingThatCannotBeginOrHoldsNothingAttachesNothing) {
         EXPECT_FALSE(attaching->isRecording());
         EXPECT_NE(item(bar->attachButton(), "Record Audio\u2026"), nullptr);
         EXPECT_EQ(bar->attachButton()->text(), Loc::t("Attach"));
-        EXPECT_EQ(notes->past().size(), steps);
-        EXPECT_EQ(*notes->draft(), before);
+        EXPECT_EQ(notes->draft().past().size(), steps);
+        EXPECT_EQ(*notes->draft().note(), before);
     }
 }
 
@@ -595,22 +596,22 @@ TEST_F(Bar, ARecordingRunningWhenThePageGoesIsPutIntoANote) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         notes->newNote();
-        const std::int64_t opened = notes->draft()->id;
+        const std::int64_t opened = notes->draft().note()->id;
         item(bar->attachButton(), "Record Audio\u2026")->trigger();
         settle();
         ASSERT_TRUE(attaching->isRecording());
         if (c.inTheTrash) {
             notes->enterTrash();
-            ASSERT_FALSE(notes->draft().has_value());
+            ASSERT_FALSE(notes->draft().note().has_value());
             attaching->toggleRecording();
             EXPECT_TRUE(attaching->isRecording()) << "with no note open the recording goes on";
         }
         attaching->finishRecording();
         EXPECT_FALSE(attaching->isRecording());
-        ASSERT_TRUE(notes->draft().has_value());
-        EXPECT_EQ(notes->draft()->id != opened, c.inTheTrash);
-        notes->flushSave();
-        const std::optional<Note> stored = store->note(notes->draft()->id);
+        ASSERT_TRUE(notes->draft().note().has_value());
+        EXPECT_EQ(notes->draft().note()->id != opened, c.inTheTrash);
+        notes->draft().flushSave();
+        const std::optional<Note> stored = store->note(notes->draft().note()->id);
         ASSERT_TRUE(stored.has_value());
         EXPECT_EQ(attachmentNames(stored->blocks.back()),
                   (std::vector<std::string>{"Mirvo recording 2024-05-01 at 14.03.22.m4a"}));

@@ -11,7 +11,8 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/NoteEditor/LongText.h"
 #include "MirvoApp/NoteEditor/NoteDocument.h"
-#include "MirvoApp/NoteEditor/NotesController.h"
+#include "MirvoApp/NoteEditor/NoteDraft.h"
+#include "MirvoApp/NoteEditor/NoteFlash.h"
 #include "MirvoApp/NoteEditor/RichTextFormat.h"
 #include "MirvoCore/Notes/TextTable.h"
 #include "MirvoCore/Notes/TextTableDetection.h"
@@ -85,16 +86,16 @@ QString tableSize(std::size_t rows, std::size_t columns) {
 
 } // namespace
 
-NoteBlock NotesController::newParagraph() {
+NoteBlock NoteDraft::newParagraph() {
     return NoteBlock::text(std::string());
 }
 
-NoteBlock NotesController::newTable() {
+NoteBlock NoteDraft::newTable() {
     return NoteBlock::table(
         GridTable({toStdString(Loc::t("Column 1")), toStdString(Loc::t("Column 2"))}, {{"", ""}, {"", ""}}));
 }
 
-std::optional<std::size_t> NotesController::lastTextIndex() const {
+std::optional<std::size_t> NoteDraft::lastTextIndex() const {
     if (!draft_) {
         return std::nullopt;
     }
@@ -106,7 +107,7 @@ std::optional<std::size_t> NotesController::lastTextIndex() const {
     return std::nullopt;
 }
 
-void NotesController::appendBlock(NoteBlock block) {
+void NoteDraft::appendBlock(NoteBlock block) {
     if (!draft_) {
         return;
     }
@@ -116,7 +117,7 @@ void NotesController::appendBlock(NoteBlock block) {
     stamp(std::move(changed));
 }
 
-void NotesController::appendBlocks(std::vector<NoteBlock> blocks) {
+void NoteDraft::appendBlocks(std::vector<NoteBlock> blocks) {
     if (!draft_ || draft_->deletedAt || blocks.empty()) {
         return;
     }
@@ -132,7 +133,7 @@ void NotesController::appendBlocks(std::vector<NoteBlock> blocks) {
     stamp(std::move(changed));
 }
 
-void NotesController::insertBlocks(std::vector<NoteBlock> blocks, std::size_t after) {
+void NoteDraft::insertBlocks(std::vector<NoteBlock> blocks, std::size_t after) {
     if (!draft_ || draft_->deletedAt || after >= draft_->blocks.size() || blocks.empty()) {
         return;
     }
@@ -150,10 +151,10 @@ void NotesController::insertBlocks(std::vector<NoteBlock> blocks, std::size_t af
     const auto at = changed.blocks.begin() + static_cast<std::ptrdiff_t>(after) + 1;
     changed.blocks.insert(at, std::make_move_iterator(blocks.begin()), std::make_move_iterator(blocks.end()));
     stamp(std::move(changed));
-    showFlash(message, flashDuration, false);
+    flash_.show(message);
 }
 
-void NotesController::removeBlock(std::size_t index) {
+void NoteDraft::removeBlock(std::size_t index) {
     if (!draft_ || index >= draft_->blocks.size()) {
         return;
     }
@@ -167,7 +168,7 @@ void NotesController::removeBlock(std::size_t index) {
     stamp(std::move(changed));
 }
 
-void NotesController::splitIntoSegments(std::size_t index, const RichText& text) {
+void NoteDraft::splitIntoSegments(std::size_t index, const RichText& text) {
     if (!draft_ || index >= draft_->blocks.size()) {
         return;
     }
@@ -175,7 +176,7 @@ void NotesController::splitIntoSegments(std::size_t index, const RichText& text)
     const auto tables = static_cast<std::size_t>(std::count_if(
         segments.begin(), segments.end(), [](const TextTable::Segment& s) { return s.isTable(); }));
     if (tables == 0) {
-        showFlash(QStringLiteral("No table found in that text"), flashDuration, false);
+        flash_.show(QStringLiteral("No table found in that text"));
         return;
     }
     std::vector<NoteBlock> blocks;
@@ -213,14 +214,14 @@ void NotesController::splitIntoSegments(std::size_t index, const RichText& text)
             const QString passage = toQString(*segment.prose());
             const int at = findPassage(whole, passage, from);
             if (at < 0 || !takeTables(at)) {
-                showFlash(attachmentRefusal(), flashDuration, false);
+                flash_.show(attachmentRefusal());
                 return;
             }
             blocks.push_back(NoteBlock::text(slice(text, whole, at, at + int(passage.size()))));
             from = at + int(passage.size());
         }
         if (!takeTables(int(whole.size()))) {
-            showFlash(attachmentRefusal(), flashDuration, false);
+            flash_.show(attachmentRefusal());
             return;
         }
     }
@@ -232,29 +233,28 @@ void NotesController::splitIntoSegments(std::size_t index, const RichText& text)
     const auto at = changed.blocks.erase(changed.blocks.begin() + static_cast<std::ptrdiff_t>(index));
     changed.blocks.insert(at, std::make_move_iterator(blocks.begin()), std::make_move_iterator(blocks.end()));
     stamp(std::move(changed));
-    showFlash(tables == 1
-                  ? QStringLiteral("Converted 1 table")
-                  : QStringLiteral("Converted ") + QString::number(tables) + QStringLiteral(" tables"),
-              flashDuration, false);
+    flash_.show(tables == 1
+                    ? QStringLiteral("Converted 1 table")
+                    : QStringLiteral("Converted ") + QString::number(tables) + QStringLiteral(" tables"));
 }
 
-void NotesController::convertSelection(std::size_t index, const RichText& text, int location, int length) {
+void NoteDraft::convertSelection(std::size_t index, const RichText& text, int location, int length) {
     if (!draft_ || index >= draft_->blocks.size()) {
         return;
     }
     const QString whole = toQString(text.plain);
     if (location < 0 || length < 1 || qsizetype(location) + length > whole.size()) {
-        showFlash(QStringLiteral("Select the lines you want first"), flashDuration, false);
+        flash_.show(QStringLiteral("Select the lines you want first"));
         return;
     }
     const std::optional<TextTable::Detection> found =
         TextTable::detect(toStdString(whole.mid(location, length)));
     if (!found) {
-        showFlash(QStringLiteral("That selection is not a table"), flashDuration, false);
+        flash_.show(QStringLiteral("That selection is not a table"));
         return;
     }
     if (text.isStyled() && holdsAttachment(whole, location, location + length)) {
-        showFlash(attachmentRefusal(), flashDuration, false);
+        flash_.show(attachmentRefusal());
         return;
     }
     recordStep();
@@ -270,12 +270,11 @@ void NotesController::convertSelection(std::size_t index, const RichText& text, 
     const auto at = changed.blocks.erase(changed.blocks.begin() + static_cast<std::ptrdiff_t>(index));
     changed.blocks.insert(at, std::make_move_iterator(blocks.begin()), std::make_move_iterator(blocks.end()));
     stamp(std::move(changed));
-    showFlash(QStringLiteral("Selection became a ") + tableSize(found->rowCount(), found->columnCount()) +
-                  QStringLiteral(" table"),
-              flashDuration, false);
+    flash_.show(QStringLiteral("Selection became a ") + tableSize(found->rowCount(), found->columnCount()) +
+                QStringLiteral(" table"));
 }
 
-void NotesController::convertToText(std::size_t index) {
+void NoteDraft::convertToText(std::size_t index) {
     if (!draft_ || index >= draft_->blocks.size() || !draft_->blocks[index].isTable()) {
         return;
     }
@@ -284,5 +283,5 @@ void NotesController::convertToText(std::size_t index) {
     NoteBlock& block = changed.blocks[index];
     block = NoteBlock::text(TextTable::text(*block.tableValue(), TextTable::Delimiter::tab));
     stamp(std::move(changed));
-    showFlash(QStringLiteral("Table turned back into text"), flashDuration, false);
+    flash_.show(QStringLiteral("Table turned back into text"));
 }

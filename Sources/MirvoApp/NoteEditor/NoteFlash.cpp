@@ -1,0 +1,26 @@
+#include "MirvoApp/NoteEditor/NoteFlash.h"
+
+#include <utility>
+
+NoteFlash::NoteFlash(std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : QObject(parent), reset_(std::move(scheduler), this) {}
+
+void NoteFlash::show(const QString& text, double seconds) {
+    trashed_.clear();
+    start(text, seconds);
+}
+
+void NoteFlash::showTrashed(const QString& text, std::vector<std::int64_t> ids) {
+    trashed_ = std::move(ids);
+    start(text, trashDuration);
+}
+
+void NoteFlash::start(const QString& text, double seconds) {
+    text_ = text;
+    reset_.restart(seconds, [this] {
+        text_.reset();
+        trashed_.clear();
+        emit changed();
+    });
+    emit changed();
+}
