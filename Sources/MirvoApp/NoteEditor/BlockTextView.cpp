@@ -5,6 +5,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextOption>
 
@@ -114,6 +116,13 @@ int BlockTextView::contentHeight(int width) const {
         return found->second;
     }
     double height = 0;
+    if (document_->textWidth() <= 0 && !testAttribute(Qt::WA_Resized)) {
+        // Never laid out and not placed yet: the first width the layout asks is the one it places the view
+        // at, so the text itself is laid out there, once (the resize to that width then keeps it). The
+        // text edit is not told: it would fit the text to its viewport, which has no width yet.
+        const QSignalBlocker quiet(document_->documentLayout());
+        document_->setTextWidth(usable);
+    }
     if (std::abs(document_->textWidth() - usable) < 0.5) {
         height = document_->documentLayout()->documentSize().height();
     } else {
@@ -179,7 +188,16 @@ void BlockTextView::focusOutEvent(QFocusEvent* event) {
 }
 
 void BlockTextView::resizeEvent(QResizeEvent* event) {
-    QTextEdit::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width() &&
+        std::abs(document_->textWidth() - viewport()->width()) < 0.5) {
+        // The text is laid out at this width already (measured there before the view was placed): Qt
+        // would lay it all out again, which for the text it holds is the whole cost of showing it. Told
+        // the width stayed, it only sets its scroll range.
+        QResizeEvent kept(event->size(), QSize(event->size().width(), event->oldSize().height()));
+        QTextEdit::resizeEvent(&kept);
+    } else {
+        QTextEdit::resizeEvent(event);
+    }
     if (event->oldSize().width() != event->size().width()) {
         // The size hint is the height at the view's own width.
         updateGeometry();

@@ -6,8 +6,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -291,6 +293,45 @@ TEST(BlockTextView, IsLaidOutAtItsOwnWidthWhenShown) {
         EXPECT_EQ(view->document()->textWidth(), view->viewport()->width()) << "resized: " << resized;
         EXPECT_EQ(view->contentHeight(view->width()),
                   int(std::ceil(view->document()->documentLayout()->documentSize().height())));
+    }
+}
+
+TEST(BlockTextView, MeasuredBeforeItIsPlacedItShowsTheTextLaidOutAtThePlacedWidth) {
+    // The first width asked of a view not placed yet lays its text out; placed at that width the view keeps
+    // that layout, placed at another it lays the text out again. Either way the text fits the view, which
+    // shows it from its first line, and the caret follows the typing.
+    struct Case {
+        int measured;
+        int placed;
+    };
+    for (const Case& c : {Case{300, 300}, Case{300, 180}, Case{180, 300}}) {
+        QWidget window;
+        auto* view = new BlockTextView(&window);
+        view->setValue(RichText("Budget " + QString(40, QLatin1Char('w'))
+                                                .replace(QLatin1Char('w'), QStringLiteral("word "))
+                                                .trimmed()
+                                                .toStdString()));
+        const int measured = view->heightForWidth(c.measured);
+        view->setGeometry(0, 0, c.placed, view->heightForWidth(c.placed));
+        window.resize(400, 400);
+        window.show();
+        QApplication::processEvents();
+        const std::string label = std::to_string(c.measured) + " then " + std::to_string(c.placed);
+        EXPECT_EQ(view->document()->textWidth(), view->viewport()->width()) << label;
+        EXPECT_EQ(view->contentHeight(view->width()),
+                  int(std::ceil(view->document()->documentLayout()->documentSize().height())))
+            << label;
+        if (c.measured == c.placed) {
+            EXPECT_EQ(view->height(), measured) << label;
+        }
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0) << label;
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0) << label;
+        view->setFocus();
+        view->moveCursor(QTextCursor::End);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(view, &press);
+        EXPECT_TRUE(view->string().endsWith(QStringLiteral("wordx"))) << label;
+        EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect())) << label;
     }
 }
 
