@@ -24,3 +24,25 @@ bool editInputs(Inputs& inputs, Change&& change, KeepInRange&& keepInRange) {
     inputs = std::move(edited);
     return true;
 }
+
+/// The body of `edit(change)` where what follows a change depends on what the inputs were (another kind
+/// brings its default pair, a changed code is stored): the change is made on the inputs, and
+/// `edited(before)` runs only when it changed them.
+///
+///     template <class Change> void edit(Change&& change) {
+///         editInputsThen(inputs_, std::forward<Change>(change), [this](const UnitsInputs& before) {
+///             edited(before);  // applies the rules and emits changed()
+///         });
+///     }
+///
+/// True when the change changed the inputs.
+template <class Inputs, class Change, class Edited>
+bool editInputsThen(Inputs& inputs, Change&& change, Edited&& edited) {
+    const Inputs before = inputs;
+    std::forward<Change>(change)(inputs);
+    if (inputs == before) {
+        return false;
+    }
+    std::forward<Edited>(edited)(before);
+    return true;
+}

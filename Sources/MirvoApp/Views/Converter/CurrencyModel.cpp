@@ -37,39 +37,19 @@ CurrencyModel::CurrencyModel(Store& store, std::shared_ptr<CurrencyRates> rates,
     connect(rates_.get(), &CurrencyRates::changed, this, &CurrencyModel::changed);
 }
 
-void CurrencyModel::setAmountText(const QString& text) {
-    if (text != amountText_) {
-        amountText_ = text;
-        emit changed();
+void CurrencyModel::edited(const CurrencyInputs& before) {
+    if (inputs_.from != before.from) {
+        store_.setSetting(fromKey, inputs_.from);
     }
-}
-
-void CurrencyModel::setFrom(const std::string& code) {
-    if (code != from_) {
-        from_ = code;
-        store_.setSetting(fromKey, from_);
-        emit changed();
+    if (inputs_.to != before.to) {
+        store_.setSetting(toKey, inputs_.to);
     }
-}
-
-void CurrencyModel::setTo(const std::string& code) {
-    if (code != to_) {
-        to_ = code;
-        store_.setSetting(toKey, to_);
-        emit changed();
-    }
+    emit changed();
 }
 
 void CurrencyModel::swap() {
-    const std::string from = from_;
-    const std::string to = to_;
     // Both change in one step: the rows are computed once, with the pair swapped.
-    {
-        const QSignalBlocker quiet(this);
-        setFrom(to);
-        setTo(from);
-    }
-    emit changed();
+    edit([](CurrencyInputs& inputs) { std::swap(inputs.from, inputs.to); });
 }
 
 void CurrencyModel::appear(const RateSource& source) {
@@ -77,8 +57,10 @@ void CurrencyModel::appear(const RateSource& source) {
         didRestore_ = true;
         const QSignalBlocker quiet(this);
         // Only a code that differs from the one on screen is written back, upper-cased.
-        setFrom(remembered(fromKey, "AED", store_));
-        setTo(remembered(toKey, "USD", store_));
+        edit([this](CurrencyInputs& inputs) {
+            inputs.from = remembered(fromKey, "AED", store_);
+            inputs.to = remembered(toKey, "USD", store_);
+        });
     }
     rates_->attach(source, base);
     emit changed();
@@ -183,11 +165,11 @@ std::vector<ResultRow> CurrencyModel::rows() const {
     if (!table) {
         return {};
     }
-    const auto value = Num::parse(toStdString(amountText_));
+    const auto value = Num::parse(toStdString(inputs_.amountText));
     if (!value) {
         return {};
     }
-    const auto result = table->convert(*value, from_, to_);
+    const auto result = table->convert(*value, inputs_.from, inputs_.to);
     if (!result) {
         return {};
     }
@@ -195,16 +177,16 @@ std::vector<ResultRow> CurrencyModel::rows() const {
     const std::string amount =
         result->abs() * Decimal(100) < Decimal(1) ? Converter::figure(*result) : Num::money(*result, 2, true);
     std::vector<ResultRow> rows;
-    rows.emplace_back(Num::string(*value, 6, true) + " " + from_ + " in " + to_, amount + " " + to_,
-                      std::nullopt, ResultRow::Weight::headline, toneOf(*result));
-    if (const auto one = table->convert(Decimal(1), from_, to_)) {
-        rows.emplace_back("1 " + from_ + " =", Converter::figure(*one) + " " + to_, std::nullopt,
-                          ResultRow::Weight::primary, toneOf(*one));
+    rows.emplace_back(Num::string(*value, 6, true) + " " + inputs_.from + " in " + inputs_.to,
+                      amount + " " + inputs_.to, std::nullopt, ResultRow::Weight::headline, toneOf(*result));
+    if (const auto one = table->convert(Decimal(1), inputs_.from, inputs_.to)) {
+        rows.emplace_back("1 " + inputs_.from + " =", Converter::figure(*one) + " " + inputs_.to,
+                          std::nullopt, ResultRow::Weight::primary, toneOf(*one));
     }
-    if (from_ != to_) {
-        if (const auto back = table->convert(Decimal(1), to_, from_)) {
-            rows.emplace_back("1 " + to_ + " =", Converter::figure(*back) + " " + from_, std::nullopt,
-                              ResultRow::Weight::primary, toneOf(*back));
+    if (inputs_.from != inputs_.to) {
+        if (const auto back = table->convert(Decimal(1), inputs_.to, inputs_.from)) {
+            rows.emplace_back("1 " + inputs_.to + " =", Converter::figure(*back) + " " + inputs_.from,
+                              std::nullopt, ResultRow::Weight::primary, toneOf(*back));
         }
     }
     rows.emplace_back(ratesLabel, table->source, "fetched " + table->ageDescription(scheduler_->now()),
@@ -220,7 +202,8 @@ std::string CurrencyModel::compared(std::vector<ResultRow> rows) {
 }
 
 QString CurrencyModel::resultTitle() const {
-    return amountText_ + QLatin1Char(' ') + toQString(from_) + QStringLiteral(" \u2192 ") + toQString(to_);
+    return inputs_.amountText + QLatin1Char(' ') + toQString(inputs_.from) + QStringLiteral(" \u2192 ") +
+           toQString(inputs_.to);
 }
 
 QString CurrencyModel::emptyMessage() const {
@@ -228,7 +211,7 @@ QString CurrencyModel::emptyMessage() const {
     if (!table) {
         return QString::fromLatin1(noRates);
     }
-    for (const std::string* code : {&from_, &to_}) {
+    for (const std::string* code : {&inputs_.from, &inputs_.to}) {
         if (!table->rate(*code)) {
             return toQString(pickerEntry(*code) + notInRates);
         }

@@ -1,25 +1,36 @@
 #pragma once
 
-// The currency tab without a widget: the typed amount and the two codes (remembered under
-// "converter.from" and "converter.to", validated against the catalogue), the rows converted at the live
-// model's table, the history title, the empty text, and the status the tab shows about its rates. Rates
-// are always held against AED; any pair converts through it. The amount is not kept: a new tab starts
+// The currency tab without a widget: the typed amount and the two codes (CurrencyInputs; the codes
+// remembered under "converter.from" and "converter.to", validated against the catalogue), the rows converted
+// at the live model's table, the history title, the empty text, and the status the tab shows about its rates.
+// Rates are always held against AED; any pair converts through it. The amount is not kept: a new tab starts
 // from "100".
 
 // Qt's headers first: moc cannot read the standard <compare> unless they come before it.
 #include <QObject>
 #include <QString>
 
+#include "MirvoApp/Base/EditInputs.h"
 #include "MirvoApp/Views/Converter/CurrencyRates.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Scheduler;
 class Store;
+
+/// What the person set on the tab; a new tab starts from these with the remembered codes.
+struct CurrencyInputs {
+    QString amountText = QStringLiteral("100");
+    std::string from = "AED";
+    std::string to = "USD";
+
+    friend bool operator==(const CurrencyInputs&, const CurrencyInputs&) = default;
+};
 
 class CurrencyModel final : public QObject {
     Q_OBJECT
@@ -28,19 +39,18 @@ public:
     /// The base every table is fetched against.
     static constexpr const char* base = "AED";
 
-    /// `clock` gives the time the rates' age is told against.
+    /// `scheduler` gives the time the rates' age is told against.
     CurrencyModel(Store& store, std::shared_ptr<CurrencyRates> rates, std::shared_ptr<Scheduler> scheduler,
                   QObject* parent = nullptr);
 
     CurrencyRates& rates() const { return *rates_; }
-    const QString& amountText() const { return amountText_; }
-    const std::string& from() const { return from_; }
-    const std::string& to() const { return to_; }
-
-    void setAmountText(const QString& text);
-    /// A different code is stored at once.
-    void setFrom(const std::string& code);
-    void setTo(const std::string& code);
+    const CurrencyInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(CurrencyInputs&)` and, when anything changed, tells the page.
+    /// A code that changed is stored at once.
+    template <class Change> void edit(Change&& change) {
+        editInputsThen(inputs_, std::forward<Change>(change),
+                       [this](const CurrencyInputs& before) { edited(before); });
+    }
     /// Each currency takes the other's place (and both are stored).
     void swap();
 
@@ -92,11 +102,11 @@ signals:
     void changed();
 
 private:
+    void edited(const CurrencyInputs& before);
+
     Store& store_;
     std::shared_ptr<CurrencyRates> rates_;
     std::shared_ptr<Scheduler> scheduler_;
-    QString amountText_ = QStringLiteral("100");
-    std::string from_ = "AED";
-    std::string to_ = "USD";
+    CurrencyInputs inputs_;
     bool didRestore_ = false;
 };

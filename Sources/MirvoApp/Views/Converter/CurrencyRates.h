@@ -44,7 +44,7 @@ public:
     /// Tables older than this are refreshed quietly on attaching.
     static constexpr double maxAge = 86400;
 
-    /// `clock` gives the current time the age of a table is measured against.
+    /// `scheduler` gives the current time the age of a table is measured against.
     static std::shared_ptr<CurrencyRates> make(std::shared_ptr<Scheduler> scheduler);
     ~CurrencyRates() override;
 

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
@@ -100,13 +101,6 @@ QComboBox* currencyPicker(const char* name, const QString& popularTitle, const Q
     return picker;
 }
 
-void select(QComboBox* picker, const std::string& code) {
-    const int index = picker->findData(toQString(code));
-    if (picker->currentIndex() != index) {
-        picker->setCurrentIndex(index);
-    }
-}
-
 } // namespace
 
 CurrencySection::CurrencySection(AppModel& model, std::shared_ptr<Scheduler> scheduler,
@@ -128,8 +122,7 @@ CurrencySection::CurrencySection(AppModel& model, std::shared_ptr<Scheduler> sch
     auto* inputs = new WrappingRow(16);
     amount_ = new NumberField(QStringLiteral("Amount"), QStringLiteral("0"), std::nullopt, std::nullopt, 170);
     amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setText(model_->amountText());
-    connect(amount_, &NumberField::textChanged, model_, &CurrencyModel::setAmountText);
+    Bind::field(amount_->box(), *model_, &CurrencyInputs::amountText);
     from_ = currencyPicker("from", Loc::t("Frequently used"), Loc::t("All currencies"));
     to_ = currencyPicker("to", Loc::t("Frequently used"), Loc::t("All currencies"));
     swap_ = new SwapButton([this] { model_->swap(); }, QStringLiteral("Swap"),
@@ -139,10 +132,8 @@ CurrencySection::CurrencySection(AppModel& model, std::shared_ptr<Scheduler> sch
     inputs->addWidget(swap_);
     inputs->addWidget(Converter::pickerColumn(QStringLiteral("To"), to_, 250));
     body->addWidget(inputs);
-    connect(from_, &QComboBox::activated, model_,
-            [this](int index) { model_->setFrom(toStdString(from_->itemData(index).toString())); });
-    connect(to_, &QComboBox::activated, model_,
-            [this](int index) { model_->setTo(toStdString(to_->itemData(index).toString())); });
+    Bind::choice(from_, *model_, &CurrencyInputs::from);
+    Bind::choice(to_, *model_, &CurrencyInputs::to);
     body->addWidget(PageParts::divider(0.4, card));
 
     auto* status = new QWidget(card);
@@ -201,11 +192,6 @@ CurrencySection::CurrencySection(AppModel& model, std::shared_ptr<Scheduler> sch
 CurrencySection::~CurrencySection() = default;
 
 void CurrencySection::refresh() {
-    select(from_, model_->from());
-    select(to_, model_->to());
-    if (amount_->text() != model_->amountText()) {
-        amount_->setText(model_->amountText());
-    }
     const bool refreshing = rates_->isRefreshing();
     refresh_->setText(refreshing ? Loc::t("Refreshing\u2026") : Loc::t("Refresh rates"));
     refresh_->setEnabled(!refreshing);

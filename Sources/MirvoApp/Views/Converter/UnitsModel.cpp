@@ -24,40 +24,16 @@ ResultRow::Tone toneOf(const Decimal& value) {
 
 UnitsModel::UnitsModel(Store& store, QObject* parent) : QObject(parent), store_(store) {}
 
-void UnitsModel::setKind(UnitKind kind) {
-    if (kind == kind_) {
-        return;
+void UnitsModel::edited(const UnitsInputs& before) {
+    if (inputs_.kind != before.kind) {
+        store_.setSetting(kindKey, UnitKinds::rawValue(inputs_.kind));
+        adopt();
     }
-    kind_ = kind;
-    store_.setSetting(kindKey, UnitKinds::rawValue(kind_));
-    adopt(kind_);
     emit changed();
-}
-
-void UnitsModel::setFromID(const std::string& id) {
-    if (id != fromID_) {
-        fromID_ = id;
-        emit changed();
-    }
-}
-
-void UnitsModel::setToID(const std::string& id) {
-    if (id != toID_) {
-        toID_ = id;
-        emit changed();
-    }
-}
-
-void UnitsModel::setAmountText(const QString& text) {
-    if (text != amountText_) {
-        amountText_ = text;
-        emit changed();
-    }
 }
 
 void UnitsModel::swap() {
-    std::swap(fromID_, toID_);
-    emit changed();
+    edit([](UnitsInputs& inputs) { std::swap(inputs.fromID, inputs.toID); });
 }
 
 void UnitsModel::appear() {
@@ -68,36 +44,38 @@ void UnitsModel::appear() {
     const std::optional<std::string> stored = store_.setting(kindKey);
     const UnitKind kind = stored ? UnitKinds::fromRaw(*stored).value_or(UnitKind::length) : UnitKind::length;
     // A kind other than the one on screen is written back, as a choice of kind is.
-    if (kind != kind_) {
-        kind_ = kind;
-        store_.setSetting(kindKey, UnitKinds::rawValue(kind_));
+    if (kind != inputs_.kind) {
+        inputs_.kind = kind;
+        store_.setSetting(kindKey, UnitKinds::rawValue(kind));
     }
-    adopt(kind_);
+    adopt();
     emit changed();
 }
 
-void UnitsModel::adopt(UnitKind kind) {
+void UnitsModel::adopt() {
+    const UnitKind kind = inputs_.kind;
     if (const auto& list = pairs(kind); !list.empty()) {
-        fromID_ = list.front().first;
-        toID_ = list.front().second;
+        inputs_.fromID = list.front().first;
+        inputs_.toID = list.front().second;
         return;
     }
     const auto& units = UnitConvert::units(kind);
-    fromID_ = !units.empty() ? units[0].id : std::string();
-    toID_ = units.size() > 1 ? units[1].id : std::string();
+    inputs_.fromID = !units.empty() ? units[0].id : std::string();
+    inputs_.toID = units.size() > 1 ? units[1].id : std::string();
 }
 
 std::vector<ResultRow> UnitsModel::rows() const {
-    const auto from = UnitConvert::unit(fromID_, kind_);
-    const auto to = UnitConvert::unit(toID_, kind_);
+    const auto from = UnitConvert::unit(inputs_.fromID, inputs_.kind);
+    const auto to = UnitConvert::unit(inputs_.toID, inputs_.kind);
     if (!from || !to) {
         return {};
     }
-    const auto value = Num::parse(toStdString(amountText_));
+    const auto value = Num::parse(toStdString(inputs_.amountText));
     if (!value) {
         return {};
     }
-    const auto result = UnitConvert::convert(*value, *from, *to, kind_);
+    const UnitKind kind = inputs_.kind;
+    const auto result = UnitConvert::convert(*value, *from, *to, kind);
     if (!result) {
         return {};
     }
@@ -107,12 +85,12 @@ std::vector<ResultRow> UnitsModel::rows() const {
     rows.emplace_back(Num::string(*value, 6, true) + " " + from->symbol + target,
                       Converter::figure(*result) + " " + to->symbol, std::nullopt,
                       ResultRow::Weight::headline, toneOf(*result));
-    if (const auto one = UnitConvert::convert(Decimal(1), *from, *to, kind_)) {
+    if (const auto one = UnitConvert::convert(Decimal(1), *from, *to, kind)) {
         rows.emplace_back("1 " + from->symbol + " =", Converter::figure(*one) + " " + to->symbol,
                           std::nullopt, ResultRow::Weight::primary, toneOf(*one));
     }
-    if (fromID_ != toID_) {
-        if (const auto back = UnitConvert::convert(Decimal(1), *to, *from, kind_)) {
+    if (inputs_.fromID != inputs_.toID) {
+        if (const auto back = UnitConvert::convert(Decimal(1), *to, *from, kind)) {
             rows.emplace_back("1 " + to->symbol + " =", Converter::figure(*back) + " " + from->symbol,
                               std::nullopt, ResultRow::Weight::primary, toneOf(*back));
         }
@@ -121,24 +99,25 @@ std::vector<ResultRow> UnitsModel::rows() const {
 }
 
 QString UnitsModel::resultTitle() const {
-    const auto from = UnitConvert::unit(fromID_, kind_);
-    const auto to = UnitConvert::unit(toID_, kind_);
-    return amountText_ + QLatin1Char(' ') + toQString(from ? from->symbol : std::string()) +
+    const auto from = UnitConvert::unit(inputs_.fromID, inputs_.kind);
+    const auto to = UnitConvert::unit(inputs_.toID, inputs_.kind);
+    return inputs_.amountText + QLatin1Char(' ') + toQString(from ? from->symbol : std::string()) +
            QStringLiteral(" \u2192 ") + toQString(to ? to->symbol : std::string());
 }
 
 std::vector<std::string> UnitsModel::referenceEntries() const {
-    if (kind_ == UnitKind::temperature) {
+    const UnitKind kind = inputs_.kind;
+    if (kind == UnitKind::temperature) {
         return temperatureLadder();
     }
     std::vector<std::string> entries;
-    for (const auto& [a, b] : pairs(kind_)) {
-        const auto from = UnitConvert::unit(a, kind_);
-        const auto to = UnitConvert::unit(b, kind_);
+    for (const auto& [a, b] : pairs(kind)) {
+        const auto from = UnitConvert::unit(a, kind);
+        const auto to = UnitConvert::unit(b, kind);
         if (!from || !to) {
             continue;
         }
-        if (const auto one = UnitConvert::convert(Decimal(1), *from, *to, kind_)) {
+        if (const auto one = UnitConvert::convert(Decimal(1), *from, *to, kind)) {
             entries.push_back("1 " + from->displayName() + " = " + Converter::figure(*one) + " " +
                               to->symbol);
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The units tab without a widget: the kind, the two unit ids and the typed quantity; the one to three
-// result rows, the history title and the quick-reference entries they give; the default pair of each
+// The units tab without a widget: the kind, the two unit ids and the typed quantity (UnitsInputs); the one to
+// three result rows, the history title and the quick-reference entries they give; the default pair of each
 // kind; and the kind remembered under "converter.kind". The units chosen and the typed quantity are not
 // kept: a new tab starts from the remembered kind's default pair and the quantity "1".
 
@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include "MirvoApp/Base/EditInputs.h"
 #include "MirvoCore/Exchange/UnitConvert.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 
@@ -18,6 +19,16 @@
 
 class Store;
 
+/// What the person set on the tab; a new tab starts from the remembered kind's default pair.
+struct UnitsInputs {
+    UnitKind kind = UnitKind::length;
+    std::string fromID = "km";
+    std::string toID = "mi";
+    QString amountText = QStringLiteral("1");
+
+    friend bool operator==(const UnitsInputs&, const UnitsInputs&) = default;
+};
+
 class UnitsModel final : public QObject {
     Q_OBJECT
 
@@ -26,23 +37,18 @@ public:
 
     explicit UnitsModel(Store& store, QObject* parent = nullptr);
 
-    UnitKind kind() const { return kind_; }
-    const std::string& fromID() const { return fromID_; }
-    const std::string& toID() const { return toID_; }
-    const QString& amountText() const { return amountText_; }
-
-    /// A different kind is stored and brings its default pair; the kind on screen changes nothing.
-    void setKind(UnitKind kind);
-    void setFromID(const std::string& id);
-    void setToID(const std::string& id);
-    void setAmountText(const QString& text);
+    const UnitsInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(UnitsInputs&)` and, when anything changed, tells the page.
+    /// Another kind is stored and brings its default pair.
+    template <class Change> void edit(Change&& change) {
+        editInputsThen(inputs_, std::forward<Change>(change),
+                       [this](const UnitsInputs& before) { edited(before); });
+    }
     /// Each unit takes the other's place.
     void swap();
 
     /// The tab came on screen: the first time, the remembered kind and its default pair.
     void appear();
-    /// Puts the kind's default pair in place (its first two units when it has no pairs).
-    void adopt(UnitKind kind);
 
     /// The converted quantity, one unit of each side in the other; empty when anything is missing.
     std::vector<ResultRow> rows() const;
@@ -69,10 +75,11 @@ signals:
     void changed();
 
 private:
+    void edited(const UnitsInputs& before);
+    /// Puts the kind's default pair in place (its first two units when it has no pairs).
+    void adopt();
+
     Store& store_;
-    UnitKind kind_ = UnitKind::length;
-    std::string fromID_ = "km";
-    std::string toID_ = "mi";
-    QString amountText_ = QStringLiteral("1");
+    UnitsInputs inputs_;
     bool didRestore_ = false;
 };

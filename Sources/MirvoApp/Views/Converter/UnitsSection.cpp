@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/CopyChip.h"
@@ -34,13 +35,6 @@ QComboBox* unitPicker(const char* name) {
     return picker;
 }
 
-void select(QComboBox* picker, const std::string& id) {
-    const int index = picker->findData(toQString(id));
-    if (picker->currentIndex() != index) {
-        picker->setCurrentIndex(index);
-    }
-}
-
 } // namespace
 
 UnitsSection::UnitsSection(AppModel& model, std::shared_ptr<Scheduler> scheduler, QWidget* parent)
@@ -58,20 +52,19 @@ UnitsSection::UnitsSection(AppModel& model, std::shared_ptr<Scheduler> scheduler
     kinds_->setObjectName(QStringLiteral("kinds"));
     connect(kinds_, &PillTabs::activated, model_, [this](const QVariant& value) {
         if (const auto kind = UnitKinds::fromRaw(toStdString(value.toString()))) {
-            model_->setKind(*kind);
+            model_->edit([kind = *kind](UnitsInputs& inputs) { inputs.kind = kind; });
         }
     });
     stack->addWidget(kinds_);
 
-    card_ =
-        new Card(toQString(UnitKinds::title(model_->kind())), UnitsModel::icon(model_->kind()), tint, this);
+    const UnitKind kind = model_->inputs().kind;
+    card_ = new Card(toQString(UnitKinds::title(kind)), UnitsModel::icon(kind), tint, this);
     QVBoxLayout* body = card_->contentLayout();
     auto* inputs = new WrappingRow(16);
     amount_ = new NumberField(QStringLiteral("Value to convert"), QStringLiteral("0"), std::nullopt,
                               std::nullopt, 160);
     amount_->setObjectName(QStringLiteral("amount"));
-    amount_->setText(model_->amountText());
-    connect(amount_, &NumberField::textChanged, model_, &UnitsModel::setAmountText);
+    Bind::field(amount_->box(), *model_, &UnitsInputs::amountText);
     from_ = unitPicker("from");
     to_ = unitPicker("to");
     swap_ = new SwapButton([this] { model_->swap(); }, QStringLiteral("Swap"),
@@ -87,12 +80,17 @@ UnitsSection::UnitsSection(AppModel& model, std::shared_ptr<Scheduler> scheduler
                          QStringLiteral("lightbulb.fill"));
     body->addWidget(note_);
     stack->addWidget(card_);
-    pickerKind_ = model_->kind();
+    pickerKind_ = kind;
     fillPickers();
-    connect(from_, &QComboBox::activated, model_,
-            [this](int index) { model_->setFromID(toStdString(from_->itemData(index).toString())); });
-    connect(to_, &QComboBox::activated, model_,
-            [this](int index) { model_->setToID(toStdString(to_->itemData(index).toString())); });
+    // Another kind's units are in the pickers before they show the two chosen.
+    connect(model_, &UnitsModel::changed, this, [this] {
+        if (model_->inputs().kind != pickerKind_) {
+            pickerKind_ = model_->inputs().kind;
+            fillPickers();
+        }
+    });
+    Bind::choice(from_, *model_, &UnitsInputs::fromID);
+    Bind::choice(to_, *model_, &UnitsInputs::toID);
 
     results_ = new ResultList(model, tint, QStringLiteral("Type a value to convert it."), Module::converter,
                               model_->resultTitle(), this, scheduler_);
@@ -105,19 +103,10 @@ UnitsSection::UnitsSection(AppModel& model, std::shared_ptr<Scheduler> scheduler
 }
 
 void UnitsSection::refresh() {
-    const UnitKind kind = model_->kind();
+    const UnitKind kind = model_->inputs().kind;
     kinds_->setSelection(toQString(UnitKinds::rawValue(kind)));
     card_->setTitle(toQString(UnitKinds::title(kind)));
     card_->setSystemImage(UnitsModel::icon(kind));
-    if (kind != pickerKind_) {
-        pickerKind_ = kind;
-        fillPickers();
-    }
-    select(from_, model_->fromID());
-    select(to_, model_->toID());
-    if (amount_->text() != model_->amountText()) {
-        amount_->setText(model_->amountText());
-    }
     note_->setVisible(kind == UnitKind::temperature);
     // The title first: the rows may start an automatic save, which takes the title it finds.
     results_->setTitle(model_->resultTitle());

@@ -10,6 +10,7 @@
 // start-up shows its first frame without waiting for Cairo; the code appears when the library is open.
 // Without the library no code can be made, and the page says what it says for a text that cannot be encoded.
 
+#include "MirvoApp/Base/EditInputs.h"
 #include "MirvoCore/QR/QRDesign.h"
 #include "MirvoCore/QR/QRLibrary.h"
 
@@ -79,11 +80,8 @@ public:
     /// and tells the page. Another kind chosen after the page appeared empties the text for Phone and
     /// Text and puts "https://" into an empty text for Link; every other field stays.
     template <class Change> void edit(Change&& change) {
-        const QRInputs before = inputs_;
-        std::forward<Change>(change)(inputs_);
-        if (inputs_ != before) {
-            edited(before);
-        }
+        editInputsThen(inputs_, std::forward<Change>(change),
+                       [this](const QRInputs& before) { edited(before); });
     }
     /// The page came on screen; with `demo`, it shows the sample contact card.
     void appear(bool demo);

@@ -145,7 +145,7 @@ TEST_F(ConverterPage, AChosenKindIsRememberedAndBringsItsPairCardNoteAndChips) {
     tab.toPicker()->setCurrentIndex(kelvin);
     emit tab.toPicker()->activated(kelvin);
     settle();
-    EXPECT_EQ(tab.model().toID(), "kelvin");
+    EXPECT_EQ(tab.model().inputs().toID, "kelvin");
     tab.swapButton()->button()->click();
     settle();
     EXPECT_EQ(tab.fromPicker()->currentData().toString(), QStringLiteral("kelvin"));
@@ -155,7 +155,7 @@ TEST_F(ConverterPage, AChosenKindIsRememberedAndBringsItsPairCardNoteAndChips) {
     view.reset();
     settle();
     open();
-    EXPECT_EQ(units().model().kind(), UnitKind::temperature);
+    EXPECT_EQ(units().model().inputs().kind, UnitKind::temperature);
     EXPECT_EQ(units().fromPicker()->currentData().toString(), QStringLiteral("celsius"));
 }
 
@@ -187,7 +187,7 @@ TEST_F(ConverterPage, TheChosenTabIsRemembered) {
     click(pill(view->modes(), QStringLiteral("units")));
     EXPECT_EQ(store->setting("tab.converter"), std::optional<std::string>("units"));
     ASSERT_NE(view->unitsSection(), nullptr);
-    EXPECT_EQ(view->unitsSection()->model().amountText(), QStringLiteral("1")); // a fresh tab
+    EXPECT_EQ(view->unitsSection()->model().inputs().amountText, QStringLiteral("1")); // a fresh tab
 
     store->setSetting("tab.converter", "Currency"); // not a tab's name
     view.reset();

@@ -77,9 +77,11 @@ TEST_F(Currency, RowsAtTheSavedRates) {
     };
     for (const auto& c : cases) {
         auto tab = open(ratesAt(clock->now() - 3 * 3600 - 59));
-        tab->setFrom(c.from);
-        tab->setTo(c.to);
-        tab->setAmountText(QString::fromLatin1(c.amount));
+        tab->edit([&c](CurrencyInputs& inputs) {
+            inputs.from = c.from;
+            inputs.to = c.to;
+            inputs.amountText = QString::fromLatin1(c.amount);
+        });
         EXPECT_EQ(plain(tab->rows()), c.rows) << c.amount << " " << c.from << " " << c.to;
     }
 }
@@ -93,7 +95,7 @@ TEST_F(Currency, TitleTonesAndTheDefaultConversion) {
     EXPECT_EQ(rows[3].weight, ResultRow::Weight::detail);
     EXPECT_EQ(rows[3].note, "fetched just now");
 
-    tab->setAmountText(QStringLiteral("-1,000"));
+    tab->edit([](CurrencyInputs& inputs) { inputs.amountText = QStringLiteral("-1,000"); });
     EXPECT_EQ(tab->resultTitle(), QStringLiteral("-1,000 AED \u2192 USD")); // as typed
     EXPECT_EQ(tab->rows()[0].plainText(), "-1,000 AED in USD: -272.30 USD");
     EXPECT_EQ(tab->rows()[0].tone, ResultRow::Tone::down);
@@ -106,16 +108,18 @@ TEST_F(Currency, EmptyTexts) {
     EXPECT_EQ(none->emptyMessage(), QString::fromLatin1(noRatesText));
 
     auto tab = open(ratesAt(clock->now()));
-    tab->setFrom("XAF"); // in the catalogue, not in the table
+    tab->edit([](CurrencyInputs& inputs) { inputs.from = "XAF"; }); // in the catalogue, not in the table
     EXPECT_TRUE(tab->rows().empty());
     EXPECT_EQ(tab->emptyMessage(),
               QStringLiteral("XAF \u2014 Central African CFA Franc is not in the saved rates."));
-    tab->setFrom("USD");
-    tab->setTo("ZWL");
+    tab->edit([](CurrencyInputs& inputs) {
+        inputs.from = "USD";
+        inputs.to = "ZWL";
+    });
     EXPECT_EQ(tab->emptyMessage(), QStringLiteral("ZWL \u2014 Zimbabwean Dollar is not in the saved rates."));
-    tab->setTo("EUR");
+    tab->edit([](CurrencyInputs& inputs) { inputs.to = "EUR"; });
     for (const char* amount : {"", "abc", "-"}) {
-        tab->setAmountText(QString::fromLatin1(amount));
+        tab->edit([&](CurrencyInputs& inputs) { inputs.amountText = QString::fromLatin1(amount); });
         EXPECT_TRUE(tab->rows().empty()) << amount;
         EXPECT_EQ(tab->emptyMessage(), QStringLiteral("Type an amount to convert it.")) << amount;
     }
@@ -139,8 +143,8 @@ TEST_F(Currency, RememberedCodesAreUpperCasedAndValidated) {
         store->setSetting("converter.from", c.storedFrom);
         store->setSetting("converter.to", c.storedTo);
         auto tab = open(ratesAt(clock->now()));
-        EXPECT_EQ(tab->from(), c.from) << c.storedFrom;
-        EXPECT_EQ(tab->to(), c.to) << c.storedTo;
+        EXPECT_EQ(tab->inputs().from, c.from) << c.storedFrom;
+        EXPECT_EQ(tab->inputs().to, c.to) << c.storedTo;
         EXPECT_EQ(store->setting("converter.from"), std::optional<std::string>(c.keptFrom));
         EXPECT_EQ(store->setting("converter.to"), std::optional<std::string>(c.keptTo));
     }
@@ -270,7 +274,7 @@ TEST_F(Currency, TheComparedTextLeavesOutOnlyTheAge) {
     clock->advance(120);
     EXPECT_NE(ResultRow::plainText(tab->rows()), shown);
     EXPECT_EQ(tab->comparedText(), compared);
-    tab->setAmountText(QStringLiteral("101"));
+    tab->edit([](CurrencyInputs& inputs) { inputs.amountText = QStringLiteral("101"); });
     EXPECT_NE(tab->comparedText(), compared);
 }
 
@@ -293,7 +297,7 @@ TEST_F(Currency, ArabicDisplayTranslatesTheWordsAndIsolatesCodesAndFigures) {
     EXPECT_EQ(tab->display(QStringLiteral("Rates")), Loc::t("Rates"));
     EXPECT_EQ(tab->display(QString::fromStdString(*rows[3].note)), Loc::t("fetched 3 hours ago"));
     EXPECT_NE(Loc::t("fetched 3 hours ago"), QStringLiteral("fetched 3 hours ago"));
-    tab->setFrom("XAF");
+    tab->edit([](CurrencyInputs& inputs) { inputs.from = "XAF"; });
     // The code with its Arabic name, as the pickers show it.
     EXPECT_EQ(tab->display(tab->emptyMessage()), Localizer::fill(Loc::t("%@ is not in the saved rates."),
                                                                  {CurrencyModel::shownPickerEntry("XAF")}));

@@ -63,9 +63,9 @@ TEST(ConverterFigure, SixPlacesAboveOneAndOneMoreForEachTenthBelow) {
 
 TEST_F(Units, TheDefaultLengthPairGivesThreeRowsAndItsTitle) {
     auto units = open();
-    EXPECT_EQ(units->kind(), UnitKind::length);
-    EXPECT_EQ(units->fromID(), "mi");
-    EXPECT_EQ(units->toID(), "km");
+    EXPECT_EQ(units->inputs().kind, UnitKind::length);
+    EXPECT_EQ(units->inputs().fromID, "mi");
+    EXPECT_EQ(units->inputs().toID, "km");
     const auto rows = units->rows();
     EXPECT_EQ(plain(rows),
               (std::vector<std::string>{"1 mi" + into("km", UnitKind::length, "kilometre") + ": 1.609344 km",
@@ -91,7 +91,7 @@ TEST_F(Units, TheLabelShowsTheAmountFormattedAndTheTitleAsTyped) {
         {" 2.5 ", "2.5 mi", " 2.5  mi \u2192 km"},
     };
     for (const auto& c : cases) {
-        units->setAmountText(QString::fromUtf8(c.typed));
+        units->edit([&](UnitsInputs& inputs) { inputs.amountText = QString::fromUtf8(c.typed); });
         const auto rows = units->rows();
         ASSERT_FALSE(rows.empty()) << c.typed;
         EXPECT_EQ(rows[0].label, c.label + into("km", UnitKind::length, "kilometre")) << c.typed;
@@ -102,24 +102,24 @@ TEST_F(Units, TheLabelShowsTheAmountFormattedAndTheTitleAsTyped) {
 TEST_F(Units, TextThatIsNoNumberOrAMissingUnitGivesNoRows) {
     auto units = open();
     for (const char* typed : {"", "  ", "abc", "--"}) {
-        units->setAmountText(QString::fromUtf8(typed));
+        units->edit([&](UnitsInputs& inputs) { inputs.amountText = QString::fromUtf8(typed); });
         EXPECT_TRUE(units->rows().empty()) << typed;
     }
-    units->setAmountText(QStringLiteral("1"));
-    units->setFromID("");
+    units->edit([](UnitsInputs& inputs) { inputs.amountText = QStringLiteral("1"); });
+    units->edit([](UnitsInputs& inputs) { inputs.fromID = ""; });
     EXPECT_TRUE(units->rows().empty());
     EXPECT_EQ(units->resultTitle(), QStringLiteral("1  \u2192 km"));
-    units->setFromID("kg"); // a unit of another kind
+    units->edit([](UnitsInputs& inputs) { inputs.fromID = "kg"; }); // a unit of another kind
     EXPECT_TRUE(units->rows().empty());
 }
 
 TEST_F(Units, ZeroNegativeAndTheSameUnitOnBothSides) {
     auto units = open();
-    units->setKind(UnitKind::temperature);
-    EXPECT_EQ(units->fromID(), "celsius");
-    EXPECT_EQ(units->toID(), "fahrenheit");
+    units->edit([](UnitsInputs& inputs) { inputs.kind = UnitKind::temperature; });
+    EXPECT_EQ(units->inputs().fromID, "celsius");
+    EXPECT_EQ(units->inputs().toID, "fahrenheit");
 
-    units->setAmountText(QStringLiteral("-40"));
+    units->edit([](UnitsInputs& inputs) { inputs.amountText = QStringLiteral("-40"); });
     auto rows = units->rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].value, "-40 \u00B0F");
@@ -128,8 +128,8 @@ TEST_F(Units, ZeroNegativeAndTheSameUnitOnBothSides) {
     EXPECT_EQ(rows[2].value, "-17.222222 \u00B0C");
     EXPECT_EQ(rows[2].tone, ResultRow::Tone::down);
 
-    units->setKind(UnitKind::length);
-    units->setAmountText(QStringLiteral("0"));
+    units->edit([](UnitsInputs& inputs) { inputs.kind = UnitKind::length; });
+    units->edit([](UnitsInputs& inputs) { inputs.amountText = QStringLiteral("0"); });
     rows = units->rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].value, "0 km");
@@ -137,7 +137,7 @@ TEST_F(Units, ZeroNegativeAndTheSameUnitOnBothSides) {
         EXPECT_EQ(row.tone, ResultRow::Tone::neutral) << row.label;
     }
 
-    units->setToID("mi");
+    units->edit([](UnitsInputs& inputs) { inputs.toID = "mi"; });
     rows = units->rows();
     ASSERT_EQ(rows.size(), 2u); // no way back to show
     EXPECT_EQ(rows[1].plainText(), "1 mi =: 1 mi");
@@ -145,20 +145,20 @@ TEST_F(Units, ZeroNegativeAndTheSameUnitOnBothSides) {
 
 TEST_F(Units, SwappingExchangesTheUnitsAndAKindBringsItsDefaultPairBack) {
     auto units = open();
-    units->setToID("ft");
+    units->edit([](UnitsInputs& inputs) { inputs.toID = "ft"; });
     units->swap();
-    EXPECT_EQ(units->fromID(), "ft");
-    EXPECT_EQ(units->toID(), "mi");
-    units->setAmountText(QStringLiteral("12"));
+    EXPECT_EQ(units->inputs().fromID, "ft");
+    EXPECT_EQ(units->inputs().toID, "mi");
+    units->edit([](UnitsInputs& inputs) { inputs.amountText = QStringLiteral("12"); });
 
-    units->setKind(UnitKind::mass);
-    EXPECT_EQ(units->fromID(), "kg");
-    EXPECT_EQ(units->toID(), "lb");
-    EXPECT_EQ(units->amountText(), QStringLiteral("12")); // the quantity stays
+    units->edit([](UnitsInputs& inputs) { inputs.kind = UnitKind::mass; });
+    EXPECT_EQ(units->inputs().fromID, "kg");
+    EXPECT_EQ(units->inputs().toID, "lb");
+    EXPECT_EQ(units->inputs().amountText, QStringLiteral("12")); // the quantity stays
     EXPECT_EQ(store->setting("converter.kind"), std::optional<std::string>("mass"));
-    units->setKind(UnitKind::length);
-    EXPECT_EQ(units->fromID(), "mi");
-    EXPECT_EQ(units->toID(), "km");
+    units->edit([](UnitsInputs& inputs) { inputs.kind = UnitKind::length; });
+    EXPECT_EQ(units->inputs().fromID, "mi");
+    EXPECT_EQ(units->inputs().toID, "km");
     EXPECT_EQ(store->setting("converter.kind"), std::optional<std::string>("length"));
 }
 
@@ -176,27 +176,27 @@ TEST_F(Units, TheRememberedKindIsRestoredOnceAndAnUnknownOneOpensOnLength) {
     for (const auto& c : cases) {
         store->setSetting("converter.kind", c.stored);
         auto units = open();
-        EXPECT_EQ(units->kind(), c.kind) << c.stored;
-        EXPECT_EQ(units->fromID(), c.from) << c.stored;
-        EXPECT_EQ(units->toID(), c.to) << c.stored;
+        EXPECT_EQ(units->inputs().kind, c.kind) << c.stored;
+        EXPECT_EQ(units->inputs().fromID, c.from) << c.stored;
+        EXPECT_EQ(units->inputs().toID, c.to) << c.stored;
         // An unknown text is left as it was.
         EXPECT_EQ(store->setting("converter.kind"), std::optional<std::string>(c.stored));
 
         // Later appearances keep what the user chose.
-        units->setFromID("ft");
+        units->edit([](UnitsInputs& inputs) { inputs.fromID = "ft"; });
         units->appear();
-        EXPECT_EQ(units->fromID(), "ft") << c.stored;
+        EXPECT_EQ(units->inputs().fromID, "ft") << c.stored;
     }
 }
 
 TEST_F(Units, EveryKindHasItsDefaultPairAndReferenceChips) {
     auto units = open();
     for (UnitKind kind : UnitKinds::allCases) {
-        units->setKind(kind);
+        units->edit([&](UnitsInputs& inputs) { inputs.kind = kind; });
         const auto& pairs = UnitsModel::pairs(kind);
         ASSERT_FALSE(pairs.empty());
-        EXPECT_EQ(units->fromID(), pairs.front().first);
-        EXPECT_EQ(units->toID(), pairs.front().second);
+        EXPECT_EQ(units->inputs().fromID, pairs.front().first);
+        EXPECT_EQ(units->inputs().toID, pairs.front().second);
         EXPECT_EQ(units->rows().size(), 3u) << UnitKinds::rawValue(kind);
         // Every pair names units the tables hold, so every pair gives its chip.
         if (kind != UnitKind::temperature) {
@@ -216,7 +216,7 @@ TEST_F(Units, TheLengthChipsAndTheTemperatureLadder) {
     if (!CalendarKit::arabicNames) {
         EXPECT_EQ(units->referenceEntries().front(), "1 Mile = 1.609344 km");
     }
-    units->setKind(UnitKind::temperature);
+    units->edit([](UnitsInputs& inputs) { inputs.kind = UnitKind::temperature; });
     EXPECT_EQ(units->referenceEntries(),
               (std::vector<std::string>{"-40 \u00B0C = -40 \u00B0F", "0 \u00B0C = 32 \u00B0F",
                                         "20 \u00B0C = 68 \u00B0F", "37 \u00B0C = 98.6 \u00B0F",
