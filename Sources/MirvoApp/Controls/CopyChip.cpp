@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyMark.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -28,13 +29,20 @@ CopyChip::CopyChip(QString text, const QColor& tint, QWidget* parent, std::share
     setObjectName(QStringLiteral("copyChip"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    setChipText(text_);
+    showText();
     connect(this, &QAbstractButton::clicked, this, &CopyChip::copy);
     connect(mark_, &CopyMark::changed, this, qOverload<>(&QWidget::update));
 }
 
 void CopyChip::setChipText(const QString& text) {
-    text_ = text;
+    // A page shows its values again at every change of its model: the same text measures nothing anew.
+    if (text != text_) {
+        text_ = text;
+        showText();
+    }
+}
+
+void CopyChip::showText() {
     setToolTip(Localizer::fill(Loc::t(QStringLiteral("Click to copy \u201C%@\u201D")), {text_}));
     setAccessibleName(text_);
     updateGeometry();
@@ -64,7 +72,7 @@ QSize CopyChip::sizeHint() const {
     const double zoom = Zoom::of(this);
     const QFontMetricsF metrics(textFont());
     const double width =
-        (2 * horizontalPadding + gap + symbolPoints) * zoom + metrics.horizontalAdvance(text_);
+        (2 * horizontalPadding + gap + symbolPoints) * zoom + MeasuredLabel::advance(text_, textFont());
     const double height = 2 * verticalPadding * zoom + std::max(metrics.height(), symbolPoints * zoom);
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
@@ -83,7 +91,7 @@ void CopyChip::paintEvent(QPaintEvent*) {
 
     const QFont font = textFont();
     const QFontMetricsF metrics(font);
-    const double textWidth = metrics.horizontalAdvance(text_);
+    const double textWidth = MeasuredLabel::advance(text_, font);
     const double symbolSide = symbolPoints * zoom;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     // Text first, then the symbol, in reading order.

@@ -37,6 +37,8 @@ protected:
 
 private:
     void copy();
+    /// Tells the tool tip, the screen reader and the layout about the text.
+    void showText();
     QFont textFont() const;
 
     QString text_;

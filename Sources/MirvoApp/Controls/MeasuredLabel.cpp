@@ -158,6 +158,11 @@ double MeasuredLabel::widestLine(const QString& text, const QFont& font) {
     return widest;
 }
 
+double MeasuredLabel::advance(const QString& text, const QFont& font) {
+    // The widest line of a text of one line is its advance.
+    return text.contains(u'\n') ? QFontMetricsF(font).horizontalAdvance(text) : widestLine(text, font);
+}
+
 qsizetype MeasuredLabel::keptQuestions() {
     return answers().size();
 }

@@ -26,6 +26,8 @@ public:
 
     /// The advance of the widest line of `text` in `font`, kept for the run as the sizes are.
     static double widestLine(const QString& text, const QFont& font);
+    /// QFontMetricsF's horizontal advance of `text` in `font`; a text of one line is kept for the run.
+    static double advance(const QString& text, const QFont& font);
 
     /// How many questions the run keeps answers for (for tests: it never passes a bound).
     static qsizetype keptQuestions();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -184,6 +185,26 @@ QByteArray svgText(const QString& path) {
     return *found;
 }
 
+/// The symbol read for drawing in one colour, kept for the run: a page draws the same few symbols again
+/// at every opening (each copy mark, card and chip), and reading the file's text into a picture is most
+/// of what drawing one costs. Each thread keeps its own, as a renderer belongs to the thread that made
+/// it; past a bound the kept ones start again rather than grow without end.
+QSvgRenderer* renderer(const QByteArray& coloured) {
+    constexpr qsizetype kept = 256;
+    thread_local std::unordered_map<QByteArray, std::unique_ptr<QSvgRenderer>> read;
+    if (const auto found = read.find(coloured); found != read.end()) {
+        return found->second.get();
+    }
+    if (qsizetype(read.size()) >= kept) {
+        read.clear();
+    }
+    auto made = std::make_unique<QSvgRenderer>(coloured);
+    if (!made->isValid()) {
+        return nullptr;
+    }
+    return read.emplace(coloured, std::move(made)).first->second.get();
+}
+
 } // namespace
 
 namespace Symbols {
@@ -213,12 +234,12 @@ void paint(QPainter& painter, const QRectF& box, const QString& name, const QCol
     // The files paint with currentColor; the colour goes in as #rrggbb and the opacity through the
     // painter, as SVG 1.1 (all QtSvg reads) has no colours with alpha.
     coloured.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
-    QSvgRenderer renderer(coloured);
-    if (!renderer.isValid()) {
+    QSvgRenderer* const svg = renderer(coloured);
+    if (svg == nullptr) {
         return;
     }
     const double side = std::min(box.width(), box.height());
-    QSizeF size = renderer.defaultSize();
+    QSizeF size = svg->defaultSize();
     if (size.isEmpty()) {
         size = QSizeF(side, side);
     }
@@ -234,7 +255,7 @@ void paint(QPainter& painter, const QRectF& box, const QString& name, const QCol
         painter.scale(-1, 1);
         painter.translate(-target.center());
     }
-    renderer.render(&painter, target);
+    svg->render(&painter, target);
     painter.restore();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -49,15 +51,41 @@ QColor grey(double white, double opacity = 1.0) {
     return QColor::fromRgbF(float(white), float(white), float(white), float(opacity));
 }
 
-// The colour a widget's text takes, kept as a property so that a change of appearance can set it again.
-constexpr const char* toneProperty = "mirvoTextTone";
-constexpr const char* colorProperty = "mirvoTextColor";
+/// The colour a widget's text takes: a fixed colour, made readable on the appearance, or the secondary
+/// text colour.
+struct Tone {
+    std::optional<QColor> fixed;
+    bool secondary = false;
+};
+
+/// Kept beside the widgets, as the zoom's sizes are, so that a change of appearance can set the colour
+/// again: a page gives a tone to most of its labels, and a property set by name is looked up through
+/// the class's own properties first and sends an event. An entry goes with its widget.
+QHash<const QObject*, Tone>& tones() {
+    static QHash<const QObject*, Tone> kept;
+    return kept;
+}
+
+void setTone(QWidget* widget, Tone tone) {
+    QHash<const QObject*, Tone>& kept = tones();
+    const auto found = kept.find(widget);
+    if (found != kept.end()) {
+        *found = std::move(tone);
+        return;
+    }
+    QObject::connect(widget, &QObject::destroyed, [](QObject* gone) { tones().remove(gone); });
+    kept.insert(widget, std::move(tone));
+}
 
 void applyTone(QWidget* widget) {
+    const auto found = tones().constFind(widget);
+    if (found == tones().cend()) {
+        return;
+    }
     QColor color;
-    if (const QVariant fixed = widget->property(colorProperty); fixed.isValid()) {
-        color = Theme::readableText(fixed.value<QColor>(), Theme::isDark(widget));
-    } else if (widget->property(toneProperty).toString() == QLatin1String("secondary")) {
+    if (found->fixed) {
+        color = Theme::readableText(*found->fixed, Theme::isDark(widget));
+    } else if (found->secondary) {
         color = Theme::secondaryText(Theme::isDark(widget));
     } else {
         return;
@@ -337,14 +365,13 @@ QColor withOpacity(QColor color, double opacity) {
 }
 
 void useSecondaryText(QWidget* widget) {
-    widget->setProperty(colorProperty, QVariant());
-    widget->setProperty(toneProperty, QStringLiteral("secondary"));
+    setTone(widget, Tone{std::nullopt, true});
     widget->installEventFilter(follower());
     applyTone(widget);
 }
 
 void useTextColor(QWidget* widget, const QColor& color) {
-    widget->setProperty(colorProperty, color);
+    setTone(widget, Tone{color, false});
     widget->installEventFilter(follower());
     applyTone(widget);
 }

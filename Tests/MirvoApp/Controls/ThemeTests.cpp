@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -241,6 +242,52 @@ TEST(CardTest, FillAndBorderFollowTheAppearance) {
     EXPECT_EQ(card.titleLabel()->palette().color(QPalette::WindowText), Theme::secondaryText(false));
 }
 
+TEST(ThemeTone, ALabelTakesTheLastToneGivenAndFollowsTheAppearance) {
+    // A tone given later replaces the earlier one, in either order, and a switch of appearance sets the
+    // colour again for that appearance; a label given no tone keeps the palette's.
+    struct Case {
+        const char* name;
+        void (*give)(QLabel&);
+        QColor (*expected)(bool dark);
+    };
+    const Case cases[] = {
+        {"secondary", [](QLabel& label) { Theme::useSecondaryText(&label); },
+         [](bool dark) { return Theme::secondaryText(dark); }},
+        {"fixed", [](QLabel& label) { Theme::useTextColor(&label, Theme::warning()); },
+         [](bool dark) { return Theme::readableText(Theme::warning(), dark); }},
+        {"fixed, then secondary",
+         [](QLabel& label) {
+             Theme::useTextColor(&label, Theme::warning());
+             Theme::useSecondaryText(&label);
+         },
+         [](bool dark) { return Theme::secondaryText(dark); }},
+        {"secondary, then fixed",
+         [](QLabel& label) {
+             Theme::useSecondaryText(&label);
+             Theme::useTextColor(&label, Theme::accent());
+         },
+         [](bool dark) { return Theme::readableText(Theme::accent(), dark); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* label = new QLabel(QStringLiteral("Text"), &window);
+        auto* plain = new QLabel(QStringLiteral("Text"), &window);
+        const QColor own = plain->palette().color(QPalette::WindowText);
+        c.give(*label);
+        window.show();
+        ControlsTest::settle();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.expected(false));
+        ControlsTest::useAppearance(true);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.expected(true));
+        EXPECT_EQ(label->palette().color(QPalette::Text), c.expected(true));
+        EXPECT_NE(plain->palette().color(QPalette::WindowText), c.expected(true));
+        ControlsTest::useAppearance(false);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.expected(false));
+        EXPECT_EQ(plain->palette().color(QPalette::WindowText), own);
+    }
+}
+
 TEST(ModuleGlyphTest, TileIsSizeSquareWithAGradientFromTheLeadingCorner) {
     const QColor tint = QColor::fromRgbF(0.85f, 0.25f, 0.33f);
     ModuleGlyph glyph(QStringLiteral("calendar"), tint, 38);
@@ -281,6 +328,32 @@ TEST(SymbolsTest, EveryListedSymbolDrawsAndAnUnknownNameDrawsNothing) {
     EXPECT_FALSE(Symbols::resource(QStringLiteral("no.such.symbol")));
     EXPECT_TRUE(Symbols::pixmap(QStringLiteral("no.such.symbol"), Qt::red, 24).isNull());
     EXPECT_TRUE(Symbols::icon(QStringLiteral("no.such.symbol"), Qt::red, 24).isNull());
+}
+
+TEST(SymbolsTest, ASymbolDrawnAgainInAnotherColourTakesThatColour) {
+    // The symbol read for one colour is kept: drawing it again, in that colour or another, gives each
+    // drawing its own colour, never the one read first.
+    const auto strongest = [](const QColor& color) {
+        QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        Symbols::paint(painter, QRectF(0, 0, 24, 24), QStringLiteral("checkmark"), color);
+        painter.end();
+        QColor found(0, 0, 0, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > found.alpha()) {
+                    found = pixel;
+                }
+            }
+        }
+        return found;
+    };
+    for (const QColor& color : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::red), QColor(0, 128, 0)}) {
+        const QColor drawn = strongest(color);
+        EXPECT_EQ(drawn.alpha(), 255) << color.name().toStdString();
+        EXPECT_EQ(drawn.rgb(), color.rgb()) << color.name().toStdString();
+    }
 }
 
 TEST(SymbolsTest, EveryCardOfEveryPageHasAPictureForItsSymbol) {

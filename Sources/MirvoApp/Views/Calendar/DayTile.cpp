@@ -2,12 +2,14 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/Module.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 
 #include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -124,7 +126,18 @@ QFont DayTile::numberFont(bool tall, bool today, double zoom) {
 }
 
 double DayTile::numberSide(bool tall, double zoom) {
-    return badgeSide(numberFont(tall, true, zoom), numberFrame * zoom);
+    // Every tile of a page asks at every paint, with the same one or two sizes the whole run.
+    static QHash<std::pair<bool, double>, double> known;
+    const std::pair<bool, double> question{tall, zoom};
+    if (const auto found = known.constFind(question); found != known.cend()) {
+        return *found;
+    }
+    const double side = badgeSide(numberFont(tall, true, zoom), numberFrame * zoom);
+    if (known.size() >= 64) {
+        known.clear();
+    }
+    known.insert(question, side);
+    return side;
 }
 
 QSize DayTile::sizeHint() const {
@@ -197,7 +210,7 @@ void DayTile::paintEvent(QPaintEvent*) {
         const bool first = tile_.hijri->day == 1;
         const QFont font = Theme::systemFont(tall_ ? 12 : 10, first ? QFont::Bold : QFont::Normal, zoom);
         const QString text = QString::number(tile_.hijri->day);
-        const double width = QFontMetricsF(font).horizontalAdvance(text);
+        const double width = MeasuredLabel::advance(text, font);
         const double x = towardsLeading(width);
         painter.setFont(font);
         painter.setPen(first ? accent : secondary);

@@ -5,12 +5,12 @@
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
-#include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyChip.h"
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/IntField.h"
+#include "MirvoApp/Controls/MeasuredBox.h"
 #include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/ResultList.h"
@@ -29,7 +29,7 @@
 namespace {
 
 QComboBox* picker(const char* name, double width) {
-    auto* box = new ChoiceBox;
+    auto* box = new MeasuredBox;
     box->setObjectName(QString::fromLatin1(name));
     Zoom::setFont(box, Theme::Font::body);
     Zoom::setFixedWidth(box, width);
