@@ -10,48 +10,19 @@
 #include <utility>
 
 FactsModel::FactsModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
-    : QObject(parent), model_(model), scheduler_(std::move(scheduler)), date_(scheduler_->now()) {
+    : QObject(parent), model_(model), scheduler_(std::move(scheduler)) {
+    inputs_.date = scheduler_->now();
     connect(&model_, &AppModel::changed, this, &FactsModel::changed);
 }
 
-void FactsModel::setDate(Instant date) {
-    date_ = date;
-    emit changed();
-}
-
-void FactsModel::setHDay(long long day) {
-    hDay_ = int(std::clamp(day, 1LL, 30LL));
-    emit changed();
-}
-
-void FactsModel::setHMonth(int month) {
-    hMonth_ = std::clamp(month, 1, 12);
-    emit changed();
-}
-
-void FactsModel::setHYear(long long year) {
-    hYear_ = int(std::clamp(year, 1369LL, 1494LL));
-    emit changed();
-}
-
-void FactsModel::setOrdinal(int ordinal) {
-    ordinal_ = ordinal == -1 ? -1 : std::clamp(ordinal, 1, 5);
-    emit changed();
-}
-
-void FactsModel::setWeekday(int weekday) {
-    weekday_ = std::clamp(weekday, 1, 7);
-    emit changed();
-}
-
-void FactsModel::setFinderMonth(int month) {
-    finderMonth_ = std::clamp(month, 1, 12);
-    emit changed();
-}
-
-void FactsModel::setFinderYear(long long year) {
-    finderYear_ = int(std::clamp(year, 1LL, 9999LL));
-    emit changed();
+void FactsModel::keepInRange(FactsInputs& inputs) {
+    inputs.hDay = std::clamp(inputs.hDay, 1, 30);
+    inputs.hMonth = std::clamp(inputs.hMonth, 1, 12);
+    inputs.hYear = std::clamp(inputs.hYear, 1369, 1494);
+    inputs.ordinal = inputs.ordinal == -1 ? -1 : std::clamp(inputs.ordinal, 1, 5);
+    inputs.weekday = std::clamp(inputs.weekday, 1, 7);
+    inputs.finderMonth = std::clamp(inputs.finderMonth, 1, 12);
+    inputs.finderYear = std::clamp(inputs.finderYear, 1, 9999);
 }
 
 Instant FactsModel::startOfToday() const {
@@ -64,13 +35,16 @@ void FactsModel::appear() {
     }
     didInitialise_ = true;
     const Calendar calendar = model_.calendar();
-    date_ = startOfToday();
-    if (const auto hijri = Hijri::date(date_, calendar)) {
-        hYear_ = hijri->year;
-    }
-    const auto fields = calendar.fields(date_);
-    finderYear_ = (fields ? fields->year : 2026) + 1;
-    emit changed();
+    const Instant today = startOfToday();
+    const auto hijri = Hijri::date(today, calendar);
+    const auto fields = calendar.fields(today);
+    edit([&](FactsInputs& inputs) {
+        inputs.date = today;
+        if (hijri) {
+            inputs.hYear = hijri->year;
+        }
+        inputs.finderYear = (fields ? fields->year : 2026) + 1;
+    });
 }
 
 DateOptions FactsModel::options() const {
@@ -82,12 +56,12 @@ DateOptions FactsModel::options() const {
 }
 
 DateMath::DayFacts FactsModel::facts() const {
-    return DateMath::facts(date_, options(), startOfToday());
+    return DateMath::facts(inputs_.date, options(), startOfToday());
 }
 
 std::vector<ResultRow> FactsModel::rows() const {
     std::vector<ResultRow> facts = this->facts().rows();
-    const std::vector<ResultRow> hijri = Hijri::rows(date_, model_.calendar());
+    const std::vector<ResultRow> hijri = Hijri::rows(inputs_.date, model_.calendar());
     if (hijri.empty()) {
         return facts;
     }
@@ -100,7 +74,7 @@ std::vector<ResultRow> FactsModel::rows() const {
 }
 
 QString FactsModel::title() const {
-    return fullDate(date_);
+    return fullDate(inputs_.date);
 }
 
 QString FactsModel::longDate(Instant date) const {
@@ -114,11 +88,11 @@ QString FactsModel::fullDate(Instant date) const {
 std::vector<FactsModel::StripDay> FactsModel::strip() const {
     const Calendar calendar = model_.calendar();
     const DateOptions options = this->options();
-    const int w = CalendarKit::weekday(date_, calendar);
-    const std::string chosen = CalendarKit::dayKey(date_, calendar);
+    const int w = CalendarKit::weekday(inputs_.date, calendar);
+    const std::string chosen = CalendarKit::dayKey(inputs_.date, calendar);
     std::vector<StripDay> days;
     for (int i = 0; i < 7; ++i) {
-        const auto day = calendar.adding(Calendar::Unit::day, 1 - w + i, date_);
+        const auto day = calendar.adding(Calendar::Unit::day, 1 - w + i, inputs_.date);
         const auto fields = day ? calendar.fields(*day) : std::nullopt;
         if (!fields) {
             continue;
@@ -143,13 +117,14 @@ QString FactsModel::dayTip(Instant day, bool working) const {
 }
 
 std::optional<Instant> FactsModel::hijriResult() const {
-    return Hijri::gregorian(hDay_, hMonth_, hYear_, model_.calendar());
+    return Hijri::gregorian(inputs_.hDay, inputs_.hMonth, inputs_.hYear, model_.calendar());
 }
 
 QString FactsModel::hijriMessage() const {
     return Localizer::fill(
         Loc::t("%@ %@ has no day %@, or the year is outside 1369 to 1494 AH (1950 to 2070)."),
-        {toQString(Hijri::monthName(hMonth_)), QString::number(hYear_), QString::number(hDay_)});
+        {toQString(Hijri::monthName(inputs_.hMonth)), QString::number(inputs_.hYear),
+         QString::number(inputs_.hDay)});
 }
 
 QString FactsModel::ordinalLabel(int ordinal) {
@@ -168,23 +143,25 @@ QString FactsModel::ordinalLabel(int ordinal) {
 }
 
 std::optional<Instant> FactsModel::finderResult() const {
-    return DateMath::nthWeekday(ordinal_, weekday_, finderMonth_, finderYear_, model_.calendar());
+    return DateMath::nthWeekday(inputs_.ordinal, inputs_.weekday, inputs_.finderMonth, inputs_.finderYear,
+                                model_.calendar());
 }
 
 QString FactsModel::finderMessage() const {
-    return Localizer::fill(
-        Loc::t("There is no %@ %@ in %@ %@."),
-        {Loc::t(ordinalLabel(ordinal_)), toQString(CalendarKit::weekdayLong()[std::size_t(weekday_)]),
-         toQString(CalendarKit::monthLong()[std::size_t(finderMonth_)]), QString::number(finderYear_)});
+    return Localizer::fill(Loc::t("There is no %@ %@ in %@ %@."),
+                           {Loc::t(ordinalLabel(inputs_.ordinal)),
+                            toQString(CalendarKit::weekdayLong()[std::size_t(inputs_.weekday)]),
+                            toQString(CalendarKit::monthLong()[std::size_t(inputs_.finderMonth)]),
+                            QString::number(inputs_.finderYear)});
 }
 
 std::vector<Instant> FactsModel::nextFive() const {
-    return DateMath::upcomingWeekdays(weekday_, date_, 5, model_.calendar());
+    return DateMath::upcomingWeekdays(inputs_.weekday, inputs_.date, 5, model_.calendar());
 }
 
 QString FactsModel::nextFiveCaption() const {
     return Localizer::fill(Loc::t("Next five %@s after the date above"),
-                           {toQString(CalendarKit::weekdayLong()[std::size_t(weekday_)])});
+                           {toQString(CalendarKit::weekdayLong()[std::size_t(inputs_.weekday)])});
 }
 
 QString FactsModel::nextFiveText() const {

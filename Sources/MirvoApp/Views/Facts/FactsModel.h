@@ -6,6 +6,7 @@
 // holidays and zone are the application model's. Composed texts come back ready to show (translated,
 // with the names in the language of the names switch).
 
+#include "MirvoApp/Base/EditInputs.h"
 #include "MirvoCore/Dates/DateMath.h"
 #include "MirvoCore/Dates/Instant.h"
 #include "MirvoCore/Numbers/ResultRow.h"
@@ -16,10 +17,29 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class AppModel;
 class Scheduler;
+
+/// What the person set on the day facts page: the chosen day, the converter's Hijri date and the
+/// finder's question. The day starts at "now"; the first appearance puts it at today, the converter in
+/// this Hijri year and the finder in next year. Each is held within the range its field or picker
+/// offers: day 1 … 30, month 1 … 12, Hijri year 1369 … 1494, ordinal 1 … 5 or −1 (the last), weekday
+/// 1 … 7, finder year 1 … 9999.
+struct FactsInputs {
+    Instant date = 0;
+    int hDay = 1;
+    int hMonth = 9;
+    int hYear = 1448;
+    int ordinal = 3;
+    int weekday = 2;
+    int finderMonth = 3;
+    int finderYear = 2027;
+
+    bool operator==(const FactsInputs&) const = default;
+};
 
 class FactsModel final : public QObject {
     Q_OBJECT
@@ -28,26 +48,14 @@ public:
     FactsModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
 
     AppModel& appModel() const { return model_; }
-    Instant date() const { return date_; }
-    int hDay() const { return hDay_; }
-    int hMonth() const { return hMonth_; }
-    int hYear() const { return hYear_; }
-    int ordinal() const { return ordinal_; }
-    int weekday() const { return weekday_; }
-    int finderMonth() const { return finderMonth_; }
-    int finderYear() const { return finderYear_; }
-
-    void setDate(Instant date);
-    // Each is held within the range its field or picker offers: day 1 … 30, month 1 … 12, Hijri year
-    // 1369 … 1494, ordinal 1 … 5 or −1, weekday 1 … 7, finder year 1 … 9999.
-    void setHDay(long long day);
-    void setHMonth(int month);
-    void setHYear(long long year);
-    void setOrdinal(int ordinal);
-    void setWeekday(int weekday);
-    void setFinderMonth(int month);
-    void setFinderYear(long long year);
-
+    const FactsInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(FactsInputs&)`, keeps them in range and tells the page when
+    /// they changed.
+    template <class Change> void edit(Change&& change) {
+        if (editInputs(inputs_, std::forward<Change>(change), keepInRange)) {
+            emit changed();
+        }
+    }
     /// The first appearance: today, 1 Ramadan of this Hijri year, the finder in next year.
     void appear();
 
@@ -99,17 +107,11 @@ signals:
     void changed();
 
 private:
+    static void keepInRange(FactsInputs& inputs);
     Instant startOfToday() const;
 
     AppModel& model_;
     std::shared_ptr<Scheduler> scheduler_;
-    Instant date_;
-    int hDay_ = 1;
-    int hMonth_ = 9;
-    int hYear_ = 1448;
-    int ordinal_ = 3;
-    int weekday_ = 2;
-    int finderMonth_ = 3;
-    int finderYear_ = 2027;
+    FactsInputs inputs_;
     bool didInitialise_ = false;
 };

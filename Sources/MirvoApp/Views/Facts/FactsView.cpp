@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyChip.h"
@@ -44,10 +45,6 @@ QLabel* warningLine(const char* name) {
     return label;
 }
 
-void select(QComboBox* box, int value) {
-    box->setCurrentIndex(box->findData(value));
-}
-
 } // namespace
 
 FactsView::FactsView(const PageContext& context, QWidget* parent)
@@ -70,20 +67,20 @@ FactsView::FactsView(const PageContext& context, QWidget* parent)
 QWidget* FactsView::pickCard() {
     auto* card = new Card(QStringLiteral("Pick a date"), QStringLiteral("calendar"), tint_);
     QVBoxLayout* body = card->contentLayout();
-    date_ = new DateInput(QStringLiteral("Date"), model_->date(), model_->appModel().calendar(), tint_,
+    date_ = new DateInput(QStringLiteral("Date"), model_->inputs().date, model_->appModel().calendar(), tint_,
                           nullptr, clock_);
     body->addWidget(date_);
     auto* strip = new QHBoxLayout;
     Zoom::setSpacing(strip, 6);
     for (int i = 0; i < 7; ++i) {
         auto* tile = new StripTile(tint_);
-        connect(tile, &QAbstractButton::clicked, model_, [this, tile] { model_->setDate(tile->day().date); });
+        connect(tile, &QAbstractButton::clicked, model_, [this, tile] { choose(tile->day().date); });
         tiles_.push_back(tile);
         strip->addWidget(tile, 0, Qt::AlignVCenter);
     }
     strip->addStretch(1);
     body->addLayout(strip);
-    connect(date_, &DateInput::dateChanged, model_, &FactsModel::setDate);
+    Bind::field(date_, *model_, &FactsInputs::date);
     return card;
 }
 
@@ -91,13 +88,13 @@ QWidget* FactsView::hijriCard() {
     auto* card = new Card(QStringLiteral("Hijri to Gregorian"), QStringLiteral("moon.stars.fill"), tint_);
     QVBoxLayout* body = card->contentLayout();
     auto* inputs = new WrappingRow(10);
-    hDay_ = new IntField(model_->hDay(), IntField::Range{1, 30}, Loc::t("Day"), 60);
+    hDay_ = new IntField(model_->inputs().hDay, IntField::Range{1, 30}, Loc::t("Day"), 60);
     hDay_->setObjectName(QStringLiteral("hijriDay"));
     hMonth_ = picker("hijriMonth", 170);
     for (int month = 1; month <= 12; ++month) {
         hMonth_->addItem(toQString(Hijri::monthName(month)), month);
     }
-    hYear_ = new IntField(model_->hYear(), IntField::Range{1369, 1494}, Loc::t("Year"), 84);
+    hYear_ = new IntField(model_->inputs().hYear, IntField::Range{1369, 1494}, Loc::t("Year"), 84);
     hYear_->setObjectName(QStringLiteral("hijriYear"));
     QLabel* era = PageParts::levelLabel(Loc::t("AH"), hYear_);
     for (QWidget* part : std::initializer_list<QWidget*>{hDay_, hMonth_, hYear_, era}) {
@@ -116,11 +113,10 @@ QWidget* FactsView::hijriCard() {
     Theme::useSecondaryText(caption);
     body->addWidget(caption);
 
-    connect(hDay_, &IntField::valueChanged, model_, &FactsModel::setHDay);
-    connect(hMonth_, &QComboBox::activated, model_,
-            [this](int index) { model_->setHMonth(hMonth_->itemData(index).toInt()); });
-    connect(hYear_, &IntField::valueChanged, model_, &FactsModel::setHYear);
-    connect(hijriFound_, &FoundDate::chosen, model_, &FactsModel::setDate);
+    Bind::field(hDay_, *model_, &FactsInputs::hDay);
+    Bind::choice(hMonth_, *model_, &FactsInputs::hMonth);
+    Bind::field(hYear_, *model_, &FactsInputs::hYear);
+    connect(hijriFound_, &FoundDate::chosen, model_, [this](Instant date) { choose(date); });
     return card;
 }
 
@@ -141,7 +137,7 @@ QWidget* FactsView::finderCard() {
     for (int month = 1; month <= 12; ++month) {
         finderMonth_->addItem(toQString(CalendarKit::monthLong()[std::size_t(month)]), month);
     }
-    finderYear_ = new IntField(model_->finderYear(), IntField::Range{1, 9999}, Loc::t("Year"), 84);
+    finderYear_ = new IntField(model_->inputs().finderYear, IntField::Range{1, 9999}, Loc::t("Year"), 84);
     finderYear_->setObjectName(QStringLiteral("finderYear"));
     QLabel* of = PageParts::levelLabel(Loc::t("of"), finderYear_);
     for (QWidget* part : std::initializer_list<QWidget*>{ordinal_, weekday_, of, finderMonth_, finderYear_}) {
@@ -180,14 +176,11 @@ QWidget* FactsView::finderCard() {
     section->addWidget(chipRow_);
     body->addWidget(nextFive_);
 
-    connect(ordinal_, &QComboBox::activated, model_,
-            [this](int index) { model_->setOrdinal(ordinal_->itemData(index).toInt()); });
-    connect(weekday_, &QComboBox::activated, model_,
-            [this](int index) { model_->setWeekday(weekday_->itemData(index).toInt()); });
-    connect(finderMonth_, &QComboBox::activated, model_,
-            [this](int index) { model_->setFinderMonth(finderMonth_->itemData(index).toInt()); });
-    connect(finderYear_, &IntField::valueChanged, model_, &FactsModel::setFinderYear);
-    connect(finderFound_, &FoundDate::chosen, model_, &FactsModel::setDate);
+    Bind::choice(ordinal_, *model_, &FactsInputs::ordinal);
+    Bind::choice(weekday_, *model_, &FactsInputs::weekday);
+    Bind::choice(finderMonth_, *model_, &FactsInputs::finderMonth);
+    Bind::field(finderYear_, *model_, &FactsInputs::finderYear);
+    connect(finderFound_, &FoundDate::chosen, model_, [this](Instant date) { choose(date); });
     connect(copyAll_, &QPushButton::clicked, model_, [this] { Clipboard::copyText(model_->nextFiveText()); });
     return card;
 }
@@ -196,8 +189,11 @@ void FactsView::appear() {
     model_->appear();
 }
 
+void FactsView::choose(Instant date) {
+    model_->edit([date](FactsInputs& inputs) { inputs.date = date; });
+}
+
 void FactsView::refresh() {
-    date_->setDate(model_->date());
     const std::vector<FactsModel::StripDay> strip = model_->strip();
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         tiles_[i]->setVisible(i < strip.size());
@@ -208,9 +204,6 @@ void FactsView::refresh() {
     results_->setTitle(model_->title());
     results_->setRows(model_->rows());
 
-    hDay_->setValue(model_->hDay());
-    select(hMonth_, model_->hMonth());
-    hYear_->setValue(model_->hYear());
     const auto converted = model_->hijriResult();
     if (converted) {
         hijriFound_->setDate(*converted, model_->longDate(*converted));
@@ -220,10 +213,6 @@ void FactsView::refresh() {
     hijriFound_->setVisible(converted.has_value());
     hijriMessage_->setVisible(!converted);
 
-    select(ordinal_, model_->ordinal());
-    select(weekday_, model_->weekday());
-    select(finderMonth_, model_->finderMonth());
-    finderYear_->setValue(model_->finderYear());
     const auto found = model_->finderResult();
     if (found) {
         finderFound_->setDate(*found, model_->longDate(*found));

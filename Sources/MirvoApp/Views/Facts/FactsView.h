@@ -57,6 +57,8 @@ private:
     QWidget* pickCard();
     QWidget* hijriCard();
     QWidget* finderCard();
+    /// Makes `date` the chosen day (a tile, a tool's "Show its facts above").
+    void choose(Instant date);
     void refresh() override;
     void appear() override;
 

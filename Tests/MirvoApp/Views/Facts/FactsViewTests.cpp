@@ -40,6 +40,11 @@ protected:
         return QString::fromStdString(CalendarKit::longDate(date, model->calendar()));
     }
 
+    /// Chooses `date` on the model, as a tile or a tool's "Show its facts above" does.
+    void setDate(Instant date) {
+        page().edit([date](FactsInputs& inputs) { inputs.date = date; });
+    }
+
     static void choose(QComboBox* box, int value) {
         box->setCurrentIndex(box->findData(value));
         box->activated(box->currentIndex());
@@ -54,7 +59,7 @@ const std::vector<std::string> factLabels{
 
 TEST_F(FactsPage, TheFirstAppearanceShowsTodayWithTheHijriDateThirdAndTheToolsReady) {
     open();
-    EXPECT_EQ(page().date(), CalendarKit::startOfDay(pinnedNow, model->calendar()));
+    EXPECT_EQ(page().inputs().date, CalendarKit::startOfDay(pinnedNow, model->calendar()));
     auto shown = labels();
     ASSERT_GT(shown.size(), factLabels.size());
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + std::ptrdiff_t(factLabels.size())),
@@ -74,18 +79,18 @@ TEST_F(FactsPage, TheFirstAppearanceShowsTodayWithTheHijriDateThirdAndTheToolsRe
     }
     EXPECT_EQ(key(view->tiles()[0]->day().date), "2026-12-13");
 
-    const auto hijri = Hijri::date(page().date(), model->calendar());
+    const auto hijri = Hijri::date(page().inputs().date, model->calendar());
     ASSERT_TRUE(hijri);
-    EXPECT_EQ(page().hDay(), 1);
-    EXPECT_EQ(page().hMonth(), 9);
-    EXPECT_EQ(page().hYear(), hijri->year);
+    EXPECT_EQ(page().inputs().hDay, 1);
+    EXPECT_EQ(page().inputs().hMonth, 9);
+    EXPECT_EQ(page().inputs().hYear, hijri->year);
     EXPECT_EQ(view->hijriYearField()->text(), QString::number(hijri->year));
     ASSERT_TRUE(page().hijriResult());
     EXPECT_TRUE(view->hijriFound()->isVisibleTo(view.get()));
     EXPECT_EQ(view->hijriFound()->dateLabel()->text(), longDate(*page().hijriResult()));
     EXPECT_EQ(Hijri::date(*page().hijriResult(), model->calendar()), (Hijri::HDate{1, 9, hijri->year}));
 
-    EXPECT_EQ(page().finderYear(), 2027);
+    EXPECT_EQ(page().inputs().finderYear, 2027);
     ASSERT_TRUE(page().finderResult());
     EXPECT_EQ(key(*page().finderResult()), "2027-03-15");
     EXPECT_EQ(view->finderFound()->dateLabel()->text(), longDate(day(2027, 3, 15)));
@@ -97,7 +102,7 @@ TEST_F(FactsPage, TheFirstAppearanceShowsTodayWithTheHijriDateThirdAndTheToolsRe
 TEST_F(FactsPage, ADayOutsideTheUmmAlQuraTableHasOneHijriRowAndNoOccasions) {
     open();
     for (const Instant date : {day(1949, 12, 31), day(2071, 1, 1)}) {
-        page().setDate(date);
+        setDate(date);
         EXPECT_EQ(labels(), factLabels);
         EXPECT_EQ(row("Hijri date")->value, "Outside the Umm al-Qura table");
         EXPECT_EQ(row("Hijri date")->note, std::optional<std::string>("Covers 1950 to 2070"));
@@ -109,13 +114,13 @@ TEST_F(FactsPage, ADayOutsideTheUmmAlQuraTableHasOneHijriRowAndNoOccasions) {
 
 TEST_F(FactsPage, TheStripRunsSundayToSaturdayAndMarksTheDaysOff) {
     open();
-    page().setDate(day(2026, 3, 15)); // a Sunday
+    setDate(day(2026, 3, 15)); // a Sunday
     EXPECT_TRUE(view->tiles().front()->day().selected);
-    page().setDate(day(2026, 3, 21)); // a Saturday
+    setDate(day(2026, 3, 21)); // a Saturday
     EXPECT_TRUE(view->tiles().back()->day().selected);
     EXPECT_EQ(key(view->tiles().front()->day().date), "2026-03-15");
 
-    page().setDate(day(2026, 3, 16)); // a Monday
+    setDate(day(2026, 3, 16)); // a Monday
     const StripTile* monday = view->tiles()[1];
     EXPECT_EQ(monday->toolTip(), page().dayTip(day(2026, 3, 16), true));
     if (!Loc::arabic()) {
@@ -139,7 +144,7 @@ TEST_F(FactsPage, TheStripRunsSundayToSaturdayAndMarksTheDaysOff) {
 
     // A click on a tile chooses its day: the facts, title and strip follow.
     click(view->tiles()[4]);
-    EXPECT_EQ(key(page().date()), "2026-03-19");
+    EXPECT_EQ(key(page().inputs().date), "2026-03-19");
     EXPECT_TRUE(view->tiles()[4]->day().selected);
     EXPECT_EQ(view->results()->title(),
               QString::fromStdString(CalendarKit::fullDate(day(2026, 3, 19), model->calendar())));
@@ -148,7 +153,7 @@ TEST_F(FactsPage, TheStripRunsSundayToSaturdayAndMarksTheDaysOff) {
 
 TEST_F(FactsPage, TheTileMenuCopiesTheLongAndTheFullDateAsPlainText) {
     open();
-    page().setDate(day(2026, 3, 16));
+    setDate(day(2026, 3, 16));
     StripTile* tile = view->tiles()[1];
     std::unique_ptr<QMenu> menu(tile->makeMenu(nullptr));
     const QList<QAction*> actions = menu->actions();
@@ -184,7 +189,7 @@ TEST_F(FactsPage, TheConverterSaysWhichHijriDayDoesNotExist) {
     choose(view->hijriMonthPicker(), shortMonth);
     view->hijriDayField()->setText(QStringLiteral("30"));
     settle();
-    EXPECT_EQ(page().hDay(), 30);
+    EXPECT_EQ(page().inputs().hDay, 30);
     EXPECT_FALSE(page().hijriResult());
     EXPECT_FALSE(view->hijriFound()->isVisibleTo(view.get()));
     EXPECT_TRUE(view->hijriMessage()->isVisibleTo(view.get()));
@@ -199,9 +204,9 @@ TEST_F(FactsPage, TheConverterSaysWhichHijriDayDoesNotExist) {
     // The fields keep within their ranges.
     view->hijriDayField()->setText(QStringLiteral("45"));
     settle();
-    EXPECT_EQ(page().hDay(), 30);
-    page().setHYear(1300);
-    EXPECT_EQ(page().hYear(), 1369);
+    EXPECT_EQ(page().inputs().hDay, 30);
+    page().edit([](FactsInputs& inputs) { inputs.hYear = 1300; });
+    EXPECT_EQ(page().inputs().hYear, 1369);
     EXPECT_EQ(view->hijriYearField()->text(), QStringLiteral("1369"));
     view->hijriYearField()->setText(QStringLiteral("1448"));
 
@@ -209,9 +214,9 @@ TEST_F(FactsPage, TheConverterSaysWhichHijriDayDoesNotExist) {
     settle();
     ASSERT_TRUE(page().hijriResult());
     click(view->hijriFound()->showButton());
-    EXPECT_EQ(page().date(), *page().hijriResult());
-    EXPECT_EQ(page().hDay(), 29);
-    EXPECT_EQ(page().hMonth(), shortMonth);
+    EXPECT_EQ(page().inputs().date, *page().hijriResult());
+    EXPECT_EQ(page().inputs().hDay, 29);
+    EXPECT_EQ(page().inputs().hMonth, shortMonth);
 }
 
 TEST_F(FactsPage, TheFinderFindsTheNthOrLastWeekdayOrSaysThereIsNone) {
@@ -250,13 +255,22 @@ TEST_F(FactsPage, TheFinderFindsTheNthOrLastWeekdayOrSaysThereIsNone) {
             }
         }
     }
+    // The pickers show the model's choice, kept within what they offer.
+    page().edit([](FactsInputs& inputs) {
+        inputs.ordinal = 9;
+        inputs.weekday = 0;
+        inputs.finderMonth = 13;
+    });
+    EXPECT_EQ(view->ordinalPicker()->currentData().toInt(), 5);
+    EXPECT_EQ(view->weekdayPicker()->currentData().toInt(), 1);
+    EXPECT_EQ(view->monthPicker()->currentData().toInt(), 12);
     EXPECT_EQ(FactsModel::ordinalLabel(4), QStringLiteral("4th"));
     EXPECT_EQ(FactsModel::ordinalLabel(-1), QStringLiteral("last"));
 }
 
 TEST_F(FactsPage, TheNextFiveFollowTheChosenDayAndCopyOneALine) {
     open();
-    page().setDate(day(2027, 3, 15)); // a Monday; the finder looks for Mondays
+    setDate(day(2027, 3, 15)); // a Monday; the finder looks for Mondays
     const std::vector<Instant> next = page().nextFive();
     ASSERT_EQ(next.size(), 5U);
     EXPECT_EQ(key(next.front()), "2027-03-22");
@@ -278,9 +292,9 @@ TEST_F(FactsPage, TheNextFiveFollowTheChosenDayAndCopyOneALine) {
     // "Show its facts above" on the finder's date moves the chosen day; the finder keeps its inputs.
     choose(view->ordinalPicker(), -1);
     click(view->finderFound()->showButton());
-    EXPECT_EQ(key(page().date()), "2027-03-29");
+    EXPECT_EQ(key(page().inputs().date), "2027-03-29");
     EXPECT_EQ(key(page().nextFive().front()), "2027-04-05");
-    EXPECT_EQ(page().ordinal(), -1);
+    EXPECT_EQ(page().inputs().ordinal, -1);
     EXPECT_EQ(view->ordinalPicker()->currentData().toInt(), -1);
 }
 
