@@ -1326,8 +1326,9 @@ function summarise(lines, before, same, cache) {
     for (let k = mark * SUMMARY_STEP; k < lines.length; k++) {
         if (k % SUMMARY_STEP === 0) marks.push({ sums: copySums(sums), firstProblem, problems, numbers });
         const l = lines[k];
-        l.group = undefined;
-        l.notAdded = undefined;
+        // (Read before written: most entries never had either.)
+        if (l.group !== undefined) l.group = undefined;
+        if (l.notAdded !== undefined) l.notAdded = undefined;
         if (l.open) {
             const a = amount(l.value);
             const g = joins(a, sums);
