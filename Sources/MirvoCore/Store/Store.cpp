@@ -198,6 +198,11 @@ void Store::open(const std::filesystem::path& path, bool memory) {
     }
     exec("PRAGMA synchronous = NORMAL;");
     exec("PRAGMA foreign_keys = ON;");
+    // SQLite's default 2 MiB of pages is less than one search of a long history reads (a search of
+    // 100,000 entries visits the table, its order index and the trigram index), so every keystroke read
+    // the same pages from the file again, and counting the entries walked an index it had just dropped.
+    // The cache only grows as pages are read, so a short history costs no more than before.
+    exec("PRAGMA cache_size = -32768;");
     refuseNewerSchema();
     migrate();
     // Switching to WAL rewrites the file's header, so it waits until the file has proved to be ours.

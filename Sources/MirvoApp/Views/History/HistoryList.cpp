@@ -1,5 +1,6 @@
 #include "MirvoApp/Views/History/HistoryList.h"
 
+#include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/ModuleGlyph.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -22,7 +24,10 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <optional>
+#include <string>
 
 // MARK: - The model
 
@@ -159,7 +164,10 @@ QString shownLines(const HistoryEntry& entry, const std::string& text) {
 } // namespace
 
 HistoryDelegate::HistoryDelegate(HistoryModel& history, HistoryList& list)
-    : QStyledItemDelegate(&list), history_(history), list_(list) {}
+    : QStyledItemDelegate(&list), history_(history), list_(list) {
+    // The date lines kept are written in the zone they were worked out in.
+    connect(&history.appModel(), &AppModel::timeZoneIdentifierChanged, this, [this] { dates_.clear(); });
+}
 
 QString HistoryDelegate::nameOf(Button button) {
     switch (button) {
@@ -248,11 +256,14 @@ const HistoryDelegate::Metrics& HistoryDelegate::metrics() const {
         metrics_.buttonSpacing = Zoom::scaled(buttonSpacingPoints, zoom);
         metrics_.detailSpacing = Zoom::scaled(detailSpacingPoints, zoom);
         icons_.clear();
+        cards_.clear();
+        tiles_.clear();
     }
     metrics_.zoom = zoom;
     metrics_.width = width;
     metrics_.rtl = rtl;
     heights_.clear();
+    measured_.clear();
     return metrics_;
 }
 
@@ -301,9 +312,9 @@ HistoryDelegate::Geometry HistoryDelegate::geometry(const HistoryEntry& entry, c
     const int width = textWidth();
     const int left = inner.left() + m.glyph + m.spacing;
     g.glyph = QRect(inner.left(), inner.top(), m.glyph, m.glyph);
-    g.title = QRect(left, inner.top(), width, textHeight(m.title, title(entry), width));
-    g.summary = QRect(left, g.title.bottom() + 1 + m.textSpacing, width,
-                      textHeight(m.summary, summary(entry), width));
+    const auto [titleHeight, summaryHeight] = textHeights(entry, width);
+    g.title = QRect(left, inner.top(), width, titleHeight);
+    g.summary = QRect(left, g.title.bottom() + 1 + m.textSpacing, width, summaryHeight);
     if (m.dateHeight == 0) {
         // Every date line is written in the same script, so one measures them all.
         metrics_.dateHeight = textHeight(m.date, date(entry), width, false);
@@ -333,6 +344,24 @@ HistoryDelegate::Geometry HistoryDelegate::geometry(const HistoryEntry& entry, c
         // Reading order runs right to left, so the first button is the rightmost.
     }
     return g;
+}
+
+std::pair<int, int> HistoryDelegate::textHeights(const HistoryEntry& entry, int width) const {
+    // Laying the texts out is the dearest part of measuring a row, and every paint and every click
+    // needs the row's parts; an entry's texts never change, so they are measured once per width and
+    // zoom (metrics() forgets them), also across searches that show the entry again.
+    const Metrics& m = metrics();
+    const std::size_t texts =
+        std::hash<std::string>{}(entry.title) ^ (std::hash<std::string>{}(entry.summary) << 1);
+    auto found = measured_.find(entry.id);
+    if (found == measured_.end() || found->texts != texts) {
+        if (measured_.size() > 4096) {
+            measured_.clear();
+        }
+        found = measured_.insert(entry.id, Measured{texts, textHeight(m.title, title(entry), width),
+                                                    textHeight(m.summary, summary(entry), width)});
+    }
+    return {found->title, found->summary};
 }
 
 int HistoryDelegate::rowHeight(int row) const {
@@ -368,21 +397,8 @@ void HistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setLayoutDirection(list_.layoutDirection());
-    // The card, its border wholly inside its shape.
-    const double line = 1.0 * m.zoom;
-    const double radius = 14.0 * m.zoom;
-    const QRectF shape(g.card);
-    QPainterPath outline;
-    outline.addRoundedRect(shape, radius, radius);
-    painter->fillPath(outline, Theme::cardFill(dark));
     const bool focused = list_.hasFocus() && (option.state & QStyle::State_HasFocus);
-    painter->setPen(QPen(focused ? Theme::accent() : Theme::cardBorder(dark), focused ? 2 * line : line));
-    painter->setBrush(Qt::NoBrush);
-    const double inset = focused ? line : line / 2;
-    painter->drawRoundedRect(shape.adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
-
-    ModuleGlyph::paintTile(*painter, QRectF(g.glyph), HistoryModel::symbolOf(entry), tint,
-                           list_.layoutDirection());
+    paintCard(*painter, g, entry, dark, focused);
 
     const int flags = int(Qt::TextWordWrap | leading() | Qt::AlignTop);
     painter->setPen(list_.palette().color(QPalette::WindowText));
@@ -417,6 +433,122 @@ void HistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->fillRect(g.divider, Theme::withOpacity(Theme::separator(dark), 0.4));
     }
     painter->restore();
+}
+
+namespace {
+
+/// The card's fill and its border, wholly inside its shape.
+void paintFrame(QPainter& painter, const QRectF& shape, double zoom, bool dark, bool focused) {
+    const double line = 1.0 * zoom;
+    const double radius = 14.0 * zoom;
+    QPainterPath outline;
+    outline.addRoundedRect(shape, radius, radius);
+    painter.fillPath(outline, Theme::cardFill(dark));
+    painter.setPen(QPen(focused ? Theme::accent() : Theme::cardBorder(dark), focused ? 2 * line : line));
+    painter.setBrush(Qt::NoBrush);
+    const double inset = focused ? line : line / 2;
+    painter.drawRoundedRect(shape.adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
+}
+
+/// Whether a picture of `ratio` device pixels a point, copied to `point`, lands on whole device pixels
+/// with nothing in the painter to blend or bend it: then the copy has exactly the pixels drawing there
+/// would give.
+bool copiesExactly(const QPainter& painter, QPointF point, double ratio) {
+    if (ratio != std::floor(ratio) || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() != ratio || transform.m22() != ratio) {
+        return false;
+    }
+    const QPointF device = transform.map(point);
+    return device.x() == std::floor(device.x()) && device.y() == std::floor(device.y());
+}
+
+// Cards taller than this (a long opened detail) are drawn each time rather than kept as a picture.
+constexpr int largestCardPicture = 480;
+// Enough for every height a screen of cards has (one, two or three lines of title and summary, an
+// opened detail or two), focused and not.
+constexpr std::size_t cardPictures = 8;
+
+QImage blankPicture(QSize size, double ratio, const QColor& ground) {
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(ground);
+    return image;
+}
+
+} // namespace
+
+void HistoryDelegate::paintCard(QPainter& painter, const Geometry& g, const HistoryEntry& entry, bool dark,
+                                bool focused) const {
+    // The stroke of the rounded border and the glyph's vector symbol are most of a card's drawing, and
+    // every card of a size looks alike. Drawn once on the ground they stand on (the page's plain
+    // background, the card's plain fill) and copied to whole device pixels, they give the same pixels.
+    const Metrics& m = metrics();
+    // The device painted on, which is not the widget when it is drawn into a window or a picture.
+    const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const double ratio = device ? device->devicePixelRatio() : 1.0;
+    if (copiesPictures_ && g.card.height() <= largestCardPicture &&
+        copiesExactly(painter, g.card.topLeft(), ratio)) {
+        painter.drawImage(g.card.topLeft(), cardPicture(g.card.size(), ratio, dark, focused));
+    } else {
+        paintFrame(painter, QRectF(g.card), m.zoom, dark, focused);
+    }
+    if (copiesPictures_ && copiesExactly(painter, g.glyph.topLeft(), ratio)) {
+        painter.drawImage(g.glyph.topLeft(), tilePicture(entry, g.glyph.width(), ratio, dark));
+    } else {
+        ModuleGlyph::paintTile(painter, QRectF(g.glyph), HistoryModel::symbolOf(entry),
+                               HistoryModel::tintOf(entry), list_.layoutDirection());
+    }
+}
+
+void HistoryDelegate::setCopiesPictures(bool copies) {
+    copiesPictures_ = copies;
+    cards_.clear();
+    tiles_.clear();
+}
+
+const QImage& HistoryDelegate::cardPicture(QSize size, double ratio, bool dark, bool focused) const {
+    const auto same = [&](const CardPicture& card) {
+        return card.size == size && card.ratio == ratio && card.dark == dark && card.focused == focused;
+    };
+    auto found = std::find_if(cards_.begin(), cards_.end(), same);
+    if (found == cards_.end()) {
+        if (cards_.size() >= cardPictures) {
+            cards_.pop_back();
+        }
+        QImage image = blankPicture(size, ratio, Theme::pageBackground(dark));
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            paintFrame(painter, QRectF(QPointF(0, 0), QSizeF(size)), metrics().zoom, dark, focused);
+        }
+        cards_.insert(cards_.begin(), CardPicture{size, ratio, dark, focused, std::move(image)});
+    } else if (found != cards_.begin()) {
+        std::rotate(cards_.begin(), found, found + 1);
+    }
+    return cards_.front().image;
+}
+
+const QImage& HistoryDelegate::tilePicture(const HistoryEntry& entry, int side, double ratio,
+                                           bool dark) const {
+    const QString symbol = HistoryModel::symbolOf(entry);
+    const QColor tint = HistoryModel::tintOf(entry);
+    const QString key = symbol + QLatin1Char('/') + tint.name(QColor::HexArgb) + QLatin1Char('/') +
+                        QString::number(side) + QLatin1Char('/') + QString::number(ratio) +
+                        (dark ? QStringLiteral("/dark") : QString());
+    auto found = tiles_.find(key);
+    if (found == tiles_.end()) {
+        QImage image = blankPicture(QSize(side, side), ratio, Theme::cardFill(dark));
+        {
+            QPainter painter(&image);
+            ModuleGlyph::paintTile(painter, QRectF(0, 0, side, side), symbol, tint, list_.layoutDirection());
+        }
+        found = tiles_.insert(key, image);
+    }
+    return *found;
 }
 
 void HistoryDelegate::act(std::int64_t id, Button button) {

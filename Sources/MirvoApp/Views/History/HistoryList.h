@@ -15,6 +15,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QListView>
 #include <QStyledItemDelegate>
 
@@ -22,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -97,6 +99,11 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
+    /// Whether cards copy their frame and glyph from pictures drawn once (the default) or draw every
+    /// card anew; and how many such pictures are kept.
+    void setCopiesPictures(bool copies);
+    int pictures() const { return int(cards_.size() + tiles_.size()); }
+
     /// What a click on the button of the entry with this id does (nothing once it is gone).
     void act(std::int64_t id, Button button);
 
@@ -130,13 +137,37 @@ private:
     int detailHeight(const HistoryEntry& entry, int width) const;
     Qt::Alignment leading() const;
     const QIcon& icon(const QString& symbol, const QColor& color) const;
+    /// The heights of an entry's title and summary at the rows' width, measured once for the entry.
+    std::pair<int, int> textHeights(const HistoryEntry& entry, int width) const;
+    /// The card's fill and border, and its glyph tile, drawn once and copied onto every card alike.
+    void paintCard(QPainter& painter, const Geometry& g, const HistoryEntry& entry, bool dark,
+                   bool focused) const;
+    const QImage& cardPicture(QSize size, double ratio, bool dark, bool focused) const;
+    const QImage& tilePicture(const HistoryEntry& entry, int side, double ratio, bool dark) const;
+
+    struct Measured {
+        std::size_t texts = 0; // the title's and summary's hash, so a reused id is measured anew
+        int title = 0;
+        int summary = 0;
+    };
+    struct CardPicture {
+        QSize size;
+        double ratio = 0;
+        bool dark = false;
+        bool focused = false;
+        QImage image;
+    };
 
     HistoryModel& history_;
     HistoryList& list_;
     mutable Metrics metrics_;
     mutable QHash<std::int64_t, int> heights_;
+    mutable QHash<std::int64_t, Measured> measured_;
     mutable QHash<std::int64_t, QString> dates_;
     mutable QHash<QString, QIcon> icons_;
+    bool copiesPictures_ = true;
+    mutable std::vector<CardPicture> cards_;
+    mutable QHash<QString, QImage> tiles_;
 };
 
 class HistoryList final : public QListView {

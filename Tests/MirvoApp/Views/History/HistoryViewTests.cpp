@@ -2,6 +2,8 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/ModuleGlyph.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/Views/History/HistoryView.h"
 
 #include <QApplication>
@@ -408,6 +410,72 @@ TEST_F(HistoryPage, ALongListGrowsAsThePageScrollsAndTypingNarrowsIt) {
     EXPECT_EQ(page.countLabel()->text(), Loc::t("3 shown · 120 saved in total"));
     // The rows' height is the list's: nothing below the last card but the page's margin.
     EXPECT_EQ(list.height(), list.visualRect(list.listModel().index(2)).bottom() + 1);
+}
+
+// A card's frame and glyph are drawn once and copied onto every card of their size; the copies must
+// give exactly the pixels of drawing each card anew, light and dark, focused, zoomed and at twice the
+// pixels (and, in the Arabic run, right to left).
+TEST_F(HistoryPage, CardsCopiedFromOnePictureLookExactlyAsCardsDrawnAnew) {
+    add("percent", "What is 15% of 240", 1'772'700'000);
+    add("loan",
+        "A title long enough to wrap onto a second line when the page is zoomed in, and then some "
+        "more words to be sure of it",
+        1'772'600'000);
+    const auto opened = add("converter", "5 km in mi", 1'772'500'000, true);
+    HistoryView& page = open();
+    press(opened, "details");
+    HistoryList& list = *page.entries();
+    const auto picture = [&](double ratio, bool copies) {
+        list.delegate().setCopiesPictures(copies);
+        QImage image(page.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        page.render(&image);
+        return image;
+    };
+    for (const bool dark : {false, true}) {
+        QPalette look = page.palette();
+        look.setColor(QPalette::Window, Theme::pageBackground(dark));
+        page.setPalette(look);
+        for (const double zoom : {1.0, 1.5}) {
+            Zoom::setPageZoom(&page, zoom);
+            for (const bool focused : {false, true}) {
+                if (focused) {
+                    list.setFocus();
+                    list.setCurrentIndex(list.listModel().index(1));
+                } else {
+                    page.searchField()->setFocus();
+                }
+                settle();
+                for (const double ratio : {1.0, 2.0}) {
+                    SCOPED_TRACE(QStringLiteral("dark %1 zoom %2 focused %3 ratio %4")
+                                     .arg(dark)
+                                     .arg(zoom)
+                                     .arg(focused)
+                                     .arg(ratio)
+                                     .toStdString());
+                    const QImage drawn = picture(ratio, false);
+                    EXPECT_EQ(list.delegate().pictures(), 0);
+                    const QImage copied = picture(ratio, true);
+                    EXPECT_GT(list.delegate().pictures(), 0);
+                    EXPECT_TRUE(copied == drawn);
+                }
+            }
+        }
+    }
+}
+
+// The date lines follow a new time zone while the page is on screen.
+TEST_F(HistoryPage, DateLinesFollowANewTimeZoneAtOnce) {
+    model->setTimeZoneIdentifier("UTC");
+    const auto id = add("percent", "What is 15% of 240", 1'772'700'000);
+    HistoryView& page = open();
+    const HistoryDelegate& delegate = page.entries()->delegate();
+    const std::string utc = delegate.date(entryOf(id)).toStdString();
+    model->setTimeZoneIdentifier("Asia/Tokyo");
+    settle();
+    EXPECT_NE(delegate.date(entryOf(id)).toStdString(), utc);
+    EXPECT_EQ(delegate.date(entryOf(id)).toStdString(), page.model().dateLine(entryOf(id)).toStdString());
 }
 
 TEST_F(HistoryPage, Pictures) {
