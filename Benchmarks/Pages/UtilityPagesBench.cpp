@@ -50,13 +50,17 @@ void BM_BestBuyKeystrokeSixOffers(benchmark::State& state) {
     while (model.canAdd()) {
         model.add();
     }
-    for (std::size_t i = 0; i < model.offers().size(); ++i) {
-        model.setText(i, BestBuyModel::Field::price, QString::number(10 + i));
-        model.setText(i, BestBuyModel::Field::size, QString::number(1 + i));
-    }
+    model.edit([](BestBuyInputs& inputs) {
+        for (std::size_t i = 0; i < inputs.offers.size(); ++i) {
+            inputs.offers[i].price = QString::number(10 + i);
+            inputs.offers[i].size = QString::number(1 + i);
+        }
+    });
     std::size_t n = 0;
     for (auto _ : state) {
-        model.setText(0, BestBuyModel::Field::price, QString::fromLatin1(kTyped[n++ % kTyped.size()]));
+        model.edit([&n](BestBuyInputs& inputs) {
+            inputs.offers[0].price = QString::fromLatin1(kTyped[n++ % kTyped.size()]);
+        });
         benchmark::DoNotOptimize(model.rows());
     }
 }

@@ -25,6 +25,11 @@ bool editInputs(Inputs& inputs, Change&& change, KeepInRange&& keepInRange) {
     return true;
 }
 
+/// The same for inputs without a range to keep.
+template <class Inputs, class Change> bool editInputs(Inputs& inputs, Change&& change) {
+    return editInputs(inputs, std::forward<Change>(change), [](Inputs&) {});
+}
+
 /// The body of `edit(change)` where what follows a change depends on what the inputs were (another kind
 /// brings its default pair, a changed code is stored): the change is made on the inputs, and
 /// `edited(before)` runs only when it changed them.

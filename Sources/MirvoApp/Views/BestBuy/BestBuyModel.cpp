@@ -5,13 +5,16 @@
 #include "MirvoCore/Numbers/Numeric.h"
 #include "MirvoCore/Numbers/ResultRow.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using BestBuy::Measure;
 
-BestBuyModel::Row offer(const char* price, const char* size, Measure measure, const char* packs,
-                        const char* each, const char* ply) {
-    BestBuyModel::Row row;
+BestBuyOffer offer(const char* price, const char* size, Measure measure, const char* packs, const char* each,
+                   const char* ply) {
+    BestBuyOffer row;
     row.price = QString::fromLatin1(price);
     row.size = QString::fromLatin1(size);
     row.measure = measure;
@@ -26,86 +29,65 @@ Decimal read(const QString& text, const Decimal& otherwise) {
     return Num::parse(toStdString(text)).value_or(otherwise);
 }
 
+/// The offer with `id` in `offers`; past the end when there is none.
+template <class Offers> std::size_t indexOf(const Offers& offers, const Uuid& id) {
+    return std::size_t(
+        std::distance(offers.begin(), std::find_if(offers.begin(), offers.end(),
+                                                   [&id](const auto& o) { return o.id == id; })));
+}
+
 } // namespace
 
-BestBuyModel::BestBuyModel(QObject* parent) : QObject(parent), offers_(defaultOffers()) {}
+BestBuyOffer& BestBuyInputs::offer(const Uuid& id) {
+    return offers.at(indexOf(offers, id));
+}
 
-std::vector<BestBuyModel::Row> BestBuyModel::defaultOffers() {
+const BestBuyOffer& BestBuyInputs::offer(const Uuid& id) const {
+    return offers.at(indexOf(offers, id));
+}
+
+BestBuyModel::BestBuyModel(QObject* parent) : QObject(parent) {
+    inputs_.offers = defaultOffers();
+}
+
+std::vector<BestBuyOffer> BestBuyModel::defaultOffers() {
     return {offer("18", "1.5", Measure::kg, "1", "1", "1"), offer("23", "2", Measure::kg, "1", "1", "1")};
 }
 
-std::vector<BestBuyModel::Row> BestBuyModel::demoOffers() {
+std::vector<BestBuyOffer> BestBuyModel::demoOffers() {
     return {offer("18", "100", Measure::sheet, "5", "1", "2"),
             offer("23", "170", Measure::sheet, "5", "1", "2")};
-}
-
-void BestBuyModel::setText(std::size_t index, Field field, const QString& text) {
-    if (index >= offers_.size()) {
-        return;
-    }
-    Row& row = offers_[index];
-    QString* target = nullptr;
-    switch (field) {
-    case Field::price:
-        target = &row.price;
-        break;
-    case Field::size:
-        target = &row.size;
-        break;
-    case Field::packs:
-        target = &row.packs;
-        break;
-    case Field::each:
-        target = &row.each;
-        break;
-    case Field::ply:
-        target = &row.ply;
-        break;
-    }
-    if (*target == text) {
-        return;
-    }
-    *target = text;
-    emit changed();
-}
-
-void BestBuyModel::setMeasure(std::size_t index, BestBuy::Measure measure) {
-    if (index >= offers_.size() || offers_[index].measure == measure) {
-        return;
-    }
-    offers_[index].measure = measure;
-    emit changed();
 }
 
 void BestBuyModel::add() {
     if (!canAdd()) {
         return;
     }
-    Row row;
-    row.measure = offers_.empty() ? Measure::kg : offers_.back().measure;
-    row.packs = QStringLiteral("1");
-    row.each = QStringLiteral("1");
-    row.ply = offers_.empty() ? QStringLiteral("1") : offers_.back().ply;
-    offers_.push_back(std::move(row));
-    emit changed();
+    edit([](BestBuyInputs& inputs) {
+        BestBuyOffer row;
+        row.measure = inputs.offers.empty() ? Measure::kg : inputs.offers.back().measure;
+        row.packs = QStringLiteral("1");
+        row.each = QStringLiteral("1");
+        row.ply = inputs.offers.empty() ? QStringLiteral("1") : inputs.offers.back().ply;
+        inputs.offers.push_back(std::move(row));
+    });
 }
 
 void BestBuyModel::remove(const Uuid& id) {
     if (!canRemove()) {
         return;
     }
-    const auto removed = std::erase_if(offers_, [&id](const Row& row) { return row.id == id; });
-    if (removed > 0) {
-        emit changed();
-    }
+    edit([&id](BestBuyInputs& inputs) {
+        std::erase_if(inputs.offers, [&id](const BestBuyOffer& row) { return row.id == id; });
+    });
 }
 
 std::vector<ResultRow> BestBuyModel::rows() const {
     static const Decimal zero(0);
     static const Decimal one(1);
     std::vector<BestBuy::Offer> list;
-    list.reserve(offers_.size());
-    for (const Row& row : offers_) {
+    list.reserve(inputs_.offers.size());
+    for (const BestBuyOffer& row : inputs_.offers) {
         list.emplace_back(read(row.price, zero), read(row.size, zero), row.measure, read(row.packs, one),
                           read(row.each, one), read(row.ply, one));
     }
@@ -113,6 +95,5 @@ std::vector<ResultRow> BestBuyModel::rows() const {
 }
 
 void BestBuyModel::showDemo() {
-    offers_ = demoOffers();
-    emit changed();
+    edit([](BestBuyInputs& inputs) { inputs.offers = demoOffers(); });
 }

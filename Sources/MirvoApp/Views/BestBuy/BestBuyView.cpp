@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/InfoNote.h"
@@ -24,8 +25,6 @@
 #include <utility>
 
 namespace {
-
-using Field = BestBuyModel::Field;
 
 /// `widget` with `points` of empty space under it, so that it sits level with the boxes of the
 /// fields beside it rather than with their error lines' room.
@@ -75,7 +74,7 @@ QWidget* BestBuyView::offersCard() {
     return card;
 }
 
-BestBuyView::OfferLine BestBuyView::makeLine(const BestBuyModel::Row& row) {
+BestBuyView::OfferLine BestBuyView::makeLine(const BestBuyOffer& row) {
     OfferLine made;
     made.id = row.id;
     made.line = new QWidget;
@@ -92,28 +91,25 @@ BestBuyView::OfferLine BestBuyView::makeLine(const BestBuyModel::Row& row) {
     Theme::useTextColor(made.number, tint_);
     layout->addWidget(withSpaceBelow(made.number, 8), 0, Qt::AlignBottom);
 
-    // Each field finds its offer by id when typed into, so a line never writes into another offer
-    // after the list above it changed.
+    // Each control finds its offer by id, so a line never writes into another offer after the list
+    // above it changed.
     const Uuid id = row.id;
-    auto field = [&](const char* label, double width, Field which, const QString& text) {
+    const auto part = [id](auto BestBuyOffer::*member) {
+        return [ id, member ](auto& inputs) -> auto& {
+            return inputs.offer(id).*member;
+        };
+    };
+    auto field = [&](const char* label, double width, QString BestBuyOffer::*member) {
         auto* made_field = new NumberField(QString::fromLatin1(label), QStringLiteral("0"), std::nullopt,
                                            std::nullopt, width);
-        made_field->setText(text);
-        connect(made_field, &NumberField::textChanged, this, [this, id, which](const QString& typed) {
-            const auto& offers = model_->offers();
-            const auto at =
-                std::find_if(offers.begin(), offers.end(), [&id](const auto& o) { return o.id == id; });
-            if (at != offers.end()) {
-                model_->setText(std::size_t(at - offers.begin()), which, typed);
-            }
-        });
+        Bind::field(made_field->box(), *model_, part(member));
         layout->addWidget(made_field, 0, Qt::AlignBottom);
         return made_field;
     };
-    made.price = field("Price", 110, Field::price, row.price);
-    made.packs = field("Packs", 70, Field::packs, row.packs);
-    made.each = field("In each pack", 90, Field::each, row.each);
-    made.size = field("Size of each", 90, Field::size, row.size);
+    made.price = field("Price", 110, &BestBuyOffer::price);
+    made.packs = field("Packs", 70, &BestBuyOffer::packs);
+    made.each = field("In each pack", 90, &BestBuyOffer::each);
+    made.size = field("Size of each", 90, &BestBuyOffer::size);
 
     made.measure = new ChoiceBox;
     made.measure->setObjectName(QStringLiteral("measure"));
@@ -122,19 +118,10 @@ BestBuyView::OfferLine BestBuyView::makeLine(const BestBuyModel::Row& row) {
     for (BestBuy::Measure measure : BestBuy::allMeasures) {
         made.measure->addItem(Loc::t(BestBuy::label(measure)), int(measure));
     }
-    made.measure->setCurrentIndex(made.measure->findData(int(row.measure)));
-    connect(made.measure, &QComboBox::activated, this, [this, id, box = made.measure](int item) {
-        const auto& offers = model_->offers();
-        const auto at =
-            std::find_if(offers.begin(), offers.end(), [&id](const auto& o) { return o.id == id; });
-        if (at != offers.end()) {
-            model_->setMeasure(std::size_t(at - offers.begin()),
-                               BestBuy::Measure(box->itemData(item).toInt()));
-        }
-    });
+    Bind::choice(made.measure, *model_, part(&BestBuyOffer::measure));
     layout->addWidget(withSpaceBelow(made.measure, 4), 0, Qt::AlignBottom);
 
-    made.ply = field("Ply", 60, Field::ply, row.ply);
+    made.ply = field("Ply", 60, &BestBuyOffer::ply);
 
     made.remove = PageParts::plainSymbolButton(QStringLiteral("remove"), QStringLiteral("minus.circle"),
                                                Theme::secondaryText(Theme::isDark(this)),
@@ -147,13 +134,19 @@ BestBuyView::OfferLine BestBuyView::makeLine(const BestBuyModel::Row& row) {
 
 void BestBuyView::rebuildLines() {
     for (OfferLine& line : lines_) {
+        // Its controls find their offer by id, and the offer may be gone: the line stops following the
+        // model at once.
+        for (QObject* control : line.line->findChildren<QObject*>()) {
+            model_->disconnect(control);
+            control->disconnect(model_);
+        }
         linesLayout_->removeWidget(line.line);
         line.line->hide();
         // Later: the click that removed an offer is still being delivered to its button.
         line.line->deleteLater();
     }
     lines_.clear();
-    for (const auto& row : model_->offers()) {
+    for (const auto& row : model_->inputs().offers) {
         OfferLine line = makeLine(row);
         linesLayout_->addWidget(line.line);
         Zoom::refresh(line.line);
@@ -162,7 +155,7 @@ void BestBuyView::rebuildLines() {
 }
 
 void BestBuyView::refresh() {
-    const auto& offers = model_->offers();
+    const auto& offers = model_->inputs().offers;
     const bool same = std::equal(offers.begin(), offers.end(), lines_.begin(), lines_.end(),
                                  [](const auto& row, const OfferLine& line) { return row.id == line.id; });
     if (!same) {
@@ -172,17 +165,6 @@ void BestBuyView::refresh() {
         const auto& row = offers[i];
         OfferLine& line = lines_[i];
         line.number->setText(QString::number(i + 1));
-        const std::pair<NumberField*, const QString*> fields[] = {{line.price, &row.price},
-                                                                  {line.packs, &row.packs},
-                                                                  {line.each, &row.each},
-                                                                  {line.size, &row.size},
-                                                                  {line.ply, &row.ply}};
-        for (auto [field, text] : fields) {
-            if (field->text() != *text) {
-                field->setText(*text);
-            }
-        }
-        line.measure->setCurrentIndex(line.measure->findData(int(row.measure)));
         line.ply->setVisible(row.measure == BestBuy::Measure::sheet);
         line.remove->parentWidget()->setVisible(model_->canRemove());
     }

@@ -54,7 +54,7 @@ public:
 
 private:
     QWidget* offersCard();
-    OfferLine makeLine(const BestBuyModel::Row& row);
+    OfferLine makeLine(const BestBuyOffer& row);
     void rebuildLines();
     void refresh() override;
     void appear() override;

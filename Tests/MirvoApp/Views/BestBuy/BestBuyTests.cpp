@@ -26,7 +26,6 @@ namespace {
 MIRVO_ARABIC_RUN()
 
 using BestBuy::Measure;
-using Field = BestBuyModel::Field;
 using PageTest::click;
 using PageTest::settle;
 
@@ -38,9 +37,9 @@ std::string plain(const std::vector<ResultRow>& rows) {
 
 TEST(BestBuyModel, TheDefaultsSetTwelveAgainstElevenAndAHalfPerKilogram) {
     BestBuyModel model;
-    ASSERT_EQ(model.offers().size(), 2U);
-    EXPECT_EQ(model.offers()[0].price, QStringLiteral("18"));
-    EXPECT_EQ(model.offers()[1].size, QStringLiteral("2"));
+    ASSERT_EQ(model.inputs().offers.size(), 2U);
+    EXPECT_EQ(model.inputs().offers[0].price, QStringLiteral("18"));
+    EXPECT_EQ(model.inputs().offers[1].size, QStringLiteral("2"));
     const std::string text = plain(model.rows());
     EXPECT_NE(text.find("12.00"), std::string::npos) << text;
     EXPECT_NE(text.find("11.50"), std::string::npos) << text;
@@ -58,22 +57,26 @@ TEST(BestBuyModel, FieldsThatAreNotNumbersCountAsZeroOrOne) {
                             Decimal::fromString(ply).value()),
              BestBuy::Offer(23, 2, Measure::sheet, 1, 1, 1)});
     };
-    model.setMeasure(0, Measure::sheet);
-    model.setMeasure(1, Measure::sheet);
-    model.setText(0, Field::packs, QStringLiteral("abc"));
-    model.setText(0, Field::each, QString());
-    model.setText(0, Field::ply, QStringLiteral("two"));
+    model.edit([](BestBuyInputs& inputs) {
+        inputs.offers[0].measure = Measure::sheet;
+        inputs.offers[1].measure = Measure::sheet;
+        inputs.offers[0].packs = QStringLiteral("abc");
+        inputs.offers[0].each = QString();
+        inputs.offers[0].ply = QStringLiteral("two");
+    });
     EXPECT_EQ(model.rows(), two("1", "1", "1"));
-    model.setText(0, Field::packs, QStringLiteral("3"));
-    model.setText(0, Field::ply, QStringLiteral("2"));
+    model.edit([](BestBuyInputs& inputs) {
+        inputs.offers[0].packs = QStringLiteral("3");
+        inputs.offers[0].ply = QStringLiteral("2");
+    });
     EXPECT_EQ(model.rows(), two("3", "1", "2"));
 
     // Without a price or a size an offer does not count, and one offer compares with nothing.
-    for (Field field : {Field::price, Field::size}) {
+    for (QString BestBuyOffer::*field : {&BestBuyOffer::price, &BestBuyOffer::size}) {
         BestBuyModel cleared;
-        cleared.setText(1, field, QString());
+        cleared.edit([field](BestBuyInputs& inputs) { (inputs.offers[1].*field).clear(); });
         EXPECT_TRUE(cleared.rows().empty());
-        cleared.setText(1, field, QStringLiteral("kg"));
+        cleared.edit([field](BestBuyInputs& inputs) { inputs.offers[1].*field = QStringLiteral("kg"); });
         EXPECT_TRUE(cleared.rows().empty());
     }
 }
@@ -82,49 +85,49 @@ TEST(BestBuyModel, ANewOfferTakesTheLastMeasureAndPlyUpToSixAndRemovingStopsAtTw
     BestBuyModel model;
     model.showDemo();
     model.add();
-    ASSERT_EQ(model.offers().size(), 3U);
-    const auto& added = model.offers()[2];
+    ASSERT_EQ(model.inputs().offers.size(), 3U);
+    const auto& added = model.inputs().offers[2];
     EXPECT_EQ(added.measure, Measure::sheet);
     EXPECT_EQ(added.ply, QStringLiteral("2"));
     EXPECT_TRUE(added.price.isEmpty());
     EXPECT_TRUE(added.size.isEmpty());
     EXPECT_EQ(added.packs, QStringLiteral("1"));
     EXPECT_EQ(added.each, QStringLiteral("1"));
-    EXPECT_FALSE(added.id == model.offers()[1].id);
+    EXPECT_FALSE(added.id == model.inputs().offers[1].id);
 
     while (model.canAdd()) {
         model.add();
     }
-    EXPECT_EQ(model.offers().size(), BestBuyModel::most);
+    EXPECT_EQ(model.inputs().offers.size(), BestBuyModel::most);
     model.add();
-    EXPECT_EQ(model.offers().size(), BestBuyModel::most);
+    EXPECT_EQ(model.inputs().offers.size(), BestBuyModel::most);
 
     // Exactly the clicked offer goes, whatever its place.
-    const Uuid second = model.offers()[1].id;
-    const Uuid third = model.offers()[2].id;
+    const Uuid second = model.inputs().offers[1].id;
+    const Uuid third = model.inputs().offers[2].id;
     model.remove(second);
-    ASSERT_EQ(model.offers().size(), 5U);
-    EXPECT_TRUE(model.offers()[1].id == third);
+    ASSERT_EQ(model.inputs().offers.size(), 5U);
+    EXPECT_TRUE(model.inputs().offers[1].id == third);
     model.remove(Uuid::random());
-    EXPECT_EQ(model.offers().size(), 5U);
+    EXPECT_EQ(model.inputs().offers.size(), 5U);
     while (model.canRemove()) {
-        model.remove(model.offers().back().id);
+        model.remove(model.inputs().offers.back().id);
     }
-    EXPECT_EQ(model.offers().size(), BestBuyModel::fewest);
-    model.remove(model.offers().front().id);
-    EXPECT_EQ(model.offers().size(), BestBuyModel::fewest);
+    EXPECT_EQ(model.inputs().offers.size(), BestBuyModel::fewest);
+    model.remove(model.inputs().offers.front().id);
+    EXPECT_EQ(model.inputs().offers.size(), BestBuyModel::fewest);
 }
 
 TEST(BestBuyModel, TheDemoReplacesTheOffersWithTwoSheetOffers) {
     BestBuyModel model;
     model.add();
-    model.setText(0, Field::price, QStringLiteral("99"));
+    model.edit([](BestBuyInputs& inputs) { inputs.offers[0].price = QStringLiteral("99"); });
     model.showDemo();
-    ASSERT_EQ(model.offers().size(), 2U);
-    EXPECT_EQ(model.offers()[0].price, QStringLiteral("18"));
-    EXPECT_EQ(model.offers()[0].size, QStringLiteral("100"));
-    EXPECT_EQ(model.offers()[1].size, QStringLiteral("170"));
-    for (const auto& offer : model.offers()) {
+    ASSERT_EQ(model.inputs().offers.size(), 2U);
+    EXPECT_EQ(model.inputs().offers[0].price, QStringLiteral("18"));
+    EXPECT_EQ(model.inputs().offers[0].size, QStringLiteral("100"));
+    EXPECT_EQ(model.inputs().offers[1].size, QStringLiteral("170"));
+    for (const auto& offer : model.inputs().offers) {
         EXPECT_EQ(offer.measure, Measure::sheet);
         EXPECT_EQ(offer.packs, QStringLiteral("5"));
         EXPECT_EQ(offer.ply, QStringLiteral("2"));
@@ -161,7 +164,7 @@ TEST_F(BestBuyPage, ATypedPriceReachesTheRowsAndHistory) {
     EXPECT_EQ(view.results()->rows(), view.model().rows());
     view.lines()[1].price->box()->setText(QStringLiteral("30"));
     settle();
-    EXPECT_EQ(view.model().offers()[1].price, QStringLiteral("30"));
+    EXPECT_EQ(view.model().inputs().offers[1].price, QStringLiteral("30"));
     EXPECT_EQ(view.results()->rows(), view.model().rows());
     EXPECT_NE(plain(view.results()->rows()).find("15.00"), std::string::npos);
 
@@ -207,7 +210,11 @@ TEST_F(BestBuyPage, AddingAndRemovingOffersRenumbersTheLines) {
     // The moved line still writes its own offer.
     view.lines()[1].price->box()->setText(QStringLiteral("8"));
     settle();
-    EXPECT_EQ(view.model().offers()[1].price, QStringLiteral("8"));
+    EXPECT_EQ(view.model().inputs().offers[1].price, QStringLiteral("8"));
+    // A line whose offer went follows the model no more, before it is gone itself.
+    view.model().remove(view.lines()[0].id);
+    view.model().edit([](BestBuyInputs& inputs) { inputs.offers[0].price = QStringLiteral("9"); });
+    EXPECT_EQ(view.lines()[0].price->text(), QStringLiteral("9"));
 
     while (view.lines().size() > 2) {
         click(view.lines().back().remove);
@@ -224,7 +231,7 @@ TEST_F(BestBuyPage, ThePlyFieldShowsForSheetsOnlyAndKeepsItsText) {
     line.measure->setCurrentIndex(sheet);
     emit line.measure->activated(sheet);
     settle();
-    EXPECT_EQ(view.model().offers()[0].measure, Measure::sheet);
+    EXPECT_EQ(view.model().inputs().offers[0].measure, Measure::sheet);
     EXPECT_TRUE(view.lines()[0].ply->isVisible());
     view.lines()[0].ply->box()->setText(QStringLiteral("3"));
     settle();
@@ -234,7 +241,7 @@ TEST_F(BestBuyPage, ThePlyFieldShowsForSheetsOnlyAndKeepsItsText) {
     emit line.measure->activated(kg);
     settle();
     EXPECT_FALSE(view.lines()[0].ply->isVisible());
-    EXPECT_EQ(view.model().offers()[0].ply, QStringLiteral("3"));
+    EXPECT_EQ(view.model().inputs().offers[0].ply, QStringLiteral("3"));
     EXPECT_EQ(view.lines()[0].ply->text(), QStringLiteral("3"));
 }
 
