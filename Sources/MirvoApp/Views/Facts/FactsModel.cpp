@@ -11,7 +11,9 @@
 
 FactsModel::FactsModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent)
     : QObject(parent), model_(model), scheduler_(std::move(scheduler)) {
-    inputs_.date = scheduler_->now();
+    // A page is made to be shown at once: starting where its first appearance puts it, neither that
+    // appearance nor the date field, which shows a day from its start, changes anything to draw again.
+    setToday(inputs_);
     connect(&model_, &AppModel::changed, this, &FactsModel::changed);
 }
 
@@ -29,22 +31,23 @@ Instant FactsModel::startOfToday() const {
     return CalendarKit::startOfDay(scheduler_->now(), model_.calendar());
 }
 
+void FactsModel::setToday(FactsInputs& inputs) const {
+    const Calendar calendar = model_.calendar();
+    inputs.date = startOfToday();
+    if (const auto hijri = Hijri::date(inputs.date, calendar)) {
+        inputs.hYear = hijri->year;
+    }
+    const auto fields = calendar.fields(inputs.date);
+    inputs.finderYear = (fields ? fields->year : 2026) + 1;
+}
+
 void FactsModel::appear() {
     if (didInitialise_) {
         return;
     }
     didInitialise_ = true;
-    const Calendar calendar = model_.calendar();
-    const Instant today = startOfToday();
-    const auto hijri = Hijri::date(today, calendar);
-    const auto fields = calendar.fields(today);
-    edit([&](FactsInputs& inputs) {
-        inputs.date = today;
-        if (hijri) {
-            inputs.hYear = hijri->year;
-        }
-        inputs.finderYear = (fields ? fields->year : 2026) + 1;
-    });
+    // Today again: the page may have been made on another day.
+    edit([this](FactsInputs& inputs) { setToday(inputs); });
 }
 
 DateOptions FactsModel::options() const {

@@ -24,8 +24,8 @@ class AppModel;
 class Scheduler;
 
 /// What the person set on the day facts page: the chosen day, the converter's Hijri date and the
-/// finder's question. The day starts at "now"; the first appearance puts it at today, the converter in
-/// this Hijri year and the finder in next year. Each is held within the range its field or picker
+/// finder's question. They start at today, with the converter in this Hijri year and the finder in next
+/// year, and are set so again at the first appearance. Each is held within the range its field or picker
 /// offers: day 1 … 30, month 1 … 12, Hijri year 1369 … 1494, ordinal 1 … 5 or −1 (the last), weekday
 /// 1 … 7, finder year 1 … 9999.
 struct FactsInputs {
@@ -108,6 +108,8 @@ signals:
 
 private:
     static void keepInRange(FactsInputs& inputs);
+    /// Today, this Hijri year in the converter, next year in the finder.
+    void setToday(FactsInputs& inputs) const;
     Instant startOfToday() const;
 
     AppModel& model_;

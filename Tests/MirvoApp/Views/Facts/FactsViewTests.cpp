@@ -99,6 +99,20 @@ TEST_F(FactsPage, TheFirstAppearanceShowsTodayWithTheHijriDateThirdAndTheToolsRe
     }
 }
 
+TEST_F(FactsPage, APageMadeBeforeMidnightAndShownAfterShowsTheNewDay) {
+    // 23:00 on Tuesday 15 December 2026 in Dubai, then two hours on: Wednesday 16 December.
+    clock->advance(13 * 3600);
+    view = std::make_unique<FactsView>(context());
+    EXPECT_EQ(key(page().inputs().date), "2026-12-15");
+    clock->advance(2 * 3600);
+    view->resize(900, 800);
+    view->show();
+    settle();
+    EXPECT_EQ(key(page().inputs().date), "2026-12-16");
+    EXPECT_EQ(key(view->dateInput()->date()), "2026-12-16");
+    EXPECT_EQ(row("Date")->value, CalendarKit::longDate(day(2026, 12, 16), model->calendar()));
+}
+
 TEST_F(FactsPage, ADayOutsideTheUmmAlQuraTableHasOneHijriRowAndNoOccasions) {
     open();
     for (const Instant date : {day(1949, 12, 31), day(2071, 1, 1)}) {
