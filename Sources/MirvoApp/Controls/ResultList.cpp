@@ -29,18 +29,31 @@
 
 namespace {
 
-/// The line between two rows: the separator colour at 0.35 opacity.
-class RowDivider final : public QWidget {
+/// The rows, one under the other, with a line between two rows: the separator colour at 0.35
+/// opacity, a point high across the whole width. The lines are the layout's spacers, drawn by the box,
+/// rather than a widget each.
+class RowsBox final : public QWidget {
 public:
-    explicit RowDivider(QWidget* parent) : QWidget(parent) {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    explicit RowsBox(QWidget* parent) : QWidget(parent) {}
+
+    /// Adds the line that goes between the row above and the next.
+    static void addDivider(QVBoxLayout* rows) {
+        rows->addItem(new QSpacerItem(0, 1, QSizePolicy::Expanding, QSizePolicy::Fixed));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        QLayout* rows = layout();
+        if (rows == nullptr) {
+            return;
+        }
         QPainter painter(this);
-        painter.fillRect(rect(), Theme::withOpacity(Theme::separator(Theme::isDark(this)), 0.35));
+        const QColor line = Theme::withOpacity(Theme::separator(Theme::isDark(this)), 0.35);
+        for (int i = 0; i < rows->count(); ++i) {
+            if (QLayoutItem* item = rows->itemAt(i); item->spacerItem() != nullptr) {
+                painter.fillRect(item->geometry(), line);
+            }
+        }
     }
 };
 
@@ -417,7 +430,7 @@ ResultList::ResultList(AppModel& model, const QColor& tint, QString emptyMessage
     Zoom::setMargins(stack, 0, 0, 0, 0);
     stack->addWidget(empty_);
 
-    rowsBox_ = new QWidget(body);
+    rowsBox_ = new RowsBox(body);
     rowsLayout_ = new QVBoxLayout(rowsBox_);
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(0);
@@ -528,10 +541,12 @@ void ResultList::autoSave() {
 }
 
 void ResultList::rebuild() {
-    for (QWidget* child : rowsBox_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        rowsLayout_->removeWidget(child);
-        child->hide();
-        child->deleteLater();
+    while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
     }
     rowViews_.clear();
     const bool empty = rows_.empty();
@@ -543,7 +558,7 @@ void ResultList::rebuild() {
     }
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (i > 0) {
-            rowsLayout_->addWidget(new RowDivider(rowsBox_));
+            RowsBox::addDivider(rowsLayout_);
         }
         auto* view = new ResultRowView(rows_[i], tint_, rowsBox_, display_);
         connect(view, &ResultRowView::clicked, this, [this, i] { copyRow(i); });
