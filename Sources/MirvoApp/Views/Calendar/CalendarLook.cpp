@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Module.h"
 #include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/Zoom.h"
 
 #include <QLabel>
@@ -18,7 +19,7 @@ QColor tertiary(bool dark) {
 }
 
 QLabel* captionLabel(QWidget* parent, Theme::Font role) {
-    auto* label = new QLabel(parent);
+    auto* label = new MeasuredLabel(parent);
     label->setTextFormat(Qt::PlainText);
     Zoom::setFont(label, role);
     return label;

@@ -17,7 +17,7 @@ namespace CalendarLook {
 QColor tint();
 /// The tertiary text colour: the secondary one, fainter.
 QColor tertiary(bool dark);
-/// A plain-text label in the zoomed font of `role`.
+/// A plain-text label in the zoomed font of `role`, measured once a run for its text (MeasuredLabel).
 QLabel* captionLabel(QWidget* parent, Theme::Font role = Theme::Font::caption);
 /// Fills `view` edge to edge with one accent card and gives the card's content column.
 QVBoxLayout* accentCardColumn(QWidget* view);
