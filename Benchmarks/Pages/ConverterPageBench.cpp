@@ -30,7 +30,7 @@ void makeAndPaint(benchmark::State& state, const char* tab) {
     PageBench::Run run;
     run.store().setSetting("tab.converter", tab);
     // Saved an hour ago: the currency tab shows them and starts no refresh.
-    run.store().saveRates(savedRates(run.clock()->now() - 3600));
+    run.store().saveRates(savedRates(run.scheduler()->now() - 3600));
     for (auto _ : state) {
         auto page = std::make_unique<ConverterView>(run.context());
         PageBench::showAndPaint(page.get());
@@ -54,7 +54,7 @@ BENCHMARK(BM_ConverterCurrencyMakeAndPaint)->Unit(benchmark::kMillisecond);
 void keystrokes(benchmark::State& state, const char* tab) {
     PageBench::Run run;
     run.store().setSetting("tab.converter", tab);
-    run.store().saveRates(savedRates(run.clock()->now() - 3600));
+    run.store().saveRates(savedRates(run.scheduler()->now() - 3600));
     auto page = std::make_unique<ConverterView>(run.context());
     PageBench::showAndPaint(page.get());
     QLineEdit* box = page->unitsSection() ? page->unitsSection()->amountField()->box()

@@ -27,7 +27,7 @@ PageBench::Run& filled(int count) {
     if (!run) {
         run = new PageBench::Run;
         const Calendar calendar = CalendarKit::calendar(TimeZone::utc());
-        const Instant today = CalendarKit::startOfDay(run->clock()->now(), calendar);
+        const Instant today = CalendarKit::startOfDay(run->scheduler()->now(), calendar);
         std::vector<CountdownsModel::Item> items;
         for (int i = 0; i < count; ++i) {
             const Instant day =

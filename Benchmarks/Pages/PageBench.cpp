@@ -41,7 +41,7 @@ Run::Run() {
     ensureApplication();
     store_ = std::make_shared<Store>(
         QFile::encodeName(folder_.filePath(QStringLiteral("mirvo.sqlite"))).toStdString());
-    model_ = std::make_unique<AppModel>(store_, clock_);
+    model_ = std::make_unique<AppModel>(store_, scheduler_);
     // A history write that came due while measuring would be counted as the page's.
     model_->setAutoSaveHistory(false);
     pages_ = std::make_unique<ModelRun>(*model_);

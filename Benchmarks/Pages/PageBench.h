@@ -48,12 +48,12 @@ public:
     ~Run();
 
     Store& store() { return *store_; }
-    std::shared_ptr<ManualScheduler> clock() const { return clock_; }
+    std::shared_ptr<ManualScheduler> scheduler() const { return scheduler_; }
     PageContext context() { return pages_->context(); }
 
 private:
     QTemporaryDir folder_;
-    std::shared_ptr<ManualScheduler> clock_ = std::make_shared<ManualScheduler>();
+    std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>();
     std::shared_ptr<Store> store_;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<ModelRun> pages_;

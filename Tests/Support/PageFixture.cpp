@@ -49,7 +49,7 @@ void keep(const QImage& image, const QString& name) {
 Run::Run()
     : path(QFile::encodeName(folder.filePath(QStringLiteral("mirvo.sqlite"))).toStdString()),
       store(std::make_shared<Store>(path)) {
-    model = std::make_unique<AppModel>(store, clock);
+    model = std::make_unique<AppModel>(store, scheduler);
 }
 
 void PageFixture::TearDown() {
@@ -69,13 +69,13 @@ RunServices& Run::services() {
 
 ClockState& Run::stopwatch() {
     if (!stopwatch_) {
-        stopwatch_ = std::make_unique<ClockState>(clock);
+        stopwatch_ = std::make_unique<ClockState>(scheduler);
     }
     return *stopwatch_;
 }
 
 PageContext Run::context() {
-    return PageContext{*model, clock, services(), stopwatch()};
+    return PageContext{*model, scheduler, services(), stopwatch()};
 }
 
 } // namespace PageTest

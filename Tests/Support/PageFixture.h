@@ -41,7 +41,7 @@ class Run {
 public:
     QTemporaryDir folder;
     std::filesystem::path path;
-    std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     std::shared_ptr<Store> store;
     std::unique_ptr<AppModel> model;
     /// Tests of pages that reach the network point these at the loopback server first.

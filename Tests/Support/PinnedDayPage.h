@@ -39,7 +39,7 @@ protected:
 
     PinnedDayPage() {
         model->setTimeZoneIdentifier("Asia/Dubai");
-        clock->advance(pinnedNow - clock->now());
+        scheduler->advance(pinnedNow - scheduler->now());
     }
 
     /// Makes the page as the page switch does, from this fixture's context or `made`, and shows it.

@@ -26,12 +26,12 @@ protected:
     QTemporaryDir folder;
     std::filesystem::path path{
         QFile::encodeName(folder.filePath(QStringLiteral("mirvo.sqlite"))).toStdString()};
-    std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>(1'750'000'000.0);
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(1'750'000'000.0);
     std::shared_ptr<Store> store = std::make_shared<Store>(path);
     std::unique_ptr<AppModel> model;
 
     AppModel& open() {
-        model = std::make_unique<AppModel>(store, clock);
+        model = std::make_unique<AppModel>(store, scheduler);
         return *model;
     }
 
@@ -140,7 +140,7 @@ TEST_F(AppModelTest, EveryAssignmentWritesItsSetting) {
     EXPECT_EQ(store->setting("clock24"), "1");
 
     // and a new run on the same file starts where this one stopped
-    AppModel next(std::make_shared<Store>(path), clock);
+    AppModel next(std::make_shared<Store>(path), scheduler);
     EXPECT_EQ(next.selection(), Module::qr);
     EXPECT_EQ(next.weekendPresetID(), "fri-sat");
     EXPECT_EQ(next.timeZoneIdentifier(), "Asia/Dubai");
@@ -203,7 +203,7 @@ TEST_F(AppModelTest, RecordWritesOneEntryAndShowsTheConfirmation) {
     EXPECT_FALSE(m.lastSaveFailed());
 
     // without a headline the summary is the first row's whole plain text
-    clock->advance(1);
+    scheduler->advance(1);
     m.record(Module::loan, QStringLiteral("Loan"),
              {ResultRow("Payment", "1,000.00", "monthly"), ResultRow("Interest", "5.00")});
     EXPECT_EQ(entries().front().summary, "Payment: 1,000.00  (monthly)");
@@ -212,18 +212,18 @@ TEST_F(AppModelTest, RecordWritesOneEntryAndShowsTheConfirmation) {
 TEST_F(AppModelTest, TheConfirmationStaysTwoSecondsAfterTheLatestWrite) {
     AppModel& m = open();
     m.record(Module::percent, QStringLiteral("a"), rows("1"));
-    clock->advance(1.0);
+    scheduler->advance(1.0);
     m.record(Module::percent, QStringLiteral("b"), rows("2"));
     EXPECT_EQ(entries().size(), 2u);
-    clock->advance(1.5); // the first call's two seconds are over
+    scheduler->advance(1.5); // the first call's two seconds are over
     EXPECT_EQ(m.lastSaveMessage(), QStringLiteral("Saved to history"));
-    clock->advance(0.5);
+    scheduler->advance(0.5);
     EXPECT_FALSE(m.lastSaveMessage());
 
     // an automatic save within the two seconds keeps the text past its mark
     m.record(Module::percent, QStringLiteral("c"), rows("3"));
     m.autoRecord(Module::percent, QStringLiteral("d"), rows("4"));
-    clock->advance(2.0);
+    scheduler->advance(2.0);
     EXPECT_EQ(entries().size(), 4u);
     EXPECT_EQ(m.lastSaveMessage(), QStringLiteral("Saved to history"));
 }
@@ -233,23 +233,23 @@ TEST_F(AppModelTest, AutoRecordWritesOnceTheRowsStopChanging) {
     int value = 0;
     for (; value < 8; ++value) { // every 0.5 s for 4 s
         m.autoRecord(Module::percent, QStringLiteral("typing"), rows(std::to_string(value)));
-        clock->advance(0.5);
+        scheduler->advance(0.5);
         EXPECT_TRUE(entries().empty()) << value;
     }
-    clock->advance(0.9); // 1.4 s after the last call
+    scheduler->advance(0.9); // 1.4 s after the last call
     EXPECT_TRUE(entries().empty());
-    clock->advance(0.1);
+    scheduler->advance(0.1);
     const auto saved = entries();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].detail, "Result: 7");
     EXPECT_EQ(m.historyToken(), 1);
     EXPECT_FALSE(m.lastSaveMessage()); // automatic saves say nothing
-    clock->advance(10);
+    scheduler->advance(10);
     EXPECT_EQ(entries().size(), 1u);
 
     // the same text again is not saved twice
     m.autoRecord(Module::percent, QStringLiteral("typing"), rows("7"));
-    clock->advance(2);
+    scheduler->advance(2);
     EXPECT_EQ(entries().size(), 1u);
 }
 
@@ -258,25 +258,25 @@ TEST_F(AppModelTest, AutoRecordWritesOnceTheRowsStopChanging) {
 TEST_F(AppModelTest, APendingSaveGoesWhenTheRowsItWaitsForAreNoLongerShown) {
     AppModel& m = open();
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("1"));
-    clock->advance(2);
+    scheduler->advance(2);
     ASSERT_EQ(entries().size(), 1u);
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("2"));
-    clock->advance(1);
+    scheduler->advance(1);
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("1")); // what was saved last
-    clock->advance(5);
+    scheduler->advance(5);
     ASSERT_EQ(entries().size(), 1u);
     EXPECT_EQ(entries()[0].detail, "Result: 1");
 
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("3"));
-    clock->advance(1);
+    scheduler->advance(1);
     m.autoRecord(Module::percent, QStringLiteral("t"), {}); // the page shows no answer
-    clock->advance(5);
+    scheduler->advance(5);
     EXPECT_EQ(entries().size(), 1u);
     EXPECT_EQ(m.historyToken(), 1);
 
     // The rows that stay are saved as ever.
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("3"));
-    clock->advance(AppModel::autoSaveDelay);
+    scheduler->advance(AppModel::autoSaveDelay);
     ASSERT_EQ(entries().size(), 2u);
     EXPECT_EQ(entries()[0].detail, "Result: 3");
 }
@@ -285,10 +285,10 @@ TEST_F(AppModelTest, SwitchingAutoSaveOffDoesNotStopAPendingSave) {
     AppModel& m = open();
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("1"));
     m.setAutoSaveHistory(false);
-    clock->advance(1.5);
+    scheduler->advance(1.5);
     EXPECT_EQ(entries().size(), 1u);
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("2"));
-    clock->advance(5);
+    scheduler->advance(5);
     EXPECT_EQ(entries().size(), 1u);
 }
 
@@ -296,7 +296,7 @@ TEST_F(AppModelTest, AManualSaveBesideAPendingAutomaticOneGivesTwoEntries) {
     AppModel& m = open();
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("1"));
     m.record(Module::percent, QStringLiteral("t"), rows("1"));
-    clock->advance(1.5);
+    scheduler->advance(1.5);
     const auto saved = entries();
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].detail, saved[1].detail);
@@ -311,16 +311,16 @@ TEST_F(AppModelTest, ARefusedWriteIsNeitherCountedNorConfirmedAndIsRetried) {
     EXPECT_EQ(m.historyToken(), 0);
     EXPECT_EQ(m.lastSaveMessage(), QStringLiteral("Could not save to history"));
     EXPECT_TRUE(m.lastSaveFailed());
-    clock->advance(2);
+    scheduler->advance(2);
     EXPECT_FALSE(m.lastSaveMessage());
 
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("2"));
-    clock->advance(1.5);
+    scheduler->advance(1.5);
     EXPECT_EQ(m.historyToken(), 0);
     sql("DROP TRIGGER refuse;");
     // the page shows the same result again: the text was never saved, so it is tried again
     m.autoRecord(Module::percent, QStringLiteral("t"), rows("2"));
-    clock->advance(1.5);
+    scheduler->advance(1.5);
     ASSERT_EQ(entries().size(), 1u);
     EXPECT_EQ(entries()[0].detail, "Result: 2");
     EXPECT_EQ(m.historyToken(), 1);

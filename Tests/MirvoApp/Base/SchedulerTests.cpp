@@ -12,35 +12,35 @@
 namespace {
 
 TEST(ManualScheduler, RunsCallsInDueOrderWithTheClockAtTheirTime) {
-    ManualScheduler clock(1000.0);
+    ManualScheduler scheduler(1000.0);
     QObject context;
     std::string log;
-    clock.after(1.5, &context, [&] { log += "b@" + std::to_string(clock.now()) + " "; });
-    clock.after(0.5, &context, [&] {
+    scheduler.after(1.5, &context, [&] { log += "b@" + std::to_string(scheduler.now()) + " "; });
+    scheduler.after(0.5, &context, [&] {
         log += "a ";
-        clock.after(0.5, &context, [&] { log += "c@" + std::to_string(clock.now()) + " "; });
+        scheduler.after(0.5, &context, [&] { log += "c@" + std::to_string(scheduler.now()) + " "; });
     });
-    clock.after(1.5, &context, [&] { log += "d "; });
-    auto cancelled = clock.after(1.0, &context, [&] { log += "never "; });
+    scheduler.after(1.5, &context, [&] { log += "d "; });
+    auto cancelled = scheduler.after(1.0, &context, [&] { log += "never "; });
     cancelled->cancel();
 
-    clock.advance(0.4);
+    scheduler.advance(0.4);
     EXPECT_EQ(log, "");
-    EXPECT_EQ(clock.pendingCount(), 3u);
-    clock.advance(1.1);
+    EXPECT_EQ(scheduler.pendingCount(), 3u);
+    scheduler.advance(1.1);
     EXPECT_EQ(log, "a c@1001.000000 b@1001.500000 d ");
-    EXPECT_DOUBLE_EQ(clock.now(), 1001.5);
-    EXPECT_EQ(clock.pendingCount(), 0u);
+    EXPECT_DOUBLE_EQ(scheduler.now(), 1001.5);
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
 TEST(ManualScheduler, NothingRunsOnceTheContextIsGone) {
-    ManualScheduler clock;
+    ManualScheduler scheduler;
     bool ran = false;
     {
         QObject context;
-        clock.after(1.0, &context, [&] { ran = true; });
+        scheduler.after(1.0, &context, [&] { ran = true; });
     }
-    clock.advance(2.0);
+    scheduler.advance(2.0);
     EXPECT_FALSE(ran);
 }
 

@@ -54,30 +54,30 @@ TEST(ClipboardTest, TextGoesOnAsOnePlainString) {
 }
 
 TEST(CopyMarkTest, AResetClearsOnlyTheMarkItWasStartedFor) {
-    auto clock = std::make_shared<ManualScheduler>();
-    CopyMark mark(clock);
+    auto scheduler = std::make_shared<ManualScheduler>();
+    CopyMark mark(scheduler);
     int changes = 0;
     QObject::connect(&mark, &CopyMark::changed, [&] { ++changes; });
     mark.flash(QStringLiteral("a"));
-    clock->advance(0.3);
+    scheduler->advance(0.3);
     mark.flash(QStringLiteral("b"));
     EXPECT_TRUE(mark.shows(QStringLiteral("b")));
     EXPECT_FALSE(mark.shows(QStringLiteral("a")));
-    clock->advance(0.3); // a's reset time has passed
+    scheduler->advance(0.3); // a's reset time has passed
     EXPECT_TRUE(mark.shows(QStringLiteral("b")));
-    clock->advance(0.2);
+    scheduler->advance(0.2);
     EXPECT_EQ(mark.current(), std::nullopt);
     EXPECT_EQ(changes, 3);
-    EXPECT_EQ(clock->pendingCount(), 0u);
+    EXPECT_EQ(scheduler->pendingCount(), 0u);
 }
 
 class CopyChipTest : public testing::Test {
 protected:
-    std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     QWidget window;
-    CopyChip* first = new CopyChip(QStringLiteral("3.28084 ft"), Theme::accent(), &window, clock);
-    CopyChip* second =
-        new CopyChip(QStringLiteral("\u0661\u0662 \u0631\u0628\u064A\u0639"), Theme::up(), &window, clock);
+    CopyChip* first = new CopyChip(QStringLiteral("3.28084 ft"), Theme::accent(), &window, scheduler);
+    CopyChip* second = new CopyChip(QStringLiteral("\u0661\u0662 \u0631\u0628\u064A\u0639"), Theme::up(),
+                                    &window, scheduler);
 
     void SetUp() override {
         second->move(0, 40);
@@ -91,24 +91,24 @@ TEST_F(CopyChipTest, AClickCopiesTheTextAsShownAndMarksUntilHalfASecondAfterTheL
     EXPECT_EQ(ControlsTest::clipboardText(), QStringLiteral("\u0661\u0662 \u0631\u0628\u064A\u0639"));
     EXPECT_EQ(ControlsTest::clipboardFormats(), QStringList{QStringLiteral("text/plain")});
     EXPECT_TRUE(second->copied());
-    clock->advance(0.3);
+    scheduler->advance(0.3);
     ControlsTest::click(second);
-    clock->advance(0.4);
+    scheduler->advance(0.4);
     EXPECT_TRUE(second->copied());
-    clock->advance(0.1);
+    scheduler->advance(0.1);
     EXPECT_FALSE(second->copied());
 }
 
 TEST_F(CopyChipTest, EachChipKeepsItsOwnMark) {
     ControlsTest::click(first);
-    clock->advance(0.2);
+    scheduler->advance(0.2);
     ControlsTest::click(second);
     EXPECT_TRUE(first->copied()); // not cleared early by the other chip
     EXPECT_EQ(ControlsTest::clipboardText(), second->chipText());
-    clock->advance(0.3);
+    scheduler->advance(0.3);
     EXPECT_FALSE(first->copied());
     EXPECT_TRUE(second->copied());
-    clock->advance(0.2);
+    scheduler->advance(0.2);
     EXPECT_FALSE(second->copied());
 }
 

@@ -37,10 +37,10 @@ using Tone = ResultRow::Tone;
 class Gallery : public testing::Test {
 protected:
     QTemporaryDir folder;
-    std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     std::shared_ptr<Store> store = std::make_shared<Store>(std::filesystem::path(
         QFile::encodeName(folder.filePath(QStringLiteral("mirvo.sqlite"))).toStdString()));
-    AppModel model{store, clock};
+    AppModel model{store, scheduler};
     std::unique_ptr<PageChrome> chrome;
     ResultList* results = nullptr;
 
@@ -80,7 +80,7 @@ protected:
         auto* chips = new Card(QStringLiteral("Total paid"), std::nullopt, tint);
         auto* chipRow = new WrappingRow(8);
         for (const char* text : {"1,250.50", "75,030.00", "\u0661\u0662\u0665\u0660", "60 payments"}) {
-            chipRow->addWidget(new CopyChip(Loc::t(text), tint, nullptr, clock));
+            chipRow->addWidget(new CopyChip(Loc::t(text), tint, nullptr, scheduler));
         }
         chips->setContent(chipRow);
         auto* glyphs = new Card(QStringLiteral("Money"));
@@ -92,7 +92,7 @@ protected:
         page->addWidget(new Columns(300, chips, glyphs));
 
         results = new ResultList(model, tint, QStringLiteral("Enter values above to see results."),
-                                 Module::loan, QStringLiteral("Loan"), nullptr, clock);
+                                 Module::loan, QStringLiteral("Loan"), nullptr, scheduler);
         results->setRows({ResultRow("Monthly payment", "1,250.50", std::nullopt, Weight::headline),
                           ResultRow("Total interest", "15,030.00", std::string("12% of what you pay"),
                                     Weight::primary, Tone::down),
@@ -100,7 +100,7 @@ protected:
                           ResultRow("Total paid", "75,030.00", std::nullopt, Weight::detail)});
         page->addWidget(results);
         page->addWidget(new ResultList(model, tint, QStringLiteral("Enter values above to see results."),
-                                       Module::loan, QStringLiteral("Loan"), nullptr, clock));
+                                       Module::loan, QStringLiteral("Loan"), nullptr, scheduler));
     }
 
     /// Shows the page whole (no scrolling) at `width` and returns its picture.

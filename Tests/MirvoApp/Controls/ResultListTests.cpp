@@ -33,11 +33,11 @@ using Tone = ResultRow::Tone;
 
 class ResultListTest : public testing::Test {
 protected:
-    std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     QTemporaryDir folder;
     std::shared_ptr<Store> store = std::make_shared<Store>(std::filesystem::path(
         QFile::encodeName(folder.filePath(QStringLiteral("mirvo.sqlite"))).toStdString()));
-    AppModel model{store, clock};
+    AppModel model{store, scheduler};
     QColor tint = QColor::fromRgbF(0.05f, 0.52f, 0.45f);
     QWidget window;
     ResultList* list = nullptr;
@@ -45,7 +45,7 @@ protected:
     ResultList& make(std::optional<Module> module = Module::loan,
                      const QString& title = QStringLiteral("Loan")) {
         list = new ResultList(model, tint, QStringLiteral("Enter values above to see results."), module,
-                              title, &window, clock);
+                              title, &window, scheduler);
         window.resize(600, 500);
         return *list;
     }
@@ -258,7 +258,7 @@ TEST_F(ResultListTest, AnEmptyListShowsOnlyItsEmptyTextAndSavesNothing) {
     model.record(Module::percent, QStringLiteral("x"), loanRows()); // a save message elsewhere
     ControlsTest::settle();
     EXPECT_FALSE(list->saveMessage()->isVisible());
-    clock->advance(3);
+    scheduler->advance(3);
     EXPECT_EQ(entries().size(), 1u); // only the record above
 }
 
@@ -285,7 +285,7 @@ TEST_F(ResultListTest, CopyAllCopiesTheRowsEnglishPlainTextWithNotes) {
                              "Payments: 60"));
     EXPECT_EQ(list->copiedRow(), QString::fromLatin1(ResultList::allMarker));
     EXPECT_EQ(list->copyAllButton()->text(), Loc::t("Copied"));
-    clock->advance(0.5);
+    scheduler->advance(0.5);
     EXPECT_EQ(list->copyAllButton()->text(), Loc::t("Copy all results"));
 }
 
@@ -296,24 +296,24 @@ TEST_F(ResultListTest, TheMarkClearsHalfASecondAfterTheLatestCopy) {
     ControlsTest::click(rows[0]);
     EXPECT_TRUE(rows[0]->marked());
     EXPECT_EQ(rows[0]->mark()->name(), QStringLiteral("checkmark"));
-    clock->advance(0.3);
+    scheduler->advance(0.3);
     ControlsTest::click(rows[0]); // again, 0.3 s later
-    clock->advance(0.4);          // 0.7 s after the first click
+    scheduler->advance(0.4);      // 0.7 s after the first click
     EXPECT_TRUE(rows[0]->marked());
-    clock->advance(0.1); // 0.5 s after the second
+    scheduler->advance(0.1); // 0.5 s after the second
     EXPECT_FALSE(rows[0]->marked());
     EXPECT_EQ(rows[0]->mark()->name(), QStringLiteral("doc.on.doc"));
 
     // A row, then within 0.5 s "Copy all": the row's mark goes at once and its old reset does not
     // clear the new mark.
     ControlsTest::click(rows[1]);
-    clock->advance(0.3);
+    scheduler->advance(0.3);
     ControlsTest::click(list->copyAllButton());
     EXPECT_FALSE(rows[1]->marked());
     EXPECT_EQ(list->copyAllButton()->text(), Loc::t("Copied"));
-    clock->advance(0.3); // past the row's old reset
+    scheduler->advance(0.3); // past the row's old reset
     EXPECT_EQ(list->copyAllButton()->text(), Loc::t("Copied"));
-    clock->advance(0.2);
+    scheduler->advance(0.2);
     EXPECT_EQ(list->copiedRow(), std::nullopt);
 }
 
@@ -330,9 +330,9 @@ TEST_F(ResultListTest, RowsOfOneLabelAreMarkedTogether) {
 TEST_F(ResultListTest, AutoSaveOnEveryAppearanceAndOnAChangeOfTheRowsTextOnly) {
     make().setRows(loanRows());
     show(); // t = 0: appearance
-    clock->advance(1.0);
+    scheduler->advance(1.0);
     list->setTitle(QStringLiteral("Loan of 60,000")); // the title alone starts nothing
-    clock->advance(0.6);                              // t = 1.6: the save from t = 0 is written
+    scheduler->advance(0.6);                          // t = 1.6: the save from t = 0 is written
     ASSERT_EQ(entries().size(), 1u);
     EXPECT_EQ(entries()[0].title, "Loan");
     EXPECT_EQ(entries()[0].module, "loan");
@@ -340,9 +340,9 @@ TEST_F(ResultListTest, AutoSaveOnEveryAppearanceAndOnAChangeOfTheRowsTextOnly) {
 
     list->setRows(loanRows()); // the same rows: no change
     list->setRows(loanRows("1,300.00"));
-    clock->advance(1.4);
+    scheduler->advance(1.4);
     EXPECT_EQ(entries().size(), 1u);
-    clock->advance(0.1);
+    scheduler->advance(0.1);
     ASSERT_EQ(entries().size(), 2u);
     EXPECT_EQ(entries()[0].title, "Loan of 60,000"); // the title travels with the change
     EXPECT_EQ(entries()[0].summary, "Monthly payment: 1,300.00");
@@ -350,27 +350,27 @@ TEST_F(ResultListTest, AutoSaveOnEveryAppearanceAndOnAChangeOfTheRowsTextOnly) {
     // Hidden and shown again: the call is made again (it restarts the model's wait), and the model
     // skips the text it already saved.
     list->setRows(loanRows("1,400.00"));
-    clock->advance(1.0);
+    scheduler->advance(1.0);
     window.hide();
     window.show();
     ControlsTest::settle();
-    clock->advance(1.0); // 2.0 s after the change, 1.0 after the appearance
+    scheduler->advance(1.0); // 2.0 s after the change, 1.0 after the appearance
     EXPECT_EQ(entries().size(), 2u);
-    clock->advance(0.5);
+    scheduler->advance(0.5);
     EXPECT_EQ(entries().size(), 3u);
     window.hide();
     window.show();
     ControlsTest::settle();
-    clock->advance(2);
+    scheduler->advance(2);
     EXPECT_EQ(entries().size(), 3u);
 }
 
 TEST_F(ResultListTest, ChangesWhileHiddenWaitForTheAppearance) {
     make().setRows(loanRows());
-    clock->advance(5);
+    scheduler->advance(5);
     EXPECT_TRUE(entries().empty());
     show();
-    clock->advance(1.5);
+    scheduler->advance(1.5);
     EXPECT_EQ(entries().size(), 1u);
 }
 
@@ -379,7 +379,7 @@ TEST_F(ResultListTest, WithoutAModuleThereIsNoSavingButCopyingWorks) {
     show();
     EXPECT_FALSE(list->saveButton()->isVisible());
     list->setRows(loanRows("9.00"));
-    clock->advance(3);
+    scheduler->advance(3);
     EXPECT_TRUE(entries().empty());
     ControlsTest::click(list->rowViews()[0]);
     EXPECT_EQ(ControlsTest::clipboardText(), Loc::t("9.00"));
@@ -389,7 +389,7 @@ TEST_F(ResultListTest, SaveToHistoryWritesAtOnceAndEveryListShowsTheMessage) {
     model.setAutoSaveHistory(false);
     make().setRows(loanRows());
     auto* other = new ResultList(model, Theme::accent(), QStringLiteral("Nothing yet"), Module::percent,
-                                 QStringLiteral("Other"), &window, clock);
+                                 QStringLiteral("Other"), &window, scheduler);
     other->setRows({ResultRow("Result", "1")});
     other->move(0, 300);
     show();
@@ -401,11 +401,11 @@ TEST_F(ResultListTest, SaveToHistoryWritesAtOnceAndEveryListShowsTheMessage) {
     EXPECT_TRUE(list->saveMessage()->isVisible());
     EXPECT_TRUE(other->saveMessage()->isVisible());
     EXPECT_EQ(list->saveMessage()->findChild<QLabel*>()->text(), Loc::t("Saved to history"));
-    clock->advance(2);
+    scheduler->advance(2);
     EXPECT_FALSE(list->saveMessage()->isVisible());
     // automatic saving off: the list's calls change nothing
     list->setRows(loanRows("2.00"));
-    clock->advance(3);
+    scheduler->advance(3);
     EXPECT_EQ(entries().size(), 1u);
 }
 

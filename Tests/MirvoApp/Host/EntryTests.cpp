@@ -121,7 +121,7 @@ TEST_F(EntryTest, APageThatNeverSaysReadyEndsTheTestRunAtTheLimit) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("12 + 30");
     file.close();
-    auto clock = std::make_shared<ManualScheduler>();
+    auto scheduler = std::make_shared<ManualScheduler>();
     std::optional<int> status;
     QString problem;
     ASSERT_TRUE(AutomationEntry::testRun(
@@ -130,11 +130,11 @@ TEST_F(EntryTest, APageThatNeverSaysReadyEndsTheTestRunAtTheLimit) {
             status = code;
             problem = why;
         },
-        clock));
+        scheduler));
     // The page is never made, so it never says "ready".
-    clock->advance(119.9);
+    scheduler->advance(119.9);
     EXPECT_EQ(status, std::nullopt);
-    clock->advance(0.1);
+    scheduler->advance(0.1);
     EXPECT_EQ(status, 3);
     EXPECT_EQ(problem, QStringLiteral("the calculator page did not load within 120 s"));
     EXPECT_FALSE(QFileInfo::exists(input + QStringLiteral(".out.txt")));

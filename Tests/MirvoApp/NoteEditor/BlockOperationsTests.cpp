@@ -26,10 +26,10 @@ protected:
     /// Opens a stored note made of these blocks.
     void openNote(std::vector<NoteBlock> blocks) {
         const std::int64_t id = store
-                                    ->createNote(Note(0, std::move(blocks), clock->now() - 60,
-                                                      clock->now() - 60, false, std::nullopt))
+                                    ->createNote(Note(0, std::move(blocks), scheduler->now() - 60,
+                                                      scheduler->now() - 60, false, std::nullopt))
                                     ->id;
-        notes = std::make_unique<NotesController>(*model, clock);
+        notes = std::make_unique<NotesController>(*model, scheduler);
         notes->list().load(false);
         notes->list().select(id);
     }
@@ -95,7 +95,7 @@ TEST_F(BlockOperations, AddingPastingAndRemovingBlocksRecordOneStepEach) {
     notes->draft().undo();
     EXPECT_EQ(shape(), std::vector<std::string>{"b"});
     // Every change is in the store 0.6 s later.
-    clock->advance(0.6);
+    scheduler->advance(0.6);
     EXPECT_EQ(store->note(note().id)->blocks.size(), 1u);
 }
 

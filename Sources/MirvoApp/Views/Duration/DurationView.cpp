@@ -77,22 +77,22 @@ QWidget* toggleRow(QCheckBox* box, const QString& title, const QString& captionT
 
 DurationView::DurationView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::duration, parent), model_(new DurationModel(context.model, context.scheduler, this)),
-      clock_(context.scheduler), tint_(Module(Module::duration).tint().color()) {
+      scheduler_(context.scheduler), tint_(Module(Module::duration).tint().color()) {
     QVBoxLayout* page = content();
 
     auto* startCard = new Card(QStringLiteral("Start date"), QStringLiteral("flag.fill"), tint_);
     start_ = new DateInput(QStringLiteral("From"), model_->inputs().start, context.model.calendar(), tint_,
-                           nullptr, clock_);
+                           nullptr, scheduler_);
     startCard->setContent(start_);
     auto* endCard = new Card(QStringLiteral("End date"), QStringLiteral("flag.checkered"), tint_);
     end_ = new DateInput(QStringLiteral("To"), model_->inputs().end, context.model.calendar(), tint_, nullptr,
-                         clock_);
+                         scheduler_);
     endCard->setContent(end_);
     page->addWidget(new Columns(330, startCard, endCard));
     page->addWidget(optionsCard());
 
     results_ = new ResultList(context.model, tint_, QStringLiteral("Enter values above to see results."),
-                              Module::duration, model_->title(), nullptr, clock_);
+                              Module::duration, model_->title(), nullptr, scheduler_);
     results_->setDisplay([this](const QString& text) { return display(text); });
     page->addWidget(results_);
     note_ = new InfoNote(QString());

@@ -47,7 +47,7 @@ private:
     void appear() override;
 
     DurationModel* model_;
-    std::shared_ptr<Scheduler> clock_;
+    std::shared_ptr<Scheduler> scheduler_;
     QColor tint_;
     DateInput* start_ = nullptr;
     DateInput* end_ = nullptr;

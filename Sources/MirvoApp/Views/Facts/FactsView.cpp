@@ -49,11 +49,11 @@ QLabel* warningLine(const char* name) {
 
 FactsView::FactsView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::facts, parent), model_(new FactsModel(context.model, context.scheduler, this)),
-      clock_(context.scheduler), tint_(Module(Module::facts).tint().color()) {
+      scheduler_(context.scheduler), tint_(Module(Module::facts).tint().color()) {
     QVBoxLayout* page = content();
     page->addWidget(pickCard());
     results_ = new ResultList(context.model, tint_, QStringLiteral("Enter values above to see results."),
-                              Module::facts, model_->title(), nullptr, clock_);
+                              Module::facts, model_->title(), nullptr, scheduler_);
     page->addWidget(results_);
     page->addWidget(hijriCard());
     page->addWidget(finderCard());
@@ -68,7 +68,7 @@ QWidget* FactsView::pickCard() {
     auto* card = new Card(QStringLiteral("Pick a date"), QStringLiteral("calendar"), tint_);
     QVBoxLayout* body = card->contentLayout();
     date_ = new DateInput(QStringLiteral("Date"), model_->inputs().date, model_->appModel().calendar(), tint_,
-                          nullptr, clock_);
+                          nullptr, scheduler_);
     body->addWidget(date_);
     auto* strip = new QHBoxLayout;
     Zoom::setSpacing(strip, 6);
@@ -102,7 +102,7 @@ QWidget* FactsView::hijriCard() {
     }
     body->addWidget(inputs);
     body->addWidget(PageParts::divider(0.4, card));
-    hijriFound_ = new FoundDate(tint_, clock_);
+    hijriFound_ = new FoundDate(tint_, scheduler_);
     hijriMessage_ = warningLine("hijriMessage");
     body->addWidget(hijriFound_);
     body->addWidget(hijriMessage_);
@@ -145,7 +145,7 @@ QWidget* FactsView::finderCard() {
     }
     body->addWidget(inputs);
     body->addWidget(PageParts::divider(0.4, card));
-    finderFound_ = new FoundDate(tint_, clock_);
+    finderFound_ = new FoundDate(tint_, scheduler_);
     finderMessage_ = warningLine("finderMessage");
     body->addWidget(finderFound_);
     body->addWidget(finderMessage_);
@@ -232,7 +232,7 @@ void FactsView::refresh() {
         }
         chips_.clear();
         for (std::size_t i = 0; i < next.size(); ++i) {
-            auto* chip = new CopyChip(QString(), tint_, nullptr, clock_);
+            auto* chip = new CopyChip(QString(), tint_, nullptr, scheduler_);
             chipRow_->addWidget(chip);
             chips_.push_back(chip);
         }

@@ -63,7 +63,7 @@ private:
     void appear() override;
 
     FactsModel* model_;
-    std::shared_ptr<Scheduler> clock_;
+    std::shared_ptr<Scheduler> scheduler_;
     QColor tint_;
     DateInput* date_ = nullptr;
     std::vector<StripTile*> tiles_;

@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 
 GratuityView::GratuityView(const PageContext& context, QWidget* parent)
-    : ModulePage(Module::gratuity, parent), clock_(context.scheduler),
-      model_(new GratuityModel(context.model, clock_->now(), this)) {
+    : ModulePage(Module::gratuity, parent), scheduler_(context.scheduler),
+      model_(new GratuityModel(context.model, scheduler_->now(), this)) {
     const QColor tint = Module(Module::gratuity).tint().color();
     content()->addWidget(serviceCard());
     results_ = new ResultList(context.model, tint, model_->emptyMessage(), Module::gratuity,
-                              QString::fromLatin1(GratuityModel::title), nullptr, clock_);
+                              QString::fromLatin1(GratuityModel::title), nullptr, scheduler_);
     content()->addWidget(results_);
     note_ = new InfoNote(GratuityModel::ruleNote());
     content()->addWidget(note_);
@@ -37,10 +37,10 @@ QWidget* GratuityView::serviceCard() {
 
     auto* days = new WrappingRow(16);
     start_ = new DateInput(QStringLiteral("First day of work"), model_->inputs().start, app.calendar(), tint,
-                           nullptr, clock_);
+                           nullptr, scheduler_);
     start_->setObjectName(QStringLiteral("start"));
     end_ = new DateInput(QStringLiteral("Last day of work"), model_->inputs().end, app.calendar(), tint,
-                         nullptr, clock_);
+                         nullptr, scheduler_);
     end_->setObjectName(QStringLiteral("end"));
     days->addWidget(start_);
     days->addWidget(end_);
@@ -71,7 +71,7 @@ QWidget* GratuityView::serviceCard() {
 }
 
 void GratuityView::appear() {
-    model_->appear(clock_->now());
+    model_->appear(scheduler_->now());
 }
 
 void GratuityView::refresh() {

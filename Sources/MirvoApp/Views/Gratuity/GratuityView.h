@@ -39,7 +39,7 @@ private:
     void refresh() override;
     void appear() override;
 
-    std::shared_ptr<Scheduler> clock_;
+    std::shared_ptr<Scheduler> scheduler_;
     GratuityModel* model_;
     DateInput* start_ = nullptr;
     DateInput* end_ = nullptr;

@@ -46,7 +46,7 @@ const QColor orange(0xff, 0x95, 0x00);
 
 SettingsView::SettingsView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::settings, parent),
-      model_(new SettingsModel(context.model, context.scheduler->now(), this)), clock_(context.scheduler),
+      model_(new SettingsModel(context.model, context.scheduler->now(), this)), scheduler_(context.scheduler),
       tint_(Module(Module::settings).tint().color()) {
     model_->languageSwitch = context.switchLanguage;
     QVBoxLayout* page = content();
@@ -190,7 +190,7 @@ QWidget* SettingsView::holidayCard() {
         card, true));
     auto* form = new WrappingRow(12);
     date_ = new DateInput(QStringLiteral("Date"), model_->inputs().holidayDate, model_->appModel().calendar(),
-                          tint_, nullptr, clock_);
+                          tint_, nullptr, scheduler_);
     Bind::field(date_, *model_, &SettingsInputs::holidayDate);
     // A new zone is a new calendar: the field keeps its day, and the holiday added next is stored under it.
     connect(&model_->appModel(), &AppModel::timeZoneIdentifierChanged, date_,

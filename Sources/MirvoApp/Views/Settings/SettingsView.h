@@ -67,7 +67,7 @@ private:
     void rebuildHolidays();
 
     SettingsModel* model_;
-    std::shared_ptr<Scheduler> clock_;
+    std::shared_ptr<Scheduler> scheduler_;
     QColor tint_;
     QPushButton* english_ = nullptr;
     QPushButton* arabic_ = nullptr;

@@ -112,12 +112,12 @@ private:
 
 ShiftView::ShiftView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::shift, parent), model_(new ShiftModel(context.model, context.scheduler, this)),
-      clock_(context.scheduler), tint_(Module(Module::shift).tint().color()) {
+      scheduler_(context.scheduler), tint_(Module(Module::shift).tint().color()) {
     QVBoxLayout* page = content();
 
     auto* start = new Card(QStringLiteral("Starting date"), QStringLiteral("calendar"), tint_);
     base_ = new DateInput(QStringLiteral("From"), model_->inputs().base, context.model.calendar(), tint_,
-                          nullptr, clock_);
+                          nullptr, scheduler_);
     start->setContent(base_);
     page->addWidget(start);
 
@@ -154,7 +154,7 @@ ShiftView::ShiftView(const PageContext& context, QWidget* parent)
     page->addWidget(amounts);
 
     results_ = new ResultList(context.model, tint_, QStringLiteral("Choose an amount to move the date by."),
-                              Module::shift, model_->title(), nullptr, clock_);
+                              Module::shift, model_->title(), nullptr, scheduler_);
     results_->setDisplay(spanDisplay);
     page->addWidget(results_);
     page->addStretch(1);

@@ -43,7 +43,7 @@ private:
     void appear() override;
 
     ShiftModel* model_;
-    std::shared_ptr<Scheduler> clock_;
+    std::shared_ptr<Scheduler> scheduler_;
     QColor tint_;
     DateInput* base_ = nullptr;
     PillTabs* direction_ = nullptr;

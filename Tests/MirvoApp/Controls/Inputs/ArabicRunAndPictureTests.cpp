@@ -46,7 +46,7 @@ TEST(Pictures, DateInputWithItsOpenMonthGrid) {
     }
     // The first picture test to run makes the folder.
     ASSERT_TRUE(QDir().mkpath(folder));
-    const auto clock = std::make_shared<ManualScheduler>(day(2026, 9, 8) + 3600);
+    const auto scheduler = std::make_shared<ManualScheduler>(day(2026, 9, 8) + 3600);
     QWidget page;
     page.setAutoFillBackground(true);
     QPalette palette = page.palette();
@@ -55,7 +55,7 @@ TEST(Pictures, DateInputWithItsOpenMonthGrid) {
     auto* column = new QVBoxLayout(&page);
     column->setContentsMargins(20, 20, 20, 20);
     const QColor tint(0x2f, 0x7d, 0xd1);
-    auto* input = new DateInput(QStringLiteral("Date"), day(2026, 9, 15), calendar(), tint, &page, clock);
+    auto* input = new DateInput(QStringLiteral("Date"), day(2026, 9, 15), calendar(), tint, &page, scheduler);
     column->addWidget(input);
     column->addWidget(new TimeInput(QStringLiteral("Start"), TimeOfDay(13, 5, 9), false, tint, &page));
     column->addSpacing(430);

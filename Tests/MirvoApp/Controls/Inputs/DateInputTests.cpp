@@ -20,10 +20,10 @@ using namespace InputsTest;
 
 class DateInputTest : public testing::Test {
 protected:
-    std::shared_ptr<ManualScheduler> clock =
+    std::shared_ptr<ManualScheduler> scheduler =
         std::make_shared<ManualScheduler>(day(2026, 3, 5) + 3600 * 10); // 5 March 2026, 10:00
     Instant start = day(2026, 3, 15);
-    DateInput input{QStringLiteral("Date"), start, calendar(), QColor(0x2f, 0x7d, 0xd1), nullptr, clock};
+    DateInput input{QStringLiteral("Date"), start, calendar(), QColor(0x2f, 0x7d, 0xd1), nullptr, scheduler};
     QLineEdit* dayField = nullptr;
     QLineEdit* monthField = nullptr;
     QLineEdit* yearField = nullptr;
@@ -220,11 +220,11 @@ TEST_F(DateInputTest, CopyingPutsTheLongDateAloneAndMarksUntilHalfASecondAfterTh
     click(chip);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), toQString(CalendarKit::longDate(start, calendar())));
     EXPECT_TRUE(input.copied());
-    clock->advance(0.3);
+    scheduler->advance(0.3);
     click(chip);
-    clock->advance(0.3);
+    scheduler->advance(0.3);
     EXPECT_TRUE(input.copied());
-    clock->advance(0.25);
+    scheduler->advance(0.25);
     EXPECT_FALSE(input.copied());
 }
 

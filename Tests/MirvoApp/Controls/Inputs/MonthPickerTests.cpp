@@ -59,8 +59,8 @@ TEST(MonthPickerGrid, WholeNumbersAreAsciiDigitsWithOneOptionalSign) {
 
 class MonthPickerTest : public testing::Test {
 protected:
-    std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>(day(2026, 9, 8) + 60);
-    MonthPicker picker{day(2026, 9, 15), calendar(), QColor(0x2f, 0x7d, 0xd1), nullptr, clock};
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>(day(2026, 9, 8) + 60);
+    MonthPicker picker{day(2026, 9, 15), calendar(), QColor(0x2f, 0x7d, 0xd1), nullptr, scheduler};
     QLineEdit* yearField = nullptr;
     QList<QAbstractButton*> cells;
 

@@ -184,7 +184,7 @@ protected:
         page.evaluate = [this, shown](const QString& script, std::function<void(const QVariant&)> done) {
             EXPECT_EQ(script, OskelTest::pollScript());
             ++polls_;
-            const auto text = shown(clock_->now() - start_);
+            const auto text = shown(scheduler_->now() - start_);
             done(QVariantList{text.message, text.result});
         };
         page.snapshot = [pictures] {
@@ -195,9 +195,9 @@ protected:
             image.fill(Qt::darkGreen);
             return image;
         };
-        start_ = clock_->now();
+        start_ = scheduler_->now();
         auto* run = new OskelTest::Run(
-            input_, page, clock_,
+            input_, page, scheduler_,
             [this](int code, const QString& problem) {
                 exit_ = code;
                 problem_ = problem;
@@ -208,7 +208,7 @@ protected:
 
     QTemporaryDir folder_;
     QString input_;
-    std::shared_ptr<ManualScheduler> clock_ = std::make_shared<ManualScheduler>();
+    std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>();
     QObject owner_;
     double start_ = 0;
     int shows_ = 0;
@@ -225,10 +225,10 @@ TEST_F(TestRunFixture, AnswerIsTakenAtTheFirstPollAfterTheEarliestMoment) {
     EXPECT_EQ(sent_[0], QJsonObject({{"text", "12 + 30"}}));
     EXPECT_EQ(shows_, 1);
 
-    clock_->advance(1.9);
+    scheduler_->advance(1.9);
     EXPECT_EQ(exit_, std::nullopt);
     EXPECT_EQ(polls_, 3);
-    clock_->advance(0.1);
+    scheduler_->advance(0.1);
     EXPECT_EQ(exit_, 0);
     EXPECT_EQ(polls_, 4);
     EXPECT_EQ(contents(input_ + ".out.txt"), "SECONDS 2.0\nMESSAGE\n\nRESULT\n42\n");
@@ -236,7 +236,7 @@ TEST_F(TestRunFixture, AnswerIsTakenAtTheFirstPollAfterTheEarliestMoment) {
     ASSERT_TRUE(picture.load(input_ + ".out.png"));
     EXPECT_EQ(picture.size(), QSize(40, 30));
     EXPECT_EQ(problem_, QString());
-    EXPECT_EQ(clock_->pendingCount(), 0u);
+    EXPECT_EQ(scheduler_->pendingCount(), 0u);
 }
 
 TEST_F(TestRunFixture, WaitsWhileThePageIsWorking) {
@@ -244,9 +244,9 @@ TEST_F(TestRunFixture, WaitsWhileThePageIsWorking) {
     start([](double elapsed) {
         return elapsed < 10 ? OskelTest::PageText{"Asking Gemini…", ""} : OskelTest::PageText{"done", "7"};
     });
-    clock_->advance(9.9);
+    scheduler_->advance(9.9);
     EXPECT_EQ(exit_, std::nullopt);
-    clock_->advance(0.1);
+    scheduler_->advance(0.1);
     EXPECT_EQ(exit_, 0);
     EXPECT_EQ(contents(input_ + ".out.txt"), "SECONDS 10.0\nMESSAGE\ndone\nRESULT\n7\n");
 }
@@ -269,18 +269,18 @@ TEST_F(TestRunFixture, TheRunEndsAtTheLimitWhateverThePageDoes) {
         };
         page.snapshot = [] { return QImage(8, 8, QImage::Format_RGB32); };
         (new OskelTest::Run(
-             input_, page, clock_,
+             input_, page, scheduler_,
              [this](int code, const QString& problem) {
                  exit_ = code;
                  problem_ = problem;
              },
              &owner_))
             ->start();
-        clock_->advance(119.9);
+        scheduler_->advance(119.9);
         EXPECT_EQ(exit_, std::nullopt);
         // A poll that is never answered is not followed by another.
         EXPECT_EQ(polls_, answers ? 239 : 1);
-        clock_->advance(0.1);
+        scheduler_->advance(0.1);
         ASSERT_TRUE(exit_);
         EXPECT_EQ(*exit_, OskelTest::exitCode(OskelTest::Outcome::timedOut));
         EXPECT_EQ(*exit_, 3);
@@ -289,7 +289,7 @@ TEST_F(TestRunFixture, TheRunEndsAtTheLimitWhateverThePageDoes) {
                                                      ? "SECONDS 120.0\nMESSAGE\nAsking Gemini…\nRESULT\n\n"
                                                      : "SECONDS 120.0\nMESSAGE\n\nRESULT\n\n");
         EXPECT_TRUE(QFileInfo::exists(input_ + ".out.png"));
-        EXPECT_EQ(clock_->pendingCount(), 0u);
+        EXPECT_EQ(scheduler_->pendingCount(), 0u);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -323,7 +323,7 @@ TEST_F(TestRunFixture, AnAnswerOrPictureThatIsNotWrittenEndsWithAFailureStatusAn
         c.prepare();
         exit_.reset();
         start([](double) { return OskelTest::PageText{"", "42"}; }, c.pictures);
-        clock_->advance(2.0);
+        scheduler_->advance(2.0);
         ASSERT_TRUE(exit_);
         EXPECT_EQ(*exit_, OskelTest::exitCode(OskelTest::Outcome::outputNotWritten));
         EXPECT_NE(*exit_, 0);
@@ -343,7 +343,7 @@ TEST_F(TestRunFixture, UnreadableInputQuitsAtOnceWithoutTouchingThePage) {
                             QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_TRUE(sent_.empty());
     EXPECT_EQ(shows_, 0);
-    EXPECT_EQ(clock_->pendingCount(), 0u);
+    EXPECT_EQ(scheduler_->pendingCount(), 0u);
     EXPECT_EQ(entries(folder_.path()), QStringList());
 }
 
@@ -462,7 +462,7 @@ protected:
         const OskelShot::Target target{module, folder_.filePath(QStringLiteral("window.png")),
                                        folder_.filePath(QStringLiteral("web.png"))};
         return new OskelShot::Run(
-            target, size, scroll, windows, clock_,
+            target, size, scroll, windows, scheduler_,
             [this](int code, const QString& problem) {
                 exit_ = code;
                 problem_ = problem;
@@ -478,7 +478,7 @@ protected:
     QTemporaryDir folder_;
     QWidget window_;
     QScrollArea* area_ = nullptr;
-    std::shared_ptr<ManualScheduler> clock_ = std::make_shared<ManualScheduler>();
+    std::shared_ptr<ManualScheduler> scheduler_ = std::make_shared<ManualScheduler>();
     QObject owner_;
     std::optional<Module> selected_;
     int webShots_ = 0;
@@ -489,14 +489,14 @@ protected:
 TEST_F(ShotRunFixture, ResizesWaitsPhotographsAtTheSizeAskedAndRestores) {
     makeRun(Module::percent, QSize(1200, 800), false)->start();
     EXPECT_EQ(selected_, Module::percent);
-    clock_->advance(2.9);
+    scheduler_->advance(2.9);
     EXPECT_EQ(window_.size(), QSize(700, 500));
-    clock_->advance(0.1);
+    scheduler_->advance(0.1);
     EXPECT_EQ(window_.size(), QSize(1200, 800));
     EXPECT_EQ(window_.frameGeometry().topLeft(), QPoint(0, 0));
-    clock_->advance(1.4);
+    scheduler_->advance(1.4);
     EXPECT_EQ(exit_, std::nullopt);
-    clock_->advance(0.1);
+    scheduler_->advance(0.1);
     EXPECT_EQ(exit_, 0);
     EXPECT_EQ(pictureSize(), QSize(1200, 800));
     EXPECT_EQ(window_.geometry(), QRect(100, 120, 700, 500));
@@ -510,7 +510,7 @@ TEST_F(ShotRunFixture, APictureThatCannotReplaceWhatHoldsItsNameEndsWithAFailure
     // temporary folder is for everyone but its owner).
     ASSERT_TRUE(QDir().mkpath(folder_.filePath(QStringLiteral("window.png/inside"))));
     makeRun(Module::percent, QSize(1200, 800), false)->start();
-    clock_->advance(4.5);
+    scheduler_->advance(4.5);
     ASSERT_TRUE(exit_);
     EXPECT_EQ(*exit_, OskelTest::exitCode(OskelTest::Outcome::outputNotWritten));
     EXPECT_TRUE(problem_.startsWith(QStringLiteral("the picture could not be written to ") +
@@ -522,7 +522,7 @@ TEST_F(ShotRunFixture, APictureThatCannotReplaceWhatHoldsItsNameEndsWithAFailure
 
 TEST_F(ShotRunFixture, WithoutAUsableSizeThePictureIsTakenAtOnceAtTheCurrentSize) {
     makeRun(Module::settings, std::nullopt, false)->start();
-    clock_->advance(3.0);
+    scheduler_->advance(3.0);
     EXPECT_EQ(exit_, 0);
     EXPECT_EQ(pictureSize(), QSize(700, 500));
     EXPECT_EQ(area_->verticalScrollBar()->value(), 0);
@@ -530,7 +530,7 @@ TEST_F(ShotRunFixture, WithoutAUsableSizeThePictureIsTakenAtOnceAtTheCurrentSize
 
 TEST_F(ShotRunFixture, CalculatorAlsoWritesThePageAloneAndScrollWaitsBeforeThePicture) {
     makeRun(Module::calculator, std::nullopt, true)->start();
-    clock_->advance(3.0);
+    scheduler_->advance(3.0);
     EXPECT_EQ(webShots_, 1);
     QImage web;
     ASSERT_TRUE(web.load(folder_.filePath(QStringLiteral("web.png"))));
@@ -538,7 +538,7 @@ TEST_F(ShotRunFixture, CalculatorAlsoWritesThePageAloneAndScrollWaitsBeforeThePi
     EXPECT_EQ(area_->verticalScrollBar()->value(), area_->verticalScrollBar()->maximum());
     EXPECT_GT(area_->verticalScrollBar()->value(), 0);
     EXPECT_EQ(exit_, std::nullopt);
-    clock_->advance(0.8);
+    scheduler_->advance(0.8);
     EXPECT_EQ(exit_, 0);
     EXPECT_EQ(pictureSize(), QSize(700, 500));
 }
@@ -546,15 +546,15 @@ TEST_F(ShotRunFixture, CalculatorAlsoWritesThePageAloneAndScrollWaitsBeforeThePi
 TEST(OskelShot, MonthGridIsPhotographedAloneInAWindowOfItsOwn) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("month.png"));
-    auto clock = std::make_shared<ManualScheduler>();
+    auto scheduler = std::make_shared<ManualScheduler>();
     std::optional<int> exitCode;
     auto* grid = new QLabel(QStringLiteral("grid"));
     grid->setFixedSize(280, 300);
-    OskelShot::photographAlone(grid, path, clock, [&](int code, const QString&) { exitCode = code; });
+    OskelShot::photographAlone(grid, path, scheduler, [&](int code, const QString&) { exitCode = code; });
     ASSERT_TRUE(grid->window()->isVisible());
-    clock->advance(1.4);
+    scheduler->advance(1.4);
     EXPECT_FALSE(QFileInfo::exists(path));
-    clock->advance(0.1);
+    scheduler->advance(0.1);
     EXPECT_EQ(exitCode, 0);
     QImage picture;
     ASSERT_TRUE(picture.load(path));

@@ -63,7 +63,7 @@ protected:
     }
 
     Calendar calendar() const { return model->calendar(); }
-    Instant today() const { return CalendarKit::startOfDay(clock->now(), calendar()); }
+    Instant today() const { return CalendarKit::startOfDay(scheduler->now(), calendar()); }
     Instant daysAgo(int days, double seconds = 3600) const {
         return *calendar().adding(Calendar::Unit::day, -days, today()) + seconds;
     }
@@ -72,7 +72,7 @@ protected:
     Note add(const std::string& text, Instant updated, bool pinned = false) {
         return *store->createNote(Note(0, {NoteBlock::text(text)}, updated, updated, pinned, std::nullopt));
     }
-    Note add(const std::string& text) { return add(text, clock->now() - 60); }
+    Note add(const std::string& text) { return add(text, scheduler->now() - 60); }
 
     static std::string titleOf(const Note& note) { return note.title(); }
     std::vector<std::string> listedTitles(const NotesController& notes) {
@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(NotesControllerTest, EveryNoteFallsInItsDateGroupPinnedFirst) {
-    const auto fields = *calendar().fields(clock->now());
+    const auto fields = *calendar().fields(scheduler->now());
     const Instant otherYear = *calendar().date(fields.year - 1, 2, 10, 12);
     const Instant otherYearSameMonth = *calendar().date(fields.year - 2, 2, 11, 12);
     const Instant thisYear = *calendar().date(fields.year, 1, 10, 12); // the clock stands in June
@@ -111,8 +111,8 @@ TEST_F(NotesControllerTest, EveryNoteFallsInItsDateGroupPinnedFirst) {
         bool pinned;
     };
     const std::vector<Case> cases = {
-        {"future", clock->now() + 86400 * 3, false},
-        {"now", clock->now() - 5, false},
+        {"future", scheduler->now() + 86400 * 3, false},
+        {"now", scheduler->now() - 5, false},
         {"yesterday 00:01", daysAgo(1, 60), false},
         {"seven", daysAgo(7), false},
         {"eight", daysAgo(8), false},
@@ -126,7 +126,7 @@ TEST_F(NotesControllerTest, EveryNoteFallsInItsDateGroupPinnedFirst) {
     for (const Case& c : cases) {
         add(c.text, c.updated, c.pinned);
     }
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
 
     const QString thirtyOneMonth =
@@ -162,7 +162,7 @@ TEST_F(NotesControllerTest, EveryNoteFallsInItsDateGroupPinnedFirst) {
 TEST_F(NotesControllerTest, WithoutPinnedNotesThereIsNoPinnedGroupAndTheTrashHasOneGroup) {
     add("a");
     const Note b = add("b");
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     ASSERT_EQ(notes.list().groupedNotes().size(), 1u);
     EXPECT_EQ(notes.list().groupedNotes()[0].title, "Today");
@@ -181,10 +181,10 @@ TEST_F(NotesControllerTest, CtrlAndShiftClicksFollowTheAnchor) {
     // Listed newest first: e d c b a.
     std::vector<std::int64_t> id;
     for (const char* text : {"a", "b", "c", "d", "e"}) {
-        id.push_back(add(text, clock->now() - 100 + static_cast<double>(id.size())).id);
+        id.push_back(add(text, scheduler->now() - 100 + static_cast<double>(id.size())).id);
     }
     const std::int64_t a = id[0], b = id[1], c = id[2], d = id[3], e = id[4];
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     ASSERT_EQ(notes.list().selectedID(), e);
     EXPECT_TRUE(notes.list().selectedIDs().empty());
@@ -220,10 +220,10 @@ TEST_F(NotesControllerTest, CtrlAndShiftClicksFollowTheAnchor) {
 }
 
 TEST_F(NotesControllerTest, ShiftClickWithoutAnAnchorStartsAtTheOpenNote) {
-    const Note a = add("a", clock->now() - 30);
-    const Note b = add("b", clock->now() - 20);
-    const Note c = add("c", clock->now() - 10);
-    NotesController notes(*model, clock);
+    const Note a = add("a", scheduler->now() - 30);
+    const Note b = add("b", scheduler->now() - 20);
+    const Note c = add("c", scheduler->now() - 10);
+    NotesController notes(*model, scheduler);
     notes.list().load(false); // c is open, nothing is anchored
     ASSERT_FALSE(notes.list().anchorID());
     notes.list().extendSelectionThrough(a.id);
@@ -235,7 +235,7 @@ TEST_F(NotesControllerTest, ShiftClickWithoutAnAnchorStartsAtTheOpenNote) {
 TEST_F(NotesControllerTest, SteadyTypingIsWrittenEverySecondAndTheLastChangeAfterThePause) {
     const Note note = add("start");
     countWrites();
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     // Ten seconds of edits 0.1 s apart: never a pause of 0.6 s, yet the store is never more than the
     // longest wait behind.
@@ -245,7 +245,7 @@ TEST_F(NotesControllerTest, SteadyTypingIsWrittenEverySecondAndTheLastChangeAfte
         text += "x";
         type(notes, text);
         typed.push_back(text);
-        clock->advance(0.1);
+        scheduler->advance(0.1);
         const std::string stored = storedText(*store, note.id);
         const auto written = std::find(typed.begin(), typed.end(), stored);
         ASSERT_NE(written, typed.end()) << i;
@@ -255,35 +255,35 @@ TEST_F(NotesControllerTest, SteadyTypingIsWrittenEverySecondAndTheLastChangeAfte
     EXPECT_GE(writes(), 9);
     EXPECT_LE(writes(), 11);
     const int during = writes();
-    clock->advance(0.61);
+    scheduler->advance(0.61);
     EXPECT_EQ(storedText(*store, note.id), text);
     EXPECT_EQ(notes.list().listed(note.id)->title(), text); // the row shows the change
     EXPECT_LE(writes(), during + 1);
     const int after = writes();
-    clock->advance(5);
+    scheduler->advance(5);
     EXPECT_EQ(writes(), after);
 }
 
 TEST_F(NotesControllerTest, ASingleChangeIsStillWrittenOnlyAfterThePause) {
     const Note note = add("start");
     countWrites();
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     type(notes, "start, and one edit");
-    clock->advance(0.59);
+    scheduler->advance(0.59);
     EXPECT_EQ(writes(), 0);
-    clock->advance(0.02);
+    scheduler->advance(0.02);
     EXPECT_EQ(writes(), 1);
     EXPECT_EQ(storedText(*store, note.id), "start, and one edit");
 }
 
 TEST_F(NotesControllerTest, OpeningAnotherNoteWritesTheFirstAtOnceAndAnUnchangedEditIsNoChange) {
-    const Note first = add("first", clock->now() - 10);
-    const Note second = add("second", clock->now() - 20);
-    NotesController notes(*model, clock);
+    const Note first = add("first", scheduler->now() - 10);
+    const Note second = add("second", scheduler->now() - 20);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     type(notes, "first, edited");
-    clock->advance(0.2);
+    scheduler->advance(0.2);
     notes.list().select(second.id);
     EXPECT_EQ(storedText(*store, first.id), "first, edited");
     EXPECT_EQ(notes.list().listed(first.id)->title(), "first, edited");
@@ -296,9 +296,9 @@ TEST_F(NotesControllerTest, OpeningAnotherNoteWritesTheFirstAtOnceAndAnUnchanged
 }
 
 TEST_F(NotesControllerTest, ALateEditOfANoteNoLongerOpenGoesStraightToTheStore) {
-    const Note first = add("first", clock->now() - 10);
-    const Note second = add("second", clock->now() - 20);
-    NotesController notes(*model, clock);
+    const Note first = add("first", scheduler->now() - 10);
+    const Note second = add("second", scheduler->now() - 20);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     const Uuid block = notes.draft().note()->blocks.front().id;
     notes.list().select(second.id);
@@ -310,7 +310,7 @@ TEST_F(NotesControllerTest, ALateEditOfANoteNoLongerOpenGoesStraightToTheStore) 
 
 TEST_F(NotesControllerTest, UndoAndRedoMoveWholeNoteSnapshotsAndKeepThePin) {
     const Note note = add("note");
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     notes.draft().undo(); // nothing to undo: no message
     notes.draft().redo();
@@ -349,9 +349,9 @@ TEST_F(NotesControllerTest, UndoAndRedoMoveWholeNoteSnapshotsAndKeepThePin) {
 }
 
 TEST_F(NotesControllerTest, OpeningAnotherNoteEmptiesTheHistoryButOpeningTheSameDoesNot) {
-    const Note a = add("a", clock->now() - 10);
-    const Note b = add("b", clock->now() - 20);
-    NotesController notes(*model, clock);
+    const Note a = add("a", scheduler->now() - 10);
+    const Note b = add("b", scheduler->now() - 20);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     addParagraph(notes, "x");
     notes.list().select(a.id);
@@ -363,24 +363,24 @@ TEST_F(NotesControllerTest, OpeningAnotherNoteEmptiesTheHistoryButOpeningTheSame
 }
 
 TEST_F(NotesControllerTest, AFlashNeverClearsANewerOne) {
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.flash().show("first");
-    clock->advance(1.0);
+    scheduler->advance(1.0);
     notes.flash().show("second");
-    clock->advance(1.0); // the first one's time is up
+    scheduler->advance(1.0); // the first one's time is up
     EXPECT_EQ(notes.flash().text(), "second");
-    clock->advance(0.39);
+    scheduler->advance(0.39);
     EXPECT_EQ(notes.flash().text(), "second");
-    clock->advance(0.02);
+    scheduler->advance(0.02);
     EXPECT_FALSE(notes.flash().text());
 }
 
 TEST_F(NotesControllerTest, MovingThreeNotesOffersUndoForEightSecondsAndUndoBringsThemBack) {
     std::vector<std::int64_t> id;
     for (const char* text : {"a", "b", "c", "d"}) {
-        id.push_back(add(text, clock->now() - 100 + static_cast<double>(id.size())).id);
+        id.push_back(add(text, scheduler->now() - 100 + static_cast<double>(id.size())).id);
     }
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.list().load(false); // d c b a
     notes.list().select(id[3]);
     notes.list().extendSelectionThrough(id[1]);
@@ -391,7 +391,7 @@ TEST_F(NotesControllerTest, MovingThreeNotesOffersUndoForEightSecondsAndUndoBrin
     EXPECT_EQ(notes.list().selectedID(), id[0]);
     EXPECT_TRUE(notes.list().selectedIDs().empty());
     EXPECT_TRUE(notes.draft().past().empty());
-    clock->advance(7.9);
+    scheduler->advance(7.9);
     EXPECT_EQ(notes.flash().text(), "Moved 3 notes to Trash");
     EXPECT_FALSE(notes.flash().trashed().empty());
 
@@ -402,43 +402,43 @@ TEST_F(NotesControllerTest, MovingThreeNotesOffersUndoForEightSecondsAndUndoBrin
     EXPECT_EQ(notes.list().selectedID(), id[3]);
     EXPECT_EQ(notes.list().selectedIDs(), std::set<std::int64_t>{id[3]});
     EXPECT_EQ(notes.list().notes().size(), 4u);
-    clock->advance(1.41);
+    scheduler->advance(1.41);
     EXPECT_FALSE(notes.flash().text());
 }
 
 TEST_F(NotesControllerTest, AnotherMessageTakesTheUndoAwayAndTheOfferEndsAfterEightSeconds) {
-    const Note a = add("a", clock->now() - 10);
-    add("b", clock->now() - 20);
-    NotesController notes(*model, clock);
+    const Note a = add("a", scheduler->now() - 10);
+    add("b", scheduler->now() - 20);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     notes.moveSelectionToTrash();
     EXPECT_EQ(notes.flash().text(), "Moved to Trash");
-    clock->advance(2);
+    scheduler->advance(2);
     notes.copyOpenNote(NotesController::CopyFormat::rich);
     EXPECT_EQ(notes.flash().text(), "Note copied");
     EXPECT_TRUE(notes.flash().trashed().empty());
     notes.undoTrash(); // nothing left to undo
     EXPECT_EQ(notes.list().trashCount(), 1);
-    clock->advance(1.41);
+    scheduler->advance(1.41);
     EXPECT_FALSE(notes.flash().text());
 
     notes.enterTrash();
     notes.restoreSelected();
     notes.list().select(a.id);
     notes.moveSelectionToTrash();
-    clock->advance(8.01);
+    scheduler->advance(8.01);
     EXPECT_FALSE(notes.flash().text());
     EXPECT_TRUE(notes.flash().trashed().empty());
 }
 
 TEST_F(NotesControllerTest, RestoringTheLastTrashedNoteLeavesTheTrash) {
-    const Note live = add("live", clock->now() - 50);
+    const Note live = add("live", scheduler->now() - 50);
     std::vector<std::int64_t> trashed;
     for (const char* text : {"t1", "t2", "t3"}) {
         trashed.push_back(add(text).id);
         store->moveNoteToTrash(trashed.back());
     }
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     notes.enterTrash();
     EXPECT_TRUE(notes.list().showingTrash());
@@ -477,10 +477,10 @@ TEST_F(NotesControllerTest, PermanentDeletionAsksFirstAndCountsWhatWent) {
 
     std::vector<std::int64_t> id;
     for (const char* text : {"a", "b", "c"}) {
-        id.push_back(add(text, clock->now() - 100 + static_cast<double>(id.size())).id);
+        id.push_back(add(text, scheduler->now() - 100 + static_cast<double>(id.size())).id);
         store->moveNoteToTrash(id.back());
     }
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.enterTrash();
     notes.list().select(notes.list().notes()[0].id);
     notes.list().extendSelectionThrough(notes.list().notes()[1].id);
@@ -509,10 +509,10 @@ TEST_F(NotesControllerTest, PermanentDeletionAsksFirstAndCountsWhatWent) {
 
 TEST_F(NotesControllerTest, CopiesPutTheRightFlavoursOnTheClipboard) {
     Note table(0, {NoteBlock::text("Sums"), NoteBlock::table(GridTable({"Item", "Price"}, {{"Tea", "3"}}))},
-               clock->now() - 10, clock->now() - 10, false, std::nullopt);
+               scheduler->now() - 10, scheduler->now() - 10, false, std::nullopt);
     const Note first = *store->createNote(table);
-    const Note second = add("second\nline", clock->now() - 20);
-    NotesController notes(*model, clock);
+    const Note second = add("second\nline", scheduler->now() - 20);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     notes.list().select(first.id);
     notes.list().extendSelectionToggling(second.id);
@@ -539,10 +539,10 @@ TEST_F(NotesControllerTest, CopiesPutTheRightFlavoursOnTheClipboard) {
 }
 
 TEST_F(NotesControllerTest, PinningASelectionCountsEveryNoteButWritesOnlyThoseThatChange) {
-    const Note pinned = add("pinned", clock->now() - 10, true);
-    const Note loose = add("loose", clock->now() - 20);
+    const Note pinned = add("pinned", scheduler->now() - 10, true);
+    const Note loose = add("loose", scheduler->now() - 20);
     countWrites();
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     notes.list().select(pinned.id);
     notes.list().extendSelectionToggling(loose.id);
@@ -562,8 +562,8 @@ TEST_F(NotesControllerTest, PinningASelectionCountsEveryNoteButWritesOnlyThoseTh
 }
 
 TEST_F(NotesControllerTest, NewNoteAndDuplicateOpenAFreshNoteWithoutHistory) {
-    const Note old = add("old", clock->now() - 10, true);
-    NotesController notes(*model, clock);
+    const Note old = add("old", scheduler->now() - 10, true);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     addParagraph(notes, "more");
     notes.list().setSearch("old");
@@ -571,19 +571,19 @@ TEST_F(NotesControllerTest, NewNoteAndDuplicateOpenAFreshNoteWithoutHistory) {
     EXPECT_TRUE(notes.list().search().isEmpty()); // the new note is listed
     ASSERT_TRUE(notes.draft().note());
     EXPECT_EQ(notes.draft().note()->title(), "New Note");
-    EXPECT_DOUBLE_EQ(notes.draft().note()->createdAt, clock->now());
+    EXPECT_DOUBLE_EQ(notes.draft().note()->createdAt, scheduler->now());
     EXPECT_TRUE(notes.draft().past().empty());
     const std::int64_t fresh = *notes.list().selectedID();
     notes.moveSelectionToTrash(); // Delete acts on the new note
     EXPECT_TRUE(store->note(fresh)->deletedAt.has_value());
     EXPECT_FALSE(store->note(old.id)->deletedAt);
 
-    clock->advance(30);
+    scheduler->advance(30);
     notes.duplicate(old.id);
     EXPECT_EQ(notes.flash().text(), "Duplicated");
     EXPECT_NE(notes.list().selectedID(), old.id);
     EXPECT_FALSE(notes.draft().note()->pinned);
-    EXPECT_DOUBLE_EQ(notes.draft().note()->updatedAt, clock->now());
+    EXPECT_DOUBLE_EQ(notes.draft().note()->updatedAt, scheduler->now());
     EXPECT_EQ(notes.draft().note()->blocks, store->note(old.id)->blocks);
 
     // New note from the Trash leaves it.
@@ -594,9 +594,9 @@ TEST_F(NotesControllerTest, NewNoteAndDuplicateOpenAFreshNoteWithoutHistory) {
 }
 
 TEST_F(NotesControllerTest, SearchNarrowsTheListAndKeepsTheOpenNoteWhileItMatches) {
-    const Note apple = add("apple", clock->now() - 10);
-    const Note pear = add("pear", clock->now() - 20);
-    NotesController notes(*model, clock);
+    const Note apple = add("apple", scheduler->now() - 10);
+    const Note pear = add("pear", scheduler->now() - 20);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     notes.list().select(pear.id);
     addParagraph(notes, "crumble");
@@ -615,19 +615,19 @@ TEST_F(NotesControllerTest, SearchNarrowsTheListAndKeepsTheOpenNoteWhileItMatche
 }
 
 TEST_F(NotesControllerTest, AStoreThatRefusesWritesSaysSoAndLosesNothing) {
-    const Note a = add("a", clock->now() - 10);
-    const Note b = add("b", clock->now() - 20);
-    NotesController notes(*model, clock);
+    const Note a = add("a", scheduler->now() - 10);
+    const Note b = add("b", scheduler->now() - 20);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     refuseWrites();
 
     type(notes, "a, edited");
-    clock->advance(0.61);
+    scheduler->advance(0.61);
     EXPECT_EQ(notes.flash().text(), "Could not save the note");
     EXPECT_TRUE(notes.list().listed(a.id)->title() == "a, edited");
-    clock->advance(1.41);
+    scheduler->advance(1.41);
     type(notes, "a, edited again");
-    clock->advance(0.61);
+    scheduler->advance(0.61);
     EXPECT_FALSE(notes.flash().text()); // said once while the store keeps refusing
 
     struct Case {
@@ -666,38 +666,38 @@ TEST_F(NotesControllerTest, AFullDiskKeepsTheChangeAndWritesItAsSoonAsThereIsRoo
     auto small = std::make_shared<Store>(std::filesystem::path(QFile::encodeName(disk.path()).toStdString()) /
                                          "mirvo.sqlite");
     ASSERT_TRUE(small->isPersistent());
-    AppModel onSmallDisk(small, clock);
+    AppModel onSmallDisk(small, scheduler);
     const Note note = *small->createNote(
-        Note(0, {NoteBlock::text("before")}, clock->now(), clock->now(), false, std::nullopt));
+        Note(0, {NoteBlock::text("before")}, scheduler->now(), scheduler->now(), false, std::nullopt));
     std::string typed;
     while (typed.size() < 100'000) {
         typed += "A line typed while the disk was full. ";
     }
     {
-        NotesController notes(onSmallDisk, clock);
+        NotesController notes(onSmallDisk, scheduler);
         notes.list().load(false);
         disk.fill();
         type(notes, typed);
-        clock->advance(NoteDraft::saveDelay + 0.01);
+        scheduler->advance(NoteDraft::saveDelay + 0.01);
         EXPECT_EQ(notes.flash().text(), "Could not save the note");
         EXPECT_EQ(storedText(*small, note.id), "before");
         EXPECT_THAT(onSmallDisk.unsavedNotes().reason().toStdString(), testing::HasSubstr("full"));
-        clock->advance(5 * UnsavedNotes::retryInterval);
+        scheduler->advance(5 * UnsavedNotes::retryInterval);
         EXPECT_EQ(storedText(*small, note.id), "before");
     }
     // The page went away meanwhile; the change did not.
     ASSERT_FALSE(onSmallDisk.unsavedNotes().isEmpty());
     disk.makeRoom();
-    clock->advance(UnsavedNotes::retryInterval);
+    scheduler->advance(UnsavedNotes::retryInterval);
     EXPECT_TRUE(storedText(*small, note.id) == typed) << onSmallDisk.unsavedNotes().reason().toStdString();
     EXPECT_TRUE(onSmallDisk.unsavedNotes().isEmpty());
-    EXPECT_EQ(clock->pendingCount(), 0u);
+    EXPECT_EQ(scheduler->pendingCount(), 0u);
 }
 
 TEST_F(NotesControllerTest, TheRecoveryFileHoldsEveryRefusedNoteAndIsTheUsersAlone) {
     const Note a = add("Groceries");
     const Note b = add("Budget");
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.list().load(false);
     refuseWrites();
     Note changedA = a;
@@ -707,7 +707,7 @@ TEST_F(NotesControllerTest, TheRecoveryFileHoldsEveryRefusedNoteAndIsTheUsersAlo
     Note changedB = b;
     changedB.blocks = {NoteBlock::text("Budget\nrent 900")};
     EXPECT_FALSE(model->unsavedNotes().write(changedB));
-    EXPECT_EQ(clock->pendingCount(), 1u); // one retry for both
+    EXPECT_EQ(scheduler->pendingCount(), 1u); // one retry for both
 
     const UnsavedNotes::Recovery recovery =
         model->unsavedNotes().writeRecovery(folder.path(), "mirvo.sqlite");
@@ -729,7 +729,7 @@ TEST_F(NotesControllerTest, TheRecoveryFileHoldsEveryRefusedNoteAndIsTheUsersAlo
     EXPECT_FALSE(nowhere.error.isEmpty());
 
     allowWrites();
-    clock->advance(UnsavedNotes::retryInterval);
+    scheduler->advance(UnsavedNotes::retryInterval);
     EXPECT_TRUE(model->unsavedNotes().isEmpty());
     EXPECT_EQ(store->note(b.id)->blocks.front().textValue(), "Budget\nrent 900");
 }
@@ -737,7 +737,7 @@ TEST_F(NotesControllerTest, TheRecoveryFileHoldsEveryRefusedNoteAndIsTheUsersAlo
 TEST_F(NotesControllerTest, TheTrashReportsRefusedRestoresAndDeletions) {
     const Note a = add("a");
     store->moveNoteToTrash(a.id);
-    NotesController notes(*model, clock);
+    NotesController notes(*model, scheduler);
     notes.enterTrash();
     refuseWrites();
     notes.restoreSelected();
@@ -755,12 +755,12 @@ TEST_F(NotesControllerTest, TheTrashReportsRefusedRestoresAndDeletions) {
 TEST_F(NotesControllerTest, LeavingThePageWritesAPendingChange) {
     const Note a = add("a");
     {
-        NotesController notes(*model, clock);
+        NotesController notes(*model, scheduler);
         notes.list().load(false);
         type(notes, "a, typed just before leaving");
     }
     EXPECT_EQ(storedText(*store, a.id), "a, typed just before leaving");
-    EXPECT_EQ(clock->pendingCount(), 0u);
+    EXPECT_EQ(scheduler->pendingCount(), 0u);
 }
 
 TEST_F(NotesControllerTest, TitlesAndPreviewsAreTheUsersTextOnlyThePlaceholdersAreTranslated) {

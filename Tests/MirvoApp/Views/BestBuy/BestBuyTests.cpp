@@ -168,7 +168,7 @@ TEST_F(BestBuyPage, ATypedPriceReachesTheRowsAndHistory) {
     EXPECT_EQ(view.results()->rows(), view.model().rows());
     EXPECT_NE(plain(view.results()->rows()).find("15.00"), std::string::npos);
 
-    clock->advance(2.0);
+    scheduler->advance(2.0);
     settle();
     const auto saved = store->history("bestbuy", "", 10);
     ASSERT_EQ(saved.size(), 1U);
@@ -181,7 +181,7 @@ TEST_F(BestBuyPage, ATypedPriceReachesTheRowsAndHistory) {
     EXPECT_TRUE(view.results()->rows().empty());
     EXPECT_EQ(view.results()->emptyLabel()->text(),
               Loc::t("Enter at least two offers with a price and a size."));
-    clock->advance(2.0);
+    scheduler->advance(2.0);
     settle();
     EXPECT_EQ(store->history("bestbuy", "", 10).size(), 1U);
 }

@@ -21,7 +21,7 @@ protected:
 
     /// The page as it comes on screen with today at noon of that day.
     CalendarPageModel& open(int year, int month, int dayOfMonth) {
-        page = std::make_unique<CalendarPageModel>(*model, clockAt(year, month, dayOfMonth));
+        page = std::make_unique<CalendarPageModel>(*model, schedulerAt(year, month, dayOfMonth));
         page->start();
         return *page;
     }

@@ -27,7 +27,7 @@ protected:
     std::string key(Instant date) const { return CalendarKit::dayKey(date, model->calendar()); }
 
     /// A clock at noon of that day.
-    std::shared_ptr<ManualScheduler> clockAt(int year, int month, int dayOfMonth) {
+    std::shared_ptr<ManualScheduler> schedulerAt(int year, int month, int dayOfMonth) {
         now = std::make_shared<ManualScheduler>(day(year, month, dayOfMonth));
         return now;
     }

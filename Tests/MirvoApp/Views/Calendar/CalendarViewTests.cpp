@@ -75,7 +75,7 @@ protected:
 
     CalendarView& open(int year, int month, int dayOfMonth) {
         PageContext made = context();
-        made.scheduler = clockAt(year, month, dayOfMonth);
+        made.scheduler = schedulerAt(year, month, dayOfMonth);
         view = std::make_unique<CalendarView>(made);
         view->resize(1000, 800);
         view->show();

@@ -144,7 +144,7 @@ TEST_F(CharityPage, TypedAmountsReachTheRowsAndHistory) {
     view.field(&CharityInputs::debtsText)->box()->setText(QStringLiteral("5000"));
     settle();
     EXPECT_EQ(view.results()->rows(), Charity::rows({5000, 30000, 0, 0}, 5000, d("2.5"), std::nullopt));
-    clock->advance(2.0);
+    scheduler->advance(2.0);
     settle();
     const auto saved = store->history("charity", "", 10);
     ASSERT_EQ(saved.size(), 1U);
@@ -157,7 +157,7 @@ TEST_F(CharityPage, TypedAmountsReachTheRowsAndHistory) {
     }
     settle();
     EXPECT_FALSE(view.results()->rows().empty());
-    clock->advance(2.0);
+    scheduler->advance(2.0);
     settle();
     const auto before = store->history("charity", "", 10).size();
     EXPECT_EQ(before, 2U);
@@ -167,7 +167,7 @@ TEST_F(CharityPage, TypedAmountsReachTheRowsAndHistory) {
     settle();
     EXPECT_TRUE(view.results()->rows().empty());
     EXPECT_EQ(view.results()->emptyLabel()->text(), Loc::t("Enter what you own."));
-    clock->advance(2.0);
+    scheduler->advance(2.0);
     settle();
     EXPECT_EQ(store->history("charity", "", 10).size(), before);
 }

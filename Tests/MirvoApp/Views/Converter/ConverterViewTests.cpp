@@ -162,7 +162,7 @@ TEST_F(ConverterPage, AChosenKindIsRememberedAndBringsItsPairCardNoteAndChips) {
 TEST_F(ConverterPage, OnlyTheRestoredConversionIsSavedToHistory) {
     store->setSetting("converter.kind", "mass");
     open();
-    clock->advance(2);
+    scheduler->advance(2);
     auto saved = history();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].module, "converter");
@@ -170,9 +170,9 @@ TEST_F(ConverterPage, OnlyTheRestoredConversionIsSavedToHistory) {
 
     // Typing on: one entry once the value stays put.
     units().amountField()->box()->setText(QStringLiteral("2"));
-    clock->advance(0.5);
+    scheduler->advance(0.5);
     units().amountField()->box()->setText(QStringLiteral("25"));
-    clock->advance(1.5);
+    scheduler->advance(1.5);
     saved = history();
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].title, "25 kg \u2192 lb");
@@ -202,7 +202,7 @@ TEST_F(ConverterPage, Pictures) {
     PageTest::shoot(view.get(), 900, QStringLiteral("converter-units"));
 
     // The currency tab on rates saved three hours ago.
-    store->saveRates(savedRates(clock->now() - 3 * 3600));
+    store->saveRates(savedRates(scheduler->now() - 3 * 3600));
     view->model().setMode(ConverterModel::Mode::currency);
     settle();
     PageTest::shoot(view.get(), 900, QStringLiteral("converter-currency"));
@@ -217,7 +217,7 @@ TEST_F(ConverterPage, Pictures) {
 }
 
 TEST_F(ConverterPage, TheCurrencyTabConvertsOfflineFromTheSavedRatesAndSaysHowOldTheyAre) {
-    store->saveRates(savedRates(clock->now() - 3 * 3600));
+    store->saveRates(savedRates(scheduler->now() - 3 * 3600));
     store->setSetting("tab.converter", "currency");
     store->setSetting("converter.to", "eur");
     open();
@@ -274,7 +274,7 @@ TEST_F(ConverterPage, TheCurrencyTabConvertsOfflineFromTheSavedRatesAndSaysHowOl
 }
 
 TEST_F(ConverterPage, ADayOldTableIsShownWithItsWarningWhileAQuietRefreshFailsUnseen) {
-    store->saveRates(savedRates(clock->now() - 25 * 3600));
+    store->saveRates(savedRates(scheduler->now() - 25 * 3600));
     store->setSetting("tab.converter", "currency");
     open();
     CurrencySection& tab = currency();
@@ -379,26 +379,26 @@ TEST_F(ConverterPage, AnUnchangedConversionIsNotSavedAgainAsItsRatesAge) {
     });
     endpoints.client = std::make_shared<LibraryHttpClient>(testSettings());
     endpoints.rates = {server.host(), "open.er-api.com", closedHost()};
-    store->saveRates(savedRates(clock->now()));
+    store->saveRates(savedRates(scheduler->now()));
     store->setSetting("tab.converter", "currency");
     open();
-    clock->advance(2);
+    scheduler->advance(2);
     ASSERT_EQ(history().size(), 1u);
     EXPECT_EQ(history()[0].title, "100 AED \u2192 USD");
     EXPECT_NE(history()[0].detail.find("fetched just now"), std::string::npos);
 
     // Three minutes on, the same rates fetched again: the age text moves twice, the conversion not at all.
-    clock->advance(180);
+    scheduler->advance(180);
     CurrencySection& tab = currency();
     tab.refreshButton()->click();
     EXPECT_NE(tab.results()->rows().back().note, std::optional<std::string>("fetched just now"));
     ASSERT_TRUE(waitUntil([&] { return !tab.rates()->isRefreshing(); }));
     EXPECT_EQ(tab.results()->rows().back().note, std::optional<std::string>("fetched just now"));
-    clock->advance(2);
+    scheduler->advance(2);
     EXPECT_EQ(history().size(), 1u);
 
     tab.amountField()->box()->setText(QStringLiteral("200"));
-    clock->advance(2);
+    scheduler->advance(2);
     EXPECT_EQ(history().size(), 2u);
 }
 
@@ -407,7 +407,7 @@ TEST_F(ConverterPage, ATabThatGoesWhileItsRefreshRunsIsNotTouchedByTheOutcome) {
     auto answer = std::make_shared<std::promise<RateResult>>();
     RateSource source{[](const std::string&) { return std::optional<RateTable>(); },
                       [answer](const std::string&) { return answer->get_future().share(); }};
-    auto tab = std::make_unique<CurrencySection>(*model, clock, source);
+    auto tab = std::make_unique<CurrencySection>(*model, scheduler, source);
     tab->show();
     settle();
     ASSERT_TRUE(tab->rates()->isRefreshing());
@@ -415,7 +415,7 @@ TEST_F(ConverterPage, ATabThatGoesWhileItsRefreshRunsIsNotTouchedByTheOutcome) {
     tab.reset();
     settle();
     ASSERT_FALSE(rates.expired()); // the refresh holds it
-    answer->set_value(savedRates(clock->now()));
+    answer->set_value(savedRates(scheduler->now()));
     EXPECT_TRUE(waitUntil([&] { return rates.expired(); }));
     EXPECT_TRUE(history().empty());
 }

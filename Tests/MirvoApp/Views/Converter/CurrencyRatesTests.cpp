@@ -11,7 +11,7 @@ using namespace CurrencyTest;
 class Rates : public PageTest::PageFixture {
 protected:
     FakeRates fake;
-    std::shared_ptr<CurrencyRates> rates = CurrencyRates::make(clock);
+    std::shared_ptr<CurrencyRates> rates = CurrencyRates::make(scheduler);
 
     void finish(RateResult result, std::size_t index = 0) {
         fake.answer(std::move(result), index);
@@ -28,8 +28,8 @@ TEST_F(Rates, ASavedTableIsRefreshedQuietlyOnlyWhenMoreThanADayOld) {
     } cases[] = {{86401, true}, {86400, false}, {3600, false}, {-600, false}};
     for (const auto& c : cases) {
         FakeRates source;
-        source.saved = ratesAt(clock->now() - c.age);
-        auto live = CurrencyRates::make(clock);
+        source.saved = ratesAt(scheduler->now() - c.age);
+        auto live = CurrencyRates::make(scheduler);
         live->attach(source.source(), "AED");
         EXPECT_EQ(live->table(), source.saved) << c.age; // shown at once
         EXPECT_EQ(live->isRefreshing(), c.refreshes) << c.age;
@@ -54,7 +54,7 @@ TEST_F(Rates, WithNothingSavedTheFirstRefreshesFailureIsShownAndALaterSuccessIsU
 
     // Another appearance of the tab neither fetches nor replaces the source.
     FakeRates other;
-    other.saved = ratesAt(clock->now());
+    other.saved = ratesAt(scheduler->now());
     rates->attach(other.source(), "AED");
     EXPECT_EQ(rates->table(), std::nullopt);
     EXPECT_TRUE(other.refreshes.empty());
@@ -62,14 +62,14 @@ TEST_F(Rates, WithNothingSavedTheFirstRefreshesFailureIsShownAndALaterSuccessIsU
 
     rates->refresh("AED", true);
     EXPECT_EQ(rates->failure(), std::nullopt); // cleared as the refresh starts
-    const RateTable fresh = ratesAt(clock->now());
+    const RateTable fresh = ratesAt(scheduler->now());
     finish(fresh, 1);
     EXPECT_EQ(rates->table(), fresh);
     EXPECT_EQ(rates->failure(), std::nullopt);
 }
 
 TEST_F(Rates, ARequestedRefreshRunsOnceAndItsFailureIsShownBesideTheSavedTable) {
-    fake.saved = ratesAt(clock->now() - 3600);
+    fake.saved = ratesAt(scheduler->now() - 3600);
     rates->refresh("AED", true); // before attaching: nothing to ask
     EXPECT_FALSE(rates->isRefreshing());
     rates->attach(fake.source(), "AED");
@@ -90,6 +90,6 @@ TEST_F(Rates, ARefreshKeepsTheModelAliveAfterItsTabLetGo) {
     rates.reset();
     PageTest::settle();
     EXPECT_FALSE(watched.expired());
-    fake.answer(ratesAt(clock->now()));
+    fake.answer(ratesAt(scheduler->now()));
     EXPECT_TRUE(waitUntil([&] { return watched.expired(); }));
 }

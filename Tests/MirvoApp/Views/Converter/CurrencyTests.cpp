@@ -32,7 +32,7 @@ protected:
 
     std::unique_ptr<CurrencyModel> open(std::optional<RateTable> saved) {
         fake.saved = std::move(saved);
-        auto tab = std::make_unique<CurrencyModel>(*store, CurrencyRates::make(clock), clock);
+        auto tab = std::make_unique<CurrencyModel>(*store, CurrencyRates::make(scheduler), scheduler);
         tab->appear(fake.source());
         return tab;
     }
@@ -76,7 +76,7 @@ TEST_F(Currency, RowsAtTheSavedRates) {
          {"5 USD in USD: 5.00 USD", "1 USD =: 1 USD", "Rates: open.er-api.com  (fetched 3 hours ago)"}},
     };
     for (const auto& c : cases) {
-        auto tab = open(ratesAt(clock->now() - 3 * 3600 - 59));
+        auto tab = open(ratesAt(scheduler->now() - 3 * 3600 - 59));
         tab->edit([&c](CurrencyInputs& inputs) {
             inputs.from = c.from;
             inputs.to = c.to;
@@ -87,7 +87,7 @@ TEST_F(Currency, RowsAtTheSavedRates) {
 }
 
 TEST_F(Currency, TitleTonesAndTheDefaultConversion) {
-    auto tab = open(ratesAt(clock->now()));
+    auto tab = open(ratesAt(scheduler->now()));
     EXPECT_EQ(tab->resultTitle(), QStringLiteral("100 AED \u2192 USD"));
     const auto rows = tab->rows();
     ASSERT_EQ(rows.size(), 4u);
@@ -107,7 +107,7 @@ TEST_F(Currency, EmptyTexts) {
     EXPECT_TRUE(none->rows().empty());
     EXPECT_EQ(none->emptyMessage(), QString::fromLatin1(noRatesText));
 
-    auto tab = open(ratesAt(clock->now()));
+    auto tab = open(ratesAt(scheduler->now()));
     tab->edit([](CurrencyInputs& inputs) { inputs.from = "XAF"; }); // in the catalogue, not in the table
     EXPECT_TRUE(tab->rows().empty());
     EXPECT_EQ(tab->emptyMessage(),
@@ -142,13 +142,13 @@ TEST_F(Currency, RememberedCodesAreUpperCasedAndValidated) {
     for (const auto& c : cases) {
         store->setSetting("converter.from", c.storedFrom);
         store->setSetting("converter.to", c.storedTo);
-        auto tab = open(ratesAt(clock->now()));
+        auto tab = open(ratesAt(scheduler->now()));
         EXPECT_EQ(tab->inputs().from, c.from) << c.storedFrom;
         EXPECT_EQ(tab->inputs().to, c.to) << c.storedTo;
         EXPECT_EQ(store->setting("converter.from"), std::optional<std::string>(c.keptFrom));
         EXPECT_EQ(store->setting("converter.to"), std::optional<std::string>(c.keptTo));
     }
-    auto tab = open(ratesAt(clock->now()));
+    auto tab = open(ratesAt(scheduler->now()));
     tab->swap();
     EXPECT_EQ(store->setting("converter.from"), std::optional<std::string>("USD"));
     EXPECT_EQ(store->setting("converter.to"), std::optional<std::string>("AED"));
@@ -227,7 +227,7 @@ TEST_F(Currency, EveryFailureOfTheRateServiceIsShownInTheInterfacesLanguage) {
 }
 
 TEST_F(Currency, StatusStaleNoteAndFailure) {
-    auto tab = open(ratesAt(clock->now() - 25 * 3600, "currency-api"));
+    auto tab = open(ratesAt(scheduler->now() - 25 * 3600, "currency-api"));
     EXPECT_TRUE(tab->isStale());
     if (!Loc::arabic()) {
         EXPECT_EQ(tab->statusLine(),
@@ -250,7 +250,7 @@ TEST_F(Currency, StatusStaleNoteAndFailure) {
 
     // A fresh table ends the stale note.
     tab->refresh();
-    fake.answer(ratesAt(clock->now()), 2);
+    fake.answer(ratesAt(scheduler->now()), 2);
     ASSERT_TRUE(waitUntil([&] { return !tab->rates().isRefreshing(); }));
     EXPECT_FALSE(tab->isStale());
     EXPECT_EQ(tab->failureText(), std::nullopt);
@@ -268,10 +268,10 @@ TEST_F(Currency, StatusStaleNoteAndFailure) {
 }
 
 TEST_F(Currency, TheComparedTextLeavesOutOnlyTheAge) {
-    auto tab = open(ratesAt(clock->now()));
+    auto tab = open(ratesAt(scheduler->now()));
     const std::string compared = tab->comparedText();
     const std::string shown = ResultRow::plainText(tab->rows());
-    clock->advance(120);
+    scheduler->advance(120);
     EXPECT_NE(ResultRow::plainText(tab->rows()), shown);
     EXPECT_EQ(tab->comparedText(), compared);
     tab->edit([](CurrencyInputs& inputs) { inputs.amountText = QStringLiteral("101"); });
@@ -279,7 +279,7 @@ TEST_F(Currency, TheComparedTextLeavesOutOnlyTheAge) {
 }
 
 TEST_F(Currency, ArabicDisplayTranslatesTheWordsAndIsolatesCodesAndFigures) {
-    auto tab = open(ratesAt(clock->now() - 3 * 3600));
+    auto tab = open(ratesAt(scheduler->now() - 3 * 3600));
     const auto rows = tab->rows();
     if (!Loc::arabic()) {
         for (const ResultRow& row : rows) {

@@ -43,7 +43,7 @@ protected:
     /// The day `days` from the fixture's today, as a day key.
     std::string dayFromToday(int days) {
         const Calendar calendar = model->calendar();
-        const Instant today = CalendarKit::startOfDay(clock->now(), calendar);
+        const Instant today = CalendarKit::startOfDay(scheduler->now(), calendar);
         return CalendarKit::dayKey(*calendar.adding(Calendar::Unit::day, days, today), calendar);
     }
     CountdownsModel::Item item(int days, const char* title = "Trip") {
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(CountdownsPage, DaysLeftAndTheWeeksAndWorkdaysFromEightDaysOn) {
     model->setWeekendPresetID("fri-sat");
-    CountdownsModel list(*model, clock);
+    CountdownsModel list(*model, scheduler);
     struct Case {
         int days;
         const char* text;
@@ -180,7 +180,7 @@ TEST_F(CountdownsPage, AddingTrimsTheTitleKeepsTheDateAndRowsAreShownByDay) {
 
     // The new date starts one month after today.
     const Calendar calendar = model->calendar();
-    const Instant today = CalendarKit::startOfDay(clock->now(), calendar);
+    const Instant today = CalendarKit::startOfDay(scheduler->now(), calendar);
     EXPECT_EQ(CalendarKit::dayKey(page.model().inputs().date, calendar),
               CalendarKit::dayKey(*calendar.adding(Calendar::Unit::month, 1, today), calendar));
 
@@ -247,12 +247,12 @@ TEST_F(CountdownsPage, APageLeftOpenPastMidnightCountsFromTheNewDay) {
     EXPECT_EQ(shown(), before);
 
     const Calendar calendar = model->calendar();
-    const Instant now = clock->now();
+    const Instant now = scheduler->now();
     const Instant midnight = *calendar.adding(Calendar::Unit::day, 1, CalendarKit::startOfDay(now, calendar));
-    clock->advance(midnight - now - 1);
+    scheduler->advance(midnight - now - 1);
     settle();
     EXPECT_EQ(shown(), before) << "a second before midnight";
-    clock->advance(2);
+    scheduler->advance(2);
     settle();
     EXPECT_EQ(shown(), (std::vector<QString>{line("Call", QStringLiteral("1 days ago")),
                                              line("Rent", QStringLiteral("Today")),

@@ -66,7 +66,7 @@ TEST_F(DurationPage, TheFirstAppearanceCountsThirtyDaysFromTodayWithTheEndDateOp
 
 TEST_F(DurationPage, QuickSpansCountFromTodayInDaysNotCalendarUnits) {
     // 1 March 2027: the year ahead holds 29 February 2028, so 365 days end a day short of 1 March.
-    clock->advance(*model->calendar().date(2027, 3, 1, 10) - clock->now());
+    scheduler->advance(*model->calendar().date(2027, 3, 1, 10) - scheduler->now());
     open();
     struct Case {
         std::size_t button;

@@ -101,10 +101,10 @@ TEST_F(FactsPage, TheFirstAppearanceShowsTodayWithTheHijriDateThirdAndTheToolsRe
 
 TEST_F(FactsPage, APageMadeBeforeMidnightAndShownAfterShowsTheNewDay) {
     // 23:00 on Tuesday 15 December 2026 in Dubai, then two hours on: Wednesday 16 December.
-    clock->advance(13 * 3600);
+    scheduler->advance(13 * 3600);
     view = std::make_unique<FactsView>(context());
     EXPECT_EQ(key(page().inputs().date), "2026-12-15");
-    clock->advance(2 * 3600);
+    scheduler->advance(2 * 3600);
     view->resize(900, 800);
     view->show();
     settle();

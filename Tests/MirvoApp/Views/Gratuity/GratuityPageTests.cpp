@@ -172,7 +172,7 @@ TEST_F(GratuityPage, OpensOnThreeYearsEndingTodayAndATypedSalaryReachesTheRows) 
     EXPECT_EQ(shownDay(gratuity.startField()), QStringLiteral("2022-06-16"));
     EXPECT_EQ(shownDay(gratuity.endField()), QStringLiteral("2025-06-15"));
     EXPECT_EQ(value(gratuity.results()->rows(), "Gratuity"), "AED 21,000.00");
-    clock->advance(AppModel::autoSaveDelay);
+    scheduler->advance(AppModel::autoSaveDelay);
     const auto saved = store->history(std::string_view("gratuity"), "", 10);
     ASSERT_EQ(saved.size(), 1U);
     EXPECT_EQ(saved.front().title, "Gratuity");

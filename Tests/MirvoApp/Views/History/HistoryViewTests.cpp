@@ -244,15 +244,15 @@ TEST_F(HistoryPage, CopyingPutsTheStoredDetailOnTheClipboardAndMarksOnlyTheLates
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Result: First\nMonthly payment: 1,250.50"));
     EXPECT_EQ(face(first, "copy").symbol, QStringLiteral("checkmark"));
 
-    clock->advance(0.3);
+    scheduler->advance(0.3);
     press(second, "copy");
     settle();
     EXPECT_EQ(face(first, "copy").symbol, QStringLiteral("doc.on.doc"));
     EXPECT_EQ(face(second, "copy").symbol, QStringLiteral("checkmark"));
-    clock->advance(0.3); // the first copy's reset falls due here and must not clear the second
+    scheduler->advance(0.3); // the first copy's reset falls due here and must not clear the second
     settle();
     EXPECT_EQ(face(second, "copy").symbol, QStringLiteral("checkmark"));
-    clock->advance(0.25);
+    scheduler->advance(0.25);
     settle();
     EXPECT_EQ(face(second, "copy").symbol, QStringLiteral("doc.on.doc"));
 }

@@ -183,7 +183,7 @@ protected:
 TEST_F(LoanPage, ATypedAmountReachesTheRowsTheTitleAndHistory) {
     LoanView& loan = open();
     ASSERT_EQ(loan.results()->rows(), loan.model().rows());
-    clock->advance(AppModel::autoSaveDelay);
+    scheduler->advance(AppModel::autoSaveDelay);
     ASSERT_EQ(saved().size(), 1U);
     EXPECT_EQ(saved().front().title, "Loan of 100000 over 60 months");
 
@@ -191,7 +191,7 @@ TEST_F(LoanPage, ATypedAmountReachesTheRowsTheTitleAndHistory) {
     settle();
     EXPECT_EQ(value(loan.results()->rows(), "Monthly payment"), "3,833.33");
     EXPECT_EQ(loan.results()->title(), QStringLiteral("Loan of 200000 over 60 months"));
-    clock->advance(AppModel::autoSaveDelay);
+    scheduler->advance(AppModel::autoSaveDelay);
     ASSERT_EQ(saved().size(), 2U);
     EXPECT_EQ(saved().front().title, "Loan of 200000 over 60 months");
 
@@ -199,7 +199,7 @@ TEST_F(LoanPage, ATypedAmountReachesTheRowsTheTitleAndHistory) {
     loan.amountField()->box()->setText(QStringLiteral("200,000"));
     settle();
     EXPECT_EQ(loan.results()->title(), QStringLiteral("Loan of 200,000 over 60 months"));
-    clock->advance(AppModel::autoSaveDelay);
+    scheduler->advance(AppModel::autoSaveDelay);
     EXPECT_EQ(saved().size(), 2U);
 
     loan.amountField()->box()->setText(QStringLiteral("abc"));
@@ -213,7 +213,7 @@ TEST_F(LoanPage, ATypedAmountReachesTheRowsTheTitleAndHistory) {
 // within the pause saves nothing new, and neither does an amount that is wiped out before the pause ends.
 TEST_F(LoanPage, HistoryGetsNothingTheScreenNoLongerShows) {
     LoanView& loan = open();
-    clock->advance(AppModel::autoSaveDelay);
+    scheduler->advance(AppModel::autoSaveDelay);
     ASSERT_EQ(saved().size(), 1U);
     QLineEdit* amount = loan.amountField()->box();
     QApplication::setActiveWindow(page.get());
@@ -223,22 +223,22 @@ TEST_F(LoanPage, HistoryGetsNothingTheScreenNoLongerShows) {
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backspace);
     settle();
     EXPECT_EQ(loan.results()->title(), QStringLiteral("Loan of 10000 over 60 months"));
-    clock->advance(0.5);
+    scheduler->advance(0.5);
     QTest::keyClicks(nullptr, QStringLiteral("0"));
     settle();
     EXPECT_EQ(value(loan.results()->rows(), "Monthly payment"), "1,916.67");
-    clock->advance(5);
+    scheduler->advance(5);
     ASSERT_EQ(saved().size(), 1U);
     EXPECT_EQ(saved().front().title, "Loan of 100000 over 60 months");
 
     QTest::keyClicks(nullptr, QStringLiteral("5"));
     settle();
-    clock->advance(1);
+    scheduler->advance(1);
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Delete);
     settle();
     ASSERT_TRUE(loan.results()->rows().empty());
-    clock->advance(5);
+    scheduler->advance(5);
     EXPECT_EQ(saved().size(), 1U);
 }
 

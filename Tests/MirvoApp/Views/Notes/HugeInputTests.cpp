@@ -148,7 +148,7 @@ TEST_F(HugeInput, HtmlTooDeepOrTooLongPastesItsTextAndSaysTheStylingWasLeftOut) 
     BlockTextView* text = column()->textEditors().front();
     text->setValue(RichText("Intro "));
     caretAtEnd(text);
-    clock->advance(NoteFlash::duration + 0.1);
+    scheduler->advance(NoteFlash::duration + 0.1);
     settle();
     ASSERT_EQ(flash(), QString());
     offer(nested(PastedHtml::deepestNesting, QStringLiteral("bold")), QStringLiteral("bold"));
@@ -197,7 +197,7 @@ TEST_F(HugeInput, ALongStoredTextOpensInParagraphsAndIsStoredWholeUntilChanged) 
                   QStringLiteral("This note's long text is shown in 3 paragraphs: a paragraph holds at "
                                  "most 20,000 characters."));
         // Opening wrote nothing: the store keeps the note as it was.
-        clock->advance(NoteDraft::longestSaveDelay + 1);
+        scheduler->advance(NoteDraft::longestSaveDelay + 1);
         settle();
         EXPECT_EQ(store->note(stored.id)->blocks, stored.blocks);
 
@@ -205,7 +205,7 @@ TEST_F(HugeInput, ALongStoredTextOpensInParagraphsAndIsStoredWholeUntilChanged) 
         caretAtEnd(column()->textEditors().back());
         QTest::keyClicks(nullptr, QStringLiteral("!"));
         settle();
-        clock->advance(NoteDraft::longestSaveDelay + 1);
+        scheduler->advance(NoteDraft::longestSaveDelay + 1);
         settle();
         const std::vector<std::string> saved = storedTexts(stored.id);
         ASSERT_EQ(saved.size(), 3u);
@@ -230,7 +230,7 @@ TEST_F(HugeInput, AnEditWaitingInTheFirstPieceWhenAnotherNoteOpensKeepsTheWholeT
     // Before the editor publishes.
     notes().list().select(other.id);
     settle();
-    clock->advance(NoteDraft::longestSaveDelay + 1);
+    scheduler->advance(NoteDraft::longestSaveDelay + 1);
     settle();
     const std::vector<std::string> saved = storedTexts(stored.id);
     EXPECT_TRUE(joined(saved) == ">> " + text);
@@ -247,7 +247,7 @@ TEST_F(HugeInput, AnEditWaitingInALaterPieceWhenTheNoteGoesToTheTrashKeepsTheWho
     // Before the editor publishes: its edit reaches the store after the note has left the page.
     notes().moveSelectionToTrash();
     settle();
-    clock->advance(NoteDraft::longestSaveDelay + 1);
+    scheduler->advance(NoteDraft::longestSaveDelay + 1);
     settle();
     EXPECT_TRUE(joined(storedTexts(stored.id)) == text + " <<");
 }
@@ -272,7 +272,7 @@ TEST_F(HugeInput, ANoteTooLongToShowAtOnceShowsItsFirstPartsAndTheRestOnShowMore
     caretAtEnd(column()->textEditors().front());
     QTest::keyClicks(nullptr, QStringLiteral("!"));
     settle();
-    clock->advance(NoteDraft::longestSaveDelay + 1);
+    scheduler->advance(NoteDraft::longestSaveDelay + 1);
     settle();
     const std::vector<std::string> saved = storedTexts(stored.id);
     std::string expected = text;

@@ -255,7 +255,7 @@ TEST_F(EditorColumn, ALongNoteOpensLaidOutAtTheWidthsItIsShownAtAndEveryBlockTak
     cell->setFocus();
     cell->end(false);
     QTest::keyClicks(cell, QStringLiteral("9"));
-    clock->advance(1);
+    scheduler->advance(1);
     settle();
     EXPECT_TRUE(QString::fromStdString(note().blocks[0].textValue()).endsWith(QStringLiteral(" first")));
     EXPECT_TRUE(QString::fromStdString(note().blocks[11].textValue()).endsWith(QStringLiteral(" last")));
@@ -292,7 +292,7 @@ TEST_F(EditorColumn, AHugeTableOpensWholeAndItsLastCellIsEditedLikeAnyOther) {
     last->setFocus();
     last->end(false);
     QTest::keyClicks(last, QStringLiteral("!"));
-    clock->advance(1);
+    scheduler->advance(1);
     settle();
     GridTable edited = huge;
     edited.setCell(1999, 49, "r1999c49!");
@@ -309,12 +309,12 @@ TEST_F(EditorColumn, UndoRightAfterTypingUndoesTheRightThing) {
     click(column()->addParagraphButton());
     settle();
     typeInto(0, QStringLiteral(" world"));
-    clock->advance(0.2); // the edit still waits for its publish
+    scheduler->advance(0.2); // the edit still waits for its publish
     click(view->toolbar()->undoButton());
     settle();
     EXPECT_EQ(texts(), std::vector<std::string>{"Hello"});
     EXPECT_EQ(textEditor(0)->textView()->string(), "Hello");
-    clock->advance(1);
+    scheduler->advance(1);
     EXPECT_EQ(texts(), std::vector<std::string>{"Hello"}) << "no late publish brings the typing back";
     EXPECT_EQ(store->note(note().id)->blocks[0].textValue(), "Hello");
 
@@ -346,7 +346,7 @@ TEST_F(EditorColumn, TheListButtonTurnsTypedTablesIntoBlocks) {
     BlockTextView* text = textEditor(0)->textView();
     text->setFocus();
     text->insertPlainText(QStringLiteral("Costs\nTea\t3\nBread\t2\nThen\nx;y\n1;2\nDone"), false);
-    clock->advance(0.4);
+    scheduler->advance(0.4);
     QAbstractButton* lists = textEditor(0)->listButton();
     ASSERT_TRUE(lists->isVisible());
     click(lists);
@@ -465,7 +465,7 @@ TEST_F(EditorColumn, ATrashedNoteIsShownReadOnly) {
     EXPECT_TRUE(column()->banner()->isVisible());
     EXPECT_FALSE(column()->addParagraphButton()->isVisible());
     EXPECT_FALSE(column()->pasteButton()->isVisible());
-    clock->advance(0.4);
+    scheduler->advance(0.4);
     for (TextBlockEditor* editor : column()->textBlockEditors()) {
         EXPECT_TRUE(editor->textView()->isReadOnly());
         EXPECT_FALSE(editor->onDelete);
@@ -525,7 +525,7 @@ TEST_F(EditorColumn, Pictures) {
          NoteBlock::table(GridTable({"الصنف", "السعر"}, {{"شاي", "3"}, {"خبز", "2.50"}})),
          NoteBlock::text("")});
     open();
-    clock->advance(0.4);
+    scheduler->advance(0.4);
     PageTest::shoot(view.get(), 1180, QStringLiteral("notes-editor"));
 }
 

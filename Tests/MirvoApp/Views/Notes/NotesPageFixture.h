@@ -33,7 +33,7 @@ protected:
     /// A note changed `age` seconds ago; the page opens the latest.
     Note add(std::vector<NoteBlock> blocks, double age = 60) {
         return *store->createNote(
-            Note(0, std::move(blocks), clock->now() - age, clock->now() - age, false, std::nullopt));
+            Note(0, std::move(blocks), scheduler->now() - age, scheduler->now() - age, false, std::nullopt));
     }
     /// The page at a desk's size, in the active window, so that the focus and keys go where a user's do.
     void open() {
@@ -47,7 +47,7 @@ protected:
     QString flash() const { return notes().flash().text().value_or(QString()); }
     /// What the note holds once its editors have published: each text block's text, a table as "[table]".
     std::vector<std::string> published() {
-        clock->advance(TextBlockEditor::publishDelay);
+        scheduler->advance(TextBlockEditor::publishDelay);
         PageTest::settle();
         std::vector<std::string> list;
         for (const NoteBlock& block : note().blocks) {

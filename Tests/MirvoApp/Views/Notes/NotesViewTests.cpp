@@ -45,7 +45,8 @@ protected:
     }
     Instant daysAgo(int days) const {
         const Calendar calendar = model->calendar();
-        return *calendar.adding(Calendar::Unit::day, -days, CalendarKit::startOfDay(clock->now(), calendar)) +
+        return *calendar.adding(Calendar::Unit::day, -days,
+                                CalendarKit::startOfDay(scheduler->now(), calendar)) +
                3600;
     }
     NoteRows* rows() const { return view->list()->rows(); }
@@ -58,9 +59,9 @@ protected:
     }
     /// A note book with groups: pinned, today, yesterday, last week and an older month.
     void fillNotebook() {
-        add("Shopping list\nMilk, eggs", clock->now() - 600, true);
-        add("Meeting notes\nBudget review at 10", clock->now() - 3600);
-        add("ملاحظات الاجتماع\nمراجعة الميزانية", clock->now() - 7200);
+        add("Shopping list\nMilk, eggs", scheduler->now() - 600, true);
+        add("Meeting notes\nBudget review at 10", scheduler->now() - 3600);
+        add("ملاحظات الاجتماع\nمراجعة الميزانية", scheduler->now() - 7200);
         add("Trip ideas\nLisbon in spring", daysAgo(1));
         add("Quarterly sales\nSee table", daysAgo(5));
         add("Recipes\nLentil soup", daysAgo(45));
@@ -106,17 +107,17 @@ TEST_F(NotesPage, ATypistWhoNeverPausesIsNeverMoreThanTwoSecondsAheadOfTheStore)
     double longestUnsaved = 0;
     for (int i = 0; i < 150; ++i) {
         QTest::keyClick(editors[0], char('a' + i % 26));
-        typedAt.push_back(clock->now());
-        clock->advance(0.07);
+        typedAt.push_back(scheduler->now());
+        scheduler->advance(0.07);
         const std::size_t stored = store->note(id)->blocks.front().textValue().size();
         ASSERT_LE(stored, typedAt.size());
         if (stored < typedAt.size()) {
-            longestUnsaved = std::max(longestUnsaved, clock->now() - typedAt[stored]);
+            longestUnsaved = std::max(longestUnsaved, scheduler->now() - typedAt[stored]);
         }
     }
     std::printf("longest typing out of the store: %.2f s\n", longestUnsaved);
     EXPECT_LE(longestUnsaved, 2.0);
-    clock->advance(2);
+    scheduler->advance(2);
     EXPECT_EQ(store->note(id)->blocks.front().textValue().size(), typedAt.size());
 }
 
@@ -198,7 +199,7 @@ TEST_F(NotesPage, TheToolbarFollowsTheOpenNoteAndDeleteOffersUndo) {
     EXPECT_EQ(toolbar->flashLabel()->text(), Loc::t("Note restored"));
     EXPECT_FALSE(toolbar->flashUndoButton()->isVisible());
     EXPECT_EQ(view->list()->trashEntry()->countLabel()->text(), Loc::t("Empty"));
-    clock->advance(1.5);
+    scheduler->advance(1.5);
     EXPECT_FALSE(toolbar->flashView()->isVisible());
 }
 
@@ -220,7 +221,7 @@ TEST_F(NotesPage, AFlashShowingAndGoingMovesNothingOnThePage) {
         EXPECT_EQ(tops(), before) << "Moved to Trash, at " << width;
         click(toolbar->flashUndoButton());
         EXPECT_EQ(tops(), before) << "Note restored, at " << width;
-        clock->advance(1.5);
+        scheduler->advance(1.5);
         settle();
         EXPECT_FALSE(toolbar->flashView()->isVisible());
         EXPECT_EQ(tops(), before) << "no flash, at " << width;
@@ -272,8 +273,8 @@ TEST_F(NotesPage, TheTrashShowsItsHeaderAndBannerAndAsksBeforeEmptying) {
 }
 
 TEST_F(NotesPage, TheTrashMenuOfARowActsOnThatRow) {
-    const Note first = add("first", clock->now() - 10);
-    const Note second = add("second", clock->now() - 20);
+    const Note first = add("first", scheduler->now() - 10);
+    const Note second = add("second", scheduler->now() - 20);
     store->moveNoteToTrash(first.id);
     store->moveNoteToTrash(second.id);
     open();
@@ -296,7 +297,7 @@ TEST_F(NotesPage, TheTrashMenuOfARowActsOnThatRow) {
 
 TEST_F(NotesPage, Pictures) {
     fillNotebook();
-    const Note gone = add("Old draft\nNo longer needed", clock->now() - 9000);
+    const Note gone = add("Old draft\nNo longer needed", scheduler->now() - 9000);
     store->moveNoteToTrash(gone.id);
     open();
     NotesController& notes = view->controller();
@@ -316,7 +317,7 @@ TEST_F(NotesPage, Pictures) {
     ASSERT_TRUE(view->toolbar()->flashView()->isVisible());
     PageTest::shoot(view.get(), 1180, QStringLiteral("notes-flash"));
     click(view->toolbar()->flashUndoButton());
-    clock->advance(1.5); // the flash that says the note is back goes
+    scheduler->advance(1.5); // the flash that says the note is back goes
     settle();
 
     notes.enterTrash();

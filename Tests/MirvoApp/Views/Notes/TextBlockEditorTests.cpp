@@ -30,7 +30,7 @@ using AppTest::settle;
 
 class TextBlock : public testing::Test {
 protected:
-    std::shared_ptr<ManualScheduler> clock = std::make_shared<ManualScheduler>();
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     // What the editor reported; declared before the window, as the editor reports on its way out.
     std::vector<std::string> published;
     std::vector<std::string> split;
@@ -42,7 +42,7 @@ protected:
 
     void SetUp() override {
         auto* layout = new QVBoxLayout(&window);
-        editor = new TextBlockEditor(clock, QColor(0xff, 0x9f, 0x0a), &window);
+        editor = new TextBlockEditor(scheduler, QColor(0xff, 0x9f, 0x0a), &window);
         layout->addWidget(editor);
         editor->setController(&format);
         editor->onPublish = [this](const RichText& value) { published.push_back(value.plain); };
@@ -93,17 +93,17 @@ bool TextBlock::prominent(QAbstractButton* button) {
 
 TEST_F(TextBlock, KeystrokesPublishOnce035SecondsAfterTheLast) {
     load("");
-    clock->advance(1);
+    scheduler->advance(1);
     EXPECT_TRUE(published.empty()) << "loading is no edit";
     type(QStringLiteral("a"));
-    clock->advance(0.2);
+    scheduler->advance(0.2);
     type(QStringLiteral("b"));
-    clock->advance(0.2);
+    scheduler->advance(0.2);
     type(QStringLiteral("c"));
-    clock->advance(0.34);
+    scheduler->advance(0.34);
     EXPECT_TRUE(published.empty());
     EXPECT_TRUE(editor->hasPendingPublish());
-    clock->advance(0.01);
+    scheduler->advance(0.01);
     EXPECT_EQ(published, std::vector<std::string>{"abc"});
     EXPECT_FALSE(editor->hasPendingPublish());
 
@@ -111,7 +111,7 @@ TEST_F(TextBlock, KeystrokesPublishOnce035SecondsAfterTheLast) {
     type(QStringLiteral("d"));
     editor->publishPending();
     editor->publishPending();
-    clock->advance(1);
+    scheduler->advance(1);
     EXPECT_EQ(published, (std::vector<std::string>{"abc", "abcd"}));
 }
 
@@ -123,7 +123,7 @@ TEST_F(TextBlock, AnOutsideValueIsTakenOnlyWhileNothingWaits) {
 
     // The page's echo of the editor's own publish changes nothing.
     type(QStringLiteral("!"));
-    clock->advance(0.35);
+    scheduler->advance(0.35);
     ASSERT_EQ(published, std::vector<std::string>{"from undo!"});
     editor->setValue(RichText("from undo!"));
     EXPECT_EQ(view()->string(), "from undo!");
@@ -132,7 +132,7 @@ TEST_F(TextBlock, AnOutsideValueIsTakenOnlyWhileNothingWaits) {
     type(QStringLiteral("?"));
     editor->setValue(RichText("outside"));
     EXPECT_EQ(view()->string(), "from undo!?");
-    clock->advance(0.35);
+    scheduler->advance(0.35);
     EXPECT_EQ(published.back(), "from undo!?");
 }
 
@@ -158,8 +158,8 @@ TEST_F(TextBlock, TheListButtonCountsTheTables) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         editor->setValue(RichText(c.text));
-        clock->advance(0.39);
-        clock->advance(0.01);
+        scheduler->advance(0.39);
+        scheduler->advance(0.01);
         EXPECT_EQ(editor->listButton()->isVisible(), c.shown);
         if (c.shown) {
             EXPECT_EQ(editor->listButton()->toolTip(), c.help);
@@ -169,13 +169,13 @@ TEST_F(TextBlock, TheListButtonCountsTheTables) {
     // Typing a text with two tables: the button comes 0.4 s after the last key, and turns the text
     // (published first) into segments.
     editor->setValue(RichText(""));
-    clock->advance(0.4);
+    scheduler->advance(0.4);
     ASSERT_FALSE(editor->listButton()->isVisible());
     view()->setFocus();
     view()->insertPlainText(toQString(two), false);
-    clock->advance(0.39);
+    scheduler->advance(0.39);
     EXPECT_FALSE(editor->listButton()->isVisible());
-    clock->advance(0.01);
+    scheduler->advance(0.01);
     ASSERT_TRUE(editor->listButton()->isVisible());
     EXPECT_TRUE(prominent(editor->listButton()));
     editor->listButton()->click();
@@ -186,7 +186,7 @@ TEST_F(TextBlock, TheListButtonCountsTheTables) {
 TEST_F(TextBlock, ASelectionOfTableLinesOffersTheTableButton) {
     const std::string text = "Prices\nTea\t3\nBread\t2";
     load(text);
-    clock->advance(0.4);
+    scheduler->advance(0.4);
     ASSERT_TRUE(editor->listButton()->isVisible());
     select(7, 10); // three characters: never looked at
     EXPECT_FALSE(editor->tableButton()->isVisible());

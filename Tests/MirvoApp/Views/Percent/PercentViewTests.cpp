@@ -113,7 +113,7 @@ TEST_F(PercentPage, TypingInAFieldChangesTheRowsOnTheNextTurnOfTheEventLoop) {
     EXPECT_EQ(page.section()->results()->title(), QStringLiteral("1,000 compared with 75"));
 
     // The automatic save keeps the title as typed.
-    clock->advance(2);
+    scheduler->advance(2);
     const auto saved = store->history(std::string_view("percent"), "", 10);
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.front().title, "1,000 compared with 75");

@@ -136,7 +136,7 @@ TEST_F(SettingsPage, AStoredKeyThatNamesNoDayShowsTheKeyAndNoBadge) {
 
 TEST_F(SettingsPage, AStoredZoneThatIsNoZoneShowsTheSystemZoneInForceAndSaysSo) {
     store->setSetting("timezone", "Mars/Olympus_Mons");
-    model = std::make_unique<AppModel>(store, clock);
+    model = std::make_unique<AppModel>(store, scheduler);
     SettingsView& page = open();
     ASSERT_GT(page.zonePicker()->count(), 100);
     EXPECT_EQ(page.zonePicker()->currentText(), QString::fromStdString(TimeZone::system().identifier()));
@@ -297,7 +297,7 @@ TEST_F(SettingsPage, AStoreRunningInMemoryShowsTheWarningAndWhyWhenItCanSay) {
         model.reset();
         store = std::make_shared<Store>(c.file);
         ASSERT_FALSE(store->isPersistent());
-        model = std::make_unique<AppModel>(store, clock);
+        model = std::make_unique<AppModel>(store, scheduler);
         SettingsView& page = open();
         EXPECT_TRUE(page.memoryWarning()->isVisible());
         EXPECT_EQ(page.memoryWarning()->findChild<QLabel*>(QStringLiteral("text"))->text(),

@@ -105,7 +105,7 @@ TEST_F(StopwatchPage, TheButtonsFollowTheStopwatchAndTheLapsListTheirLengths) {
     EXPECT_TRUE(page.lapButton()->isEnabled());
     EXPECT_FALSE(page.resetButton()->isEnabled());
     for (const double at : {10.0, 15.0, 20.0}) {
-        clock->advance(at);
+        scheduler->advance(at);
         page.lapButton()->click();
     }
     settle();
@@ -172,7 +172,7 @@ TEST_F(StopwatchPage, TheEntryPresetsAndTheRunOutOfTheTimer) {
     EXPECT_EQ(bar->width(), bar->maximumWidth());
     EXPECT_NEAR(bar->geometry().center().x(), bar->parentWidget()->rect().center().x(), 1);
 
-    clock->advance(1);
+    scheduler->advance(1);
     settle();
     EXPECT_TRUE(stopwatch().finished());
     EXPECT_TRUE(page.timesUp()->isVisibleTo(&page));
@@ -201,7 +201,7 @@ TEST_F(StopwatchPage, TheTimerRingsWhileAnotherPageIsShown) {
         page.model().startPreset(1);
         window.reset(); // the page is left
     }
-    clock->advance(60);
+    scheduler->advance(60);
     EXPECT_EQ(rings, 1);
     EXPECT_TRUE(stopwatch().finished());
 }
@@ -210,17 +210,17 @@ TEST_F(StopwatchPage, Pictures) {
     StopwatchTimerView& page = open();
     page.primaryButton()->click();
     for (const double at : {12.5, 30.25, 41.0}) {
-        clock->advance(at);
+        scheduler->advance(at);
         page.lapButton()->click();
     }
-    clock->advance(3.3);
+    scheduler->advance(3.3);
     settle();
     window->takeCentralWidget();
     PageTest::shoot(&page, 900, QStringLiteral("stopwatch"));
     store->setSetting("tab.stopwatch", "timer");
     page.model().appear();
     page.model().startPreset(25);
-    clock->advance(95);
+    scheduler->advance(95);
     settle();
     PageTest::shoot(&page, 900, QStringLiteral("timer"));
     delete &page;

@@ -214,7 +214,7 @@ TEST_F(TimePage, ABreakLongerThanTheShiftIsSaidAndGivesNoPay) {
     EXPECT_TRUE(results->rows().empty());
     EXPECT_TRUE(results->emptyLabel()->isVisible());
     EXPECT_EQ(results->emptyLabel()->text(), Loc::t("The break is longer than the shift."));
-    clock->advance(AppModel::autoSaveDelay);
+    scheduler->advance(AppModel::autoSaveDelay);
     EXPECT_EQ(store->historyCount(), saved) << "nothing for the break";
 
     typeBreak(QStringLiteral("510"));

@@ -239,12 +239,12 @@ TEST_F(TranslatePage, SavingStoresTheTranslatedTextAndItsFlashGetsAFullTurn) {
     page.copyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("صباح الخير"));
     EXPECT_EQ(page.model().flash(), Loc::t("Copied"));
-    clock->advance(1.0);
+    scheduler->advance(1.0);
     page.saveButton()->click();
     EXPECT_EQ(page.model().flash(), Loc::t("Saved to history"));
-    clock->advance(1.0); // the copy's time is over, the save's is not
+    scheduler->advance(1.0); // the copy's time is over, the save's is not
     EXPECT_EQ(page.model().flash(), Loc::t("Saved to history"));
-    clock->advance(0.6);
+    scheduler->advance(0.6);
     EXPECT_FALSE(page.model().flash());
 
     const auto entries = store->history(std::nullopt, "", 10);

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(BarOnThePage, SitsOverALiveNoteAndAttachesThroughTheClickedBlock) {
     store->createNote(Note(0, {NoteBlock::text("Shopping\nMilk"), NoteBlock::text("Later")},
-                           clock->now() - 60, clock->now() - 60, false, std::nullopt));
+                           scheduler->now() - 60, scheduler->now() - 60, false, std::nullopt));
     open();
     FormatBar* bar = view->formatBar();
     ASSERT_NE(bar, nullptr);
@@ -80,7 +80,7 @@ TEST_F(BarOnThePage, SitsOverALiveNoteAndAttachesThroughTheClickedBlock) {
     attachItem("Attach File\u2026")->trigger();
     settle();
     EXPECT_EQ(notes().flash().text(), QStringLiteral("Attached"));
-    clock->advance(0.35);
+    scheduler->advance(0.35);
     settle();
     const NoteBlock& block = notes().draft().note()->blocks.front();
     EXPECT_EQ(block.textValue(), "Shopping\uFFFC\n\nMilk");
@@ -109,7 +109,7 @@ TEST_F(BarOnThePage, Pictures) {
     store->createNote(Note(0,
                            {NoteBlock::text("Groceries\n1. Milk\n2. Bread\n3. Olive oil"),
                             NoteBlock::text("قائمة المشتريات\n• حليب\n• خبز")},
-                           clock->now() - 60, clock->now() - 60, false, std::nullopt));
+                           scheduler->now() - 60, scheduler->now() - 60, false, std::nullopt));
     open();
     BlockTextView* first = textOf(0);
     ASSERT_NE(first, nullptr);

@@ -127,7 +127,7 @@ protected:
 
     void SetUp() override {
         UserDefaults::remove(QStringLiteral("mirvo.listDigits"));
-        notes = std::make_unique<NotesController>(*model, clock);
+        notes = std::make_unique<NotesController>(*model, scheduler);
         notes->list().load(false);
         notes->newNote();
         format = std::make_unique<RichTextController>();

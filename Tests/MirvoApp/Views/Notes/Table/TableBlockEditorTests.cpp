@@ -94,7 +94,7 @@ protected:
     }
 
     TableBlockEditor& open(const GridTable& table, bool shown = true) {
-        editor = std::make_unique<TableBlockEditor>(clock);
+        editor = std::make_unique<TableBlockEditor>(scheduler);
         editor->onPublish = [this](const GridTable& written) {
             published.push_back(written);
             calls.push_back("publish");
@@ -123,19 +123,19 @@ GridTable fruit() {
 TEST_F(TableBlock, CellEditsReachTheNoteOnceAfterThePauseFollowingTheLastOne) {
     TableBlockEditor& table = open(GridTable({"Item", "Cost"}, {{"Tea", "3"}, {"Milk", "2"}}));
     retype(table.cellField(0, 1), QStringLiteral("4"));
-    clock->advance(0.2);
+    scheduler->advance(0.2);
     retype(table.cellField(1, 0), QStringLiteral("Oat milk"));
-    clock->advance(0.2);
+    scheduler->advance(0.2);
     retype(table.headerField(1), QStringLiteral("Price"));
-    clock->advance(TableBlockModel::publishDelay - 0.01);
+    scheduler->advance(TableBlockModel::publishDelay - 0.01);
     EXPECT_TRUE(published.empty()) << "the pause after the last keystroke is not over";
     EXPECT_TRUE(table.model().isPending());
 
-    clock->advance(0.02);
+    scheduler->advance(0.02);
     ASSERT_EQ(published.size(), 1u);
     EXPECT_EQ(published[0], GridTable({"Item", "Price"}, {{"Tea", "4"}, {"Oat milk", "2"}}));
     EXPECT_FALSE(table.model().isPending());
-    clock->advance(5);
+    scheduler->advance(5);
     EXPECT_EQ(published.size(), 1u);
 }
 
@@ -159,11 +159,11 @@ TEST_F(TableBlock, EveryCommandPublishesAtOnceInOneWriteTakingAWaitingEditAlong)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         published.clear();
-        TableBlockModel table(clock);
+        TableBlockModel table(scheduler);
         table.onPublish = [this](const GridTable& written) { published.push_back(written); };
         table.setGrid(GridTable({"A", "B"}, {{"1", "zebra"}, {"2", "ant"}}));
         table.editCell(0, 0, "edited");
-        clock->advance(0.1);
+        scheduler->advance(0.1);
         c.command(table);
 
         GridTable expected({"A", "B"}, {{"edited", "zebra"}, {"2", "ant"}});
@@ -171,13 +171,13 @@ TEST_F(TableBlock, EveryCommandPublishesAtOnceInOneWriteTakingAWaitingEditAlong)
         ASSERT_EQ(published.size(), 1u);
         EXPECT_EQ(published[0], expected);
         EXPECT_EQ(table.local(), expected);
-        clock->advance(1);
+        scheduler->advance(1);
         EXPECT_EQ(published.size(), 1u) << "the waiting edit went with the command";
     }
 }
 
 TEST_F(TableBlock, CommandsOnPositionsThatDoNotExistWriteNothing) {
-    TableBlockModel table(clock);
+    TableBlockModel table(scheduler);
     int writes = 0;
     table.onPublish = [&writes](const GridTable&) { ++writes; };
     table.setGrid(GridTable({}, {{"only"}}));
@@ -204,7 +204,7 @@ TEST_F(TableBlock, AnOutsideTableIsTakenOverOnlyWhileNoEditWaits) {
     table.setGrid(GridTable({"A"}, {{"outside"}}));
     EXPECT_EQ(table.grid(), GridTable({"A"}, {{"typed"}}));
     EXPECT_EQ(table.cellField(0, 0)->text(), QStringLiteral("typed"));
-    clock->advance(TableBlockModel::publishDelay);
+    scheduler->advance(TableBlockModel::publishDelay);
     ASSERT_EQ(published.size(), 1u);
     EXPECT_EQ(published[0], GridTable({"A"}, {{"typed"}}));
 
@@ -491,7 +491,7 @@ TEST_F(TableBlock, AGridOnATrashedNoteTakesNoEditsAndNoCommands) {
     QTest::keyClicks(table.cellField(0, 0), QStringLiteral("5"));
     click(table, table.sortButton(0));
     click(table, table.removeRowButton(0));
-    clock->advance(1);
+    scheduler->advance(1);
     EXPECT_TRUE(published.empty());
     EXPECT_EQ(table.grid(), fruit());
 
@@ -605,11 +605,11 @@ TEST_F(TableBlock, Pictures) {
     layout->setContentsMargins(20, 20, 20, 20);
     auto* card = new Card(std::nullopt, std::nullopt, Theme::accent(), &page);
     QVBoxLayout* blocks = card->contentLayout();
-    auto* english = new TableBlockEditor(clock, card);
+    auto* english = new TableBlockEditor(scheduler, card);
     english->setGrid(GridTable({"Quarter", "Sales", "Growth"},
                                {{"Q1", "1,200", "4%"}, {"Q2", "1,350", "12.5%"}, {"Q3", "", ""}}));
     english->model().toggleNumbering();
-    auto* arabic = new TableBlockEditor(clock, card);
+    auto* arabic = new TableBlockEditor(scheduler, card);
     arabic->setGrid(GridTable({}, {{"المدينة", "السكان"}, {"دبي", "3.6 مليون"}, {"القاهرة", "10 ملايين"}}));
     blocks->addWidget(english);
     blocks->addWidget(arabic);
