@@ -198,7 +198,7 @@ QString pollScript() {
         "!document.querySelector('#result').hidden ? document.querySelector('#result').innerText : '']");
 }
 
-PageText readReply(const QVariant& reply) {
+WebText readReply(const QVariant& reply) {
     if (reply.typeId() != QMetaType::QVariantList) {
         return {};
     }
@@ -214,7 +214,7 @@ PageText readReply(const QVariant& reply) {
     return {items[0].toString(), items[1].toString()};
 }
 
-Step decide(const PageText& shown, double elapsed) {
+Step decide(const WebText& shown, double elapsed) {
     const bool working = shown.message.contains(QStringLiteral("Gemini…")) ||
                          shown.message.contains(QStringLiteral("المسألة…"));
     const bool showsSomething = !shown.message.isEmpty() || !shown.result.isEmpty();
@@ -227,10 +227,10 @@ Step decide(const PageText& shown, double elapsed) {
     return Step::wait;
 }
 
-Run::Run(QString input, Page page, std::shared_ptr<Scheduler> scheduler, Automation::Quit quit,
+Run::Run(QString input, WebPage webPage, std::shared_ptr<Scheduler> scheduler, Automation::Quit quit,
          QObject* parent)
-    : QObject(parent), input_(std::move(input)), page_(std::move(page)), scheduler_(std::move(scheduler)),
-      quit_(std::move(quit)) {}
+    : QObject(parent), input_(std::move(input)), webPage_(std::move(webPage)),
+      scheduler_(std::move(scheduler)), quit_(std::move(quit)) {}
 
 void Run::start() {
     QString why;
@@ -247,18 +247,18 @@ void Run::start() {
     // The limit has its own timer: a page too busy to answer a poll would otherwise never be asked
     // again, and the run would never end.
     limit_ = scheduler_->after(giveUpAfter, this, [this] { finish(lastShown_, Outcome::timedOut); });
-    page_.showCalculator();
-    page_.send(QJsonObject{{QStringLiteral("text"), *text}});
+    webPage_.showCalculator();
+    webPage_.send(QJsonObject{{QStringLiteral("text"), *text}});
     nextPoll_ = scheduler_->after(pollInterval, this, [this] { poll(); });
 }
 
 void Run::poll() {
     // One poll at a time: a busy page is not handed a pile of scripts.
-    page_.evaluate(pollScript(), [self = QPointer<Run>(this)](const QVariant& reply) {
+    webPage_.evaluate(pollScript(), [self = QPointer<Run>(this)](const QVariant& reply) {
         if (!self || self->finished_) {
             return;
         }
-        const PageText shown = readReply(reply);
+        const WebText shown = readReply(reply);
         self->lastShown_ = shown;
         switch (decide(shown, self->scheduler_->now() - self->started_)) {
         case Step::answer:
@@ -275,7 +275,7 @@ void Run::poll() {
     });
 }
 
-void Run::finish(const PageText& shown, Outcome outcome) {
+void Run::finish(const WebText& shown, Outcome outcome) {
     if (finished_) {
         return;
     }
@@ -297,7 +297,7 @@ void Run::finish(const PageText& shown, Outcome outcome) {
                         QStringLiteral(": ") + UserFile::systemText(error));
         outcome = Outcome::outputNotWritten;
     }
-    if (const auto problem = Automation::writePicture(picturePath(input_), page_.snapshot())) {
+    if (const auto problem = Automation::writePicture(picturePath(input_), webPage_.snapshot())) {
         problems.append(*problem);
         outcome = Outcome::outputNotWritten;
     }

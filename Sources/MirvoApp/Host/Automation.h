@@ -96,24 +96,24 @@ QString secondsText(double seconds);
 std::optional<QString> readInput(const QString& path, QString* why = nullptr);
 
 /// What the page shows: the message element's text, then the result element's.
-struct PageText {
+struct WebText {
     QString message;
     QString result;
-    friend bool operator==(const PageText&, const PageText&) = default;
+    friend bool operator==(const WebText&, const WebText&) = default;
 };
 
 /// The script evaluated in the page on every poll; it yields [message, result].
 QString pollScript();
 /// The script's reply read as two texts; anything but an array of (at least) two texts reads as two
 /// empty texts.
-PageText readReply(const QVariant& reply);
+WebText readReply(const QVariant& reply);
 
 /// After one poll `elapsed` seconds into the run: keep waiting, take the answer, or give up.
 enum class Step { wait, answer, giveUp };
-Step decide(const PageText& shown, double elapsed);
+Step decide(const WebText& shown, double elapsed);
 
 /// The page side of a run, as the calculator host offers it.
-struct Page {
+struct WebPage {
     std::function<void()> showCalculator;
     std::function<void(const QJsonObject& message)> send;
     std::function<void(const QString& script, std::function<void(const QVariant&)> done)> evaluate;
@@ -128,7 +128,7 @@ class Run final : public QObject {
 public:
     /// `quit` receives the exit status and the reason of a failure; the application passes
     /// Automation::quitApplication.
-    Run(QString input, Page page, std::shared_ptr<Scheduler> scheduler, Automation::Quit quit,
+    Run(QString input, WebPage webPage, std::shared_ptr<Scheduler> scheduler, Automation::Quit quit,
         QObject* parent = nullptr);
 
     /// Reads the input and sends it to the page, or quits at once when it cannot be read.
@@ -136,16 +136,16 @@ public:
 
 private:
     void poll();
-    void finish(const PageText& shown, Outcome outcome);
+    void finish(const WebText& shown, Outcome outcome);
 
     QString input_;
-    Page page_;
+    WebPage webPage_;
     std::shared_ptr<Scheduler> scheduler_;
     Automation::Quit quit_;
     double started_ = 0;
     bool finished_ = false;
     /// What the page showed at the last poll it answered.
-    PageText lastShown_;
+    WebText lastShown_;
     std::shared_ptr<ScheduledCall> limit_;
     std::shared_ptr<ScheduledCall> nextPoll_;
 };

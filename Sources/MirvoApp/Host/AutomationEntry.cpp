@@ -13,28 +13,28 @@ namespace AutomationEntry {
 
 namespace {
 
-OskelTest::Page calculatorPage(CalculatorHost& host) {
+OskelTest::WebPage calculatorWebPage(CalculatorHost& host) {
     QPointer<CalculatorHost> weakHost(&host);
-    OskelTest::Page page;
-    page.showCalculator = [weakHost] {
+    OskelTest::WebPage webPage;
+    webPage.showCalculator = [weakHost] {
         if (weakHost) {
             weakHost->showCalculator();
         }
     };
-    page.send = [weakHost](const QJsonObject& message) {
+    webPage.send = [weakHost](const QJsonObject& message) {
         if (weakHost) {
             weakHost->send(message);
         }
     };
-    page.evaluate = [weakHost](const QString& script, std::function<void(const QVariant&)> done) {
+    webPage.evaluate = [weakHost](const QString& script, std::function<void(const QVariant&)> done) {
         if (!weakHost) {
             done({});
             return;
         }
         weakHost->runScript(script, std::move(done));
     };
-    page.snapshot = [weakHost] { return AutomationEntry::webPicture(weakHost); };
-    return page;
+    webPage.snapshot = [weakHost] { return AutomationEntry::webPicture(weakHost); };
+    return webPage;
 }
 
 } // namespace
@@ -48,7 +48,7 @@ bool testRun(CalculatorHost& host, const QString& input, Automation::Quit quit,
     auto started = std::make_shared<bool>(false);
     auto begin = [&host, input, quit, scheduler, started] {
         *started = true;
-        (new OskelTest::Run(input, calculatorPage(host), scheduler, quit, &host))->start();
+        (new OskelTest::Run(input, calculatorWebPage(host), scheduler, quit, &host))->start();
     };
     if (!OskelTest::readInput(input)) {
         // No answer can come of it, so the run ends (with its failure status) as soon as the event loop
@@ -58,7 +58,7 @@ bool testRun(CalculatorHost& host, const QString& input, Automation::Quit quit,
     }
     // Every "ready" starts a run: a page reloaded after its process ended has lost the text it was
     // given, so it is handed the text again instead of leaving the first run to wait out its time.
-    QObject::connect(&host, &CalculatorHost::pageReady, &host, begin);
+    QObject::connect(&host, &CalculatorHost::webPageReady, &host, begin);
     // Without the host's library the page never loads: the launch ends at once, not at the limit.
     QObject::connect(&host, &CalculatorHost::webUnavailable, &host, [started, quit](const QString& reason) {
         if (!*started) {

@@ -174,7 +174,7 @@ void CalculatorHost::loadStarted() {
     ready_ = false;
 }
 
-void CalculatorHost::setPageZoom(double zoom) {
+void CalculatorHost::setWebZoom(double zoom) {
     zoom_ = zoom;
     if (engine_) {
         engine_->setZoom(zoom);
@@ -314,7 +314,7 @@ void CalculatorHost::receive(const QString& json) {
         ready_ = true;
         readyBeforeLoad_ = false;
         flush();
-        emit pageReady();
+        emit webPageReady();
     } else if (command == QLatin1String("set")) {
         set(*message);
     } else if (command == QLatin1String("copy")) {

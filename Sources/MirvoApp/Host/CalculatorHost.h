@@ -76,8 +76,8 @@ public:
 
     /// The page zoom: set by the page view for the size of its pane and applied again after every
     /// load, since a new document starts at the engine's default.
-    double pageZoom() const { return zoom_; }
-    void setPageZoom(double zoom);
+    double webZoom() const { return zoom_; }
+    void setWebZoom(double zoom);
 
     /// Whether the page has said "ready" since its document was made.
     bool ready() const { return ready_; }
@@ -109,7 +109,7 @@ signals:
     /// The web view cannot be made: the host's library could not be opened, for `reason`.
     void webUnavailable(const QString& reason);
     /// The page said "ready" and the waiting messages have gone to it.
-    void pageReady();
+    void webPageReady();
     /// A message from the page was handled (after its trace line and its action).
     void handled(const QString& command);
 

@@ -17,7 +17,7 @@ namespace {
 // Far more than anyone types while a page loads; a page that never comes does not grow the list for ever.
 constexpr std::size_t mostKeysKept = 4096;
 // How long the keys kept wait for the page to have the focus.
-constexpr qint64 pageFocusLimitMs = 2000;
+constexpr qint64 webFocusLimitMs = 2000;
 
 } // namespace
 
@@ -57,7 +57,7 @@ CalculatorView::CalculatorView(const PageContext& context, QWidget* parent)
     }
     if (host_) {
         connect(host_, &CalculatorHost::webMade, this, &CalculatorView::attach);
-        connect(host_, &CalculatorHost::pageReady, this, &CalculatorView::handOver);
+        connect(host_, &CalculatorHost::webPageReady, this, &CalculatorView::handOver);
     }
     attach();
 }
@@ -150,18 +150,18 @@ void CalculatorView::handOver() {
     handing_->installEventFilter(this);
     QElapsedTimer waited;
     waited.start();
-    awaitPageFocus(waited);
+    awaitWebFocus(waited);
 }
 
-void CalculatorView::awaitPageFocus(QElapsedTimer waited) {
+void CalculatorView::awaitWebFocus(QElapsedTimer waited) {
     QPointer<CalculatorView> self(this);
     host_->runScript(QStringLiteral("document.hasFocus()"), [self, waited](const QVariant& focused) {
         if (!self || !self->handing_) {
             return;
         }
         // A window that never becomes active never gives the page the focus; the keys go all the same.
-        if (!focused.toBool() && waited.elapsed() < pageFocusLimitMs && self->host_ && self->host_->ready()) {
-            self->awaitPageFocus(waited);
+        if (!focused.toBool() && waited.elapsed() < webFocusLimitMs && self->host_ && self->host_->ready()) {
+            self->awaitWebFocus(waited);
             return;
         }
         self->replay();
@@ -200,8 +200,8 @@ void CalculatorView::applyZoom() {
         return;
     }
     const double zoom = CalculatorZoom::factor(QSizeF(size()));
-    if (std::abs(host_->pageZoom() - zoom) > 0.001) {
-        host_->setPageZoom(zoom);
+    if (std::abs(host_->webZoom() - zoom) > 0.001) {
+        host_->setWebZoom(zoom);
         oskelTrace(QStringLiteral("calculator zoom ") + CalculatorZoom::text(zoom));
     }
 }

@@ -63,7 +63,7 @@ private:
     /// Once the page takes input: focus given to this box goes to the page, and the keys kept go to it
     /// once the page has the focus.
     void handOver();
-    void awaitPageFocus(QElapsedTimer waited);
+    void awaitWebFocus(QElapsedTimer waited);
     void replay();
 
     // Keys typed before the page could take them, in the order typed.

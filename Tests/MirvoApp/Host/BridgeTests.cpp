@@ -403,7 +403,7 @@ TEST_F(BridgeTest, AReloadHoldsMessagesForTheNewPageAndDeliversEachOnce) {
         }
     });
     int readies = 0;
-    QObject::connect(host_.get(), &CalculatorHost::pageReady, [&readies] { ++readies; });
+    QObject::connect(host_.get(), &CalculatorHost::webPageReady, [&readies] { ++readies; });
     pageOf(*host_)->triggerAction(QWebEnginePage::Reload);
     ASSERT_TRUE(waitUntil([&] { return readies == 1; }));
     ASSERT_TRUE(sent);

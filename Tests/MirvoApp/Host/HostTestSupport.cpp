@@ -45,7 +45,8 @@ CalculatorWebPage* pageOf(CalculatorHost& host) {
 
 bool loadPage(CalculatorHost& host) {
     bool ready = false;
-    const auto connection = QObject::connect(&host, &CalculatorHost::pageReady, [&ready] { ready = true; });
+    const auto connection =
+        QObject::connect(&host, &CalculatorHost::webPageReady, [&ready] { ready = true; });
     host.web();
     const bool arrived = waitUntil([&] { return ready; });
     QObject::disconnect(connection);

@@ -142,8 +142,8 @@ QWidget* CalculatorWebEngine::make(const Setup& setup) {
     profile_->installUrlSchemeHandler(CalculatorFiles::scheme(), files_);
 
     view_ = new QWebEngineView();
-    page_ = new CalculatorWebPage(profile_, setup.choosePictures, view_);
-    view_->setPage(page_);
+    webPage_ = new CalculatorWebPage(profile_, setup.choosePictures, view_);
+    view_->setPage(webPage_);
 
     channel_ = new QWebChannel(this);
     endpoint_ = new WebChannel(
@@ -154,17 +154,17 @@ QWidget* CalculatorWebEngine::make(const Setup& setup) {
         },
         this);
     channel_->registerObject(QStringLiteral("pendra"), endpoint_);
-    page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
+    webPage_->setWebChannel(channel_, QWebEngineScript::MainWorld);
     for (const Script& script : setup.scripts) {
-        page_->scripts().insert(documentStartScript(script));
+        webPage_->scripts().insert(documentStartScript(script));
     }
     // Wherever the page is transparent, the window's background colour shows. The engine is given
     // that colour rather than a transparent background, which it does not draw on X11 without a
     // compositor (the page stays blank); it follows the palette when the appearance changes.
-    page_->setBackgroundColor(view_->palette().color(QPalette::Window));
+    webPage_->setBackgroundColor(view_->palette().color(QPalette::Window));
     view_->installEventFilter(this);
 
-    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    connect(webPage_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             if (events_.loadStarted) {
@@ -184,7 +184,7 @@ QWidget* CalculatorWebEngine::make(const Setup& setup) {
             break;
         }
     });
-    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
+    connect(webPage_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         if (events_.processEnded) {
             events_.processEnded();
         }
@@ -195,16 +195,16 @@ QWidget* CalculatorWebEngine::make(const Setup& setup) {
 }
 
 void CalculatorWebEngine::run(const QString& script, std::function<void(const QVariant&)> done) {
-    if (!page_) {
+    if (!webPage_) {
         if (done) {
             done({});
         }
         return;
     }
     if (done) {
-        page_->runJavaScript(script, QWebEngineScript::MainWorld, std::move(done));
+        webPage_->runJavaScript(script, QWebEngineScript::MainWorld, std::move(done));
     } else {
-        page_->runJavaScript(script, QWebEngineScript::MainWorld);
+        webPage_->runJavaScript(script, QWebEngineScript::MainWorld);
     }
 }
 
@@ -215,14 +215,14 @@ void CalculatorWebEngine::setZoom(double zoom) {
 }
 
 void CalculatorWebEngine::reload() {
-    if (page_) {
-        page_->triggerAction(QWebEnginePage::Reload);
+    if (webPage_) {
+        webPage_->triggerAction(QWebEnginePage::Reload);
     }
 }
 
 bool CalculatorWebEngine::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_ && event->type() == QEvent::PaletteChange && page_) {
-        page_->setBackgroundColor(view_->palette().color(QPalette::Window));
+    if (watched == view_ && event->type() == QEvent::PaletteChange && webPage_) {
+        webPage_->setBackgroundColor(view_->palette().color(QPalette::Window));
     }
     return QObject::eventFilter(watched, event);
 }

@@ -35,7 +35,7 @@ private:
     CalculatorFiles* files_ = nullptr;
     QWebChannel* channel_ = nullptr;
     QObject* endpoint_ = nullptr;
-    CalculatorWebPage* page_ = nullptr;
+    CalculatorWebPage* webPage_ = nullptr;
     QPointer<QWebEngineView> view_;
 };
 

@@ -124,7 +124,7 @@ TEST(OskelTest, ReadsOnlyUtf8TextOfARegularFileUpToTheLimitAndNeverWaits) {
 }
 
 TEST(OskelTest, PollRepliesThatAreNotTwoTextsReadAsEmpty) {
-    using Text = OskelTest::PageText;
+    using Text = OskelTest::WebText;
     struct Case {
         QVariant reply;
         Text expected;
@@ -177,8 +177,8 @@ protected:
     }
 
     /// Starts a run whose page shows `shown(elapsed)` on every poll.
-    void start(std::function<OskelTest::PageText(double)> shown, bool pictures = true) {
-        OskelTest::Page page;
+    void start(std::function<OskelTest::WebText(double)> shown, bool pictures = true) {
+        OskelTest::WebPage page;
         page.showCalculator = [this] { ++shows_; };
         page.send = [this](const QJsonObject& message) { sent_.push_back(message); };
         page.evaluate = [this, shown](const QString& script, std::function<void(const QVariant&)> done) {
@@ -220,7 +220,7 @@ protected:
 
 TEST_F(TestRunFixture, AnswerIsTakenAtTheFirstPollAfterTheEarliestMoment) {
     put(input_, "12 + 30");
-    start([](double) { return OskelTest::PageText{"", "42"}; });
+    start([](double) { return OskelTest::WebText{"", "42"}; });
     ASSERT_EQ(sent_.size(), 1u);
     EXPECT_EQ(sent_[0], QJsonObject({{"text", "12 + 30"}}));
     EXPECT_EQ(shows_, 1);
@@ -242,7 +242,7 @@ TEST_F(TestRunFixture, AnswerIsTakenAtTheFirstPollAfterTheEarliestMoment) {
 TEST_F(TestRunFixture, WaitsWhileThePageIsWorking) {
     put(input_, "ask");
     start([](double elapsed) {
-        return elapsed < 10 ? OskelTest::PageText{"Asking Gemini…", ""} : OskelTest::PageText{"done", "7"};
+        return elapsed < 10 ? OskelTest::WebText{"Asking Gemini…", ""} : OskelTest::WebText{"done", "7"};
     });
     scheduler_->advance(9.9);
     EXPECT_EQ(exit_, std::nullopt);
@@ -258,7 +258,7 @@ TEST_F(TestRunFixture, TheRunEndsAtTheLimitWhateverThePageDoes) {
         SCOPED_TRACE(answers ? "busy page" : "silent page");
         exit_.reset();
         polls_ = 0;
-        OskelTest::Page page;
+        OskelTest::WebPage page;
         page.showCalculator = [] {};
         page.send = [](const QJsonObject&) {};
         page.evaluate = [this, answers](const QString&, std::function<void(const QVariant&)> done) {
@@ -322,7 +322,7 @@ TEST_F(TestRunFixture, AnAnswerOrPictureThatIsNotWrittenEndsWithAFailureStatusAn
         }
         c.prepare();
         exit_.reset();
-        start([](double) { return OskelTest::PageText{"", "42"}; }, c.pictures);
+        start([](double) { return OskelTest::WebText{"", "42"}; }, c.pictures);
         scheduler_->advance(2.0);
         ASSERT_TRUE(exit_);
         EXPECT_EQ(*exit_, OskelTest::exitCode(OskelTest::Outcome::outputNotWritten));
@@ -334,7 +334,7 @@ TEST_F(TestRunFixture, AnAnswerOrPictureThatIsNotWrittenEndsWithAFailureStatusAn
 }
 
 TEST_F(TestRunFixture, UnreadableInputQuitsAtOnceWithoutTouchingThePage) {
-    start([](double) { return OskelTest::PageText{"", "1"}; });
+    start([](double) { return OskelTest::WebText{"", "1"}; });
     ASSERT_TRUE(exit_);
     EXPECT_EQ(*exit_, OskelTest::exitCode(OskelTest::Outcome::unreadableInput));
     EXPECT_NE(*exit_, 0);

@@ -29,7 +29,7 @@ QString resultText(CalculatorHost& host) {
 }
 
 // The calculator page itself, served from the program's own resources.
-TEST(CalculatorPage, TextHandedOverIsWorkedOutAndTheSheetOutlivesAReload) {
+TEST(CalculatorWebPage, TextHandedOverIsWorkedOutAndTheSheetOutlivesAReload) {
     QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
     CalculatorHost host;
     ASSERT_TRUE(loadPage(host));
@@ -38,7 +38,7 @@ TEST(CalculatorPage, TextHandedOverIsWorkedOutAndTheSheetOutlivesAReload) {
         << resultText(host).toStdString();
 
     int readies = 0;
-    QObject::connect(&host, &CalculatorHost::pageReady, [&readies] { ++readies; });
+    QObject::connect(&host, &CalculatorHost::webPageReady, [&readies] { ++readies; });
     pageOf(host)->triggerAction(QWebEnginePage::Reload);
     ASSERT_TRUE(waitUntil([&] { return readies == 1; }));
     EXPECT_EQ(evaluate(host, QStringLiteral("document.querySelector('#input').value")).toString(),
@@ -57,7 +57,7 @@ TEST(CalculatorPage, TextHandedOverIsWorkedOutAndTheSheetOutlivesAReload) {
     QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
 }
 
-TEST(CalculatorPage, PasteAndAddReachTheClipboardThroughTheHost) {
+TEST(CalculatorWebPage, PasteAndAddReachTheClipboardThroughTheHost) {
     CalculatorHost host;
     ASSERT_TRUE(loadPage(host));
     QGuiApplication::clipboard()->setText(QStringLiteral("5\n6"));
@@ -76,7 +76,7 @@ TEST(CalculatorPage, PasteAndAddReachTheClipboardThroughTheHost) {
 // and says what it holds back, and what is kept stays whole: opening the sheet saves nothing, an edit
 // writes the lines shown and not the whole sheet again, and the next start shows the edit with the
 // rest still held.
-TEST(CalculatorPage, AKeptSheetTooLargeToShowIsShownInPartAndKeptWhole) {
+TEST(CalculatorWebPage, AKeptSheetTooLargeToShowIsShownInPartAndKeptWhole) {
     QStringList lines;
     for (int i = 1; i <= 200'000; ++i) {
         lines.append(QStringLiteral("Item %1 1.25").arg(i));
@@ -231,7 +231,7 @@ TEST(CalculatorView, APageViewMadeBeforeTheWebViewTakesItOnceItIsMade) {
     EXPECT_FALSE(view.holdsWeb());
     ASSERT_TRUE(loadPage(host));
     EXPECT_TRUE(view.holdsWeb());
-    EXPECT_DOUBLE_EQ(host.pageZoom(), 1.15);
+    EXPECT_DOUBLE_EQ(host.webZoom(), 1.15);
 }
 
 // The page view a window opens on takes what is typed before the page has loaded, and hands it to the
@@ -291,7 +291,7 @@ TEST_F(TraceTest, ThePageViewBorrowsTheWebViewAndZoomsItWithThePane) {
     view->show();
     ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("calculator zoom 1.25")); }))
         << messages().join(u'\n').toStdString();
-    EXPECT_DOUBLE_EQ(host.pageZoom(), 1.25);
+    EXPECT_DOUBLE_EQ(host.webZoom(), 1.25);
     EXPECT_NEAR(viewOf(host)->zoomFactor(), 1.25, 0.001);
 
     // A few pixels that leave the zoom as it is write nothing.
