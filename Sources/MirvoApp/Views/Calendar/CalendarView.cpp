@@ -108,7 +108,7 @@ CalendarView::CalendarView(const PageContext& context, QWidget* parent)
     viewsLayout_->setContentsMargins(0, 0, 0, 0);
     viewsLayout_->setSpacing(0);
     page->addWidget(views_);
-    page->addWidget(markedCard_ = makeMarkedCard());
+    // The marked days' card is made when days are first marked, just above the selected day's.
     page->addWidget(selectedCard_ = makeSelectedCard());
     page->addWidget(new InfoNote(QStringLiteral(
         "Copy table puts the view on the clipboard in three formats at once: paste "
@@ -427,6 +427,12 @@ void CalendarView::refreshHeading() {
 
 void CalendarView::refreshMarked() {
     const bool any = model_->markedCount() > 0;
+    if (!markedCard_) {
+        if (!any) {
+            return;
+        }
+        placeMarkedCard();
+    }
     PageParts::setShown(markedCard_, any);
     if (!any) {
         return;
@@ -438,6 +444,23 @@ void CalendarView::refreshMarked() {
     const bool copied = model_->copied();
     copyMarked_->setSymbol(copied ? QStringLiteral("checkmark") : QStringLiteral("tablecells"));
     copyMarked_->setText(copied ? Loc::t("Copied") : Loc::t("Copy month, marked"));
+}
+
+void CalendarView::placeMarkedCard() {
+    markedCard_ = makeMarkedCard();
+    content()->insertWidget(content()->indexOf(selectedCard_), markedCard_);
+    // Made after the rest of the page, its fields would come last in the order of the Tab key: they
+    // come after the header's copy button, where the card stands, as when the page made it.
+    QWidget* previous = copy_;
+    for (QWidget* next : std::initializer_list<QWidget*>{eventField_, saveEvent_, clearEvent_, copyMarked_,
+                                                         copyList_, copyMarkedImage_, unmarkAll_}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+    // As a view made after the page is: a page on screen gives it its zoom.
+    if (isVisible()) {
+        Zoom::refresh(markedCard_);
+    }
 }
 
 void CalendarView::refreshSelected() {

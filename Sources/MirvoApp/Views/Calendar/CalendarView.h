@@ -72,6 +72,7 @@ public:
     WeekGrid* weekView() const { return weekView_; }
     MonthGrid* monthView() const { return monthView_; }
     YearView* yearView() const { return yearView_; }
+    /// None until days were first marked.
     Card* markedCard() const { return markedCard_; }
     QLabel* markedSummaryLabel() const { return markedSummary_; }
     QLineEdit* eventField() const { return eventField_; }
@@ -96,6 +97,8 @@ private:
     QWidget* makeControls();
     QWidget* makeHeading();
     Card* makeMarkedCard();
+    /// Makes the marked days' card and puts it in its place on the page.
+    void placeMarkedCard();
     Card* makeSelectedCard();
     /// The view of a scope, made and put in place the first time it is needed.
     QWidget* viewOf(CalendarScope scope);

@@ -1,6 +1,7 @@
 #include "CalendarTestSupport.h"
 
 #include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/CopyChip.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/SymbolButton.h"
@@ -26,6 +27,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -219,7 +221,8 @@ TEST_F(CalendarPage, TilesSelectMarkAndOfferTheirMenu) {
     EXPECT_EQ(page.monthView()->tiles().size(), 35U);
     EXPECT_EQ(page.monthView()->weekNumbers(), (QStringList{"9", "10", "11", "12", "13"}));
     EXPECT_TRUE(tile("2027-03-09")->tile().event.has_value());
-    EXPECT_FALSE(page.markedCard()->isVisible());
+    // The marked days' card is made when days are first marked.
+    EXPECT_EQ(page.markedCard(), nullptr);
 
     clickWith(tile("2027-03-02"), Qt::NoModifier);
     clickWith(tile("2027-03-04"), Qt::ShiftModifier);
@@ -230,6 +233,24 @@ TEST_F(CalendarPage, TilesSelectMarkAndOfferTheirMenu) {
     EXPECT_TRUE(page.markedCard()->isVisible());
     EXPECT_EQ(page.markedSummaryLabel()->text(), calendar.markedSummary());
     EXPECT_EQ(page.selectedDateLabel()->text(), calendar.longDate(day(2027, 3, 3)));
+    // Made after the page, the card stands between the grid and the selected day, and the Tab key
+    // reaches its fields after the header's copy button and before the selected day's chip.
+    QVBoxLayout* column = qobject_cast<QVBoxLayout*>(page.markedCard()->parentWidget()->layout());
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->indexOf(page.markedCard()) + 1, column->indexOf(page.selectedCard()));
+    std::vector<QWidget*> tabbed;
+    for (QWidget* next = page.copyButton()->nextInFocusChain(); next != page.copyButton();
+         next = next->nextInFocusChain()) {
+        if (page.isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(&page)) {
+            tabbed.push_back(next);
+        }
+    }
+    ASSERT_GE(tabbed.size(), 8U);
+    EXPECT_EQ(
+        std::vector<QWidget*>(tabbed.begin(), tabbed.begin() + 8),
+        (std::vector<QWidget*>{page.eventField(), page.findChild<QPushButton*>(QStringLiteral("saveEvent")),
+                               page.clearEventButton(), page.copyMarkedButton(), page.copyListButton(),
+                               page.copyMarkedImageButton(), page.unmarkAllButton(), page.selectedChip()}));
 
     QMenu menu;
     tile("2027-03-13")->fillMenu(menu);
