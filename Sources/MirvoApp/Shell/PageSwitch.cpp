@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cstddef>
 
 namespace PageSwitch {
 
@@ -34,6 +35,11 @@ namespace {
 using Factory = QWidget* (*)(const PageContext& context, QWidget* parent);
 
 struct Entry {
+    constexpr Entry(Module page, Factory factory) : module(page), make(factory) {}
+    // A line without a page's factory does not compile, rather than make no page when the module is
+    // chosen.
+    Entry(Module, std::nullptr_t) = delete;
+
     Module module;
     Factory make;
 };
@@ -72,10 +78,12 @@ constexpr std::array<Entry, Module::count> entries{{
     {Module::settings, &make<SettingsView>},
 }};
 
-// A line out of its place would make one module's page for another.
+// A line out of its place would make one module's page for another; a line missing does not compile,
+// as an entry has no default. (Whether a factory is null is no constant expression where null pointers
+// are checked at run time, as in the sanitizers' build: the deleted constructor above stands for it.)
 constexpr bool complete(const std::array<Entry, Module::count>& table) {
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table[i].module.id() != i || !table[i].make) {
+        if (table[i].module.id() != i) {
             return false;
         }
     }
