@@ -202,10 +202,7 @@ void AppModel::autoRecord(Module module, const QString& title, const std::vector
                           std::optional<std::string> compared) {
     // What the screen shows has changed: a save still waiting for an earlier answer would write one the
     // user no longer sees (an amount with a digit missing, retyped a moment later).
-    if (autoSaveTask_) {
-        autoSaveTask_->cancel();
-        autoSaveTask_.reset();
-    }
+    autoSave_.cancel();
     if (!autoSaveHistory_ || rows.empty()) {
         return;
     }
@@ -213,14 +210,13 @@ void AppModel::autoRecord(Module module, const QString& title, const std::vector
     if (text == lastAutoSavedText_) {
         return;
     }
-    autoSaveTask_ =
-        scheduler_->after(autoSaveDelay, this, [this, module, title, rows, text = std::move(text)] {
-            if (text == lastAutoSavedText_) {
-                return;
-            }
-            // Remembered only once stored, so a refused write is tried again on the next call.
-            if (write(module, title, rows)) {
-                lastAutoSavedText_ = text;
-            }
-        });
+    autoSave_.restart(autoSaveDelay, [this, module, title, rows, text = std::move(text)] {
+        if (text == lastAutoSavedText_) {
+            return;
+        }
+        // Remembered only once stored, so a refused write is tried again on the next call.
+        if (write(module, title, rows)) {
+            lastAutoSavedText_ = text;
+        }
+    });
 }

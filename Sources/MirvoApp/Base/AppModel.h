@@ -6,6 +6,7 @@
 // uses, and records results into history, at once (`record`) or after the result stopped changing for a
 // moment (`autoRecord`). Views follow its signals; everything runs on the main thread.
 
+#include "MirvoApp/Base/Debounce.h"
 #include "MirvoApp/Base/Module.h"
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoCore/Dates/CalendarKit.h"
@@ -135,6 +136,6 @@ private:
     bool lastSaveFailed_ = false;
     // Counts every write the model tries, so a confirmation clears only when nothing was saved since.
     long long writeAttempts_ = 0;
-    std::shared_ptr<ScheduledCall> autoSaveTask_;
+    Debounce autoSave_{scheduler_, this};
     std::string lastAutoSavedText_;
 };

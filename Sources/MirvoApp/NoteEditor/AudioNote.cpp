@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cmath>
 #include <utility>
 
 #include <sys/stat.h>
@@ -35,12 +36,13 @@ std::unique_ptr<AudioCapture> makeMultimediaCapture() {
     return std::make_unique<NoCapture>();
 }
 
-AudioNote::AudioNote(QObject* parent)
-    : AudioNote(
-          makeMultimediaCapture(), [] { return QDateTime::currentDateTime(); }, privateFolder(), parent) {}
+AudioNote::AudioNote(std::shared_ptr<Scheduler> scheduler, QObject* parent)
+    : AudioNote(makeMultimediaCapture(), std::move(scheduler), privateFolder(), parent) {}
 
-AudioNote::AudioNote(std::unique_ptr<AudioCapture> capture, Clock now, QString folder, QObject* parent)
-    : QObject(parent), capture_(std::move(capture)), now_(std::move(now)), folder_(std::move(folder)) {}
+AudioNote::AudioNote(std::unique_ptr<AudioCapture> capture, std::shared_ptr<Scheduler> scheduler,
+                     QString folder, QObject* parent)
+    : QObject(parent), capture_(std::move(capture)), scheduler_(std::move(scheduler)),
+      folder_(std::move(folder)) {}
 
 AudioNote::~AudioNote() {
     // A recording still running is finished and left in the private folder rather than lost.
@@ -65,7 +67,7 @@ bool AudioNote::begin() {
     if (folder_.isEmpty()) {
         return false;
     }
-    const QDateTime moment = now_();
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(std::llround(scheduler_->now() * 1000));
     const QString extension = capture_->extension();
     // Made exclusively, 0600, under a name nobody can guess: the recorder then writes into this file.
     QTemporaryFile file(folder_ + QStringLiteral("/recording-XXXXXX.") + extension);

@@ -9,6 +9,7 @@
 // read a voice note or slip a file in its place. The name a user sees is `displayName`.
 
 #include "MirvoApp/Base/MediaServices.h"
+#include "MirvoApp/Base/Scheduler.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -33,11 +34,10 @@ public:
         QString displayName;
     };
 
-    using Clock = std::function<QDateTime()>;
-
-    /// Records through Qt Multimedia, stamped with the system's clock.
-    explicit AudioNote(QObject* parent = nullptr);
-    AudioNote(std::unique_ptr<AudioCapture> capture, Clock now, QString folder, QObject* parent = nullptr);
+    /// Records through Qt Multimedia; a recording is stamped with the moment `scheduler` gives as it begins.
+    explicit AudioNote(std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
+    AudioNote(std::unique_ptr<AudioCapture> capture, std::shared_ptr<Scheduler> scheduler, QString folder,
+              QObject* parent = nullptr);
     ~AudioNote() override;
 
     bool isRecording() const { return recording_.has_value(); }
@@ -60,7 +60,7 @@ private:
     bool begin();
 
     std::unique_ptr<AudioCapture> capture_;
-    Clock now_;
+    std::shared_ptr<Scheduler> scheduler_;
     QString folder_;
     std::optional<Recording> recording_;
 };

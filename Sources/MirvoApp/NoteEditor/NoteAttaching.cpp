@@ -38,7 +38,7 @@ NoteAttaching::NoteAttaching(NotesController& notes, RichTextController& format,
                              QObject* parent)
     : QObject(parent), notes_(notes), format_(format), makeRecorder_(std::move(makeRecorder)) {
     if (!makeRecorder_) {
-        makeRecorder_ = [] { return std::make_unique<AudioNote>(); };
+        makeRecorder_ = [&notes] { return std::make_unique<AudioNote>(notes.scheduler()); };
         // The sound library opens meanwhile, so the first recording does not wait for it.
         MediaLoader::preload();
     }

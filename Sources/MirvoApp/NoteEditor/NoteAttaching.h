@@ -35,9 +35,9 @@ public:
     enum class Kind { photoOrVideo, anyFile };
     using RecorderFactory = std::function<std::unique_ptr<AudioNote>()>;
 
-    /// The recorder is made by `makeRecorder` (the microphone through the sound library when none is
-    /// given, which then starts opening on a worker thread) at the first recording: starting the sound
-    /// system is too slow for opening the page.
+    /// The recorder is made by `makeRecorder` (the microphone through the sound library, on the notes'
+    /// scheduler, when none is given, which then starts opening on a worker thread) at the first
+    /// recording: starting the sound system is too slow for opening the page.
     NoteAttaching(NotesController& notes, RichTextController& format, RecorderFactory makeRecorder = {},
                   QObject* parent = nullptr);
     ~NoteAttaching() override;

@@ -39,7 +39,7 @@ TEST(MediaMissing, EachUseFailsAsWithoutTheDevice) {
     Bell::ring(nullptr);
 
     EXPECT_FALSE(makeMultimediaCapture()->hasInput());
-    AudioNote note;
+    AudioNote note{defaultScheduler()};
     std::optional<bool> began;
     note.start([&began](bool b) { began = b; });
     AppTest::settle();

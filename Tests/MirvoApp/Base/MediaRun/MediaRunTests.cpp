@@ -93,7 +93,7 @@ TEST_F(MediaRun, TheRecorderFindsTheMicrophoneAndTheFormatOfThisMachine) {
     }
     capture->end();
 
-    AudioNote note;
+    AudioNote note{defaultScheduler()};
     std::optional<bool> began;
     note.start([&began](bool b) { began = b; });
     AppTest::settle();

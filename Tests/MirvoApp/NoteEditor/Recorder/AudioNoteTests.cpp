@@ -65,8 +65,9 @@ class Recorder : public testing::Test {
 protected:
     std::shared_ptr<FakeCapture::Log> log = std::make_shared<FakeCapture::Log>();
     // 1 May 2024, 14:03:22 on the wall clock.
-    QDateTime moment{QDate(2024, 5, 1), QTime(14, 3, 22)};
-    AudioNote note{std::make_unique<FakeCapture>(log), [this] { return moment; }, AudioNote::privateFolder()};
+    std::shared_ptr<ManualScheduler> scheduler =
+        std::make_shared<ManualScheduler>(QDateTime(QDate(2024, 5, 1), QTime(14, 3, 22)).toSecsSinceEpoch());
+    AudioNote note{std::make_unique<FakeCapture>(log), scheduler, AudioNote::privateFolder()};
 
     /// Starts and waits for the answer, which never comes before start() returns.
     std::optional<bool> start() {
@@ -99,6 +100,14 @@ TEST_F(Recorder, RecordsIntoAPrivateFileAndHandsItBackWithItsName) {
     EXPECT_EQ(recording->displayName, QStringLiteral("Mirvo recording 2024-05-01 at 14.03.22.m4a"));
     EXPECT_TRUE(QFileInfo::exists(path));
     QFile::remove(path);
+
+    // The next is stamped with the moment it begins.
+    scheduler->advance(65.5);
+    ASSERT_EQ(start(), true);
+    const auto later = note.stop();
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(later->displayName, QStringLiteral("Mirvo recording 2024-05-01 at 14.04.27.m4a"));
+    QFile::remove(later->path);
 }
 
 TEST_F(Recorder, ASecondStartWhileRecordingIsRefusedAndTheFirstGoesOn) {
@@ -161,7 +170,7 @@ TEST(RecorderFolder, IsClosedToOthersAndNeverALink) {
     ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
     EXPECT_TRUE(AudioNote::privateFolder().isEmpty());
     AudioNote note{std::make_unique<FakeCapture>(std::make_shared<FakeCapture::Log>()),
-                   [] { return QDateTime::currentDateTime(); }, AudioNote::privateFolder()};
+                   std::make_shared<ManualScheduler>(), AudioNote::privateFolder()};
     std::optional<bool> began;
     note.start([&began](bool b) { began = b; });
     AppTest::settle();
@@ -215,7 +224,7 @@ TEST(RecorderOnThisMachine, RecordsOrRefusesCleanly) {
                          .contains(QMediaFormat::AudioCodec::AAC);
     EXPECT_EQ(makeMultimediaCapture()->extension() == QStringLiteral("m4a"), aac);
 
-    AudioNote note;
+    AudioNote note{defaultScheduler()};
     std::optional<bool> began;
     note.start([&began](bool b) { began = b; });
     AppTest::settle();

@@ -135,7 +135,9 @@ protected:
             // 1 May 2024, 14:03:22 on the wall clock.
             return std::make_unique<AudioNote>(
                 std::make_unique<FakeCapture>(log),
-                [] { return QDateTime(QDate(2024, 5, 1), QTime(14, 3, 22)); }, AudioNote::privateFolder());
+                std::make_shared<ManualScheduler>(
+                    QDateTime(QDate(2024, 5, 1), QTime(14, 3, 22)).toSecsSinceEpoch()),
+                AudioNote::privateFolder());
         });
 
         window = std::make_unique<QWidget>();
