@@ -489,7 +489,7 @@ void ResultList::setTitle(const QString& title) {
 void ResultList::setTint(const QColor& tint) {
     tint_ = tint;
     card_->setTint(tint_);
-    message_->setColor(tint_);
+    updateMessage();
     rebuild();
 }
 
@@ -596,6 +596,11 @@ void ResultList::updateButtons() {
 
 void ResultList::updateMessage() {
     const auto& message = model_.lastSaveMessage();
+    // A save the store refused must not look like one it took: the warning, not the tick in the tint.
+    const bool failed = model_.lastSaveFailed();
+    message_->symbol()->setName(failed ? QStringLiteral("exclamationmark.triangle.fill")
+                                       : QStringLiteral("checkmark.circle.fill"));
+    message_->setColor(failed ? Theme::warning() : tint_);
     message_->setVisible(message.has_value());
     message_->text()->setText(message ? Loc::t(*message) : QString());
 }

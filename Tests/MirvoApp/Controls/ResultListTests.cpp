@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "Support/ExecuteSql.h"
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
@@ -6,6 +7,7 @@
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -35,8 +37,9 @@ class ResultListTest : public testing::Test {
 protected:
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     QTemporaryDir folder;
-    std::shared_ptr<Store> store = std::make_shared<Store>(std::filesystem::path(
-        QFile::encodeName(folder.filePath(QStringLiteral("mirvo.sqlite"))).toStdString()));
+    std::filesystem::path path{
+        QFile::encodeName(folder.filePath(QStringLiteral("mirvo.sqlite"))).toStdString()};
+    std::shared_ptr<Store> store = std::make_shared<Store>(path);
     AppModel model{store, scheduler};
     QColor tint = QColor::fromRgbF(0.05f, 0.52f, 0.45f);
     QWidget window;
@@ -407,6 +410,40 @@ TEST_F(ResultListTest, SaveToHistoryWritesAtOnceAndEveryListShowsTheMessage) {
     list->setRows(loanRows("2.00"));
     scheduler->advance(3);
     EXPECT_EQ(entries().size(), 1u);
+}
+
+// A save the store refused says so with the warning, never with the tick of a save it took.
+TEST_F(ResultListTest, ARefusedSaveShowsTheWarningNotTheTick) {
+    model.setAutoSaveHistory(false);
+    make().setRows(loanRows());
+    show();
+    auto* message = qobject_cast<SymbolLine*>(list->saveMessage());
+    ASSERT_NE(message, nullptr);
+    const struct {
+        const char* name;
+        const char* statement;
+        std::size_t entries;
+        const char* text;
+        const char* symbol;
+        QColor color;
+    } cases[] = {
+        {"refused",
+         "CREATE TRIGGER refuse BEFORE INSERT ON history BEGIN SELECT RAISE(ABORT, 'refused'); END;", 0,
+         "Could not save to history", "exclamationmark.triangle.fill", Theme::warning()},
+        {"taken again", "DROP TRIGGER refuse;", 1, "Saved to history", "checkmark.circle.fill", tint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MirvoTest::executeSql(path, c.statement);
+        ControlsTest::click(list->saveButton());
+        EXPECT_EQ(entries().size(), c.entries);
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_EQ(message->text()->text(), Loc::t(QString::fromUtf8(c.text)));
+        EXPECT_EQ(message->symbol()->name(), QString::fromLatin1(c.symbol));
+        EXPECT_EQ(message->symbol()->color(), c.color);
+        scheduler->advance(AppModel::saveMessageDuration);
+        EXPECT_FALSE(message->isVisible());
+    }
 }
 
 TEST_F(ResultListTest, ArabicCopiesTheTranslatedValueAndTheEnglishPlainText) {
