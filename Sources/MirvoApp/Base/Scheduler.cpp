@@ -1,5 +1,6 @@
 #include "MirvoApp/Base/Scheduler.h"
 
+#include <QDateTime>
 #include <QTimer>
 
 #include <algorithm>
@@ -31,6 +32,10 @@ private:
 
 double pausedDelay(double pause, double longest, double firstWaiting, double now) {
     return std::max(0.0, std::min(pause, firstWaiting + longest - now));
+}
+
+QDateTime localNow(const Scheduler& scheduler) {
+    return QDateTime::fromMSecsSinceEpoch(std::llround(scheduler.now() * 1000));
 }
 
 std::shared_ptr<Scheduler> defaultScheduler() {

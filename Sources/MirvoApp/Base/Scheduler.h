@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class QDateTime;
+
 /// A call waiting to run. Cancelling it before it ran means it never runs; dropping the handle
 /// leaves it waiting.
 class ScheduledCall {
@@ -44,6 +46,10 @@ public:
     std::shared_ptr<ScheduledCall> after(double seconds, QObject* context,
                                          std::function<void()> work) override;
 };
+
+/// The scheduler's now as a date and time in the system's time zone, to the millisecond: the moment
+/// that names a file or fills a clock field.
+QDateTime localNow(const Scheduler& scheduler);
 
 /// The run's one QtScheduler: the application model's unless it is given another, and the clock of
 /// what is made outside a page (a control on its own, a launch step).

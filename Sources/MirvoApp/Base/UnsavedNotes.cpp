@@ -46,7 +46,7 @@ bool writeAll(int fd, const std::string& bytes) {
 } // namespace
 
 UnsavedNotes::UnsavedNotes(Store& store, std::shared_ptr<Scheduler> scheduler, QObject* parent)
-    : QObject(parent), store_(store), retry_(std::move(scheduler), this) {}
+    : QObject(parent), store_(store), scheduler_(std::move(scheduler)), retry_(scheduler_, this) {}
 
 UnsavedNotes::~UnsavedNotes() = default;
 
@@ -117,7 +117,7 @@ UnsavedNotes::Recovery UnsavedNotes::writeRecovery(const QString& folder, const 
     for (const auto& [id, note] : notes_) {
         text += "\n\n=== " + note.title() + " ===\n\n" + textOf(note) + "\n";
     }
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    const QString stamp = localNow(*scheduler_).toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     const QString path =
         QDir(folder).filePath(QStringLiteral("Mirvo Oskel recovered notes %1.txt").arg(stamp));
     const QByteArray native = QFile::encodeName(path);

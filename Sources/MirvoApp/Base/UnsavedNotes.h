@@ -60,8 +60,9 @@ public:
         /// Why it was not.
         QString error;
     };
-    /// Writes the kept notes' text into a new file of `folder`, readable by the user alone, and makes
-    /// sure it reached the disk; a file that could not be written whole is removed again.
+    /// Writes the kept notes' text into a new file of `folder`, readable by the user alone and named
+    /// after the scheduler's now, and makes sure it reached the disk; a file that could not be written
+    /// whole is removed again.
     Recovery writeRecovery(const QString& folder, const QString& databaseName) const;
 
 signals:
@@ -72,6 +73,7 @@ private:
     void scheduleRetry();
 
     Store& store_;
+    std::shared_ptr<Scheduler> scheduler_;
     std::map<std::int64_t, Note> notes_;
     QString reason_;
     Debounce retry_;

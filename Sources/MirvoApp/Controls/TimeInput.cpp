@@ -30,8 +30,10 @@ QLabel* separator(QWidget* parent) {
 
 } // namespace
 
-TimeInput::TimeInput(QString label, TimeOfDay time, bool use24Hour, QColor tint, QWidget* parent)
-    : QWidget(parent), label_(std::move(label)), time_(time), use24Hour_(use24Hour), tint_(std::move(tint)) {
+TimeInput::TimeInput(QString label, TimeOfDay time, bool use24Hour, QColor tint, QWidget* parent,
+                     std::shared_ptr<Scheduler> scheduler)
+    : QWidget(parent), label_(std::move(label)), time_(time), use24Hour_(use24Hour), tint_(std::move(tint)),
+      scheduler_(std::move(scheduler)) {
     setObjectName(QStringLiteral("timeInput"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -132,8 +134,8 @@ void TimeInput::setUse24Hour(bool use24Hour) {
     refresh();
 }
 
-TimeOfDay TimeInput::now() {
-    const QTime local = QDateTime::currentDateTime().time();
+TimeOfDay TimeInput::now() const {
+    const QTime local = localNow(scheduler_ ? *scheduler_ : *defaultScheduler()).time();
     return {local.hour(), local.minute(), local.second()};
 }
 

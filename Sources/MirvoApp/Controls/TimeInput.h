@@ -9,6 +9,7 @@
 //     auto* start = new TimeInput(QStringLiteral("Start"), TimeOfDay(9, 0, 0), model.clock24(), tint);
 //     connect(start, &TimeInput::timeChanged, page, [](const TimeOfDay& t) { ... });
 
+#include "MirvoApp/Base/Scheduler.h"
 #include "MirvoCore/Dates/TimeMath.h"
 
 #include <QColor>
@@ -24,7 +25,9 @@ class TimeInput : public QWidget {
     Q_OBJECT
 
 public:
-    TimeInput(QString label, TimeOfDay time, bool use24Hour, QColor tint, QWidget* parent = nullptr);
+    /// "Now" reads `scheduler`'s now, the run's when none is given.
+    TimeInput(QString label, TimeOfDay time, bool use24Hour, QColor tint, QWidget* parent = nullptr,
+              std::shared_ptr<Scheduler> scheduler = nullptr);
 
     const TimeOfDay& time() const { return time_; }
     /// The page's side of the binding; never emits timeChanged.
@@ -33,13 +36,12 @@ public:
     /// Changes only the presentation: the stored time stays.
     void setUse24Hour(bool use24Hour);
 
-    /// The current time of day on the system clock, in the system's time zone (not the application's).
-    static TimeOfDay now();
-
 signals:
     void timeChanged(const TimeOfDay& time);
 
 private:
+    /// The time of day of the scheduler's now in the system's time zone (not the application's).
+    TimeOfDay now() const;
     void buildHourField();
     void refresh();
     void write(const TimeOfDay& time);
@@ -50,6 +52,7 @@ private:
     TimeOfDay time_;
     bool use24Hour_;
     QColor tint_;
+    std::shared_ptr<Scheduler> scheduler_;
     QHBoxLayout* row_ = nullptr;
     IntField* hour_ = nullptr;
     IntField* minute_ = nullptr;

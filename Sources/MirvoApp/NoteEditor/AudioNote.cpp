@@ -10,7 +10,6 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
-#include <cmath>
 #include <utility>
 
 #include <sys/stat.h>
@@ -67,7 +66,7 @@ bool AudioNote::begin() {
     if (folder_.isEmpty()) {
         return false;
     }
-    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(std::llround(scheduler_->now() * 1000));
+    const QDateTime moment = localNow(*scheduler_);
     const QString extension = capture_->extension();
     // Made exclusively, 0600, under a name nobody can guess: the recorder then writes into this file.
     QTemporaryFile file(folder_ + QStringLiteral("/recording-XXXXXX.") + extension);

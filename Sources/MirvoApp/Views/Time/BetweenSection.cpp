@@ -26,7 +26,7 @@ BetweenSection::BetweenSection(AppModel& model, std::shared_ptr<Scheduler> sched
         auto* card = new Card(title, symbol, tint);
         QVBoxLayout* body = card->contentLayout();
         date = new DateInput(QStringLiteral("Date"), day, calendar, tint, nullptr, scheduler);
-        time = new TimeInput(QStringLiteral("Time"), clockTime, model.use24Hour(), tint);
+        time = new TimeInput(QStringLiteral("Time"), clockTime, model.use24Hour(), tint, nullptr, scheduler);
         body->addWidget(date);
         body->addWidget(time);
         return card;

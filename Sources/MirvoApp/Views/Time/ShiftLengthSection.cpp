@@ -54,10 +54,12 @@ ShiftLengthSection::ShiftLengthSection(AppModel& model, std::shared_ptr<Schedule
     QVBoxLayout* column = TimeLook::sectionColumn(this);
 
     auto* startCard = new Card(QStringLiteral("Start time"), QStringLiteral("play.fill"), tint);
-    start_ = new TimeInput(QStringLiteral("From"), model_->inputs().start, model.use24Hour(), tint);
+    start_ = new TimeInput(QStringLiteral("From"), model_->inputs().start, model.use24Hour(), tint, nullptr,
+                           scheduler);
     startCard->setContent(start_);
     auto* endCard = new Card(QStringLiteral("End time"), QStringLiteral("stop.fill"), tint);
-    end_ = new TimeInput(QStringLiteral("To"), model_->inputs().end, model.use24Hour(), tint);
+    end_ = new TimeInput(QStringLiteral("To"), model_->inputs().end, model.use24Hour(), tint, nullptr,
+                         scheduler);
     endCard->setContent(end_);
     column->addWidget(new Columns(330, startCard, endCard));
 

@@ -33,7 +33,8 @@ ZoneSection::ZoneSection(AppModel& model, std::shared_ptr<Scheduler> scheduler, 
     QVBoxLayout* body = card->contentLayout();
     date_ = new DateInput(QStringLiteral("Date"), model_->inputs().date, model.calendar(), tint, nullptr,
                           scheduler);
-    time_ = new TimeInput(QStringLiteral("Time"), model_->inputs().time, model.use24Hour(), tint);
+    time_ = new TimeInput(QStringLiteral("Time"), model_->inputs().time, model.use24Hour(), tint, nullptr,
+                          scheduler);
     body->addWidget(date_);
     body->addWidget(time_);
     const QStringList zones = model_->zoneChoices();

@@ -125,14 +125,16 @@ TEST(TimeInput, TwentyFourHourFormShowsTheTwelveHourCaptionWithoutAChoice) {
     EXPECT_EQ(input.time(), TimeOfDay(12, 0, 0));
 }
 
-TEST(TimeInput, NowTakesTheSystemClockAndTheLabelFollowsTheLanguage) {
-    TimeInput input(QStringLiteral("Start"), TimeOfDay(3, 0, 0), true, Qt::blue);
-    const QTime exact = QDateTime::currentDateTime().time();
-    const QTime before(exact.hour(), exact.minute(), exact.second()); // the control keeps whole seconds
+TEST(TimeInput, NowTakesTheSchedulersTimeInTheSystemZoneAndTheLabelFollowsTheLanguage) {
+    // 14:03:22.75 on the wall clock: the control keeps whole seconds.
+    const auto scheduler = std::make_shared<ManualScheduler>(
+        double(QDateTime(QDate(2024, 5, 1), QTime(14, 3, 22)).toSecsSinceEpoch()) + 0.75);
+    TimeInput input(QStringLiteral("Start"), TimeOfDay(3, 0, 0), true, Qt::blue, nullptr, scheduler);
     click(child<QAbstractButton>(&input, QStringLiteral("nowButton")));
-    const QTime after = QDateTime::currentDateTime().time();
-    const QTime got(input.time().hour, input.time().minute, input.time().second);
-    EXPECT_TRUE((before <= got && got <= after) || after < before) << got.toString().toStdString();
+    EXPECT_EQ(input.time(), TimeOfDay(14, 3, 22));
+    scheduler->advance(3600);
+    click(child<QAbstractButton>(&input, QStringLiteral("nowButton")));
+    EXPECT_EQ(input.time(), TimeOfDay(15, 3, 22));
     const QString label = child<QLabel>(&input, QStringLiteral("timeLabel"))->text();
     if (arabicRun()) {
         EXPECT_EQ(label, Loc::t("Start").toUpper());

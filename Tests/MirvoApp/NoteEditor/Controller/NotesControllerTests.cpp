@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMimeData>
 
@@ -713,6 +714,11 @@ TEST_F(NotesControllerTest, TheRecoveryFileHoldsEveryRefusedNoteAndIsTheUsersAlo
         model->unsavedNotes().writeRecovery(folder.path(), "mirvo.sqlite");
     ASSERT_TRUE(recovery.path) << recovery.error.toStdString();
     EXPECT_EQ(QFileInfo(*recovery.path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    // Named after the moment the scheduler gives, in the system's zone.
+    EXPECT_EQ(
+        QFileInfo(*recovery.path).fileName(),
+        QStringLiteral("Mirvo Oskel recovered notes %1.txt")
+            .arg(QDateTime::fromSecsSinceEpoch(qint64(scheduler->now())).toString("yyyy-MM-dd HH.mm.ss")));
     QFile file(*recovery.path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
