@@ -152,7 +152,6 @@ void AppModel::setUse24Hour(bool on) {
 void AppModel::setAutoSaveHistory(bool on) {
     autoSaveHistory_ = on;
     store_->setSetting(autoSaveKey, on);
-    emit autoSaveHistoryChanged();
     emit changed();
 }
 

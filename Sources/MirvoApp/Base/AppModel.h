@@ -109,7 +109,6 @@ signals:
     void weekendPresetIDChanged();
     void timeZoneIdentifierChanged();
     void use24HourChanged();
-    void autoSaveHistoryChanged();
     void historyTokenChanged();
     void lastSaveMessageChanged();
     /// The database file was found replaced (see storeReplaced); sent once, on the main thread.

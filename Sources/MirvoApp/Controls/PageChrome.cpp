@@ -106,7 +106,6 @@ void PageChrome::updateZoom() {
     }
     zoom_ = zoom;
     Zoom::setPageZoom(page_, zoom_);
-    emit zoomChanged(zoom_);
 }
 
 void PageChrome::paintEvent(QPaintEvent*) {

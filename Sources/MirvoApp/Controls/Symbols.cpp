@@ -325,12 +325,6 @@ QColor SymbolView::color() const {
     return Theme::withOpacity(base, opacity_);
 }
 
-void SymbolView::setPoints(double points) {
-    points_ = points;
-    updateGeometry();
-    update();
-}
-
 void SymbolView::setOpacity(double opacity) {
     opacity_ = opacity;
     update();

@@ -48,7 +48,6 @@ public:
     /// A fixed colour; an invalid colour returns to the secondary text colour.
     void setColor(const QColor& color);
     QColor color() const;
-    void setPoints(double points);
     /// Opacity applied on top of the colour.
     void setOpacity(double opacity);
 

@@ -169,10 +169,6 @@ std::string_view RichTextController::rawValue(ListKind kind) {
     return listKindNames.raw(kind);
 }
 
-std::optional<RichTextController::ListKind> RichTextController::listKindFromRaw(std::string_view raw) {
-    return listKindNames.find(raw);
-}
-
 ListMarker::Kind RichTextController::markerKind(ListKind kind) {
     switch (kind) {
     case ListKind::bulleted:

@@ -70,7 +70,6 @@ public:
     static std::string_view rawValue(Style style);
     static std::optional<Style> styleFromRaw(std::string_view raw);
     static std::string_view rawValue(ListKind kind);
-    static std::optional<ListKind> listKindFromRaw(std::string_view raw);
     static ListMarker::Kind markerKind(ListKind kind);
     /// Title 26 bold, heading 20 semibold, subheading 16 semibold, body 15, monostyled 14.
     static QFont font(Style style);

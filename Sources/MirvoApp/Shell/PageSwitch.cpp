@@ -124,5 +124,4 @@ void PageHost::showSelection() {
     page_ = PageSwitch::makePage(module, context_, this);
     layout_->addWidget(page_);
     page_->show();
-    emit pageChanged(page_);
 }

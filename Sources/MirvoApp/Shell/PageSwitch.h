@@ -36,10 +36,6 @@ public:
     /// The module whose page is shown.
     std::optional<Module> pageModule() const { return pageModule_; }
 
-signals:
-    /// A new page was put on screen.
-    void pageChanged(QWidget* page);
-
 private:
     void showSelection();
 

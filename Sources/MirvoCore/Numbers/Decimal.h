@@ -78,7 +78,6 @@ public:
     std::size_t hash() const;
 
     // The canonical parts (coefficient without trailing zeros unless the exponent is at its top).
-    UInt128 coefficient() const { return coefficient_; }
     int exponent() const { return exponent_; }
     /// Writes the coefficient's digits (at least "0") and returns how many.
     int coefficientDigits(char (&out)[40]) const;

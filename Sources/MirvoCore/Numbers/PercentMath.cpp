@@ -83,10 +83,6 @@ std::optional<Decimal> Relationship::symmetricDifference() const {
     return quotient(Num::abs(a - b) * 100, Num::abs(mean()));
 }
 
-Decimal Relationship::percentagePoints() const {
-    return b - a;
-}
-
 Decimal Relationship::absoluteDifference() const {
     return b - a;
 }

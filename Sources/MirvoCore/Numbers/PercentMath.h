@@ -37,8 +37,7 @@ struct Relationship {
     Decimal mean() const;
     /// |a − b| × 100 ÷ |mean|.
     std::optional<Decimal> symmetricDifference() const;
-    Decimal percentagePoints() const;
-    /// b − a, the same value as `percentagePoints`.
+    /// b − a, which is also the change in percentage points when A and B are percentages.
     Decimal absoluteDifference() const;
     /// b ÷ a.
     std::optional<Decimal> multiplier() const;

@@ -62,7 +62,6 @@ public:
 
     // The parts, for tests and screenshots.
     PillTabs* tabs() const { return tabs_; }
-    QPushButton* todayButton() const { return today_; }
     QToolButton* copyButton() const { return copy_; }
     QMenu* copyMenu() const { return copyMenu_; }
     QLabel* titleLabel() const { return title_; }
@@ -85,7 +84,6 @@ public:
     Card* selectedCard() const { return selectedCard_; }
     QLabel* selectedDateLabel() const { return selectedDate_; }
     CopyChip* selectedChip() const { return selectedChip_; }
-    QWidget* holidayRow() const { return holidayRow_; }
 
 protected:
     void refresh() override;

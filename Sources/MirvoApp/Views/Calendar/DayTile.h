@@ -20,7 +20,6 @@ public:
 
     void setTile(CalendarPageModel::Tile tile);
     const CalendarPageModel::Tile& tile() const { return tile_; }
-    bool tall() const { return tall_; }
 
     /// The fill of a tile that is not marked: holidays orange, weekends and other days grey.
     static QColor background(const DayCell& cell, bool dark);

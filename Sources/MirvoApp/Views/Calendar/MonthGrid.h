@@ -22,8 +22,6 @@ public:
 
     /// The tiles of the weeks shown, row by row (hidden rows left out).
     std::vector<DayTile*> tiles() const;
-    /// The number of week rows shown.
-    int weekCount() const { return weeks_; }
     /// The ISO week numbers shown, top to bottom.
     QStringList weekNumbers() const;
 

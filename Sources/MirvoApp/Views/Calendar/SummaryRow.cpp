@@ -37,14 +37,6 @@ void SummaryRow::setSummary(const MonthSummary& summary) {
     update();
 }
 
-QStringList SummaryRow::texts() const {
-    QStringList shown{name_, days_, working_, weekend_};
-    if (holidays_) {
-        shown.append(*holidays_);
-    }
-    return shown;
-}
-
 QSize SummaryRow::sizeHint() const {
     const double zoom = Zoom::of(this);
     const double tallest = std::max(QFontMetricsF(Theme::font(Theme::Font::value, zoom)).height(),

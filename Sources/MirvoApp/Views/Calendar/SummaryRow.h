@@ -3,7 +3,6 @@
 #include "MirvoApp/Views/Calendar/CalendarPageModel.h"
 
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -18,8 +17,6 @@ public:
     explicit SummaryRow(CalendarPageModel& model, QWidget* parent = nullptr);
     void setSummary(const MonthSummary& summary);
     int month() const { return month_; }
-    /// The texts shown, leading to trailing: name, days, working, weekend and (when any) holidays.
-    QStringList texts() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

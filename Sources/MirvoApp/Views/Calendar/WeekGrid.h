@@ -22,10 +22,6 @@ public:
     void refresh();
 
     const std::vector<DayTile*>& tiles() const { return tiles_; }
-    CountChip* workingChip() const { return working_; }
-    CountChip* weekendChip() const { return weekend_; }
-    CountChip* holidaysChip() const { return holidays_; }
-    QLabel* isoWeekLabel() const { return isoWeek_; }
 
 private:
     CalendarPageModel& model_;

@@ -27,7 +27,6 @@ public:
 
     CountdownsModel& model() const { return *model_; }
     QLineEdit* titleField() const { return title_; }
-    DateInput* dateInput() const { return date_; }
     QPushButton* addButton() const { return add_; }
     /// The rows ("countdown" objects with "title", "date", "days", "detail" and "remove" children), or
     /// the "empty" text; under the rows, while some are not shown yet, the "more" line with its "note"

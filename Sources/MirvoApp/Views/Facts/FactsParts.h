@@ -53,7 +53,6 @@ public:
     Instant date() const { return date_; }
     QLabel* dateLabel() const { return dateLabel_; }
     QPushButton* showButton() const { return show_; }
-    CopyChip* chip() const { return chip_; }
 
 signals:
     /// "Show its facts above".

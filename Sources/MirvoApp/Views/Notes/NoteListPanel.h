@@ -18,7 +18,6 @@ public:
     NoteListPanel(NotesController& notes, const QColor& tint, QWidget* parent = nullptr);
 
     NoteRows* rows() const { return rows_; }
-    QWidget* emptyState() const { return empty_; }
     QLabel* emptyTitle() const { return emptyTitle_; }
     QLabel* emptyDetail() const { return emptyDetail_; }
     TrashEntry* trashEntry() const { return entry_; }

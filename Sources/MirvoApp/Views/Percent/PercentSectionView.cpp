@@ -30,9 +30,6 @@ PercentSectionView::PercentSectionView(PercentModel& model, QColor tint, std::sh
 
 QVBoxLayout* PercentSectionView::addCard(const QString& title, const QString& symbol) {
     auto* card = new Card(title, symbol, tint_, this);
-    if (!card_) {
-        card_ = card;
-    }
     column_->addWidget(card);
     return card->contentLayout();
 }

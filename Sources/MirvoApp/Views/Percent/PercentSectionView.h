@@ -48,14 +48,12 @@ public:
     virtual void refresh();
 
     ResultList* results() const { return results_; }
-    /// The first card of the section.
-    Card* inputCard() const { return card_; }
 
 protected:
     QVBoxLayout* column() const { return column_; }
     const PercentSections& sections() const { return model_.inputs(); }
 
-    /// Adds the section's card of inputs (the first one made is inputCard()) and gives its column.
+    /// Adds a card of the section's inputs and gives its column.
     QVBoxLayout* addCard(const QString& title, const QString& symbol);
     /// Adds the result list below what is there.
     void addResults();
@@ -76,7 +74,6 @@ protected:
 private:
     std::shared_ptr<Scheduler> scheduler_;
     QVBoxLayout* column_;
-    Card* card_ = nullptr;
     ResultList* results_ = nullptr;
 };
 

@@ -28,8 +28,6 @@ public:
                 QWidget* parent = nullptr);
 
     ZoneModel& model() const { return *model_; }
-    DateInput* dateInput() const { return date_; }
-    TimeInput* timeInput() const { return time_; }
     QComboBox* sourcePicker() const { return source_; }
     QComboBox* targetPicker() const { return target_; }
     SwapButton* swapButton() const { return swap_; }
