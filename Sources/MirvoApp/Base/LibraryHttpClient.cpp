@@ -9,17 +9,6 @@ QString LibraryHttpClient::fileName() {
     return QStringLiteral("libmirvo-http.so");
 }
 
-namespace {
-
-// The library makes nothing but its own client. Its type information lives in the library, which this
-// program opens only on first use and never links, so the sanitizers' check of a downcast against the
-// object's dynamic type (which needs that information at link time) is left out of this one cast.
-__attribute__((no_sanitize("vptr"))) CurlHttpClient* libraryClient(HttpClient* client) {
-    return static_cast<CurlHttpClient*>(client);
-}
-
-} // namespace
-
 LibraryHttpClient::LibraryHttpClient(CurlSettings settings) : settings_(std::move(settings)) {}
 
 LibraryHttpClient::~LibraryHttpClient() = default;
@@ -42,7 +31,8 @@ HttpResult LibraryHttpClient::get(const HttpRequest& request) {
                 return HttpError{HttpError::Kind::cannotConnect, error.toStdString()};
             }
             client_.reset(make(settings_));
-            curl_ = libraryClient(client_.get());
+            // The library makes nothing but its own client.
+            curl_ = static_cast<CurlHttpClient*>(client_.get());
         }
         client = client_.get();
     }
