@@ -221,7 +221,9 @@ void CalculatorWebEngine::reload() {
 }
 
 bool CalculatorWebEngine::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_ && event->type() == QEvent::PaletteChange && webPage_) {
+    // The type first: the view's own destruction passes through here (its children leave it), and a
+    // QPointer read then casts an object that is no longer a view.
+    if (event->type() == QEvent::PaletteChange && watched == view_ && webPage_) {
         webPage_->setBackgroundColor(view_->palette().color(QPalette::Window));
     }
     return QObject::eventFilter(watched, event);
