@@ -102,7 +102,7 @@ void NoteAttaching::attachFiles(const QStringList& paths) {
     for (const QString& path : paths) {
         NoteText::ReadFile read = NoteText::readFile(path, QFileInfo(path).fileName());
         if (read.refusal != NoteText::Refusal::none) {
-            notes_.flash().show(refusalText(read.refusal));
+            notes_.flash().fail(refusalText(read.refusal));
             return;
         }
         attachments.push_back(std::move(read.attachment));
@@ -130,8 +130,11 @@ void NoteAttaching::toggleRecording() {
         if (!self) {
             return;
         }
-        self->notes_.flash().show(began ? QStringLiteral("Recording \u2014 press Stop when done")
-                                        : QStringLiteral("Mirvo needs permission to use the microphone"));
+        if (began) {
+            self->notes_.flash().show(QStringLiteral("Recording \u2014 press Stop when done"));
+        } else {
+            self->notes_.flash().fail(QStringLiteral("Mirvo needs permission to use the microphone"));
+        }
     });
 }
 
@@ -148,18 +151,18 @@ void NoteAttaching::finishRecording() {
 void NoteAttaching::attachRecording() {
     const std::optional<AudioNote::Recording> recording = recorder_->stop();
     if (!recording) {
-        notes_.flash().show(QStringLiteral("Recording failed"));
+        notes_.flash().fail(QStringLiteral("Recording failed"));
         return;
     }
     if (tooLarge(recording->path)) {
         // Left in the private folder rather than deleted: it is not in the note.
-        notes_.flash().show(QStringLiteral("Could not attach the recording: it is larger than 25 MB"));
+        notes_.flash().fail(QStringLiteral("Could not attach the recording: it is larger than 25 MB"));
         return;
     }
     const RichTextFormat::Attachment attachment =
         NoteText::readAttachment(recording->path, recording->displayName);
     if (attachment.bytes.empty() || !put({attachment})) {
-        notes_.flash().show(QStringLiteral("Recording failed"));
+        notes_.flash().fail(QStringLiteral("Recording failed"));
         return;
     }
     QFile::remove(recording->path);

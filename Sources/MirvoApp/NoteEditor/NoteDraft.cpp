@@ -114,7 +114,7 @@ void NoteDraft::reportSaveFailure(bool failed) {
     // One message when saving starts failing; none again until a save has gone through.
     if (failed && !saveFailing_) {
         saveFailing_ = true;
-        flash_.show(QStringLiteral("Could not save the note"));
+        flash_.fail(QStringLiteral("Could not save the note"));
     } else if (!failed) {
         saveFailing_ = false;
     }

@@ -176,7 +176,7 @@ void NoteDraft::splitIntoSegments(std::size_t index, const RichText& text) {
     const auto tables = static_cast<std::size_t>(std::count_if(
         segments.begin(), segments.end(), [](const TextTable::Segment& s) { return s.isTable(); }));
     if (tables == 0) {
-        flash_.show(QStringLiteral("No table found in that text"));
+        flash_.fail(QStringLiteral("No table found in that text"));
         return;
     }
     std::vector<NoteBlock> blocks;
@@ -214,14 +214,14 @@ void NoteDraft::splitIntoSegments(std::size_t index, const RichText& text) {
             const QString passage = toQString(*segment.prose());
             const int at = findPassage(whole, passage, from);
             if (at < 0 || !takeTables(at)) {
-                flash_.show(attachmentRefusal());
+                flash_.fail(attachmentRefusal());
                 return;
             }
             blocks.push_back(NoteBlock::text(slice(text, whole, at, at + int(passage.size()))));
             from = at + int(passage.size());
         }
         if (!takeTables(int(whole.size()))) {
-            flash_.show(attachmentRefusal());
+            flash_.fail(attachmentRefusal());
             return;
         }
     }
@@ -244,17 +244,17 @@ void NoteDraft::convertSelection(std::size_t index, const RichText& text, int lo
     }
     const QString whole = toQString(text.plain);
     if (location < 0 || length < 1 || qsizetype(location) + length > whole.size()) {
-        flash_.show(QStringLiteral("Select the lines you want first"));
+        flash_.fail(QStringLiteral("Select the lines you want first"));
         return;
     }
     const std::optional<TextTable::Detection> found =
         TextTable::detect(toStdString(whole.mid(location, length)));
     if (!found) {
-        flash_.show(QStringLiteral("That selection is not a table"));
+        flash_.fail(QStringLiteral("That selection is not a table"));
         return;
     }
     if (text.isStyled() && holdsAttachment(whole, location, location + length)) {
-        flash_.show(attachmentRefusal());
+        flash_.fail(attachmentRefusal());
         return;
     }
     recordStep();

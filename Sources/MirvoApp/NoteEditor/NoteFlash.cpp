@@ -7,11 +7,19 @@ NoteFlash::NoteFlash(std::shared_ptr<Scheduler> scheduler, QObject* parent)
 
 void NoteFlash::show(const QString& text, double seconds) {
     trashed_.clear();
+    failed_ = false;
     start(text, seconds);
+}
+
+void NoteFlash::fail(const QString& text) {
+    trashed_.clear();
+    failed_ = true;
+    start(text, duration);
 }
 
 void NoteFlash::showTrashed(const QString& text, std::vector<std::int64_t> ids) {
     trashed_ = std::move(ids);
+    failed_ = false;
     start(text, trashDuration);
 }
 
@@ -20,6 +28,7 @@ void NoteFlash::start(const QString& text, double seconds) {
     reset_.restart(seconds, [this] {
         text_.reset();
         trashed_.clear();
+        failed_ = false;
         emit changed();
     });
     emit changed();

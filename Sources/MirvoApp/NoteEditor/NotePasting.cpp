@@ -53,7 +53,7 @@ void paste(NotesController& notes, const RichTextController& format, PasteKind k
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     const QString text = clip && clip->hasText() ? clip->text() : QString();
     if (text.isEmpty()) {
-        flash("Nothing on the clipboard");
+        notes.flash().fail(QStringLiteral("Nothing on the clipboard"));
         return;
     }
     const std::string utf8 = toStdString(text);
@@ -61,7 +61,7 @@ void paste(NotesController& notes, const RichTextController& format, PasteKind k
     if (kind.kind == Kind::asTable) {
         tableBlocks = NotePaste::tableBlocks(utf8);
         if (tableBlocks.empty()) {
-            flash("Nothing there to make a table from");
+            notes.flash().fail(QStringLiteral("Nothing there to make a table from"));
             return;
         }
     }

@@ -73,7 +73,7 @@ void NotesController::newNote() {
             draft_.replace(std::nullopt);
             draft_.clearHistory();
         }
-        flash_.show(QStringLiteral("Could not make a new note"));
+        flash_.fail(QStringLiteral("Could not make a new note"));
         return;
     }
     list_.openMade(*created);
@@ -94,7 +94,7 @@ void NotesController::duplicate(std::int64_t id) {
     copy.deletedAt.reset();
     const std::optional<Note> created = model_.store().createNote(copy);
     if (!created) {
-        flash_.show(QStringLiteral("Could not duplicate the note"));
+        flash_.fail(QStringLiteral("Could not duplicate the note"));
         return;
     }
     list_.reload();
@@ -143,7 +143,7 @@ void NotesController::setPinned(bool pinned) {
         }
     }
     if (refused) {
-        flash_.show(QStringLiteral("Could not change the pin"));
+        flash_.fail(QStringLiteral("Could not change the pin"));
         return;
     }
     const std::size_t count = list_.selection().size();
@@ -161,7 +161,7 @@ void NotesController::apply(const Note& note) {
     }
     list_.reload();
     if (!written) {
-        flash_.show(QStringLiteral("Could not change the pin"));
+        flash_.fail(QStringLiteral("Could not change the pin"));
     }
 }
 
@@ -225,7 +225,7 @@ void NotesController::moveSelectionToTrash() {
     closeAll();
     list_.load(false);
     if (moved.empty()) {
-        flash_.show(QStringLiteral("Could not move the note to the Trash"));
+        flash_.fail(QStringLiteral("Could not move the note to the Trash"));
         return;
     }
     const std::size_t count = moved.size();
@@ -255,7 +255,7 @@ void NotesController::undoTrash() {
         list_.select(restored.front());
     }
     if (restored.empty()) {
-        flash_.show(QStringLiteral("Could not restore from the Trash"));
+        flash_.fail(QStringLiteral("Could not restore from the Trash"));
         return;
     }
     flash_.show(counted(restored.size(), "Note restored", "%1 notes restored"));
@@ -295,7 +295,7 @@ void NotesController::restoreSelected() {
         list_.select(restored.front());
     }
     if (restored.empty()) {
-        flash_.show(QStringLiteral("Could not restore from the Trash"));
+        flash_.fail(QStringLiteral("Could not restore from the Trash"));
         return;
     }
     flash_.show(counted(restored.size(), "Restored to Notes", "%1 notes restored to Notes"));
@@ -334,12 +334,14 @@ void NotesController::cancelPurge() {
 void NotesController::carryOut(const Purge& purge) {
     Store& store = model_.store();
     QString message;
+    bool failed = false;
     if (purge.kind == Purge::Kind::everything) {
         const std::int64_t deleted = store.emptyTrash();
         // The store answers 0 both for an empty Trash and for a refused statement; only the count left
         // behind tells them apart.
         if (deleted == 0 && store.trashCount() > 0) {
             message = QStringLiteral("Could not empty the Trash");
+            failed = true;
         } else if (deleted == 1) {
             message = QStringLiteral("Trash emptied \u2014 1 note deleted");
         } else {
@@ -362,6 +364,7 @@ void NotesController::carryOut(const Purge& purge) {
         }
         if (tried > 0 && deleted == 0) {
             message = QStringLiteral("Could not delete the note permanently");
+            failed = true;
         } else {
             message = counted(deleted, "Deleted permanently", "%1 notes deleted permanently");
         }
@@ -371,5 +374,9 @@ void NotesController::carryOut(const Purge& purge) {
     list_.clearSelection();
     draft_.replace(std::nullopt);
     list_.load(false);
-    flash_.show(message);
+    if (failed) {
+        flash_.fail(message);
+    } else {
+        flash_.show(message);
+    }
 }

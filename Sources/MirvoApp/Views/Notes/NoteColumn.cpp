@@ -363,7 +363,13 @@ BlockEditor* NoteColumn::makeBareEditor(const Uuid& id, bool table, std::int64_t
                 notes_.draft().convertToText(*index);
             }
         };
-        editor->onFlash = [this](const QString& message) { notes_.flash().show(message); };
+        editor->onFlash = [this](const QString& message, bool failed) {
+            if (failed) {
+                notes_.flash().fail(message);
+            } else {
+                notes_.flash().show(message);
+            }
+        };
         return editor;
     }
     auto* editor = new TextBlockEditor(notes_.scheduler(), tint_, blocksCard_->content());

@@ -92,11 +92,10 @@ NotesToolbar::NotesToolbar(NotesController& notes, const QColor& tint, QWidget* 
 
     // The flash has a line of its own under the buttons, kept while no flash shows: in the row it
     // wrapped onto a new line whenever the row was full, and pushed the page down while it showed.
-    auto* flash = new SymbolLine(QStringLiteral("checkmark.circle.fill"), {.spacing = 8, .color = tint_},
-                                 QString(), this);
-    flash_ = flash;
+    flash_ = new SymbolLine(QStringLiteral("checkmark.circle.fill"), {.spacing = 8, .color = tint_},
+                            QString(), this);
     flash_->setObjectName(QStringLiteral("flash"));
-    flashText_ = flash->text();
+    flashText_ = flash_->text();
     flashText_->setObjectName(QStringLiteral("flashText"));
     flashUndo_ = new QToolButton(flash_);
     flashUndo_->setObjectName(QStringLiteral("flashUndo"));
@@ -106,8 +105,8 @@ NotesToolbar::NotesToolbar(NotesController& notes, const QColor& tint, QWidget* 
     flashUndo_->setToolTip(Loc::t("Bring it back from the Trash"));
     Zoom::setSystemFont(flashUndo_, Theme::pointSize(Theme::Font::caption), QFont::DemiBold);
     NotesLook::colourButton(flashUndo_, tint_);
-    flash->row()->addWidget(flashUndo_, 0, Qt::AlignVCenter);
-    flash->row()->addStretch(1);
+    flash_->row()->addWidget(flashUndo_, 0, Qt::AlignVCenter);
+    flash_->row()->addStretch(1);
     for (QWidget* kept : {static_cast<QWidget*>(flash_), static_cast<QWidget*>(flashUndo_)}) {
         QSizePolicy policy = kept->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
@@ -158,6 +157,11 @@ void NotesToolbar::refreshFlash() {
     const auto& flash = notes_.flash().text();
     flash_->setVisible(flash.has_value());
     if (flash) {
+        // A command that did not happen must not look like one that did: the warning, not the tick.
+        const bool failed = notes_.flash().failed();
+        flash_->symbol()->setName(failed ? QStringLiteral("exclamationmark.triangle.fill")
+                                         : QStringLiteral("checkmark.circle.fill"));
+        flash_->setColor(failed ? Theme::warning() : tint_);
         flashText_->setText(Loc::t(*flash));
     }
     flashUndo_->setVisible(!notes_.flash().trashed().empty());

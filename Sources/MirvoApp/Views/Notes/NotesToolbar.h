@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class SymbolLine;
 
 class SymbolView;
 
@@ -34,7 +35,7 @@ public:
     QToolButton* copyButton() const { return copy_; }
     QMenu* copyMenu() const { return copyMenu_; }
     QPushButton* deleteButton() const { return delete_; }
-    QWidget* flashView() const { return flash_; }
+    SymbolLine* flashView() const { return flash_; }
     QLabel* flashLabel() const { return flashText_; }
     QToolButton* flashUndoButton() const { return flashUndo_; }
 
@@ -59,7 +60,7 @@ private:
     QToolButton* copy_;
     QMenu* copyMenu_;
     SymbolButton* delete_;
-    QWidget* flash_;
+    SymbolLine* flash_;
     QLabel* flashText_;
     QToolButton* flashUndo_;
 };

@@ -234,9 +234,9 @@ QAction* TableBlockEditor::copyAction(TableBlockModel::Copy form) const {
 }
 
 void TableBlockEditor::copy(TableBlockModel::Copy form) {
-    const QString message = model_->copy(form);
+    const TableBlockModel::Copied copied = model_->copy(form);
     if (onFlash) {
-        onFlash(message);
+        onFlash(copied.message, copied.failed);
     }
 }
 

@@ -50,8 +50,8 @@ public:
     std::function<void(const GridTable&)> onPublish;
     std::function<void()> onDelete;
     std::function<void()> onConvertToText;
-    /// A short message to flash on the page, in English.
-    std::function<void(const QString&)> onFlash;
+    /// A short message to flash on the page, in English, and whether it tells of a copy that failed.
+    std::function<void(const QString& message, bool failed)> onFlash;
 
     void publishPending() override;
 

@@ -148,23 +148,24 @@ void TableBlockModel::publish() {
     }
 }
 
-QString TableBlockModel::copy(Copy form) {
+TableBlockModel::Copied TableBlockModel::copy(Copy form) {
     switch (form) {
     case Copy::table:
         Clipboard::copy(local_.dataTable(""));
-        return QStringLiteral("Copied \u2014 pastes into LibreOffice Impress as a table");
+        return {QStringLiteral("Copied \u2014 pastes into LibreOffice Impress as a table")};
     case Copy::image:
         // Saying "Copied" when nothing reached the clipboard would leave the user pasting what was
         // there before.
-        return copyImage_ && copyImage_(local_.dataTable(""))
-                   ? QStringLiteral("Copied as an image")
-                   : QStringLiteral("Could not make an image of the table");
+        if (copyImage_ && copyImage_(local_.dataTable(""))) {
+            return {QStringLiteral("Copied as an image")};
+        }
+        return {QStringLiteral("Could not make an image of the table"), true};
     case Copy::markdown:
         Clipboard::copyText(toQString(local_.markdown()));
-        return QStringLiteral("Markdown copied");
+        return {QStringLiteral("Markdown copied")};
     case Copy::tabSeparated:
         Clipboard::copyText(toQString(local_.tsv()));
-        return QStringLiteral("Copied");
+        return {QStringLiteral("Copied")};
     }
     return {};
 }

@@ -71,9 +71,14 @@ public:
     /// Publishes the working copy now when it differs from the page's table; cancels a waiting publish.
     void publishNow();
 
-    /// Puts the working copy (waiting edits included) on the clipboard in one form and gives the
-    /// message to flash, in English.
-    QString copy(Copy form);
+    struct Copied {
+        /// What to flash, in English.
+        QString message;
+        /// Nothing reached the clipboard.
+        bool failed = false;
+    };
+    /// Puts the working copy (waiting edits included) on the clipboard in one form.
+    Copied copy(Copy form);
     /// Replaces the picture maker (tests make it fail).
     void setImageCopier(ImageCopier copier) { copyImage_ = std::move(copier); }
 

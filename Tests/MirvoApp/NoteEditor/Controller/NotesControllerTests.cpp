@@ -625,6 +625,7 @@ TEST_F(NotesControllerTest, AStoreThatRefusesWritesSaysSoAndLosesNothing) {
     type(notes, "a, edited");
     scheduler->advance(0.61);
     EXPECT_EQ(notes.flash().text(), "Could not save the note");
+    EXPECT_TRUE(notes.flash().failed());
     EXPECT_TRUE(notes.list().listed(a.id)->title() == "a, edited");
     scheduler->advance(1.41);
     type(notes, "a, edited again");
@@ -647,6 +648,7 @@ TEST_F(NotesControllerTest, AStoreThatRefusesWritesSaysSoAndLosesNothing) {
         notes.flash().show("before", 1);
         c.command();
         EXPECT_EQ(notes.flash().text(), c.flash) << c.name;
+        EXPECT_TRUE(notes.flash().failed()) << c.name;
         EXPECT_TRUE(notes.flash().trashed().empty()) << c.name;
     }
     EXPECT_EQ(store->noteCount(), 2);

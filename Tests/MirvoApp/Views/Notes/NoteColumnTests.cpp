@@ -4,8 +4,12 @@
 // found again.
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Module.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/PageChrome.h"
+#include "MirvoApp/Controls/SymbolLine.h"
+#include "MirvoApp/Controls/Symbols.h"
+#include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
@@ -406,15 +410,27 @@ TEST_F(EditorColumn, ThePasteMenuPastesAtTheCaretOrAtTheEnd) {
               (std::vector<std::string>{"Plain line\nSecond\n\u2610 milk\n\u2610 eggs", "[table 1x2]"}))
         << "the typing was published before the table went in";
     EXPECT_EQ(flash(), QString::fromUtf8("Pasted a 1\u00D72 table"));
+    SymbolLine* shown = view->toolbar()->flashView();
+    const QColor tint = Module(Module::notes).tint().color();
+    EXPECT_EQ(shown->symbol()->name(), "checkmark.circle.fill");
+    EXPECT_EQ(shown->symbol()->color(), tint);
 
-    // Nothing on the clipboard, whatever the kind.
+    // Nothing on the clipboard, whatever the kind: a paste that did not happen wears the warning.
     clipboard->clear();
     for (const char* kind : {"Paste", "Paste and Clean Up", "Paste as Table", "Numbered"}) {
         notes().flash().show(QString(), 1);
         pasteItem(QString::fromUtf8(kind))->trigger();
         EXPECT_EQ(flash(), "Nothing on the clipboard") << kind;
+        EXPECT_EQ(shown->symbol()->name(), "exclamationmark.triangle.fill") << kind;
+        EXPECT_EQ(shown->symbol()->color(), Theme::warning()) << kind;
     }
     EXPECT_EQ(note().blocks.size(), 2u);
+
+    clipboard->setText(QStringLiteral("again"));
+    pasteItem(QStringLiteral("Paste as Plain Text  Ctrl+Alt+Shift+V"))->trigger();
+    EXPECT_EQ(flash(), "Pasted as plain text");
+    EXPECT_EQ(shown->symbol()->name(), "checkmark.circle.fill") << "the next success wears the tick again";
+    EXPECT_EQ(shown->symbol()->color(), tint);
 }
 
 TEST_F(EditorColumn, TablesAreRemovedAndTurnedBackIntoTextFromTheirEditor) {

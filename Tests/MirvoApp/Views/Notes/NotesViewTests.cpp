@@ -1,5 +1,6 @@
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/SymbolLine.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Shell/PageSwitch.h"

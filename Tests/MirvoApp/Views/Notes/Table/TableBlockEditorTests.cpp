@@ -87,6 +87,7 @@ protected:
     std::vector<GridTable> published;
     std::vector<std::string> calls;
     std::vector<QString> flashes;
+    std::vector<bool> failures;
 
     void TearDown() override {
         editor.reset();
@@ -101,7 +102,10 @@ protected:
         };
         editor->onDelete = [this] { calls.push_back("delete"); };
         editor->onConvertToText = [this] { calls.push_back("convert"); };
-        editor->onFlash = [this](const QString& message) { flashes.push_back(message); };
+        editor->onFlash = [this](const QString& message, bool failed) {
+            flashes.push_back(message);
+            failures.push_back(failed);
+        };
         editor->setGrid(table);
         if (shown) {
             editor->resize(900, 400);
@@ -386,6 +390,7 @@ TEST_F(TableBlock, CopiesTakeTheWorkingCopyWithItsWaitingEditInFourForms) {
                            QStringLiteral("Copied \u2014 pastes into LibreOffice Impress as a table"),
                            QStringLiteral("Copied as an image"), QStringLiteral("Markdown copied"),
                            QStringLiteral("Copied")}));
+    EXPECT_EQ(failures, std::vector<bool>(4, false));
     EXPECT_TRUE(published.empty()) << "copying does not publish";
 }
 
@@ -395,6 +400,7 @@ TEST_F(TableBlock, CopyAsImageSaysSoWhenNoPictureCouldBeMade) {
     table.model().setImageCopier([](const DataTable&) { return false; });
     table.copyAction(TableBlockModel::Copy::image)->trigger();
     EXPECT_EQ(flashes, (std::vector<QString>{QStringLiteral("Could not make an image of the table")}));
+    EXPECT_EQ(failures, std::vector<bool>{true});
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("what the user had"));
 }
 
