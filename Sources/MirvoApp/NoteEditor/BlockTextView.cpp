@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -71,6 +72,13 @@ void BlockTextView::setValue(const RichText& value) {
     const int caret = textCursor().position();
     loading_ = true;
     document_->load(value);
+    // Each paragraph keeps the glyphs it was shaped into when it is laid out: Qt otherwise throws them
+    // away and shapes a line again each time it is drawn or a cursor is placed on it (copying the text
+    // to measure it at another width places cursors on every paragraph). An edit shapes its paragraph
+    // anew, as before.
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        block.layout()->setCacheEnabled(true);
+    }
     value_ = value;
     QTextCursor cursor(document_);
     cursor.movePosition(QTextCursor::End);

@@ -335,6 +335,75 @@ TEST(BlockTextView, MeasuredBeforeItIsPlacedItShowsTheTextLaidOutAtThePlacedWidt
     }
 }
 
+TEST(BlockTextView, AnEditedParagraphIsDrawnAsTheSameTextLoadedAfresh) {
+    // A paragraph keeps its shaped glyphs between drawings: every kind of edit must draw it anew, exactly
+    // as a view loaded with the edited text draws it.
+    struct Case {
+        const char* name;
+        std::function<void(Editor&)> edit;
+    };
+    const QString text =
+        QStringLiteral("Budget for March: rent, food and the bus pass, then what is left over "
+                       "goes to savings.\nSecond line.");
+    const Case cases[] = {
+        {"typed at the end",
+         [](Editor& e) {
+             e.caret(int(e.text().size()));
+             e.key(Qt::Key_S, {}, "s");
+         }},
+        {"typed in the first line",
+         [](Editor& e) {
+             e.caret(6);
+             e.key(Qt::Key_W, {}, "W");
+             e.key(Qt::Key_Space, {}, " ");
+         }},
+        {"deleted",
+         [](Editor& e) {
+             e.caret(12);
+             e.key(Qt::Key_Backspace);
+             e.key(Qt::Key_Delete);
+         }},
+        {"split",
+         [](Editor& e) {
+             e.caret(20);
+             e.key(Qt::Key_Return, {}, "\r");
+         }},
+        {"joined",
+         [](Editor& e) {
+             e.caret(87); // the start of the second line
+             e.key(Qt::Key_Backspace);
+         }},
+        {"Arabic typed",
+         [](Editor& e) {
+             e.caret(0);
+             e.key(Qt::Key_unknown, {}, QStringLiteral("\u0645\u0631\u062D\u0628\u0627 "));
+         }},
+        {"made bold",
+         [](Editor& e) {
+             e.select(0, 6);
+             e.controller.toggleTrait(RichTextController::Trait::bold);
+         }},
+    };
+    auto drawn = [](Editor& e) {
+        e.window.show();
+        QApplication::processEvents();
+        return e.view->viewport()->grab().toImage();
+    };
+    for (const Case& c : cases) {
+        Editor edited;
+        edited.load(text);
+        drawn(edited);
+        c.edit(edited);
+        edited.caret(0);
+        const QImage after = drawn(edited);
+        Editor fresh;
+        fresh.load(edited.view->captured());
+        fresh.caret(0);
+        EXPECT_FALSE(fresh.view->value() == RichText(toStdString(text))) << c.name;
+        EXPECT_EQ(drawn(fresh), after) << c.name;
+    }
+}
+
 TEST(BlockTextView, TellsTheControllerWhichViewHasTheFocus) {
     Editor editor;
     auto* other = new QLineEdit(&editor.window);
