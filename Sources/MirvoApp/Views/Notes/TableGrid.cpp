@@ -104,18 +104,34 @@ public:
         return std::max(width + average_ * 2, average_ * 4);
     }
 
+    /// The height of a line of `text` as drawFieldText places it: its glyphs' bounding box or the font's
+    /// line, whichever is taller. Printable ASCII is never taller than the box of all those characters
+    /// together, so where that box fits the line the text is not shaped to be measured.
+    int lineHeight(const QFontMetrics& metrics, const QString& text) const {
+        if (asciiFitsLine_ && std::all_of(text.begin(), text.end(), [](QChar c) {
+                return c.unicode() >= first && c.unicode() <= last;
+            })) {
+            return metrics.height();
+        }
+        return std::max(metrics.boundingRect(text).height(), metrics.height());
+    }
+
 private:
     static constexpr unsigned char first = 0x20;
     static constexpr unsigned char last = 0x7E;
 
     explicit AsciiAdvances(const QFontMetrics& metrics) : average_(metrics.averageCharWidth()) {
+        QString all;
         for (unsigned char c = first; c <= last; ++c) {
             advances_[c - first] = metrics.horizontalAdvance(QChar(c));
+            all += QChar(c);
         }
+        asciiFitsLine_ = metrics.boundingRect(all).height() <= metrics.height();
     }
 
     std::array<int, last - first + 1> advances_{};
     int average_ = 0;
+    bool asciiFitsLine_ = false;
 };
 
 /// Draws a cell's text where its field would: one line, vertically centred in `field`, at the leading
@@ -129,6 +145,8 @@ void drawFieldText(QPainter& painter, const QRect& field, const QString& text, c
     const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const QFontMetrics metrics(font);
     QTextLayout layout(text, font);
+    // Drawn from the glyphs its layout shaped, not shaped a second time to be drawn.
+    layout.setCacheEnabled(true);
     QTextOption option;
     option.setTextDirection(direction);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -140,7 +158,7 @@ void drawFieldText(QPainter& painter, const QRect& field, const QString& text, c
         return;
     }
     constexpr int margin = 2; // a line edit's own inner margin
-    const int textHeight = std::max(metrics.boundingRect(text).height(), metrics.height());
+    const int textHeight = AsciiAdvances::of(font).lineHeight(metrics, text);
     const int top = field.y() + (field.height() - textHeight + 1) / 2;
     const QRect lineRect(field.x() + margin, top, field.width() - 2 * margin, textHeight);
     int x = lineRect.x();
