@@ -120,9 +120,14 @@ void PageChrome::resizeEvent(QResizeEvent* event) {
 
 void PageChrome::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Content built before it was put on the page took zoom 1; it takes the page's zoom now.
+    // Content built before it was put on the page took zoom 1; it takes the page's zoom now. A new zoom
+    // has just been applied to all of it, and at zoom 1 it has its sizes already: applying them again
+    // would only lay out and mark for drawing every widget of the page a second time.
+    const double before = zoom_;
     updateZoom();
-    Zoom::refresh(page_);
+    if (zoom_ != 1.0 && zoom_ == before) {
+        Zoom::refresh(page_);
+    }
 }
 
 void PageChrome::changeEvent(QEvent* event) {
