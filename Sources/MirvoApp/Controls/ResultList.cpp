@@ -119,19 +119,41 @@ private:
 
 /// The line of one row: the label column at the leading edge, the value and its mark at the trailing
 /// edge. The value takes the width it needs on one line, so numbers and dates never wrap, and the
-/// label column takes all the rest; only a value too wide to leave the label a fair share wraps.
+/// label column takes all the rest; only a value too wide to leave the label a fair share wraps. The
+/// label column is a layout of its own and the mark a place the row draws in, not widgets: a row is
+/// made, shown and deleted with every opening of a page, and each widget more in a row cost more than
+/// all the row's layouts.
 class RowLine final : public QLayout {
 public:
-    RowLine(QWidget* parent, QWidget* labelColumn, QLabel* label, QLabel* note, QLabel* value, QWidget* mark)
+    RowLine(QWidget* parent, QLayout* labelColumn, QLabel* label, QLabel* note, QLabel* value)
         : QLayout(parent), labelWidth_(label), noteWidth_(note), valueWidth_(value) {
-        for (QWidget* widget : {labelColumn, static_cast<QWidget*>(value), mark}) {
-            addChildWidget(widget);
-            // The items keep their widgets' sizes and heights for a width until the widget changes, as
-            // a box layout's do: a label measures its text again at every question.
-            items_.push_back(new QWidgetItemV2(widget));
+        addChildLayout(labelColumn);
+        items_.push_back(labelColumn);
+        addChildWidget(value);
+        // The item keeps the value's sizes and heights for a width until the label changes, as a box
+        // layout's do: a label measures its text again at every question.
+        items_.push_back(new QWidgetItemV2(value));
+    }
+
+    /// The mark's place at the trailing edge: `width` wide, `height` from the row's top, down to the
+    /// symbol's foot on the first baseline.
+    void setMark(int width, int height) {
+        if (width != markWidth_ || height != markHeight_) {
+            markWidth_ = width;
+            markHeight_ = height;
+            invalidate();
         }
     }
-    ~RowLine() override { qDeleteAll(items_); }
+    /// Where the mark is, in the row.
+    QRect markRect() const { return markRect_; }
+    ~RowLine() override {
+        // The label column is a child of this layout and goes with it.
+        for (QLayoutItem* item : items_) {
+            if (item->layout() == nullptr) {
+                delete item;
+            }
+        }
+    }
 
     void addItem(QLayoutItem* item) override { items_.push_back(item); }
     int count() const override { return int(items_.size()); }
@@ -162,10 +184,9 @@ public:
         }
         const Widths widths = split(width);
         const QMargins margins = contentsMargins();
-        const int height =
-            std::max({items_[0]->heightForWidth(widths.label), items_[1]->heightForWidth(widths.value),
-                      items_[2]->sizeHint().height()}) +
-            margins.top() + margins.bottom();
+        const int height = std::max({items_[0]->heightForWidth(widths.label),
+                                     items_[1]->heightForWidth(widths.value), markHeight_}) +
+                           margins.top() + margins.bottom();
         if (heights_.size() == heightsKept) {
             heights_.erase(heights_.begin());
         }
@@ -202,7 +223,7 @@ public:
         };
         place(items_[0], inner.left(), widths.label);
         const int markX = inner.right() + 1 - markWidth();
-        place(items_[2], markX, markWidth());
+        markRect_ = QStyle::visualRect(direction, inner, QRect(markX, inner.top(), markWidth(), markHeight_));
         place(items_[1], markX - spacing() - widths.value, widths.value);
     }
 
@@ -212,7 +233,7 @@ private:
         int value;
     };
 
-    int markWidth() const { return items_[2]->widget()->minimumWidth(); }
+    int markWidth() const { return markWidth_; }
     /// The width at which neither the label column nor the value wraps.
     int naturalWidth() const {
         const QMargins margins = contentsMargins();
@@ -239,6 +260,9 @@ private:
     NaturalWidth noteWidth_;
     NaturalWidth valueWidth_;
     mutable std::vector<std::pair<int, int>> heights_;
+    int markWidth_ = 0;
+    int markHeight_ = 0;
+    QRect markRect_;
 };
 
 QString clickToCopy(const QString& shown) {
@@ -254,13 +278,13 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
                              const ResultList::Display& display)
     : QWidget(parent), weight_(row.weight), tint_(tint) {
     setObjectName(QStringLiteral("resultRow"));
-    labelColumn_ = new QWidget(this);
-    labelColumn_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* column = new QVBoxLayout(labelColumn_);
-    column->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(column, 2);
-    // Numbers, units and codes keep their own order inside Arabic labels and values.
-    label_ = new MeasuredLabel(Loc::isolated(shownText(display, row.label)), labelColumn_);
+    labelColumn_ = new QVBoxLayout;
+    labelColumn_->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(labelColumn_, 2);
+    // Numbers, units and codes keep their own order inside Arabic labels and values. The label and the
+    // note let the mouse through to the row, whose click, cursor and tip they are part of.
+    label_ = new MeasuredLabel(Loc::isolated(shownText(display, row.label)), this);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     label_->setObjectName(QStringLiteral("resultLabel"));
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
@@ -270,16 +294,17 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     if (row.weight == ResultRow::Weight::detail) {
         Theme::useSecondaryText(label_);
     }
-    column->addWidget(label_);
+    labelColumn_->addWidget(label_);
     if (row.note) {
-        note_ = new MeasuredLabel(Loc::isolated(shownText(display, *row.note)), labelColumn_);
+        note_ = new MeasuredLabel(Loc::isolated(shownText(display, *row.note)), this);
+        note_->setAttribute(Qt::WA_TransparentForMouseEvents);
         note_->setObjectName(QStringLiteral("resultNote"));
         note_->setTextFormat(Qt::PlainText);
         note_->setWordWrap(true);
         PageParts::alignLeading(note_);
         Zoom::setFont(note_, Theme::Font::caption);
         Theme::useSecondaryText(note_);
-        column->addWidget(note_);
+        labelColumn_->addWidget(note_);
     }
 
     const QString shown = shownText(display, row.value);
@@ -307,11 +332,7 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     }
     value_->installEventFilter(this);
 
-    mark_ = new SymbolView(QStringLiteral("doc.on.doc"), 11, this);
-    mark_->setObjectName(QStringLiteral("copyMark"));
-    Zoom::setFixedWidth(mark_, 16);
-
-    auto* line = new RowLine(this, labelColumn_, label_, note_, value_, mark_);
+    auto* line = new RowLine(this, labelColumn_, label_, note_, value_);
     const double vertical = row.weight == ResultRow::Weight::headline ? 10 : 7;
     Zoom::setMargins(line, 0, vertical, 0, vertical);
     Zoom::setSpacing(line, 14);
@@ -328,28 +349,46 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
 }
 
 void ResultRowView::setMarked(bool marked) {
+    const bool changed = marked != marked_;
     marked_ = marked;
-    mark_->setName(marked ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
-    if (marked) {
-        mark_->setColor(tint_);
-        mark_->setOpacity(1.0);
-    } else {
-        mark_->setColor(QColor()); // the secondary colour
-        mark_->setOpacity(0.55);
+    markName_ = marked ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc");
+    if (changed) {
+        update(markRect());
     }
+}
+
+QRect ResultRowView::markRect() const {
+    return static_cast<const RowLine*>(layout())->markRect();
+}
+
+void ResultRowView::paintEvent(QPaintEvent*) {
+    const QRect mark = markRect();
+    if (mark.isEmpty()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setClipRect(mark);
+    const double zoom = Zoom::of(this);
+    const double side = markPoints * zoom;
+    QRectF box(0, 0, side, side);
+    // The symbol's square stands on the first baseline, across the mark's width.
+    box.moveCenter(QRectF(mark.adjusted(0, mark.height() - Zoom::scaled(markPoints, zoom), 0, 0)).center());
+    // Marked, in the tint; else the secondary text colour, faded.
+    const QColor color =
+        Theme::withOpacity(marked_ ? tint_ : Theme::secondaryText(Theme::isDark(this)), marked_ ? 1.0 : 0.55);
+    Symbols::paint(painter, box, markName_, color, layoutDirection());
 }
 
 void ResultRowView::alignBaselines() {
     const double zoom = Zoom::of(this);
     const int labelAscent = PageParts::firstLineAscent(label_);
     const int valueAscent = PageParts::firstLineAscent(value_);
-    const int markSide = Zoom::scaled(11, zoom);
+    const int markSide = Zoom::scaled(markPoints, zoom);
     const int baseline = std::max({labelAscent, valueAscent, markSide});
-    labelColumn_->layout()->setContentsMargins(0, baseline - labelAscent, 0, 0);
+    labelColumn_->setContentsMargins(0, baseline - labelAscent, 0, 0);
     value_->setContentsMargins(0, baseline - valueAscent, 0, 0);
     // The symbol stands on the baseline.
-    mark_->setContentsMargins(0, baseline - markSide, 0, 0);
-    mark_->updateGeometry();
+    static_cast<RowLine*>(layout())->setMark(Zoom::scaled(16, zoom), baseline);
 }
 
 void ResultRowView::mousePressEvent(QMouseEvent* event) {

@@ -32,7 +32,6 @@ class QLabel;
 class SymbolButton;
 class QVBoxLayout;
 class ResultRowView;
-class SymbolView;
 
 class ResultList : public QWidget {
     Q_OBJECT
@@ -126,7 +125,10 @@ public:
     QLabel* labelText() const { return label_; }
     QLabel* noteText() const { return note_; }
     QLabel* valueText() const { return value_; }
-    SymbolView* mark() const { return mark_; }
+    /// The mark the row draws at its trailing edge: "doc.on.doc", or "checkmark" while marked.
+    const QString& markName() const { return markName_; }
+    /// Where the row draws its mark.
+    QRect markRect() const;
 
 signals:
     void clicked();
@@ -134,19 +136,23 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void alignBaselines();
 
+    /// The mark's side.
+    static constexpr double markPoints = 11;
+
     ResultRow::Weight weight_;
     QColor tint_;
     bool marked_ = false;
     bool pressed_ = false;
-    QWidget* labelColumn_;
+    QVBoxLayout* labelColumn_;
     QLabel* label_;
     QLabel* note_ = nullptr;
     QLabel* value_;
-    SymbolView* mark_;
+    QString markName_;
 };

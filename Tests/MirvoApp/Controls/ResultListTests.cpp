@@ -137,10 +137,9 @@ TEST_F(ResultListTest, TheLabelTakesTheWidthTheValueDoesNotNeed) {
         if (view->noteText() != nullptr) {
             EXPECT_TRUE(oneLine(view->noteText()));
         }
-        const QRect label =
-            view->labelText()->geometry().translated(view->labelText()->parentWidget()->pos());
+        const QRect label = view->labelText()->geometry();
         const QRect value = view->valueText()->geometry();
-        const QRect mark = view->mark()->geometry();
+        const QRect mark = view->markRect();
         // label, space, value, mark, from the leading edge to the trailing one
         if (rtl) {
             EXPECT_GE(label.left(), value.right() + 14);
@@ -163,7 +162,10 @@ TEST_F(ResultListTest, TheLabelTakesTheWidthTheValueDoesNotNeed) {
     const ResultRowView* first = list->rowViews()[0];
     EXPECT_TRUE(oneLine(first->valueText()));
     EXPECT_FALSE(oneLine(first->labelText()));
-    EXPECT_GE(first->height(), first->labelText()->parentWidget()->geometry().bottom());
+    EXPECT_GE(first->height(), first->labelText()->geometry().bottom());
+    ASSERT_NE(first->noteText(), nullptr);
+    EXPECT_GE(first->noteText()->y(), first->labelText()->geometry().bottom());
+    EXPECT_GE(first->height(), first->noteText()->geometry().bottom());
 }
 
 TEST_F(ResultListTest, AZoomedRowIsMeasuredAgainWithItsLargerTexts) {
@@ -272,6 +274,11 @@ TEST_F(ResultListTest, AClickOnARowCopiesOnlyItsShownValue) {
     EXPECT_EQ(ControlsTest::clipboardText(), Loc::t("5,030.00"));
     EXPECT_EQ(ControlsTest::clipboardFormats(), QStringList{QStringLiteral("text/plain")});
     EXPECT_EQ(list->copiedRow(), QStringLiteral("Total interest"));
+    // the label, its note and the mark are the row's to click, show a tip over and point at
+    const ResultRowView* noted = list->rowViews()[1];
+    for (const QLabel* part : {noted->labelText(), noted->noteText()}) {
+        EXPECT_EQ(noted->childAt(part->geometry().center()), nullptr) << part->objectName().toStdString();
+    }
     // a click on the value itself (selectable text) copies too
     ControlsTest::click(list->rowViews()[0]->valueText());
     EXPECT_EQ(ControlsTest::clipboardText(), Loc::t("1,250.50"));
@@ -298,14 +305,14 @@ TEST_F(ResultListTest, TheMarkClearsHalfASecondAfterTheLatestCopy) {
     auto rows = list->rowViews();
     ControlsTest::click(rows[0]);
     EXPECT_TRUE(rows[0]->marked());
-    EXPECT_EQ(rows[0]->mark()->name(), QStringLiteral("checkmark"));
+    EXPECT_EQ(rows[0]->markName(), QStringLiteral("checkmark"));
     scheduler->advance(0.3);
     ControlsTest::click(rows[0]); // again, 0.3 s later
     scheduler->advance(0.4);      // 0.7 s after the first click
     EXPECT_TRUE(rows[0]->marked());
     scheduler->advance(0.1); // 0.5 s after the second
     EXPECT_FALSE(rows[0]->marked());
-    EXPECT_EQ(rows[0]->mark()->name(), QStringLiteral("doc.on.doc"));
+    EXPECT_EQ(rows[0]->markName(), QStringLiteral("doc.on.doc"));
 
     // A row, then within 0.5 s "Copy all": the row's mark goes at once and its old reset does not
     // clear the new mark.
