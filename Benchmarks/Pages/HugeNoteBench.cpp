@@ -96,6 +96,9 @@ void openNote(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         state.PauseTiming();
         page.open(page.shortID);
+        // The long note's editor is deleted on the turn after the frame.
+        page.book.scheduler()->advance(0);
+        drawn();
         state.ResumeTiming();
         page.open(id);
         // The table count that follows the opening.

@@ -4,7 +4,8 @@
 // cell of one of its tables, and the publish of the block 0.35 s later. Every figure runs until the
 // window's next frame is drawn: the posted events (layout requests, deferred deletions, the window's
 // update request, which paints what changed through its backing store) are handled as the event loop
-// would handle them.
+// would handle them. The editors of the note left behind are deleted on the turn of the event loop after
+// that frame: a figure of its own measures that for the long note's, and the others leave it out.
 
 #include "Pages/NoteBook.h"
 #include "Pages/PageBench.h"
@@ -119,6 +120,11 @@ struct EditorPage {
         view->controller().list().select(id);
         drawn();
     }
+    /// What follows the frame: the editors of the note left behind are deleted.
+    void afterFrame() {
+        books.book.scheduler()->advance(0);
+        drawn();
+    }
     /// One key pressed and released in `target`, as typing sends it.
     static void type(QWidget* target, Qt::Key key, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -155,21 +161,43 @@ void BM_NoteOpen_OneBlock(benchmark::State& state) {
     bool turn = false;
     for (auto _ : state) {
         page.open((turn = !turn) ? page.books.shortA : page.books.shortB);
+        state.PauseTiming();
+        page.afterFrame();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_NoteOpen_OneBlock)->Apply(sizes);
 
-/// From the long note to a note of one line: the long note's editors go on the way.
+/// From the long note to a note of one line: the long note's editors are hidden on the way.
 void BM_NoteOpen_OneBlockAfterLong(benchmark::State& state) {
     EditorPage page(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         page.open(page.books.longID);
+        page.afterFrame();
         state.ResumeTiming();
         page.open(page.books.shortB);
+        state.PauseTiming();
+        page.afterFrame();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_NoteOpen_OneBlockAfterLong)->Apply(sizes);
+
+/// The turn after that frame: the long note's editors deleted, and whatever that draws. With the figure
+/// above, the whole cost of leaving the long note.
+void BM_NoteOpen_OneBlockAfterLong_Teardown(benchmark::State& state) {
+    EditorPage page(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.open(page.books.longID);
+        page.afterFrame();
+        page.open(page.books.shortB);
+        state.ResumeTiming();
+        page.afterFrame();
+    }
+}
+BENCHMARK(BM_NoteOpen_OneBlockAfterLong_Teardown)->Apply(sizes);
 
 /// From a note of one line to the long note.
 void BM_NoteOpen_50Blocks(benchmark::State& state) {
@@ -177,6 +205,7 @@ void BM_NoteOpen_50Blocks(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         page.open(page.books.shortB);
+        page.afterFrame();
         state.ResumeTiming();
         page.open(page.books.longID);
     }
@@ -246,6 +275,7 @@ void BM_NoteOpen_Table2000x50(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         page.open(books->shortB);
+        page.afterFrame();
         state.ResumeTiming();
         page.open(books->longID);
     }

@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/PageParts.h"
@@ -12,6 +13,7 @@
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/NotePasting.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
+#include "MirvoApp/NoteEditor/RichTextController.h"
 #include "MirvoApp/Views/Notes/TableBlockEditor.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
 #include "MirvoApp/Views/Notes/TrashParts.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -336,6 +339,46 @@ void NoteColumn::drop(BlockEditor* editor) {
     editor->deleteLater();
 }
 
+void NoteColumn::retire(BlockEditor* editor) {
+    editor->publishPending();
+    // Hidden, it takes no input; cut off as well, nothing it still does (a timer of its own) reaches a
+    // note, another note holding blocks of the same ids (a duplicate) least of all.
+    forget(editor);
+    if (auto* text = qobject_cast<TextBlockEditor*>(editor)) {
+        text->onDelete = nullptr;
+        text->onSplitIntoSegments = nullptr;
+        text->onConvertSelection = nullptr;
+        text->onPasteTable = nullptr;
+        text->onInsertBlocks = nullptr;
+        text->onFlash = nullptr;
+        // The format bar and an attachment act on the view the caret was last in: never this one now.
+        if (format_.textView() == text->textView()) {
+            format_.setTextView(nullptr);
+        }
+        text->setController(nullptr);
+    } else if (auto* table = qobject_cast<TableBlockEditor*>(editor)) {
+        table->onDelete = nullptr;
+        table->onConvertToText = nullptr;
+        table->onFlash = nullptr;
+    }
+    blocks_->removeWidget(editor);
+    editor->hide();
+    retired_.emplace_back(editor);
+    if (!deleting_) {
+        // A timer, not a posted event: the page's layout and the frame's paint, posted before it, come first.
+        deleting_ = notes_.scheduler()->after(0, this, [this] { deleteRetired(); });
+    }
+}
+
+void NoteColumn::deleteRetired() {
+    deleting_.reset();
+    for (const QPointer<BlockEditor>& editor : std::exchange(retired_, {})) {
+        if (editor) {
+            editor->deleteLater();
+        }
+    }
+}
+
 BlockEditor* NoteColumn::makeEditor(const Uuid& id, bool table, std::int64_t noteID) {
     BlockEditor* editor = makeBareEditor(id, table, noteID);
     // At the column's width from the start, so that showing it lays nothing out at another width.
@@ -411,7 +454,7 @@ void NoteColumn::reconcile() {
         bool hadFocus = false;
         for (const Entry& entry : entries_) {
             hadFocus = releaseFocus(entry.editor) || hadFocus;
-            drop(entry.editor);
+            retire(entry.editor);
         }
         entries_.clear();
         shownNote_ = noteID;

@@ -10,6 +10,10 @@
 // value and actions. Another note gets new editors, the old ones publishing to the note they belong to.
 // Before a step is recorded, before undo and redo, every editor publishes what it holds.
 //
+// The editors of a note left behind are only hidden at once, cut off from the note, the page and the
+// format bar: deleting fifty editors takes as long as showing the next note, so they go on the next turn
+// of the event loop, once the note shown instead has been drawn.
+//
 // A note of more text than `textAtOnce` gets editors for its first blocks up to that much text; a line
 // under them says how many more are not shown yet, and its button shows the next as much. Blocks that
 // come while the note is open get editors up to as much text again, the rest waiting the same way. So a
@@ -22,9 +26,11 @@
 #include "MirvoCore/Text/Uuid.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class BlockEditor;
@@ -38,6 +44,7 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class RichTextController;
+class ScheduledCall;
 class TextBlockEditor;
 class TrashBanner;
 
@@ -101,6 +108,10 @@ private:
     BlockEditor* makeEditor(const Uuid& id, bool table, std::int64_t noteID);
     BlockEditor* makeBareEditor(const Uuid& id, bool table, std::int64_t noteID);
     void drop(BlockEditor* editor);
+    /// An editor of a note no longer shown: publishes, is hidden and cut off, and goes after the frame.
+    void retire(BlockEditor* editor);
+    /// Deletes the editors retired since the last time.
+    void deleteRetired();
     /// Takes the keyboard focus out of an editor about to go; true when it held it.
     static bool releaseFocus(BlockEditor* editor);
     /// The caret into the text block nearest to `index` (before it first), or to the column.
@@ -128,6 +139,9 @@ private:
     QToolButton* paste_;
     QMenu* pasteMenu_;
     std::vector<Entry> entries_;
+    /// Editors of notes left behind, hidden, waiting to be deleted.
+    std::vector<QPointer<BlockEditor>> retired_;
+    std::shared_ptr<ScheduledCall> deleting_;
     /// Blocks of the open note without an editor yet, in note order.
     std::vector<Uuid> hidden_;
     QWidget* more_;

@@ -5,6 +5,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
+#include "MirvoApp/NoteEditor/NoteAttaching.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/NoteEditor/RichTextController.h"
 #include "MirvoApp/NoteEditor/RichTextFormat.h"
@@ -20,11 +21,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionToolButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -279,6 +282,52 @@ TEST_F(Typing, AFocusedBlockThatGoesHandsTheCaretToItsNeighbour) {
     const std::size_t live = store->notes("", 10).size();
     type(QStringLiteral(" "));
     EXPECT_EQ(store->notes("", 10).size(), live);
+}
+
+TEST_F(Typing, NotesSwitchedBackAndForthWhileTypingKeepEveryWord) {
+    const Note first = add({NoteBlock::text("Alpha")}, 600);
+    const Note second = add({NoteBlock::text("Beta")});
+    open();
+    ASSERT_EQ(note().id, second.id);
+    NoteRows* rows = view->list()->rows();
+    auto openRow = [&](const Note& which) {
+        userClick(rows, rows->rowRect(which.id).center());
+        ASSERT_EQ(note().id, which.id);
+    };
+    // Typing that never pauses for a publish, then the other note at once, and back, more than once.
+    clickInto(textOf(0), 4);
+    type(QStringLiteral(" one"));
+    QPointer<BlockTextView> left = textOf(0);
+    openRow(first);
+    clickInto(textOf(0), 5);
+    type(QStringLiteral(" two"));
+    openRow(second);
+    openRow(first);
+    openRow(second);
+    clickInto(textOf(0), 8);
+    type(QStringLiteral(" three"));
+
+    // Before the editors of the notes left behind are gone, nothing acts on them: a file attached
+    // from the format bar, with the caret in no block, goes into the open note.
+    openRow(first);
+    ASSERT_TRUE(left);
+    EXPECT_NE(view->format()->textView(), left.data());
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("receipt.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("paid");
+    file.close();
+    view->attaching()->attachFiles({path});
+    settle();
+    EXPECT_EQ(note().blocks.size(), 2u) << "the attachment went into a block no longer shown";
+
+    published();
+    EXPECT_TRUE(left.isNull()) << "the editors of a note left behind go once the note shown is drawn";
+    EXPECT_EQ(view->column()->findChildren<TextBlockEditor*>().size(), view->column()->editors().size());
+    notes().draft().flushSave();
+    EXPECT_EQ(store->note(second.id)->blocks.at(0).textValue(), "Beta one three");
+    EXPECT_EQ(store->note(first.id)->blocks.at(0).textValue(), "Alpha two");
 }
 
 } // namespace
