@@ -55,6 +55,7 @@ NoteRows::NoteRows(NotesController& notes, const QColor& tint, QWidget* parent)
 }
 
 void NoteRows::rebuild() {
+    std::vector<Item> before = std::move(items_);
     items_.clear();
     const bool trash = notes_.list().showingTrash();
     const Calendar calendar = notes_.appModel().calendar();
@@ -69,6 +70,7 @@ void NoteRows::rebuild() {
             Item row;
             row.id = note.id;
             row.pinned = note.pinned;
+            row.lit = notes_.list().isHighlighted(note.id);
             row.title = NoteList::shownTitle(note);
             row.preview = NoteList::shownPreview(note);
             if (trash) {
@@ -82,7 +84,23 @@ void NoteRows::rebuild() {
         }
     }
     layOut();
-    update();
+    // Another note opened, or one renamed: only the rows that changed are drawn again, not the list.
+    const bool samePlaces = std::equal(
+        items_.begin(), items_.end(), before.begin(), before.end(),
+        [](const Item& now, const Item& was) { return now.top == was.top && now.height == was.height; });
+    if (!samePlaces) {
+        update();
+        return;
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& now = items_[i];
+        const Item& was = before[i];
+        if (now.heading != was.heading || now.id != was.id || now.lit != was.lit ||
+            now.pinned != was.pinned || now.title != was.title || now.date != was.date ||
+            now.preview != was.preview) {
+            update(0, now.top, width(), now.height);
+        }
+    }
 }
 
 void NoteRows::layOut() {

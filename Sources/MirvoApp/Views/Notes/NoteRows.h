@@ -49,6 +49,8 @@ private:
         QString date;    // rows only
         QString preview; // rows only
         bool pinned = false;
+        /// Drawn in the tint (selected), as of the last rebuild.
+        bool lit = false;
         std::int64_t id = 0;
         int top = 0;
         int height = 0;
