@@ -265,6 +265,15 @@ private:
     QRect markRect_;
 };
 
+/// A label of plain text. The format comes before the text: a label given its text first sets it out
+/// again when the format changes.
+MeasuredLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new MeasuredLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
 QString clickToCopy(const QString& shown) {
     return Localizer::fill(Loc::t(QStringLiteral("Click to copy \u201C%@\u201D")), {shown});
 }
@@ -283,10 +292,9 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     Zoom::setSpacing(labelColumn_, 2);
     // Numbers, units and codes keep their own order inside Arabic labels and values. The label and the
     // note let the mouse through to the row, whose click, cursor and tip they are part of.
-    label_ = new MeasuredLabel(Loc::isolated(shownText(display, row.label)), this);
+    label_ = plainLabel(Loc::isolated(shownText(display, row.label)), this);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     label_->setObjectName(QStringLiteral("resultLabel"));
-    label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
     // The column is wide: an English text on an Arabic page still starts at the page's leading edge.
     PageParts::alignLeading(label_);
@@ -296,10 +304,9 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     }
     labelColumn_->addWidget(label_);
     if (row.note) {
-        note_ = new MeasuredLabel(Loc::isolated(shownText(display, *row.note)), this);
+        note_ = plainLabel(Loc::isolated(shownText(display, *row.note)), this);
         note_->setAttribute(Qt::WA_TransparentForMouseEvents);
         note_->setObjectName(QStringLiteral("resultNote"));
-        note_->setTextFormat(Qt::PlainText);
         note_->setWordWrap(true);
         PageParts::alignLeading(note_);
         Zoom::setFont(note_, Theme::Font::caption);
@@ -308,9 +315,8 @@ ResultRowView::ResultRowView(const ResultRow& row, const QColor& tint, QWidget* 
     }
 
     const QString shown = shownText(display, row.value);
-    value_ = new MeasuredLabel(Loc::isolated(shown), this);
+    value_ = plainLabel(Loc::isolated(shown), this);
     value_->setObjectName(QStringLiteral("resultValue"));
-    value_->setTextFormat(Qt::PlainText);
     value_->setWordWrap(true);
     value_->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
     // The value becomes selectable when the mouse first comes over it (see eventFilter): a selectable

@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -275,7 +276,25 @@ QColor readableOn(const QColor& color, std::initializer_list<QColor> backgrounds
 } // namespace
 
 QColor readableText(const QColor& color, bool dark) {
-    return readableOn(color, {cardFill(dark), pageBackground(dark)}, dark);
+    // Every label given a colour asks, on every opening of a page, for one of a few colours; the
+    // answer depends on nothing else.
+    struct Known {
+        QColor color;
+        bool dark;
+        QColor shown;
+    };
+    thread_local std::vector<Known> known;
+    for (const Known& entry : known) {
+        if (entry.dark == dark && entry.color == color) {
+            return entry.shown;
+        }
+    }
+    const QColor shown = readableOn(color, {cardFill(dark), pageBackground(dark)}, dark);
+    if (known.size() >= 64) {
+        known.clear();
+    }
+    known.push_back({color, dark, shown});
+    return shown;
 }
 
 QColor buttonFill(const QColor& tint) {
