@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyleOptionToolButton>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -342,11 +343,15 @@ void TableGrid::reload() {
 
     model_->reset();
     measure();
-    verticalHeader()->setDefaultSectionSize(bodyHeight_);
-    if (headerRows() > 0) {
-        verticalHeader()->resizeSection(0, headerHeight_);
+    {
+        // The view is not told section by section (see applyWidths): applyWidths lays it out.
+        const QSignalBlocker quiet(verticalHeader());
+        verticalHeader()->setDefaultSectionSize(bodyHeight_);
+        if (headerRows() > 0) {
+            verticalHeader()->resizeSection(0, headerHeight_);
+        }
     }
-    applyWidths();
+    applyWidths(true);
     shownWidth_ = contentSize().width();
     updateGeometry();
     viewport()->update();
@@ -424,14 +429,28 @@ void TableGrid::measureColumn(int column) {
     columnWidths_[c] = width;
 }
 
-void TableGrid::applyWidths() {
+void TableGrid::applyWidths(bool relayout) {
+    // A section resized tells the view, which lays itself out and draws its cells anew on a timer of its
+    // own: after the frame that first shows the grid, which then drew every cell in view twice. The
+    // sections are sized quietly instead, and the view laid out here, at once, before it is drawn.
     QHeaderView* header = horizontalHeader();
-    for (int c = 0; c < columns(); ++c) {
-        if (header->sectionSize(c) != columnWidths_[static_cast<std::size_t>(c)]) {
-            header->resizeSection(c, columnWidths_[static_cast<std::size_t>(c)]);
+    {
+        const QSignalBlocker quiet(header);
+        for (int c = 0; c < columns(); ++c) {
+            if (header->sectionSize(c) != columnWidths_[static_cast<std::size_t>(c)]) {
+                header->resizeSection(c, columnWidths_[static_cast<std::size_t>(c)]);
+                relayout = true;
+            }
+        }
+        if (header->sectionSize(columns()) != rowButtonWidth_) {
+            header->resizeSection(columns(), rowButtonWidth_);
+            relayout = true;
         }
     }
-    header->resizeSection(columns(), rowButtonWidth_);
+    if (relayout) {
+        updateGeometries();
+        viewport()->update();
+    }
 }
 
 void TableGrid::cellEdited() {
@@ -450,7 +469,7 @@ void TableGrid::cellEdited() {
         measureColumn(column);
         // Only the grid's own columns move: the block keeps its size, so nothing around it is laid out.
         if (columnWidths_[static_cast<std::size_t>(column)] != before) {
-            applyWidths();
+            applyWidths(false);
         }
     }
     model_->changed(row, column);

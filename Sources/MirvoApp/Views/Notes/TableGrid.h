@@ -90,7 +90,8 @@ private:
     int fieldWidth(int row, int column) const;
     void measure();
     void measureColumn(int column);
-    void applyWidths();
+    /// Gives the columns their widths; lays the view out when one changed or `relayout` asks.
+    void applyWidths(bool relayout);
     /// The rectangle of the cell's field, in the viewport.
     QRect fieldRect(int row, int column) const;
     QRect cellRect(int row, int column) const;

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -264,6 +265,48 @@ TEST_F(TableBlock, EachColumnIsAsWideAsItsWidestTextNeedsAndNoLessThanTheLeast) 
     }
     EXPECT_EQ(table.gridArea()->horizontalHeader()->sectionSize(3), least);
     EXPECT_GT(table.gridArea()->horizontalHeader()->sectionSize(4), least);
+}
+
+TEST_F(TableBlock, TheCellsInViewAreDrawnOnceWhenATableIsShown) {
+    // Sized and laid out before its frame, whether it comes with the editor (as a note opens) or into a
+    // shown one: no later pass draws every cell again.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    };
+    for (const bool shownFirst : {false, true}) {
+        PaintCount count;
+        // Shown first, it takes another table of the same size (an undo, an edit from elsewhere).
+        const GridTable other({"Count", "Name"}, {{"1", "fig"}, {"2", "kiwi"}, {"3", "lime"}});
+        TableBlockEditor& table = open(shownFirst ? other : fruit(), shownFirst);
+        table.gridArea()->viewport()->installEventFilter(&count);
+        if (shownFirst) {
+            table.setGrid(fruit());
+        } else {
+            table.resize(900, 400);
+            table.show();
+        }
+        settle();
+        EXPECT_EQ(count.paints, 1) << "shown first: " << shownFirst;
+        table.gridArea()->viewport()->removeEventFilter(&count);
+    }
+}
+
+TEST_F(TableBlock, AColumnWidenedByTypingMovesTheColumnsAfterItAndTheScrollRangeAtOnce) {
+    TableBlockEditor& table = open(fruit());
+    TableGrid* grid = table.gridArea();
+    table.resize(400, 400);
+    settle();
+    const int before = grid->columnViewportPosition(1);
+    retype(table.headerField(0), QStringLiteral("The amount of each fruit bought this week at the market"));
+    const int widened = grid->horizontalHeader()->sectionSize(0);
+    EXPECT_GT(widened, before);
+    EXPECT_EQ(grid->columnViewportPosition(1) + grid->horizontalScrollBar()->value(), widened);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(),
+              grid->contentSize().width() - grid->viewport()->width());
 }
 
 TEST_F(TableBlock, SortingTurnsRoundAfterEverySortWhicheverColumnIsSorted) {
