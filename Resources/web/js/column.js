@@ -25,16 +25,29 @@ const SPARE_PX = 100;
 const DIGIT_BOUND = 0.65; // em
 const FIGURE = /[0-9.,\- ]/;
 
+// Writes a text into an element. A text that takes the place of another changes the element's own
+// text node rather than making a new one, which the browser would give a style and a box of its own
+// again: a jump of the view rewrites every row in it.
+export function writeText(el, text) {
+    const only = el.firstChild;
+    if (text !== "" && only !== null && only.nodeType === Node.TEXT_NODE && only.nextSibling === null) {
+        if (only.data !== text) only.data = text;
+    } else {
+        el.textContent = text;
+    }
+}
+
 // Writes a figure into an element with a place to break after each group of digits, for when it
 // runs to more than one line: it then breaks there and not inside a group. A value written × 10ⁿ
-// has no groups, so its digits after the point break after every third one instead.
+// has no groups, so its digits after the point break after every third one instead. A figure of as
+// many groups as the one it replaces takes over its nodes.
 export function writeFigure(el, text) {
     const scaled = text.includes("× 10");
     if (text.length < 12 || !(text.includes(",") || scaled)) {
-        el.textContent = text;
+        writeText(el, text);
         return;
     }
-    const nodes = [];
+    const pieces = [];
     let piece = "";
     let fraction = -1; // digits since the point, while in the digits after it
     for (const c of text) {
@@ -42,11 +55,25 @@ export function writeFigure(el, text) {
         const digit = c >= "0" && c <= "9";
         fraction = c === "." ? 0 : fraction >= 0 && digit ? fraction + 1 : -1;
         if (c === "," || (scaled && fraction > 0 && fraction % 3 === 0)) {
-            nodes.push(piece, document.createElement("wbr"));
+            pieces.push(piece);
             piece = "";
         }
     }
-    nodes.push(piece);
+    pieces.push(piece);
+    const kids = el.childNodes;
+    let same = kids.length === 2 * pieces.length - 1;
+    for (let i = 0; same && i < kids.length; i++) same = i % 2 === 0 ? kids[i].nodeType === Node.TEXT_NODE : kids[i].nodeName === "WBR";
+    if (same) {
+        pieces.forEach((p, i) => {
+            if (kids[2 * i].data !== p) kids[2 * i].data = p;
+        });
+        return;
+    }
+    const nodes = [];
+    pieces.forEach((p, i) => {
+        if (i > 0) nodes.push(document.createElement("wbr"));
+        nodes.push(p);
+    });
     el.replaceChildren(...nodes);
 }
 
@@ -137,16 +164,22 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         let tail = 0;
         while (tail < oldCount - head && tail < next.length - head && texts[oldCount - 1 - tail] === next[next.length - 1 - tail]) tail += 1;
         if (head === oldCount && head === next.length) return;
-        const fresh = new Float64Array(next.length);
-        fresh.set(heights.subarray(0, head));
-        fresh.fill(NaN, head, next.length - tail);
-        fresh.set(heights.subarray(oldCount - tail), next.length - tail);
-        heights = fresh;
-        // A changed line's answer is measured again when its row is drawn.
-        const freshRaised = new Float64Array(next.length);
-        freshRaised.set(raised.subarray(0, head));
-        freshRaised.set(raised.subarray(oldCount - tail), next.length - tail);
-        raised = freshRaised;
+        if (next.length === oldCount) {
+            // As many lines as before (typing within lines): the changed ones are forgotten in place.
+            heights.fill(NaN, head, next.length - tail);
+            raised.fill(0, head, next.length - tail);
+        } else {
+            const fresh = new Float64Array(next.length);
+            fresh.set(heights.subarray(0, head));
+            fresh.fill(NaN, head, next.length - tail);
+            fresh.set(heights.subarray(oldCount - tail), next.length - tail);
+            heights = fresh;
+            // A changed line's answer is measured again when its row is drawn.
+            const freshRaised = new Float64Array(next.length);
+            freshRaised.set(raised.subarray(0, head));
+            freshRaised.set(raised.subarray(oldCount - tail), next.length - tail);
+            raised = freshRaised;
+        }
         texts = next;
         topsFrom = Math.min(topsFrom, head);
         unsettled.from = Math.min(unsettled.from, head);
@@ -222,14 +255,11 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
     function makeRow() {
         const row = document.createElement("div");
         row.className = "row";
-        const src = document.createElement("div");
-        src.className = "src";
-        src.setAttribute("aria-hidden", "true");
         const ans = document.createElement("div");
         ans.className = "ans";
         ans.setAttribute("role", "button");
         ans.tabIndex = -1;
-        row.append(src, ans);
+        row.append(ans);
         row.drawn = { line: -1, top: NaN, height: "", text: null, added: 0, answer: "", label: "", cls: "ans", fit: "", fitted: null };
         return row;
     }
@@ -242,42 +272,48 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         if (d.line !== k) {
             d.line = k;
             row.lineIndex = k;
-            ans.classList.remove("copied");
-            ans.title = "";
-            d.cls = "";
+            // The classes other than the copy's flash stay as `d` says they are.
+            if (ans.classList.contains("copied")) ans.classList.remove("copied");
+            if (ans.title !== "") ans.title = "";
         }
         if (d.top !== tops[k]) {
             d.top = tops[k];
             row.style.top = `${tops[k]}px`;
         }
-        // The row is as high as its line, from the height already worked out: its text is laid out
-        // only where a supplied ")" is drawn after it, so the rows a jump of the view brings in cost
-        // the browser no text of their own.
-        const src = row.firstChild;
+        // The row is as high as its line, from the height already worked out. The line's text is
+        // laid out beside the answer only where a supplied ")" is drawn after it, in a box made for
+        // that, so each row a jump of the view brings in costs the browser its answer alone.
         const height = heights[k] > 0 ? `${heights[k]}px` : "";
         if (d.height !== height) {
             d.height = height;
-            src.style.minHeight = height;
+            row.style.minHeight = height;
         }
         if (d.text !== text || d.added !== added) {
             d.text = text;
             d.added = added;
+            let src = row.firstChild === ans ? null : row.firstChild;
             if (added) {
                 // The brackets the line was closed with, drawn where they would be typed.
+                if (!src) {
+                    src = document.createElement("div");
+                    src.className = "src";
+                    src.setAttribute("aria-hidden", "true");
+                    row.prepend(src);
+                }
                 src.textContent = text;
                 const mark = document.createElement("span");
                 mark.className = "added";
                 mark.textContent = ")".repeat(added);
                 src.append(mark);
-            } else if (src.firstChild) {
-                src.replaceChildren();
+            } else if (src) {
+                src.remove();
             }
         }
         if (d.answer !== answer) {
             d.answer = answer;
             if (d.fit) writeFigure(ans, answer);
-            else ans.textContent = answer;
-            ans.title = ""; // the hint is made again when the pointer comes
+            else writeText(ans, answer);
+            if (ans.title !== "") ans.title = ""; // the hint is made again when the pointer comes
         }
         if (d.label !== label) {
             d.label = label;
@@ -298,7 +334,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         const ans = row.lastChild;
         if (!d.fit !== !fit) {
             if (fit) writeFigure(ans, d.answer);
-            else ans.textContent = d.answer;
+            else writeText(ans, d.answer);
         }
         d.fit = fit;
         ans.className = fit ? `${d.cls} ${fit}` : d.cls;

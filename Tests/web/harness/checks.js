@@ -137,7 +137,7 @@ async function basic() {
     const lines = [...input().querySelectorAll(".ln")];
     check("a value taller than its line moves the lines below down, level with their answers",
         rows.every((r, i) => Math.abs(top(r) - top(lines[i])) < 1 && (i === 0 || top(r) >= values[i - 1].getBoundingClientRect().bottom - 0.5)) &&
-        values[1].getBoundingClientRect().height <= rows[1].firstChild.getBoundingClientRect().height + 0.5,
+        values[1].getBoundingClientRect().height <= parseFloat(getComputedStyle(rows[1]).minHeight) + 0.5,
         rows.map((r, i) => `${top(r)}/${top(lines[i])}`).join(", "));
 
     // A value written × 10ⁿ has no digit groups to break between; in the narrowest column (a narrow
