@@ -51,7 +51,7 @@ async function run(root) {
         await send("Profiler.enable", {}, sessionId);
         await send("Profiler.setSamplingInterval", { interval: 100 }, sessionId);
         await send("Tracing.start", {
-            categories: "devtools.timeline,disabled-by-default-devtools.timeline,blink.user_timing,v8.execute",
+            categories: "devtools.timeline,disabled-by-default-devtools.timeline,disabled-by-default-devtools.timeline.stack,blink.user_timing,v8.execute",
             transferMode: "ReportEvents",
         }, sessionId);
         if (args.profile === "1") await send("Profiler.start", {}, sessionId);
@@ -73,19 +73,39 @@ async function run(root) {
         const marks = events.filter((e) => /^(paste \d+|keystroke|typing) (start|end)$/.test(e.name)).sort((a, b) => a.ts - b.ts);
         const tasks = mine.filter((e) => e.name === "RunTask" || e.name === "ThreadControllerImpl::RunTask");
         const cpuTimes = new Map();
+        // Per step, the main thread's time in those tasks by kind of event, and the style and layout
+        // a script forced, by the function that forced it.
+        const steps = new Map();
         for (let k = 0; k < marks.length; k++) {
             const m = /^(.*) start$/.exec(marks[k].name);
             const end = m && marks.slice(k + 1).find((e) => e.name === `${m[1]} end`);
             if (!end) continue;
             let ms = 0;
-            for (const t of tasks) if (t.ts + t.dur > marks[k].ts && t.ts < end.ts) ms += (t.tdur ?? t.dur) / 1000;
+            const own = tasks.filter((t) => t.ts + t.dur > marks[k].ts && t.ts < end.ts);
+            for (const t of own) ms += (t.tdur ?? t.dur) / 1000;
             if (!cpuTimes.has(m[1])) cpuTimes.set(m[1], []);
             cpuTimes.get(m[1]).push(ms);
+            const kinds = new Map();
+            const forced = new Map();
+            for (const e of mine) {
+                if (tasks.includes(e) || !own.some((t) => e.ts >= t.ts && e.ts + e.dur <= t.ts + t.dur)) continue;
+                const ms = (e.tdur ?? e.dur) / 1000;
+                kinds.set(e.name, (kinds.get(e.name) ?? 0) + ms);
+                const caller = e.args?.beginData?.stackTrace?.[0];
+                if ((e.name === "Layout" || e.name === "UpdateLayoutTree") && caller) {
+                    const at = `${e.name === "Layout" ? "layout" : "style"} forced by ${caller.functionName || "(anonymous)"} ` +
+                        `${path.basename(caller.url ?? "")}:${caller.lineNumber}`;
+                    const was = forced.get(at) ?? { ms: 0, objects: 0 };
+                    forced.set(at, { ms: was.ms + ms, objects: was.objects + (e.args.beginData.dirtyObjects ?? e.args.elementCount ?? 0) });
+                }
+            }
+            if (!steps.has(m[1])) steps.set(m[1], []);
+            steps.get(m[1]).push({ kinds, forced });
         }
         const byName = new Map();
         for (const e of mine) byName.set(e.name, (byName.get(e.name) ?? 0) + (e.dur ?? 0) / 1000);
         const layouts = mine.filter((e) => e.name === "Layout").sort((a, b) => b.dur - a.dur).slice(0, 8);
-        return { figures, cpuTimes, byName, layouts, cpu };
+        return { figures, cpuTimes, steps, byName, layouts, cpu };
     } finally {
         clearTimeout(timer);
         await chromium.close();
@@ -95,6 +115,26 @@ async function run(root) {
 }
 
 const med = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// Where a step's time went, over all rounds of a copy: each kind of event's median per step (nested
+// events counted in each, so that script holds the style and layout it forced), and the style and
+// layout forced before the frame, by the function that asked for them.
+function printSteps(runs) {
+    const all = new Map();
+    for (const r of runs) for (const [step, xs] of r.steps) all.set(step, [...(all.get(step) ?? []), ...xs]);
+    for (const [step, xs] of all) {
+        const median = (pick) => med(xs.map(pick));
+        const names = new Set(xs.flatMap((x) => [...x.kinds.keys()]));
+        const kinds = [...names].map((n) => [n, median((x) => x.kinds.get(n) ?? 0)]).filter(([, ms]) => ms >= 0.05).sort((a, b) => b[1] - a[1]);
+        console.log(`\n${step}, main thread ms per step by event (median; nested events counted in each):`);
+        for (const [name, ms] of kinds.slice(0, 16)) console.log(`  ${ms.toFixed(2).padStart(7)}  ${name}`);
+        const callers = new Set(xs.flatMap((x) => [...x.forced.keys()]));
+        if (callers.size) console.log(`${step}, style and layout forced by a script (median ms per step, objects):`);
+        for (const at of callers) {
+            console.log(`  ${median((x) => x.forced.get(at)?.ms ?? 0).toFixed(2).padStart(7)}  ${at} (${median((x) => x.forced.get(at)?.objects ?? 0)})`);
+        }
+    }
+}
 
 function printDetails({ byName, layouts, cpu }) {
     console.log("\nmain thread, total ms by event (nested events counted in each):");
@@ -164,5 +204,6 @@ for (const [name, runs] of results) {
     for (const [step, xs] of pooled) {
         console.log(`${step}: main thread CPU until drawn ${med(xs).toFixed(1)} ms${runs.length > 1 ? `, median of ${runs.length} rounds' ${xs.length} steps` : ` (${xs.map((x) => x.toFixed(0)).join(" ")})`}`);
     }
+    printSteps(runs);
     printDetails(runs.at(-1));
 }
