@@ -58,7 +58,9 @@ TableBlockEditor::TableBlockEditor(std::shared_ptr<Scheduler> scheduler, QWidget
         followDirection();
         fitGridHeight();
     });
-    rebuildGrid();
+    // The grid has just shown the (empty) working copy, editable: only its direction and height follow.
+    followDirection();
+    fitGridHeight();
     refreshToolbar();
 }
 
