@@ -175,12 +175,21 @@ double pointSize(Font font) {
 }
 
 QFont systemFont(double points, QFont::Weight weight, double zoom) {
+    const int pixels = std::max(1, int(std::lround(points * zoom)));
+    // Every label of every page asks for one of a few fonts each time the page is made; a copy of a
+    // font made once shares its data.
+    thread_local QHash<std::pair<int, int>, QFont> made;
+    const std::pair<int, int> key{pixels, int(weight)};
+    if (const auto found = made.constFind(key); found != made.cend()) {
+        return *found;
+    }
     QFont font;
     // Noto Sans for Latin text, Noto Sans Arabic for Arabic; both come with the system's Noto fonts.
     font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic")});
-    font.setPixelSize(std::max(1, int(std::lround(points * zoom))));
+    font.setPixelSize(pixels);
     font.setWeight(weight);
     font.setStyleStrategy(QFont::PreferAntialias);
+    made.insert(key, font);
     return font;
 }
 
