@@ -5,6 +5,7 @@
 //
 //   node Tests/web/harness/trace.mjs [only=paste|keystroke|typing] [sizes=2000,10000] [root=/other/Resources/web]
 //        [rounds=3] [profile=1]   (with a script profile; it slows the page down)
+//        [forced=1]   (with the function that forced each style and layout before a frame; a little slower)
 //
 // Besides the page's own wall times it gives the main thread's CPU time from each measured step's
 // start until its frame was drawn (the tasks run in that time), which a loaded machine disturbs
@@ -51,7 +52,9 @@ async function run(root) {
         await send("Profiler.enable", {}, sessionId);
         await send("Profiler.setSamplingInterval", { interval: 100 }, sessionId);
         await send("Tracing.start", {
-            categories: "devtools.timeline,disabled-by-default-devtools.timeline,disabled-by-default-devtools.timeline.stack,blink.user_timing,v8.execute",
+            // The stacks name who forced a style or layout; taking them costs the page a little.
+            categories: "devtools.timeline,disabled-by-default-devtools.timeline,blink.user_timing,v8.execute" +
+                (args.forced === "1" ? ",disabled-by-default-devtools.timeline.stack" : ""),
             transferMode: "ReportEvents",
         }, sessionId);
         if (args.profile === "1") await send("Profiler.start", {}, sessionId);
