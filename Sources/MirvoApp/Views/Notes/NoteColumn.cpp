@@ -176,7 +176,15 @@ NoteColumn::NoteColumn(NotesController& notes, RichTextController& format, const
     }
     row->addStretch(1);
     stack->addWidget(addRow_);
+    // Room the parts do not take goes below them, never into them: a note much shorter than the last
+    // one is laid out once at the old height first, which would otherwise stretch the header, the
+    // format bar and the add row to thousands of pixels and draw them all again.
+    stack->addStretch(1);
     layout->addWidget(note_);
+    // Neither paints anything of its own: when another note changes their height, only what moved or
+    // changed inside is drawn again (the format bar and the header stay as they are).
+    setAttribute(Qt::WA_StaticContents);
+    note_->setAttribute(Qt::WA_StaticContents);
 
     notes_.draft().setPublishHook([this] { publishAll(); });
     follow();

@@ -59,8 +59,21 @@ NotesView::NotesView(const PageContext& context, QWidget* parent)
                                     "left as prose. The Paste menu can also bring text in plain "
                                     "(Ctrl+Alt+Shift+V), tidied up, as a table "
                                     "or as a list. Deleted notes wait in the Trash until you empty it.")));
+    // Room the parts do not take goes below them: when a note much shorter than the last one is shown,
+    // the page is laid out once at its old height first, and the list and the note then stay in place
+    // instead of being moved to the middle and back (which would have the whole page drawn again).
+    stack->addStretch(1);
     page->addWidget(body);
     page->addStretch(1);
+
+    // The containers between the page's scroll area and the note's blocks paint nothing of their own
+    // (the chrome paints the background behind them). Anchored at their corner, they are not drawn again
+    // whole when the open note changes their height: only what moved, changed or came into view is, so
+    // leaving a long note does not redraw the toolbar, the list and the format bar.
+    for (QWidget* container :
+         std::initializer_list<QWidget*>{chrome()->scrollArea()->widget(), chrome()->content(), body, row}) {
+        container->setAttribute(Qt::WA_StaticContents);
+    }
 
     // As in a word processor, a click on the page's controls or on the page itself (a margin, a label,
     // a gap between buttons) leaves the keyboard focus in the paragraph being written; the page still

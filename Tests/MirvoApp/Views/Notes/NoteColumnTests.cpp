@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -264,6 +265,50 @@ TEST_F(EditorColumn, ALongNoteOpensLaidOutAtTheWidthsItIsShownAtAndEveryBlockTak
     EXPECT_TRUE(QString::fromStdString(note().blocks[0].textValue()).endsWith(QStringLiteral(" first")));
     EXPECT_TRUE(QString::fromStdString(note().blocks[11].textValue()).endsWith(QStringLiteral(" last")));
     EXPECT_EQ(note().blocks[9].tableValue()->rows[5][1], "15.509");
+}
+
+TEST_F(EditorColumn, LeavingALongNoteLeavesTheScreenAsAFreshDrawingWould) {
+    // Only what changed is drawn again when a short note follows a long one: whatever is not drawn
+    // again must already be right on the screen, whether the page's scroll bar stays or goes.
+    std::vector<NoteBlock> blocks;
+    for (int n = 0; n < 16; ++n) {
+        if (n % 4 == 1) {
+            blocks.push_back(NoteBlock::table(GridTable({"Item", "Cost"}, {{"Tea", "3"}, {"Bread", "2"}})));
+        } else {
+            blocks.push_back(NoteBlock::text("Paragraph " + std::to_string(n) +
+                                             ": words that wrap, words that wrap, words that wrap."));
+        }
+    }
+    const Note shortNote = add({NoteBlock::text("Call the bank")}, 600);
+    const Note longNote = add(std::move(blocks));
+    struct Case {
+        int windowHeight;
+        bool barStays;
+    };
+    for (const Case& c : {Case{500, true}, Case{1200, false}}) {
+        SCOPED_TRACE(c.windowHeight);
+        openAt({1100, c.windowHeight});
+        notes().list().select(longNote.id);
+        settle();
+        scheduler->advance(0);
+        settle();
+        QScrollBar* bar = view->chrome()->scrollArea()->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        auto screen = [this] {
+            return view->screen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        notes().list().select(shortNote.id);
+        settle();
+        const QImage shown = screen();
+        scheduler->advance(0);
+        settle();
+        const QImage later = screen();
+        const QImage fresh = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(bar->isVisible(), c.barStays);
+        ASSERT_EQ(shown.size(), fresh.size());
+        EXPECT_TRUE(shown == fresh) << "the frame that shows the short note differs from a fresh drawing";
+        EXPECT_TRUE(later == fresh) << "the editors of the long note going changed the screen";
+    }
 }
 
 TEST_F(EditorColumn, AHugeTableOpensWholeAndItsLastCellIsEditedLikeAnyOther) {
