@@ -70,6 +70,10 @@ void StripTile::paintEvent(QPaintEvent*) {
     const double radius = 9 * zoom;
     tile.addRoundedRect(QRectF(rect()), radius, radius);
     painter.fillPath(tile, background);
+    // The tile is a Tab stop (Space chooses it): the ring tells the keyboard where it is.
+    if (Theme::showsFocusRing(this)) {
+        Theme::paintFocusRing(painter, tile, dark);
+    }
 
     const QFont nameFont = Theme::systemFont(10, QFont::Bold, zoom);
     const QFont numberFont = Theme::systemFont(15, day_.selected ? QFont::Bold : QFont::Medium, zoom);

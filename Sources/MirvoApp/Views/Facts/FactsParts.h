@@ -18,7 +18,8 @@ class QMenu;
 class QPushButton;
 
 /// One day of the strip: its short weekday over its number on a rounded tile, tinted by whether it is
-/// the chosen day or a working day. A click chooses it; the context menu copies its long or full date.
+/// the chosen day or a working day. A click (or Space, once Tab reached it) chooses it; the context menu
+/// copies its long or full date.
 class StripTile final : public QAbstractButton {
     Q_OBJECT
 

@@ -5,18 +5,22 @@
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/IntField.h"
 #include "MirvoApp/Controls/ResultList.h"
+#include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Views/Facts/FactsParts.h"
 #include "MirvoApp/Views/Facts/FactsView.h"
 #include "MirvoCore/Dates/Hijri.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <optional>
@@ -163,6 +167,77 @@ TEST_F(FactsPage, TheStripRunsSundayToSaturdayAndMarksTheDaysOff) {
     EXPECT_EQ(view->results()->title(),
               QString::fromStdString(CalendarKit::fullDate(day(2026, 3, 19), model->calendar())));
     EXPECT_EQ(row("Date")->value, CalendarKit::longDate(day(2026, 3, 19), model->calendar()));
+}
+
+/// `widget` drawn alone on a clear image.
+QImage drawn(QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+int differing(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            count += a.pixel(x, y) == b.pixel(x, y) ? 0 : 1;
+        }
+    }
+    return count;
+}
+
+TEST_F(FactsPage, TabShowsTheFocusRingOnEachTileAndSpaceChoosesItButAClickShowsNoRing) {
+    open();
+    setDate(day(2026, 3, 16)); // a Monday: the strip holds the chosen tile, working days and days off
+    QApplication::setActiveWindow(view.get());
+    settle();
+    const std::vector<StripTile*>& tiles = view->tiles();
+    ASSERT_EQ(tiles.size(), 7U);
+    std::vector<QImage> unfocused;
+    for (StripTile* tile : tiles) {
+        unfocused.push_back(drawn(tile));
+    }
+
+    // From the date's last control, by the keyboard, onto the first tile, then along the strip.
+    tiles.front()->previousInFocusChain()->setFocus(Qt::OtherFocusReason);
+    settle();
+    for (int step = 0; step < 10 && !tiles.front()->hasFocus(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    }
+    for (size_t index = 0; index < tiles.size(); ++index) {
+        SCOPED_TRACE(index);
+        if (index > 0) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+        }
+        ASSERT_TRUE(tiles[index]->hasFocus()) << "Tab skips a tile";
+        EXPECT_TRUE(Theme::showsFocusRing(tiles[index]));
+        EXPECT_GT(differing(unfocused[index], drawn(tiles[index])), tiles[index]->height())
+            << "the focused tile looks as it does without the focus";
+        if (index > 0) {
+            EXPECT_EQ(differing(unfocused[index - 1], drawn(tiles[index - 1])), 0)
+                << "the ring stays on the tile the focus left";
+        }
+    }
+
+    // Space chooses the focused tile's day, as a click does; the ring stays while the keyboard led.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(key(page().inputs().date), "2026-03-21");
+    EXPECT_TRUE(tiles.back()->day().selected);
+    EXPECT_TRUE(Theme::showsFocusRing(tiles.back()));
+
+    // A click chooses a day and takes the focus, but shows no ring.
+    click(tiles[2]);
+    settle();
+    EXPECT_EQ(key(page().inputs().date), "2026-03-17");
+    EXPECT_FALSE(Theme::showsFocusRing(tiles[2]));
+    const QImage clicked = drawn(tiles[2]);
+    tiles[2]->clearFocus();
+    settle();
+    EXPECT_EQ(differing(clicked, drawn(tiles[2])), 0) << "a click shows a ring";
 }
 
 TEST_F(FactsPage, TheTileMenuCopiesTheLongAndTheFullDateAsPlainText) {
