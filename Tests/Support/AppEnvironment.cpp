@@ -222,6 +222,26 @@ void click(QWidget* widget, QPoint pos) {
     QCoreApplication::sendEvent(widget, &release);
 }
 
+QImage drawn(QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return std::max(a.width() * a.height(), b.width() * b.height());
+    }
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            count += a.pixel(x, y) == b.pixel(x, y) ? 0 : 1;
+        }
+    }
+    return count;
+}
+
 void expectArabicRunPasses(const QString& filter, int timeoutMs) {
     ASSERT_FALSE(Loc::arabic());
     // The child must not start children of its own.

@@ -12,6 +12,7 @@
 //     namespace { [[maybe_unused]] const bool environment = AppTest::useEnvironment(); }
 //     MIRVO_ARABIC_RUN()   // once per program: every case again with the Arabic interface
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,11 @@ public:
 };
 /// A left click (press and release) at `pos`, or at the centre of the widget.
 void click(QWidget* widget, QPoint pos = QPoint(-1, -1));
+
+/// `widget` and its children drawn alone on a clear image, as its paint code draws it now.
+QImage drawn(QWidget* widget);
+/// How many pixels of `a` and `b` differ at all (every pixel when the sizes differ).
+int differingPixels(const QImage& a, const QImage& b);
 
 /// The texts a person sees in `root` and its visible children: labels, buttons, line edits, spin boxes
 /// and the current item of combo boxes.

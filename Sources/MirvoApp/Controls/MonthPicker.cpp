@@ -63,6 +63,10 @@ protected:
             ring.addRoundedRect(inner, 8 * zoom - width / 2, 8 * zoom - width / 2);
             painter.strokePath(ring, QPen(tint, width));
         }
+        // Tab walks the grid's days (Space picks one): the ring tells the keyboard where it is.
+        if (Theme::showsFocusRing(this)) {
+            Theme::paintFocusRing(painter, shape, dark);
+        }
         painter.setFont(Theme::systemFont(14, picked || today ? QFont::Bold : QFont::Medium, zoom));
         painter.setPen(picked ? QColor(Qt::white)
                               : (inMonth ? Theme::primaryText(dark) : Theme::withOpacity(secondary, 0.5)));

@@ -2,15 +2,18 @@
 
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/MonthPicker.h"
+#include "MirvoApp/Controls/Theme.h"
 #include "MirvoCore/Dates/Hijri.h"
 #include "Support/AppEnvironment.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -178,6 +181,55 @@ TEST_F(MonthPickerTest, PickingAGreyDayWritesItCallsDoneAndKeepsTheMonth) {
     EXPECT_EQ(key(picker.date()), "2026-09-08");
     EXPECT_EQ(picker.date(), day(2026, 9, 8));
     EXPECT_EQ(done, 2);
+}
+
+TEST_F(MonthPickerTest, TabShowsTheFocusRingOnTheDaysAndSpacePicksOneButAClickShowsNoRing) {
+    using AppTest::differingPixels;
+    using AppTest::drawn;
+    QApplication::setActiveWindow(&picker);
+    AppTest::settle();
+    // Down to the picked day, 15 September: grey days of August, today (the 8th) and plain days first.
+    const int picked = 15;
+    std::vector<QImage> unfocused;
+    for (int index = 0; index <= picked + 1; ++index) {
+        unfocused.push_back(drawn(cells[index]));
+    }
+    std::vector<Instant> changes;
+    QObject::connect(&picker, &MonthPicker::dateChanged, [&changes](Instant d) { changes.push_back(d); });
+
+    // From the header's last control, by the keyboard, into the grid and along it.
+    cells[0]->previousInFocusChain()->setFocus(Qt::OtherFocusReason);
+    for (int step = 0; step < 10 && !cells[0]->hasFocus(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (int index = 0; index <= picked + 1; ++index) {
+        SCOPED_TRACE(index);
+        if (index > 0) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_TRUE(cells[index]->hasFocus()) << "Tab skips a day";
+        EXPECT_TRUE(Theme::showsFocusRing(cells[index]));
+        EXPECT_GT(differingPixels(unfocused[index], drawn(cells[index])), cells[index]->height())
+            << "the focused day looks as it does without the focus";
+        if (index > 0) {
+            EXPECT_EQ(differingPixels(unfocused[index - 1], drawn(cells[index - 1])), 0)
+                << "the ring stays on the day the focus left";
+        }
+    }
+
+    // Space picks the focused day, as a click does.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(key(changes[0]), "2026-09-16");
+
+    // A click picks a day and takes the focus, but shows no ring.
+    click(cells[20]);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(key(changes[1]), "2026-09-20");
+    EXPECT_FALSE(Theme::showsFocusRing(cells[20]));
+    const QImage clicked = drawn(cells[20]);
+    cells[20]->clearFocus();
+    EXPECT_EQ(differingPixels(clicked, drawn(cells[20])), 0) << "a click shows a ring";
 }
 
 TEST_F(MonthPickerTest, ANewCalendarKeepsThePickedDayAndTheShownMonth) {

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -33,6 +32,8 @@ namespace {
 
 MIRVO_ARABIC_RUN()
 
+using AppTest::differingPixels;
+using AppTest::drawn;
 using PageTest::click;
 using PageTest::settle;
 
@@ -169,24 +170,6 @@ TEST_F(FactsPage, TheStripRunsSundayToSaturdayAndMarksTheDaysOff) {
     EXPECT_EQ(row("Date")->value, CalendarKit::longDate(day(2026, 3, 19), model->calendar()));
 }
 
-/// `widget` drawn alone on a clear image.
-QImage drawn(QWidget* widget) {
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget->render(&image, {}, {}, QWidget::DrawChildren);
-    return image;
-}
-
-int differing(const QImage& a, const QImage& b) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            count += a.pixel(x, y) == b.pixel(x, y) ? 0 : 1;
-        }
-    }
-    return count;
-}
-
 TEST_F(FactsPage, TabShowsTheFocusRingOnEachTileAndSpaceChoosesItButAClickShowsNoRing) {
     open();
     setDate(day(2026, 3, 16)); // a Monday: the strip holds the chosen tile, working days and days off
@@ -214,10 +197,10 @@ TEST_F(FactsPage, TabShowsTheFocusRingOnEachTileAndSpaceChoosesItButAClickShowsN
         }
         ASSERT_TRUE(tiles[index]->hasFocus()) << "Tab skips a tile";
         EXPECT_TRUE(Theme::showsFocusRing(tiles[index]));
-        EXPECT_GT(differing(unfocused[index], drawn(tiles[index])), tiles[index]->height())
+        EXPECT_GT(differingPixels(unfocused[index], drawn(tiles[index])), tiles[index]->height())
             << "the focused tile looks as it does without the focus";
         if (index > 0) {
-            EXPECT_EQ(differing(unfocused[index - 1], drawn(tiles[index - 1])), 0)
+            EXPECT_EQ(differingPixels(unfocused[index - 1], drawn(tiles[index - 1])), 0)
                 << "the ring stays on the tile the focus left";
         }
     }
@@ -237,7 +220,7 @@ TEST_F(FactsPage, TabShowsTheFocusRingOnEachTileAndSpaceChoosesItButAClickShowsN
     const QImage clicked = drawn(tiles[2]);
     tiles[2]->clearFocus();
     settle();
-    EXPECT_EQ(differing(clicked, drawn(tiles[2])), 0) << "a click shows a ring";
+    EXPECT_EQ(differingPixels(clicked, drawn(tiles[2])), 0) << "a click shows a ring";
 }
 
 TEST_F(FactsPage, TheTileMenuCopiesTheLongAndTheFullDateAsPlainText) {
