@@ -313,12 +313,12 @@ TEST_F(Typing, NotesSwitchedBackAndForthWhileTypingKeepEveryWord) {
     ASSERT_TRUE(left);
     EXPECT_NE(view->format()->textView(), left.data());
     QTemporaryDir files;
-    const QString path = files.filePath(QStringLiteral("receipt.txt"));
-    QFile file(path);
+    const QString receipt = files.filePath(QStringLiteral("receipt.txt"));
+    QFile file(receipt);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("paid");
     file.close();
-    view->attaching()->attachFiles({path});
+    view->attaching()->attachFiles({receipt});
     settle();
     EXPECT_EQ(note().blocks.size(), 2u) << "the attachment went into a block no longer shown";
 
