@@ -16,26 +16,71 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString chipMarker = QStringLiteral("date");
 
-/// The copy chip: a flat button whose whole row (badge, long date, copy symbol) takes the click.
+/// The chip's keyboard focus ring, drawn over the badge: the badge fills the chip edge to edge, so a ring
+/// the chip drew under its children would be hidden. It draws nothing without the ring.
+class ChipRing : public QWidget {
+public:
+    explicit ChipRing(QWidget* chip) : QWidget(chip) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!Theme::showsFocusRing(parentWidget())) {
+            return;
+        }
+        QPainter painter(this);
+        const double radius = std::min(10 * Zoom::of(this), height() / 2.0);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), radius, radius);
+        Theme::paintFocusRing(painter, shape, Theme::isDark(this));
+    }
+};
+
+/// The copy chip: a flat button whose whole row (badge, long date, copy symbol) takes the click, or Space
+/// once Tab reached it.
 class DateChip : public QAbstractButton {
 public:
-    explicit DateChip(QWidget* parent) : QAbstractButton(parent) {
+    explicit DateChip(QWidget* parent) : QAbstractButton(parent), ring_(new ChipRing(this)) {
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+    /// Stacks the ring right under `part`, the first of the parts drawn over it: the long date and the
+    /// copy symbol come close to the chip's edge and stay whole over the ring.
+    void ringUnder(QWidget* part) { ring_->stackUnder(part); }
 
 protected:
     void paintEvent(QPaintEvent*) override {} // borderless: only the children draw
+    void resizeEvent(QResizeEvent* event) override {
+        QAbstractButton::resizeEvent(event);
+        ring_->setGeometry(rect());
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QAbstractButton::focusInEvent(event);
+        ring_->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QAbstractButton::focusOutEvent(event);
+        ring_->update();
+    }
+
+private:
+    ChipRing* ring_;
 };
 
 QLabel* slash(QWidget* parent) {
@@ -88,7 +133,8 @@ DateInput::DateInput(QString label, Instant date, Calendar calendar, QColor tint
 
     auto* chipRow = new QHBoxLayout;
     Zoom::setSpacing(chipRow, 8);
-    chip_ = new DateChip(this);
+    auto* chip = new DateChip(this);
+    chip_ = chip;
     chip_->setObjectName(QStringLiteral("dateChip"));
     chip_->setToolTip(Loc::t("Click to copy this date"));
     auto* chipLayout = new QHBoxLayout(chip_);
@@ -117,6 +163,7 @@ DateInput::DateInput(QString label, Instant date, Calendar calendar, QColor tint
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
         chipLayout->addWidget(part, 0, Qt::AlignVCenter);
     }
+    chip->ringUnder(longDate_);
     warning_ = new SymbolLine(QStringLiteral("exclamationmark.triangle.fill"), {.color = Theme::warning()},
                               Loc::t("Not a real date"), this);
     warning_->setObjectName(QStringLiteral("dateWarning"));

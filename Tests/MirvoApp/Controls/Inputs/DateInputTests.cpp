@@ -3,12 +3,15 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/MonthPicker.h"
+#include "MirvoApp/Controls/Theme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -213,6 +216,38 @@ TEST_F(DateInputTest, ANewCalendarKeepsTheShownDayAndHandsThePageItsStart) {
     EXPECT_EQ(texts(), QStringLiteral("31|02|2025"));
     EXPECT_TRUE(input.invalid());
     EXPECT_EQ(input.date(), day(2026, 3, 4));
+}
+
+TEST_F(DateInputTest, TabShowsTheFocusRingOnTheChipAndSpaceCopiesButAClickShowsNoRing) {
+    using AppTest::differingPixels;
+    using AppTest::drawn;
+    auto* chip = child<QAbstractButton>(&input, QStringLiteral("dateChip"));
+    QApplication::setActiveWindow(&input);
+    QCoreApplication::processEvents();
+    const QImage unfocused = drawn(chip);
+
+    // From Today, by the keyboard: the badge covers the chip edge to edge, yet the ring shows over it.
+    chip->previousInFocusChain()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(chip->hasFocus()) << "Tab skips the chip";
+    EXPECT_TRUE(Theme::showsFocusRing(chip));
+    EXPECT_GT(differingPixels(unfocused, drawn(chip)), chip->height())
+        << "the focused chip looks as it does without the focus";
+
+    // Space copies, as a click does.
+    QTest::keyClick(chip, Qt::Key_Space);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), toQString(CalendarKit::longDate(start, calendar())));
+    EXPECT_TRUE(input.copied());
+    scheduler->advance(1);
+    EXPECT_FALSE(input.copied());
+
+    // Tab onward leaves the chip as it was; a click copies and takes the focus, but shows no ring.
+    dayField->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(differingPixels(unfocused, drawn(chip)), 0) << "the ring stays on the chip the focus left";
+    click(chip);
+    scheduler->advance(1);
+    EXPECT_FALSE(Theme::showsFocusRing(chip));
+    EXPECT_EQ(differingPixels(unfocused, drawn(chip)), 0) << "a click shows a ring";
 }
 
 TEST_F(DateInputTest, CopyingPutsTheLongDateAloneAndMarksUntilHalfASecondAfterTheLastClick) {
