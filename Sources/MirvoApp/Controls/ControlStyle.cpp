@@ -270,6 +270,14 @@ void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         return;
     }
     case PE_FrameFocusRect:
+        // A push button whose style sheet paints its face (a filled command button) has no bezel of ours
+        // to carry the ring: it goes along the button's edge here, over the face.
+        if (qobject_cast<const QPushButton*>(widget) && widget->testAttribute(Qt::WA_StyleSheetTarget)) {
+            if (keyboardFocused(option)) {
+                Theme::paintFocusRing(*painter, rounded(QRectF(widget->rect()), bezelRadius), darkOf(option));
+            }
+            return;
+        }
         // Push buttons and pop-ups show the focus on their edge, symbol buttons around their symbol.
         if (qobject_cast<const QPushButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
             qobject_cast<const QToolButton*>(widget)) {

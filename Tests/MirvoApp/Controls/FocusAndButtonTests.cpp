@@ -5,6 +5,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/CopyChip.h"
+#include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Theme.h"
@@ -106,6 +107,13 @@ TEST_P(FocusRing, OnTheSelectedPill) {
 
 TEST_P(FocusRing, OnASymbolButton) {
     expectRingFromTheKeyboardOnly(new SymbolButton(QStringLiteral("doc.on.doc"), Loc::t("Copy all results")));
+}
+
+TEST_P(FocusRing, OnAFilledButton) {
+    // Its style sheet paints the face, where the ring of the other buttons goes.
+    auto* button = new SymbolButton(QStringLiteral("square.and.pencil"), Loc::t("New note"));
+    PageParts::fill(button, Theme::accent());
+    expectRingFromTheKeyboardOnly(button);
 }
 
 TEST_P(FocusRing, OnACopyChip) {

@@ -1,6 +1,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/SymbolLine.h"
+#include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Shell/PageSwitch.h"
@@ -173,6 +174,36 @@ TEST_F(NotesPage, ClicksWithCtrlAndShiftSelectRowsAndTheMenuCountsThem) {
 
     clickRow(order[0]);
     EXPECT_EQ(notes.list().selectedIDs(), std::set<std::int64_t>{order[0]});
+}
+
+TEST_F(NotesPage, TabFromThePageShowsTheRingOnNewNoteButAClickShowsNone) {
+    add("Shopping list\nMilk", scheduler->now() - 600);
+    NotesTest::NotesPageFixture::open();
+    auto* newNote = view->findChild<QPushButton*>(QStringLiteral("newNote"));
+    ASSERT_NE(newNote, nullptr);
+    const QImage unfocused = AppTest::drawn(newNote);
+
+    // The page's scroll area comes first (the keys scroll the page from it), then the filled button.
+    newNote->previousInFocusChain()->setFocus(Qt::OtherFocusReason);
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(newNote->hasFocus()) << "Tab skips New note";
+    EXPECT_TRUE(Theme::showsFocusRing(newNote));
+    EXPECT_GT(AppTest::differingPixels(unfocused, AppTest::drawn(newNote)), newNote->height())
+        << "New note looks as it does without the focus";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("searchField")), QApplication::focusWidget());
+    EXPECT_EQ(AppTest::differingPixels(unfocused, AppTest::drawn(newNote)), 0) << "the ring stays behind";
+
+    // A click makes a note and leaves no ring on the button.
+    const size_t before = notes().list().notes().size();
+    click(newNote);
+    settle();
+    EXPECT_EQ(notes().list().notes().size(), before + 1);
+    EXPECT_FALSE(Theme::showsFocusRing(newNote));
+    EXPECT_EQ(AppTest::differingPixels(unfocused, AppTest::drawn(newNote)), 0) << "a click shows a ring";
 }
 
 TEST_F(NotesPage, TheToolbarFollowsTheOpenNoteAndDeleteOffersUndo) {
