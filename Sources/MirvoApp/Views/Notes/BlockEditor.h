@@ -13,4 +13,7 @@ public:
 
     /// Publishes an edit still waiting for its delay, now; nothing when there is none.
     virtual void publishPending() = 0;
+    /// Lets go of the note and the page: every callback is cleared, so nothing the editor still does
+    /// (a timer of its own) reaches them.
+    virtual void cutOff() = 0;
 };

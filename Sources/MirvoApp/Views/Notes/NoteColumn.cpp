@@ -349,26 +349,13 @@ void NoteColumn::drop(BlockEditor* editor) {
 
 void NoteColumn::retire(BlockEditor* editor) {
     editor->publishPending();
-    // Hidden, it takes no input; cut off as well, nothing it still does (a timer of its own) reaches a
-    // note, another note holding blocks of the same ids (a duplicate) least of all.
-    forget(editor);
-    if (auto* text = qobject_cast<TextBlockEditor*>(editor)) {
-        text->onDelete = nullptr;
-        text->onSplitIntoSegments = nullptr;
-        text->onConvertSelection = nullptr;
-        text->onPasteTable = nullptr;
-        text->onInsertBlocks = nullptr;
-        text->onFlash = nullptr;
-        // The format bar and an attachment act on the view the caret was last in: never this one now.
-        if (format_.textView() == text->textView()) {
-            format_.setTextView(nullptr);
-        }
-        text->setController(nullptr);
-    } else if (auto* table = qobject_cast<TableBlockEditor*>(editor)) {
-        table->onDelete = nullptr;
-        table->onConvertToText = nullptr;
-        table->onFlash = nullptr;
+    // The format bar and an attachment act on the view the caret was last in: never this one now.
+    if (auto* text = qobject_cast<TextBlockEditor*>(editor); text && format_.textView() == text->textView()) {
+        format_.setTextView(nullptr);
     }
+    // Hidden, it takes no input; cut off as well, nothing it still does reaches a note, another note
+    // holding blocks of the same ids (a duplicate) least of all.
+    editor->cutOff();
     blocks_->removeWidget(editor);
     editor->hide();
     retired_.emplace_back(editor);

@@ -77,6 +77,13 @@ void TableBlockEditor::publishPending() {
     model_->publishNow();
 }
 
+void TableBlockEditor::cutOff() {
+    onPublish = nullptr;
+    onDelete = nullptr;
+    onConvertToText = nullptr;
+    onFlash = nullptr;
+}
+
 void TableBlockEditor::setEditable(bool editable) {
     if (editable == editable_) {
         return;

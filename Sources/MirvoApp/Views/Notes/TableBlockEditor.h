@@ -54,6 +54,7 @@ public:
     std::function<void(const QString& message, bool failed)> onFlash;
 
     void publishPending() override;
+    void cutOff() override;
 
     TableBlockModel& model() const { return *model_; }
 

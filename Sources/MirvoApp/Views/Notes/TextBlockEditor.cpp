@@ -137,6 +137,17 @@ void TextBlockEditor::setController(RichTextController* controller) {
     view_->setController(controller);
 }
 
+void TextBlockEditor::cutOff() {
+    onPublish = nullptr;
+    onDelete = nullptr;
+    onSplitIntoSegments = nullptr;
+    onConvertSelection = nullptr;
+    onPasteTable = nullptr;
+    onInsertBlocks = nullptr;
+    onFlash = nullptr;
+    setController(nullptr);
+}
+
 void TextBlockEditor::setEditable(bool editable) {
     editable_ = editable;
     view_->setEditable(editable);

@@ -58,6 +58,7 @@ public:
     double minHeight() const { return minHeight_; }
 
     void publishPending() override;
+    void cutOff() override;
     bool hasPendingPublish() const { return publish_.pending(); }
 
     BlockTextView* textView() const { return view_; }
