@@ -35,7 +35,6 @@ const scenarios = [
     ["pictures", "checks=pictures&ocr=1&holdocr=1"],
     ["arabic", "checks=arabic&lang=ar&ocr=1&holdocr=1"],
     ["marks", "checks=marks"],
-    ["editor", "checks=editor"],
     ["limits", "checks=limits&lines=10005"],
     ["held lines emptied", "checks=heldEmptied&lines=10005"],
 ];
@@ -90,6 +89,14 @@ test("the page under a stand-in host", { skip: browser ? false : "chromium is no
     } finally {
         server.close();
     }
+});
+
+// The browser's own edits are made on its layout, so the editor's scenario runs on the frames it draws.
+test("the editor in real time", { skip: browser ? false : "chromium is not installed", timeout: 150_000 }, async () => {
+    const checks = await liveChecks("checks=editor");
+    assert.ok(Array.isArray(checks) && checks.length > 0, JSON.stringify(checks));
+    const failed = checks.filter((c) => !c.ok).map((c) => `${c.name}: ${c.detail}`);
+    assert.deepEqual(failed, []);
 });
 
 test("the answer column in real time", { skip: browser ? false : "chromium is not installed", timeout: 150_000 }, async () => {

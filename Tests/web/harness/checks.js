@@ -15,10 +15,14 @@ const input = () => $("#input");
 const PNG =
     "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 const MARK = "المسألة…";
-// Hands the page a sheet and waits until it is drawn (the page shows no working mark any more).
+// Hands the page a sheet and waits until it is drawn (the page shows no working mark any more). In
+// real time it also waits for two frames, as a person sees the sheet before typing into it: the
+// browser's own edits go astray in lines it has not laid out yet, and under virtual time the page's
+// hold on the frame can give up before any frame has come.
 async function sendText(text) {
     h.send({ text });
     await until(() => !shown("#aimsg").includes(MARK));
+    if (q.has("live")) await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 0))));
 }
 
 async function until(test, ms = 3000) {
