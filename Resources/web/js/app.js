@@ -34,6 +34,9 @@ const editor = createEditor(input, {
 
 const DEFAULT_PLACES = 2;
 const SAVE_DELAY_MS = 600;
+// Typing that never pauses for SAVE_DELAY_MS is still written this often, so that a crash or a kill
+// takes at most this much of it.
+const LONGEST_UNSAVED_MS = 2000;
 const FLASH_MS = 500;
 const PAINT_LIMIT_MS = 1000;
 const SESSION_KEY = "pendra.sheet";
@@ -408,6 +411,7 @@ function followCaret(afterChange = false) {
 // ---- keeping the sheet ----------------------------------------------------------------------------
 
 let saveTimer = 0;
+let unsavedSince = -1; // when the oldest change not yet written was made; -1 when there is none
 let started = false; // the first text is what we started from: already kept
 let edited = false; // nothing is written before the first change
 let storedSheet = ""; // the sheet as the host had it kept, where the held end comes from
@@ -421,12 +425,15 @@ function keepSheet() {
         return;
     }
     edited = true;
+    const now = performance.now();
+    if (unsavedSince < 0) unsavedSince = now;
     clearTimeout(saveTimer);
-    saveTimer = setTimeout(flushSheet, SAVE_DELAY_MS);
+    saveTimer = setTimeout(flushSheet, Math.max(0, Math.min(SAVE_DELAY_MS, unsavedSince + LONGEST_UNSAVED_MS - now)));
 }
 
 function flushSheet() {
     clearTimeout(saveTimer);
+    unsavedSince = -1;
     if (state.text === null) return;
     try {
         window.sessionStorage.setItem(SESSION_KEY, state.text);
@@ -460,6 +467,14 @@ function flushSheet() {
         saved.sheet = state.text;
         saveSetting("sheet", state.text);
     }
+}
+
+// The application ends: the sheet is written now, and what is kept is handed back whole (each key
+// with its text, null for a key taken out), since writes already on their way may arrive after it.
+function keepNow() {
+    flushSheet();
+    if (!edited || state.text === null) return {};
+    return { sheet: saved.sheet, [HEAD_KEY]: typeof saved.head === "string" ? saved.head : null };
 }
 
 // ---- changing the sheet ---------------------------------------------------------------------------
@@ -814,5 +829,5 @@ applyLanguage();
 restoreSettings();
 wire();
 render();
-connect(receive);
+connect(receive, keepNow);
 input.focus({ preventScroll: true });

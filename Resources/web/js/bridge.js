@@ -76,12 +76,14 @@ export function openLink(url) {
     return parsed.protocol === "https:" && post({ cmd: "open", url: parsed.href });
 }
 
-// Installs the three functions the application calls, then says "ready". `receive` gets the message
-// object of window.pendraReceive.
-export function connect(receive) {
+// Installs the functions the application calls, then says "ready". `receive` gets the message
+// object of window.pendraReceive; `keep`, called through window.pendraKeep as the application ends,
+// writes what is waiting to be written and returns the settings it keeps, by key.
+export function connect(receive, keep = () => ({})) {
     window.pendraReceive = (message) => {
         if (message && typeof message === "object") receive(message);
     };
+    window.pendraKeep = () => keep();
     window.pendraText = (id, text) => settle(id, text);
     window.pendraOcr = (id, text) => settle(id, text);
     post({ cmd: "ready" });

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -332,9 +334,56 @@ void CalculatorHost::receive(const QString& json) {
     emit handled(command);
 }
 
+void CalculatorHost::keepNow(std::chrono::milliseconds limit) {
+    if (!engine_ || !ready_) {
+        return;
+    }
+    // The answer may come after the wait has given up, when nothing here is left to take it.
+    struct Wait {
+        bool over = false;
+        QEventLoop* loop = nullptr;
+    };
+    const auto wait = std::make_shared<Wait>();
+    QPointer<CalculatorHost> self(this);
+    engine_->run(QStringLiteral("window.pendraKeep ? window.pendraKeep() : null"),
+                 [self, wait](const QVariant& answer) {
+                     if (wait->over || !self) {
+                         return;
+                     }
+                     wait->over = true;
+                     self->keep(answer);
+                     if (wait->loop) {
+                         wait->loop->quit();
+                     }
+                 });
+    if (!wait->over) {
+        QEventLoop loop;
+        wait->loop = &loop;
+        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+        loop.exec();
+        wait->loop = nullptr;
+        wait->over = true;
+    }
+}
+
+void CalculatorHost::keep(const QVariant& answer) {
+    const QVariantMap settings = answer.toMap();
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+        if (!WebMessage::isSettingKey(it.key())) {
+            continue;
+        }
+        if (it.value().typeId() == QMetaType::QString) {
+            UserDefaults::setValue(prefix + it.key(), it.value().toString());
+        } else {
+            UserDefaults::remove(prefix + it.key());
+        }
+        kept_.insert(it.key());
+    }
+}
+
 void CalculatorHost::set(const WebMessage& message) {
     const auto key = message.string(QStringLiteral("key"));
-    if (!key || !WebMessage::isSettingKey(*key)) {
+    if (!key || !WebMessage::isSettingKey(*key) || kept_.contains(*key)) {
         return;
     }
     if (const auto value = message.string(QStringLiteral("value"))) {

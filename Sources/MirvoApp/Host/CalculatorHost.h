@@ -18,12 +18,14 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -103,6 +105,11 @@ public:
     /// Handles one message from the page, given as the JSON text the page's handler carried.
     void receive(const QString& json);
 
+    /// As the program ends: has the page write now what it would have written a moment later (the
+    /// sheet just typed) and waits for its answer, at most `limit`. The page's earlier writes of
+    /// those settings that arrive afterwards are older, and are not applied.
+    void keepNow(std::chrono::milliseconds limit);
+
 signals:
     /// The web view has just been made (and its page requested).
     void webMade();
@@ -122,6 +129,7 @@ private:
     void loadStarted();
     void loadEnded(bool committed, bool succeeded, const QString& error);
     void set(const WebMessage& message);
+    void keep(const QVariant& answer);
     void recognise(qint64 id, const QJsonArray& images);
     void open(const QString& url);
 
@@ -143,4 +151,6 @@ private:
     bool opening_ = false;
     std::unique_ptr<CalculatorWeb> engine_;
     QPointer<QWidget> view_;
+    // The settings the page handed over whole as the program ends (`keepNow`).
+    QSet<QString> kept_;
 };

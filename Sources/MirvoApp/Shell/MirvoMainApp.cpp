@@ -24,8 +24,17 @@
 
 #include <cstdio>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+
+namespace {
+
+// How long an ending program waits for the calculator page to hand over its sheet; it answers in
+// milliseconds unless it is stuck.
+constexpr std::chrono::milliseconds keepLimit{1500};
+
+} // namespace
 
 MirvoMainApp::MirvoMainApp(SingleInstance* channel, QObject* parent)
     : QObject(parent), channel_(channel), calculator_(std::make_unique<CalculatorHost>()) {
@@ -41,6 +50,8 @@ MirvoMainApp::MirvoMainApp(SingleInstance* channel, QObject* parent)
     }
     LanguageSwitch::Hooks hooks = LanguageSwitch::defaultHooks();
     hooks.release = [this] {
+        // The new instance reads the sheet as it starts, before this one has quit.
+        calculator_->keepNow(keepLimit);
         if (channel_) {
             channel_->stopListening();
         }
@@ -56,6 +67,9 @@ MirvoMainApp::MirvoMainApp(SingleInstance* channel, QObject* parent)
         }
     };
     LanguageSwitch::setHooks(std::move(hooks));
+    // Every way out (Quit, closing the window, a signal, a change of language) passes here: the
+    // calculator's sheet typed a moment ago is written before the page goes.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { calculator_->keepNow(keepLimit); });
 }
 
 MirvoMainApp::~MirvoMainApp() {

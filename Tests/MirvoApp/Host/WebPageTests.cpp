@@ -57,6 +57,33 @@ TEST(CalculatorWebPage, TextHandedOverIsWorkedOutAndTheSheetOutlivesAReload) {
     QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
 }
 
+// The page writes its sheet a moment after the last key; a program ending within that moment (Quit,
+// a signal, a change of language) has the page hand the sheet over at once instead of losing it.
+TEST(CalculatorWebPage, ASheetTypedJustBeforeTheEndIsKeptAtOnce) {
+    QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
+    const auto kept = [] { return UserDefaults::value(QStringLiteral("pendra.sheet")).toString(); };
+    CalculatorHost unloaded;
+    unloaded.keepNow(std::chrono::minutes(1)); // no page: nothing to wait for
+
+    CalculatorHost host;
+    ASSERT_TRUE(loadPage(host));
+    host.send({{QStringLiteral("text"), QStringLiteral("12 + 30")}});
+    ASSERT_TRUE(waitUntil([&] { return kept() == QLatin1String("12 + 30"); }));
+    evaluate(host, QStringLiteral(
+                       "const i = document.getElementById('input'); i.focus(); i.setSelectionRange(7, 7);"
+                       "document.execCommand('insertText', false, '5'); true"));
+    EXPECT_EQ(kept(), QStringLiteral("12 + 30")); // the page's own save is still to come
+    host.keepNow(std::chrono::seconds(5));
+    EXPECT_EQ(kept(), QStringLiteral("12 + 305"));
+
+    // A write the page sent before it was asked arrives late: it is older, and left out.
+    host.receive(QStringLiteral(R"({"cmd":"set","key":"sheet","value":"12 + 30"})"));
+    EXPECT_EQ(kept(), QStringLiteral("12 + 305"));
+    host.receive(QStringLiteral(R"({"cmd":"set","key":"places","value":"3"})"));
+    EXPECT_EQ(UserDefaults::value(QStringLiteral("pendra.places")).toString(), QStringLiteral("3"));
+    QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
+}
+
 TEST(CalculatorWebPage, PasteAndAddReachTheClipboardThroughTheHost) {
     CalculatorHost host;
     ASSERT_TRUE(loadPage(host));

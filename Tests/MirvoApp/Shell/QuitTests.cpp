@@ -6,6 +6,8 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/UnsavedNotes.h"
+#include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Shell/MainWindow.h"
@@ -22,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +120,51 @@ TEST(QuitSignals, TermAndHangUpEndTheProgramAsQuitDoesAndTheLastEditIsWritten) {
         }
         EXPECT_EQ(status, 0) << signal;
         EXPECT_EQ(firstNoteText(database), "Typed right before the signal") << signal;
+    }
+}
+
+// The calculator page writes its sheet a moment after the last change; the sheet handed over (or
+// typed) just before the end is kept all the same, whichever way the program ends.
+TEST(QuitSignals, TheCalculatorSheetOfAMomentAgoIsKeptAtTheEnd) {
+    const QString key = QStringLiteral("pendra.sheet");
+    for (const int signal : {SIGTERM, 0}) {
+        QTemporaryDir folder;
+        DataFolder data(folder.path());
+        UserDefaults::remove(key);
+        int status = -1;
+        QString shown;
+        {
+            MirvoMainApp app;
+            QuitSignals endSignals([&app](int) { app.quitBySignal(); });
+            app.model().setSelection(Module::calculator);
+            app.start();
+            CalculatorHost& host = app.calculator();
+            host.web(); // as the program's start does once the window is painted
+            ASSERT_TRUE(host.hasWeb());
+            QElapsedTimer waited;
+            waited.start();
+            whenReady([&] {
+                if (!host.ready() && waited.elapsed() < 60'000) {
+                    return false;
+                }
+                host.send({{QStringLiteral("text"), QStringLiteral("12 + 30")}});
+                host.runScript(
+                    QStringLiteral("document.getElementById('input').value"), [&](const QVariant& value) {
+                        shown = value.toString();
+                        if (signal != 0) {
+                            ::kill(::getpid(), signal);
+                        } else {
+                            app.window().findChild<QAction*>(QStringLiteral("quitAction"))->trigger();
+                        }
+                    });
+                return true;
+            });
+            status = QCoreApplication::exec();
+        }
+        EXPECT_EQ(status, 0) << signal;
+        EXPECT_EQ(shown, QStringLiteral("12 + 30")) << signal;
+        EXPECT_EQ(UserDefaults::value(key).toString(), QStringLiteral("12 + 30")) << signal;
+        UserDefaults::remove(key);
     }
 }
 

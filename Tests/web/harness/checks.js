@@ -51,7 +51,7 @@ async function basic() {
         return;
     }
     check("ready is posted once", h.readies === 1 && posts("ready").length === 1, h.readies);
-    check("the three functions exist at ready", h.definedAtReady.join() === "function,function,function", h.definedAtReady);
+    check("the four functions exist at ready", h.definedAtReady.join() === "function,function,function,function", h.definedAtReady);
     check("no picture button without text recognition", $("#picture").hidden);
     check("the file input takes images only", $("#picture-input").accept === "image/*", $("#picture-input").accept);
     check("a content security policy is in force", /default-src 'none'/.test($('meta[http-equiv="Content-Security-Policy"]')?.content ?? ""));
@@ -159,6 +159,30 @@ async function basic() {
     check("a picture without text recognition is not offered", $("#offer").hidden);
     check("and the page says why", shown("#aimsg").includes("not available"), shown("#aimsg"));
     check("no working mark", !shown("#aimsg").includes(MARK));
+
+    // Typing that never pauses for the save's wait is still written every 2 s, so a crash takes at
+    // most that much of it; the application ending takes the rest at once.
+    await sendText("1");
+    await until(() => lastSet("sheet") === "1");
+    const before = posts("set").length;
+    input().focus();
+    input().setSelectionRange(1, 1);
+    const typedAt = [];
+    for (let k = 0; k < 30; k++) {
+        document.execCommand("insertText", false, "0");
+        typedAt.push([performance.now(), input().value]);
+        await sleep(100);
+    }
+    const written = posts("set").slice(before).filter((m) => m.key === "sheet").map((m) => m.value);
+    const typedBy = (ms) => typedAt.filter(([at]) => at - typedAt[0][0] <= ms).at(-1)[1];
+    check("steady typing is written within 2 s of its first key", written.length >= 1 && written[0].length >= typedBy(1900).length,
+        JSON.stringify([written, typedBy(1900)]));
+    check("and the sheet is not written at every key", written.length <= 2, written.length);
+    const kept = window.pendraKeep();
+    check("the application ending has the whole sheet at once", kept.sheet === input().value && kept["sheet.head"] === null &&
+        lastSet("sheet") === input().value, JSON.stringify([kept, lastSet("sheet")]));
+    check("and nothing is left to write after it", JSON.stringify(window.pendraKeep()) === JSON.stringify(kept) &&
+        posts("set").length === before + written.length + 1, posts("set").length - before);
 
     await sendText("7 + 8");
     await until(() => shown("#result") === "15.0000");

@@ -41,7 +41,7 @@
                     switch (message.cmd) {
                         case "ready":
                             harness.readies += 1;
-                            harness.definedAtReady = [typeof window.pendraReceive, typeof window.pendraText, typeof window.pendraOcr];
+                            harness.definedAtReady = [typeof window.pendraReceive, typeof window.pendraText, typeof window.pendraOcr, typeof window.pendraKeep];
                             if (q.has("send")) setTimeout(() => harness.send({ text: q.get("send") }), 0);
                             if (q.has("image")) setTimeout(() => harness.send({ image: q.get("image") }), 0);
                             break;
