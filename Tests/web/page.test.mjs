@@ -35,6 +35,12 @@ const scenarios = [
     ["pictures", "checks=pictures&ocr=1&holdocr=1"],
     ["arabic", "checks=arabic&lang=ar&ocr=1&holdocr=1"],
     ["marks", "checks=marks"],
+];
+
+// The scenarios in which the browser edits lines itself: it edits on its layout, so they run on the
+// frames it draws.
+const liveScenarios = [
+    ["editor", "checks=editor"],
     ["limits", "checks=limits&lines=10005"],
     ["held lines emptied", "checks=heldEmptied&lines=10005"],
 ];
@@ -91,12 +97,15 @@ test("the page under a stand-in host", { skip: browser ? false : "chromium is no
     }
 });
 
-// The browser's own edits are made on its layout, so the editor's scenario runs on the frames it draws.
-test("the editor in real time", { skip: browser ? false : "chromium is not installed", timeout: 150_000 }, async () => {
-    const checks = await liveChecks("checks=editor");
-    assert.ok(Array.isArray(checks) && checks.length > 0, JSON.stringify(checks));
-    const failed = checks.filter((c) => !c.ok).map((c) => `${c.name}: ${c.detail}`);
-    assert.deepEqual(failed, []);
+test("the page's own edits in real time", { skip: browser ? false : "chromium is not installed", timeout: 240_000 }, async (t) => {
+    for (const [name, query] of liveScenarios) {
+        await t.test(name, async () => {
+            const checks = await liveChecks(query);
+            assert.ok(Array.isArray(checks) && checks.length > 0, JSON.stringify(checks));
+            const failed = checks.filter((c) => !c.ok).map((c) => `${c.name}: ${c.detail}`);
+            assert.deepEqual(failed, []);
+        });
+    }
 });
 
 test("the answer column in real time", { skip: browser ? false : "chromium is not installed", timeout: 150_000 }, async () => {
