@@ -109,6 +109,9 @@ public:
     /// sheet just typed) and waits for its answer, at most `limit`. The page's earlier writes of
     /// those settings that arrive afterwards are older, and are not applied.
     void keepNow(std::chrono::milliseconds limit);
+    /// After `keepNow`, for a program that goes on after all (the new instance of a change of language
+    /// could not start): the page's writes are applied again.
+    void resumeWrites() { kept_.clear(); }
 
 signals:
     /// The web view has just been made (and its page requested).

@@ -57,6 +57,7 @@ MirvoMainApp::MirvoMainApp(SingleInstance* channel, QObject* parent)
         }
     };
     hooks.reclaim = [this] {
+        calculator_->resumeWrites();
         if (channel_) {
             channel_->listen();
         }

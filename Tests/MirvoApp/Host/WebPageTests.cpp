@@ -81,6 +81,11 @@ TEST(CalculatorWebPage, ASheetTypedJustBeforeTheEndIsKeptAtOnce) {
     EXPECT_EQ(kept(), QStringLiteral("12 + 305"));
     host.receive(QStringLiteral(R"({"cmd":"set","key":"places","value":"3"})"));
     EXPECT_EQ(UserDefaults::value(QStringLiteral("pendra.places")).toString(), QStringLiteral("3"));
+
+    // A program that goes on after all (a new instance that could not start) takes the page's writes again.
+    host.resumeWrites();
+    host.receive(QStringLiteral(R"({"cmd":"set","key":"sheet","value":"7"})"));
+    EXPECT_EQ(kept(), QStringLiteral("7"));
     QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
 }
 
