@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/Scheduler.h"
+#include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Shell/InterfaceStart.h"
 #include "MirvoCore/Store/Store.h"
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -240,6 +242,35 @@ int differingPixels(const QImage& a, const QImage& b) {
         }
     }
     return count;
+}
+
+void expectTabRingsAlong(const std::vector<QWidget*>& stops, const char* what) {
+    ASSERT_FALSE(stops.empty());
+    std::vector<QImage> unfocused;
+    for (QWidget* stop : stops) {
+        unfocused.push_back(drawn(stop));
+    }
+    stops.front()->previousInFocusChain()->setFocus(Qt::OtherFocusReason);
+    settle();
+    for (int step = 0; step < 10 && !stops.front()->hasFocus(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    }
+    for (std::size_t index = 0; index < stops.size(); ++index) {
+        SCOPED_TRACE(index);
+        if (index > 0) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+        }
+        ASSERT_TRUE(stops[index]->hasFocus()) << "Tab skips a " << what;
+        EXPECT_TRUE(Theme::showsFocusRing(stops[index]));
+        EXPECT_GT(differingPixels(unfocused[index], drawn(stops[index])), stops[index]->height())
+            << "the focused " << what << " looks as it does without the focus";
+        if (index > 0) {
+            EXPECT_EQ(differingPixels(unfocused[index - 1], drawn(stops[index - 1])), 0)
+                << "the ring stays on the " << what << " the focus left";
+        }
+    }
 }
 
 void expectArabicRunPasses(const QString& filter, int timeoutMs) {

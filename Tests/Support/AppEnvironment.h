@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QWidget;
 
 #include <gtest/gtest.h>
@@ -59,6 +61,10 @@ void click(QWidget* widget, QPoint pos = QPoint(-1, -1));
 QImage drawn(QWidget* widget);
 /// How many pixels of `a` and `b` differ at all (every pixel when the sizes differ).
 int differingPixels(const QImage& a, const QImage& b);
+/// Tab from the control before `stops` along them: each takes the focus in turn and shows the keyboard's
+/// focus ring (it looks other than it did unfocused), and the one the focus left looks as before.
+/// `what` names a stop in the messages ("day", "tile").
+void expectTabRingsAlong(const std::vector<QWidget*>& stops, const char* what);
 
 /// The texts a person sees in `root` and its visible children: labels, buttons, line edits, spin boxes
 /// and the current item of combo boxes.

@@ -369,28 +369,31 @@ void CalculatorHost::keepNow(std::chrono::milliseconds limit) {
 void CalculatorHost::keep(const QVariant& answer) {
     const QVariantMap settings = answer.toMap();
     for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
-        if (!WebMessage::isSettingKey(it.key())) {
-            continue;
+        const QVariant& value = it.value();
+        if (store(it.key(),
+                  value.typeId() == QMetaType::QString ? std::optional(value.toString()) : std::nullopt)) {
+            kept_.insert(it.key());
         }
-        if (it.value().typeId() == QMetaType::QString) {
-            UserDefaults::setValue(prefix + it.key(), it.value().toString());
-        } else {
-            UserDefaults::remove(prefix + it.key());
-        }
-        kept_.insert(it.key());
     }
 }
 
 void CalculatorHost::set(const WebMessage& message) {
     const auto key = message.string(QStringLiteral("key"));
-    if (!key || !WebMessage::isSettingKey(*key) || kept_.contains(*key)) {
-        return;
+    if (key && !kept_.contains(*key)) {
+        store(*key, message.string(QStringLiteral("value")));
     }
-    if (const auto value = message.string(QStringLiteral("value"))) {
-        UserDefaults::setValue(prefix + *key, *value);
+}
+
+bool CalculatorHost::store(const QString& key, const std::optional<QString>& value) {
+    if (!WebMessage::isSettingKey(key)) {
+        return false;
+    }
+    if (value) {
+        UserDefaults::setValue(prefix + key, *value);
     } else {
-        UserDefaults::remove(prefix + *key);
+        UserDefaults::remove(prefix + key);
     }
+    return true;
 }
 
 void CalculatorHost::open(const QString& text) {

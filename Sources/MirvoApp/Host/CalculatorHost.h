@@ -28,6 +28,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CalculatorWeb;
 struct WebMessage;
@@ -133,6 +134,8 @@ private:
     void loadEnded(bool committed, bool succeeded, const QString& error);
     void set(const WebMessage& message);
     void keep(const QVariant& answer);
+    // Writes one of the page's settings (takes it out for no value); false for a key the page may not use.
+    bool store(const QString& key, const std::optional<QString>& value);
     void recognise(qint64 id, const QJsonArray& images);
     void open(const QString& url);
 

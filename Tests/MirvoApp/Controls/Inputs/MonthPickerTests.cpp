@@ -190,32 +190,12 @@ TEST_F(MonthPickerTest, TabShowsTheFocusRingOnTheDaysAndSpacePicksOneButAClickSh
     AppTest::settle();
     // Down to the picked day, 15 September: grey days of August, today (the 8th) and plain days first.
     const int picked = 15;
-    std::vector<QImage> unfocused;
-    for (int index = 0; index <= picked + 1; ++index) {
-        unfocused.push_back(drawn(cells[index]));
-    }
     std::vector<Instant> changes;
     QObject::connect(&picker, &MonthPicker::dateChanged, [&changes](Instant d) { changes.push_back(d); });
 
     // From the header's last control, by the keyboard, into the grid and along it.
-    cells[0]->previousInFocusChain()->setFocus(Qt::OtherFocusReason);
-    for (int step = 0; step < 10 && !cells[0]->hasFocus(); ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    for (int index = 0; index <= picked + 1; ++index) {
-        SCOPED_TRACE(index);
-        if (index > 0) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        ASSERT_TRUE(cells[index]->hasFocus()) << "Tab skips a day";
-        EXPECT_TRUE(Theme::showsFocusRing(cells[index]));
-        EXPECT_GT(differingPixels(unfocused[index], drawn(cells[index])), cells[index]->height())
-            << "the focused day looks as it does without the focus";
-        if (index > 0) {
-            EXPECT_EQ(differingPixels(unfocused[index - 1], drawn(cells[index - 1])), 0)
-                << "the ring stays on the day the focus left";
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(AppTest::expectTabRingsAlong(
+        std::vector<QWidget*>(cells.begin(), cells.begin() + picked + 2), "day"));
 
     // Space picks the focused day, as a click does.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);

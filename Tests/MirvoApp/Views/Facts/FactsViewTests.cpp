@@ -34,6 +34,7 @@ MIRVO_ARABIC_RUN()
 
 using AppTest::differingPixels;
 using AppTest::drawn;
+using AppTest::expectTabRingsAlong;
 using PageTest::click;
 using PageTest::settle;
 
@@ -177,33 +178,8 @@ TEST_F(FactsPage, TabShowsTheFocusRingOnEachTileAndSpaceChoosesItButAClickShowsN
     settle();
     const std::vector<StripTile*>& tiles = view->tiles();
     ASSERT_EQ(tiles.size(), 7U);
-    std::vector<QImage> unfocused;
-    for (StripTile* tile : tiles) {
-        unfocused.push_back(drawn(tile));
-    }
-
     // From the date's last control, by the keyboard, onto the first tile, then along the strip.
-    tiles.front()->previousInFocusChain()->setFocus(Qt::OtherFocusReason);
-    settle();
-    for (int step = 0; step < 10 && !tiles.front()->hasFocus(); ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        settle();
-    }
-    for (size_t index = 0; index < tiles.size(); ++index) {
-        SCOPED_TRACE(index);
-        if (index > 0) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            settle();
-        }
-        ASSERT_TRUE(tiles[index]->hasFocus()) << "Tab skips a tile";
-        EXPECT_TRUE(Theme::showsFocusRing(tiles[index]));
-        EXPECT_GT(differingPixels(unfocused[index], drawn(tiles[index])), tiles[index]->height())
-            << "the focused tile looks as it does without the focus";
-        if (index > 0) {
-            EXPECT_EQ(differingPixels(unfocused[index - 1], drawn(tiles[index - 1])), 0)
-                << "the ring stays on the tile the focus left";
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(expectTabRingsAlong(std::vector<QWidget*>(tiles.begin(), tiles.end()), "tile"));
 
     // Space chooses the focused tile's day, as a click does; the ring stays while the keyboard led.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);

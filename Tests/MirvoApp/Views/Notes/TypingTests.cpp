@@ -17,11 +17,11 @@
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
 #include "NotesPageFixture.h"
+#include "Support/FileContents.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -314,10 +314,7 @@ TEST_F(Typing, NotesSwitchedBackAndForthWhileTypingKeepEveryWord) {
     EXPECT_NE(view->format()->textView(), left.data());
     QTemporaryDir files;
     const QString receipt = files.filePath(QStringLiteral("receipt.txt"));
-    QFile file(receipt);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("paid");
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(FileContents::put(receipt, "paid"));
     view->attaching()->attachFiles({receipt});
     settle();
     EXPECT_EQ(note().blocks.size(), 2u) << "the attachment went into a block no longer shown";

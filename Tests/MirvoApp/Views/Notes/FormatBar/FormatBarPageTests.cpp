@@ -11,8 +11,8 @@
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
+#include "Support/FileContents.h"
 
-#include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,10 +71,7 @@ TEST_F(BarOnThePage, SitsOverALiveNoteAndAttachesThroughTheClickedBlock) {
 
     QTemporaryDir files;
     const QString receipt = files.filePath(QStringLiteral("receipt.txt"));
-    QFile file(receipt);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("12.50");
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(FileContents::put(receipt, "12.50"));
     const Note before = *notes().draft().note();
     bar->chooseFiles = [&](NoteAttaching::Kind) { return QStringList{receipt}; };
     attachItem("Attach File\u2026")->trigger();
