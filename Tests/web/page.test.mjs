@@ -35,6 +35,7 @@ const scenarios = [
     ["pictures", "checks=pictures&ocr=1&holdocr=1"],
     ["arabic", "checks=arabic&lang=ar&ocr=1&holdocr=1"],
     ["marks", "checks=marks"],
+    ["look", "checks=look"],
 ];
 
 // The scenarios in which the browser edits lines itself: it edits on its layout, so they run on the

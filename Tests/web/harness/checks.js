@@ -719,9 +719,79 @@ function rowsLevel() {
     return true;
 }
 
+// The page's colours in both appearances, and its footer laid out in the width it has.
+async function look() {
+    const root = document.documentElement;
+    const channels = (c) => c.match(/[\d.]+/g).slice(0, 3).map(Number);
+    const luminance = (c) => {
+        const f = (v) => ((v /= 255) <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+        const [r, g, b] = channels(c);
+        return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+    };
+    const ratio = (a, b) => {
+        const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
+        return (x + 0.05) / (y + 0.05);
+    };
+    const probe = document.createElement("span");
+    document.body.append(probe);
+    const colour = (name) => {
+        probe.style.color = `var(${name})`;
+        return getComputedStyle(probe).color;
+    };
+    await sendText("");
+    for (const appearance of ["light", "dark"]) {
+        root.dataset.appearance = appearance;
+        const grounds = ["--paper", "--bg", "--column"].map(colour);
+        // Text needs 4.5:1 on every ground of the page; the faint marks (a supplied ")", the dash of no
+        // answer) are symbols, which need 3:1.
+        for (const [name, need] of [["--ink", 4.5], ["--muted", 4.5], ["--accent", 4.5], ["--error", 4.5], ["--warn", 4.5], ["--faint", 3]]) {
+            const worst = Math.min(...grounds.map((g) => ratio(colour(name), g)));
+            check(`${name} reaches ${need}:1 in the ${appearance} appearance`, worst >= need, worst.toFixed(2));
+        }
+        const example = getComputedStyle(input(), "::before").color;
+        const paper = colour("--paper");
+        check(`the example lines of an empty sheet are readable in the ${appearance} appearance`, ratio(example, paper) >= 4.5,
+            ratio(example, paper).toFixed(2));
+        const ground = luminance(getComputedStyle(document.body).backgroundColor);
+        check(`the page's ground follows the ${appearance} appearance`, appearance === "dark" ? ground < 0.05 : ground > 0.8, ground.toFixed(3));
+    }
+    probe.remove();
+    root.dataset.appearance = "light";
+
+    // Subtotals in several currencies, with no figures beside them: they take the whole footer, on as
+    // few lines as their widths need.
+    await sendText("$1,234,567.89\n€987,654.32\n£55,555.55\n¥1,000,000\nCHF 12,345.67");
+    await until(() => $("#result").children.length === 5);
+    const footer = $(".summary");
+    const end = footer.getBoundingClientRect().right - parseFloat(getComputedStyle(footer).paddingRight);
+    const lines = [];
+    for (const part of $("#result").children) {
+        const box = part.getBoundingClientRect();
+        if (!lines.length || Math.abs(lines.at(-1).top - box.top) > 2) lines.push({ top: box.top, right: box.right, first: box.width });
+        else lines.at(-1).right = Math.max(lines.at(-1).right, box.right);
+    }
+    // A subtotal starts a new line only where it would not have fitted at the end of the line before.
+    const roomy = lines.slice(1).filter((line, k) => end - lines[k].right > line.first + 24);
+    check("subtotals without figures take the whole footer's width", $("#stats").hidden && roomy.length === 0,
+        JSON.stringify({ end, lines }));
+
+    // Long figures: the names of Count, Average, Min and Max stand in two columns, and so do the figures.
+    for (const width of ["", "600px"]) {
+        document.body.style.width = width;
+        await sendText("1234567890.12\n98765432.1\n5\n777777777.77");
+        await until(() => !$("#stats").hidden);
+        const starts = new Set([...document.querySelectorAll("#stats dt")].map((d) => Math.round(d.getBoundingClientRect().left)));
+        const ends = new Set([...document.querySelectorAll("#stats dd")].map((d) => Math.round(d.getBoundingClientRect().right)));
+        const tall = [...document.querySelectorAll("#stats dd")].filter((d) => d.getBoundingClientRect().height > 1.8 * parseFloat(getComputedStyle(d).fontSize));
+        check(`the figures stand in aligned columns (width ${width || "full"})`, starts.size === 2 && ends.size === 2 && tall.length === 0,
+            JSON.stringify({ starts: [...starts], ends: [...ends], wrapped: tall.map((d) => d.textContent) }));
+    }
+    document.body.style.width = "";
+}
+
 async function main() {
     await until(() => h.readies > 0, 5000);
-    const scenarios = { basic, pictures, arabic, marks, editor, layout, limits, heldEmptied };
+    const scenarios = { basic, pictures, arabic, marks, editor, layout, limits, heldEmptied, look };
     try {
         const outcome = await scenarios[q.get("checks")]();
         if (outcome === "reloading") return;
