@@ -1,5 +1,6 @@
 // The calendar page: making and first painting the month and the year views, and one step forward in
-// each view with the repaint that follows. The goal of each is one frame (16 ms) or less.
+// each view with the layout it posts and the repaint that follows. The goal of each is one frame (16 ms)
+// or less; a month step over 5,000 events, 12 ms.
 
 #include "Pages/FilledStore.h"
 #include "Pages/PageBench.h"
@@ -63,6 +64,7 @@ void makeAndPaint(benchmark::State& state, const char* scope) {
         view.setAttribute(Qt::WA_DontShowOnScreen);
         view.resize(1000, 800);
         view.show();
+        PageBench::runUntilIdle();
         QImage image = view.grab().toImage();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -82,6 +84,8 @@ void stepAndPaint(benchmark::State& state, CalendarScope scope) {
         // Back and forth, so every step shows a period already seen as often as a new one.
         view.model().step(direction);
         direction = -direction;
+        // The layout the step posted runs before the picture, as the event loop runs it.
+        PageBench::runUntilIdle();
         QImage image = view.grab().toImage();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -135,6 +139,8 @@ void BM_CalendarStepMonthWithEvents(benchmark::State& state) {
     for (auto _ : state) {
         view.model().step(direction);
         direction = -direction;
+        // The layout the step posted runs before the picture, as the event loop runs it.
+        PageBench::runUntilIdle();
         QImage image = view.grab().toImage();
         benchmark::DoNotOptimize(image.constBits());
     }

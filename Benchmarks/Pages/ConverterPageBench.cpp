@@ -1,5 +1,6 @@
 // The converter page: made and painted in each tab (a page must reach the screen within one frame,
-// 16 ms), and a keystroke in each tab recomputed and redrawn (within 2 ms).
+// 16 ms), and a keystroke in each tab: its rows recomputed (within 2 ms), and with what it posts and the
+// picture of what changed, within one frame.
 
 #include "Pages/PageBench.h"
 
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QImage>
 #include <QLineEdit>
 
 #include <memory>
@@ -64,9 +66,10 @@ void keystrokes(benchmark::State& state, const char* tab) {
         // One more digit, then one less: each keystroke changes the rows.
         box->setText(longer ? QStringLiteral("1234.5") : QStringLiteral("1234.56"));
         longer = !longer;
-        state.PauseTiming();
-        PageBench::settle();
-        state.ResumeTiming();
+        // What the keystroke posted and the picture of the rows it changed are part of the key.
+        PageBench::runUntilIdle();
+        QImage image = page->grab().toImage();
+        benchmark::DoNotOptimize(image.constBits());
     }
 }
 

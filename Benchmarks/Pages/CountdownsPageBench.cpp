@@ -52,7 +52,7 @@ void BM_CountdownsPageOpenAndPaint(benchmark::State& state) {
         std::unique_ptr<QWidget> page(PageSwitch::makePage(Module::countdown, run.context(), &host));
         column->addWidget(page.get());
         page->show();
-        QCoreApplication::processEvents();
+        PageBench::runUntilIdle();
         column->activate();
         QImage image = host.grab().toImage();
         benchmark::DoNotOptimize(image.constBits());

@@ -8,6 +8,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
+#include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoCore/Store/Store.h"
 
@@ -48,6 +49,37 @@ struct ShownPage {
         PageBench::settle();
     }
 };
+
+/// The notes page opened over 10,000 notes in the window's detail column, until the event loop has
+/// nothing left to do at once, with its picture: the first opening in the process (the goal is 50 ms),
+/// then each later one (16 ms). The first is first only where no benchmark made the page before it:
+/// run it alone, `mirvo-bench --benchmark_filter=BM_NotesPageOpen`.
+void openPage(benchmark::State& state) {
+    NoteBook& book = tenThousand();
+    PageBench::DetailColumn detail;
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> page(PageSwitch::makePage(Module::notes, book.context(), &detail.host));
+        detail.column->addWidget(page.get());
+        page->show();
+        PageBench::runUntilIdle();
+        QImage image = detail.host.grab().toImage();
+        benchmark::DoNotOptimize(image.constBits());
+        state.PauseTiming();
+        page.reset();
+        PageBench::runUntilIdle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_NotesPageOpen10000_First(benchmark::State& state) {
+    openPage(state);
+}
+BENCHMARK(BM_NotesPageOpen10000_First)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_NotesPageOpen10000_Later(benchmark::State& state) {
+    openPage(state);
+}
+BENCHMARK(BM_NotesPageOpen10000_Later)->Unit(benchmark::kMillisecond);
 
 void BM_NotesList1000_LoadAndDraw(benchmark::State& state) {
     NoteBook& book = thousand();
@@ -95,5 +127,6 @@ void BM_NotesSearch10000_StoreQuery(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NotesSearch10000_StoreQuery)->Unit(benchmark::kMillisecond);
+
 
 } // namespace

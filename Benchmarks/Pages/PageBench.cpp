@@ -1,8 +1,10 @@
 #include "Pages/PageBench.h"
 
+#include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +13,8 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <unistd.h>
 
 namespace PageBench {
 
@@ -26,6 +30,11 @@ void ensureApplication() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     qputenv("LANGUAGE", "en");
+    // The page switches run the calculator page's web view, whose sandbox cannot start as root.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+    CalculatorHost::prepareApplication();
     static int argc = 1;
     static char name[] = "mirvo-bench";
     static char* argv[] = {name, nullptr};
@@ -106,6 +115,17 @@ void showAndPaint(QWidget* page) {
     QImage frame(page->size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&frame);
     page->render(&painter);
+}
+
+void runUntilIdle() {
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    // Deferred deletions wait for a loop level of their own; the dispatcher alone never runs them.
+    settle();
+    // A pass dispatches what is ready and says whether there was anything; a page whose work never
+    // ends (a timer firing at once for ever) is cut off rather than hang the benchmark.
+    for (int pass = 0; pass < 100'000 && loop->processEvents(QEventLoop::AllEvents); ++pass) {
+        settle();
+    }
 }
 
 void settle() {

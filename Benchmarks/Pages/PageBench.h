@@ -80,5 +80,9 @@ void makeAndPaint(benchmark::State& state, Module module, const PageContext& pag
 void showAndPaint(QWidget* page);
 /// Runs the posted events (deferred deletes, queued calls).
 void settle();
+/// Runs the event loop until nothing is due now: posted events, layout, the repaint of what changed,
+/// and timers that fire at once (work a page spreads over turns of the loop), as the user waits for
+/// them. Timers due later (a pause in typing, a clock's next tick) stay pending.
+void runUntilIdle();
 
 } // namespace PageBench
