@@ -109,7 +109,8 @@ constexpr std::array<ShortSearch, 5> shortSearches{{
 void shortSearch(benchmark::State& state, const ShortSearch& search, bool untilShown) {
     PageBench::Run& run = filled(int(state.range(0)));
     PageBench::DetailColumn detail;
-    auto* page = qobject_cast<HistoryView*>(PageSwitch::makePage(Module::history, run.context(), &detail.host));
+    auto* page =
+        qobject_cast<HistoryView*>(PageSwitch::makePage(Module::history, run.context(), &detail.host));
     detail.column->addWidget(page);
     page->show();
     QLineEdit* field = page->searchField();

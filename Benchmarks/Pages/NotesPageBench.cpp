@@ -128,5 +128,4 @@ void BM_NotesSearch10000_StoreQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_NotesSearch10000_StoreQuery)->Unit(benchmark::kMillisecond);
 
-
 } // namespace

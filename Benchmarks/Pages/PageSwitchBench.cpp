@@ -173,8 +173,8 @@ const bool registered = [] {
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    benchmark::RegisterBenchmark(("BM_PageFirstVisit/" + name(Module::calculator)).c_str(),
-                                 BM_PageFirstVisit, Module::calculator)
+    benchmark::RegisterBenchmark(("BM_PageFirstVisit/" + name(Module::calculator)).c_str(), BM_PageFirstVisit,
+                                 Module::calculator)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PageMemoryAfterVisits", BM_PageMemoryAfterVisits)
