@@ -389,6 +389,36 @@ test("several numbers without an operator mean the last one", () => {
     }
 });
 
+test("the line language's own examples read as its rules say", () => {
+    table([
+        ["Order #1234 5", "5.00"],
+        ["5 (incl. VAT)", "5.00"],
+        ["1 / 2π", "0.16"],
+        ["1 234,56", "1,234.56"],
+        ["350 000 $", "350,000.00 $"],
+        ["1. Rent 1200", "1,200.00"],
+        ["• 5", "5.00"],
+        ["1st 5", "5.00"],
+        ["2 sqrt 16", "!notUnderstood"],
+        ["3.50 (1.00)", "!notUnderstood"],
+        ["15 رمضان 1445 + 3 days", "!hijriDate"],
+        ["1.5 hours at 40", "!unknownWord"],
+        ["No 7 Rent 1200", "!unknownWord"],
+        ["5 apples + 3", "!unknownWord"],
+        ["1 furlong in m", "!unknownWord"],
+        ["100 f in c", "!unknownWord"],
+        ["Paid 20 to John", "20.00"],
+        ["5K in °C", "-268.15 °C"],
+        ["3 ft into cm", "91.44 cm"],
+        ["10 multiplied by 4", "40.00"],
+        ["- Rent 12\n- Food 3", "3.00"],
+        ["1\n2\naverage", "1.50"],
+        ["12\nans × 2", "24.00"],
+        ["days since 2024-01-01", "71 days"],
+        ["((((((((((1))))))))))", "1.00"],
+    ]);
+});
+
 test("labels, lists, dates and dashes", () => {
     table([
         ["12/03/2024 14:35", ""],

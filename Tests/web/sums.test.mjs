@@ -8,6 +8,8 @@ import { evaluateSheet } from "../../Resources/web/js/engine.js";
 import { CalcError, ZERO } from "../../Resources/web/js/decimal.js";
 import { dayNumber } from "../../Resources/web/js/dates.js";
 import * as V from "../../Resources/web/js/values.js";
+import { summarise } from "../../Resources/web/js/sums.js";
+import { formatValue } from "../../Resources/web/js/format.js";
 
 const TODAY = dayNumber(2024, 3, 12);
 
@@ -116,5 +118,58 @@ test("a value put in a sum's unit is what adding it to nothing of the sum gives"
         const next = POOL[pick(POOL.length)];
         const want = outcome(() => V.add({ ...sum.value, d: ZERO }, next, false));
         assert.deepEqual(outcome(() => sum.like(next)), want, `round ${round}`);
+    }
+});
+
+// Open lines of the given values, as the sheet hands them to its sums.
+function openLines(texts) {
+    return valuesOf(texts).map((value) => ({ kind: "value", value, open: true, total: false, numbers: 1 }));
+}
+
+function summary(lines, before = null, same = 0) {
+    const cache = {};
+    const sheet = summarise(lines, before, same, cache);
+    return {
+        answer: sheet.answer.map((v) => formatValue(v, 2)).join(" · "),
+        notAdded: lines.map((l) => l.notAdded ?? ""),
+        figures: [sheet.count, sheet.min && formatValue(sheet.min, 2), sheet.max && formatValue(sheet.max, 2)],
+        firstProblem: sheet.firstProblem?.code ?? null,
+        cache,
+    };
+}
+
+test("the sheet's sums: one per currency, one kind otherwise, budgets count a monthly rate as its amount", () => {
+    const cases = [
+        // [lines, answer, not added, figures]
+        [["5", "$2.50", "2"], "$9.50", ["", "", ""], [3, "$2.00", "5.00"]],
+        [["$5", "€3", "2"], "$5.00 · €3.00", ["", "", "noCurrency"], [0, null, null]],
+        [["5 km", "300 m", "3 days"], "5.30 km", ["", "", "otherKind"], [2, "0.30 km", "5.00 km"]],
+        [["$1200", "$30/hour", "2"], "$1,202.00", ["", "otherKind", ""], [2, "$2.00", "$1,200.00"]],
+        [["1200", "49.99/month"], "1,249.99", ["", ""], [2, "49.99", "1,200.00"]],
+        [["1,200/month", "400/month"], "1,600.00/month", ["", ""], [0, null, null]],
+        [["12%", "2024-03-12"], "2024-03-12", ["", ""], [0, null, null]],
+    ];
+    for (const [texts, answer, notAdded, figures] of cases) {
+        const lines = openLines(texts);
+        // Dates and percentages are shown but never open.
+        for (const l of lines) l.open = l.value.t !== "pct" && l.value.t !== "date" && l.value.t !== "clock";
+        const got = summary(lines);
+        assert.deepEqual([got.answer, got.notAdded, got.figures], [answer, notAdded, figures], texts.join(", "));
+    }
+});
+
+test("the sums go on from the last mark where the lines above are as they were", () => {
+    const pick = random(62);
+    const kinds = ["7", "-7.25", "$5", "$2.50", "5 km", "300 m", "1200", "49.99/month", "3 days"];
+    for (let round = 0; round < 40; round++) {
+        const texts = Array.from({ length: 50 + pick(300) }, () => kinds[pick(round % 3 === 0 ? kinds.length : 2)]);
+        const lines = openLines(texts);
+        const first = summary(lines);
+        // A change from line `from` on: the lines before it are the same entries as before.
+        const from = pick(texts.length);
+        const changed = [...lines.slice(0, from).map((l) => ({ ...l })), ...openLines(texts.slice(from).reverse())];
+        const fresh = summary(changed.map((l) => ({ ...l })));
+        const goingOn = summary(changed, first.cache.summary, from);
+        assert.deepEqual({ ...goingOn, cache: null }, { ...fresh, cache: null }, `round ${round}`);
     }
 });
