@@ -338,6 +338,58 @@ class Analyses {
 // Tokens whose value comes from above the line or from the day it is worked out on.
 const REFERRING = new Set(["name", "prev", "sum", "avg", "today", "ago"]);
 
+// Where an evaluation may start: the analyses to keep (and the old ones to look up, when they were
+// pruned), the first line to work out afresh, and the summary whose sums go on from there.
+function startingPoint(rows, dashes, before, today) {
+    // The analyses are keyed by everything they depend on, so old ones never mislead; they are
+    // pruned when edits have left too many behind.
+    let analyses = before?.analyses ?? new Analyses();
+    let oldAnalyses = analyses;
+    let from = 0; // the first line worked out afresh
+    if (analyses.size > 2 * rows.length + 256) {
+        analyses = new Analyses();
+    } else if (before && before.today === today) {
+        const most = Math.min(rows.length, before.rows.length);
+        while (from < most && rows[from] === before.rows[from] && dashes[from] === before.dashes[from]) from += 1;
+    }
+    if (analyses !== oldAnalyses) from = 0;
+    else oldAnalyses = null;
+    // The sheet's answer is added up again only from where the lines' part in it may have changed
+    // (summarise): from the first line worked out afresh, or from the highest line above it that a
+    // line below it closed or took, in the sheet before or after the edit. A cache serves this once:
+    // the kept entries are the last evaluation's, as its summary left them.
+    let summary = null;
+    let same = 0; // the lines before it count as they did in `summary`
+    if (from > 0 && before.summary && !before.spent) {
+        summary = before.summary;
+        same = from;
+        for (let k = from; k < before.lines.length; k++) same = reachedAbove(before.lines[k], same);
+    }
+    return { analyses, oldAnalyses, from, summary, same };
+}
+
+// The kept lines as they stood before the lines below them were worked out: which are open and used,
+// and the names they define. Returns the first line of the section the kept lines end in.
+function restoreKept(lines, from, names) {
+    let section = 0;
+    for (let k = 0; k < from; k++) {
+        const entry = lines[k];
+        entry.open = entry.kind === "value" && counts(entry.value) && !entry.average;
+        entry.used = undefined;
+        if (entry.took) {
+            for (const i of entry.took) {
+                lines[i].open = false;
+                lines[i].used = true;
+            }
+        }
+        if (entry.closed) for (const i of entry.closed) lines[i].open = false;
+        if (entry.kind === "blank") section = k + 1;
+        if (entry.name) names.set(entry.name, k);
+    }
+    names.sorted = [...names.keys()].sort((x, y) => y.length - x.length);
+    return section;
+}
+
 // Evaluates the whole sheet. Returns one entry per line and the sheet's figures. `options.today` is
 // the day number of today (dates.js); `options.cache` is the cache of an earlier call, which makes
 // re-evaluating an edited sheet cheap; the result's `cache` is the one to pass next time (it takes
@@ -363,31 +415,9 @@ export function evaluateSheet(text, options = {}) {
     const rows = options.rows ?? splitLines(text);
     const dashes = dashBullets(rows);
     const before = options.cache ?? null;
-    // The analyses are keyed by everything they depend on, so old ones never mislead; they are
-    // pruned when edits have left too many behind.
-    let analyses = before?.analyses ?? new Analyses();
-    let oldAnalyses = analyses;
-    let from = 0; // the first line worked out afresh
-    if (analyses.size > 2 * rows.length + 256) {
-        analyses = new Analyses();
-    } else if (before && before.today === today) {
-        const most = Math.min(rows.length, before.rows.length);
-        while (from < most && rows[from] === before.rows[from] && dashes[from] === before.dashes[from]) from += 1;
-    }
-    if (analyses !== oldAnalyses) from = 0;
-    else oldAnalyses = null;
+    const { analyses, oldAnalyses, from, summary, same: kept } = startingPoint(rows, dashes, before, today);
+    let same = kept;
     const lines = from > 0 ? before.lines.slice(0, from) : [];
-    // The sheet's answer is added up again only from where the lines' part in it may have changed
-    // (summarise): from the first line worked out afresh, or from the highest line above it that a
-    // line below it closed or took, in the sheet before or after the edit. A cache serves this once:
-    // the kept entries are the last evaluation's, as its summary left them.
-    let summary = null;
-    let same = 0; // the lines before it count as they did in `summary`
-    if (from > 0 && before.summary && !before.spent) {
-        summary = before.summary;
-        same = from;
-        for (let k = from; k < before.lines.length; k++) same = reachedAbove(before.lines[k], same);
-    }
     if (before) before.spent = true;
     const names = new Map(); // lower-case name -> index of its line
     names.sorted = [];
@@ -397,22 +427,7 @@ export function evaluateSheet(text, options = {}) {
     let contexts = ["", "-"];
     let section = 0; // index of the first line of the current section
     if (from > 0) {
-        // The kept lines as they stood before the lines below them were worked out.
-        for (let k = 0; k < from; k++) {
-            const entry = lines[k];
-            entry.open = entry.kind === "value" && counts(entry.value) && !entry.average;
-            entry.used = undefined;
-            if (entry.took) {
-                for (const i of entry.took) {
-                    lines[i].open = false;
-                    lines[i].used = true;
-                }
-            }
-            if (entry.closed) for (const i of entry.closed) lines[i].open = false;
-            if (entry.kind === "blank") section = k + 1;
-            if (entry.name) names.set(entry.name, k);
-        }
-        names.sorted = [...names.keys()].sort((x, y) => y.length - x.length);
+        section = restoreKept(lines, from, names);
         namesKey = names.sorted.join("\u0001");
         contexts = [namesKey, "-" + namesKey];
     }
