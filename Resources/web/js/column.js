@@ -1,12 +1,6 @@
 // The answer column beside the text area. Only the rows near the visible part of the sheet exist;
-// each is placed at its line's height from the top, worked out from the lines' heights:
-//
-// - a plain line (printable ASCII, too short to wrap) is one line high: nothing to measure;
-// - any other line (long enough to wrap, other scripts, signs from another font) is measured once
-//   in a hidden copy of the text area's column, and remembered by its text until the width changes.
-//
-// So pasting or typing costs the browser the text area and a screenful of rows, however long the
-// sheet; a line's height is read from the page's layout only for lines that need it, all at once.
+// each is placed at its line's height from the top (heights.js), so pasting or typing costs the
+// browser the text area and a screenful of rows, however long the sheet.
 //
 // An answer is never cut, since a cut number reads as another number. One too wide for the column
 // (told by its length, then, for the few that may be, by the layout of the rows in view) runs to
@@ -14,10 +8,8 @@
 // even for that is shown whole, in as many lines as it takes, and its line grows to hold it: the
 // row is taller and the editor's line is given that height (`floor`), so the lines below move down.
 
-// How many characters a line may hold and still surely fit on one line of the sheet: the text's
-// width over the widest a printable ASCII character can be.
-const CHAR_BOUND = 1.3; // em
-const PLAIN = /^[\x20-\x7E]*$/;
+import { createHeights, CHAR_BOUND } from "./heights.js";
+
 // Rows built beyond each edge of the view, so that a short scroll finds them ready.
 const SPARE_PX = 100;
 // The widest a digit, a group or decimal sign, a space or a minus can be, and any other character,
@@ -80,193 +72,43 @@ export function writeFigure(el, text) {
 // `sized(k, height)` is told each line's height as it becomes known: the editor gives the lines it
 // does not lay out (out of view) those heights.
 export function createColumn({ body, measure, scroller, describe, sized = () => {}, floor = () => {} }) {
-    let texts = []; // the sheet's lines
-    let heights = new Float64Array(0); // each line's height in px; NaN until known
-    let raised = new Float64Array(0); // the height a line's answer needs, when more than one line: 0 else
-    let tops = new Float64Array(1); // tops[k]: where line k starts below the first; tops[n] is the height of all
-    let topsFrom = 0; // tops are right up to and including this index
-    let pitch = 0; // the height of one line of text
-    let shortLimit = 0;
-    let textWidth = -1; // the width lines are laid out in
+    const lines = createHeights({ measureTexts: (texts) => measureTexts(measure, texts), sized, floor });
+    const metrics = { textWidth: -1, answerWidth: 0, answerSize: 0 };
     let bodyTop = 0; // where the first line starts in the scrolled content
-    let answerWidth = 0; // the width answers are laid out in, and their type's size
-    let answerSize = 0;
     let fitRound = 0; // counts the changes of size: every answer is fitted again after one
-    const measured = new Map(); // text -> height at the current width
-    const unsettled = { from: Infinity, to: 0 }; // the lines whose heights may be unknown
     const view = { top: 0, height: 0 };
     const shown = new Map(); // line index -> its row element
     let drawnAt = NaN; // the view's top the rows were last drawn for; NaN once the lines changed since
     const spare = []; // rows not in use
 
-    function isPlain(text) {
-        return text.length <= shortLimit && PLAIN.test(text);
-    }
-
-    // A line's height with its answer's.
-    function heightOf(k) {
-        return raised[k] > heights[k] ? raised[k] : heights[k];
-    }
-
-    // Whether an answer surely fits the column on one line at its full size.
-    function surelyFits(answer) {
-        if (answer.length * answerSize * DIGIT_BOUND <= answerWidth) {
-            let em = 0;
-            for (const c of answer) em += FIGURE.test(c) ? DIGIT_BOUND : CHAR_BOUND;
-            if (em * answerSize <= answerWidth) return true;
-        }
-        return false;
-    }
-
-    // Reads the sizes that follow from the column's width: one line's height, how many characters
-    // surely fit, where the lines start. Returns whether they changed.
+    // Reads the sizes that follow from the column's width (one line's height, how many characters
+    // surely fit, the answers' width and type, where the lines start) and, where they changed, has
+    // every height found again. Returns whether they changed.
     function readMetrics() {
-        const probe = document.createElement("div");
-        probe.className = "src";
-        probe.textContent = "0\n0\n0\n0\n0\n0\n0\n0\n0\n0";
-        measure.append(probe);
-        const style = getComputedStyle(probe);
-        // Fractions of a pixel count: they too decide where a line wraps.
-        const box = probe.getBoundingClientRect();
-        const width = box.width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-        const limit = Math.max(0, Math.floor(width / (parseFloat(style.fontSize) * CHAR_BOUND))) || 0;
-        const newPitch = box.height / 10;
-        probe.remove();
-        // An answer's box is a share of the rows' width: a row of their own shows it.
-        const answer = document.createElement("div");
-        answer.className = "row";
-        answer.style.visibility = "hidden";
-        answer.innerHTML = '<div class="src"></div><div class="ans">0</div>';
-        body.append(answer);
-        const ans = answer.lastChild;
-        const ansStyle = getComputedStyle(ans);
-        const newAnswerWidth = ans.clientWidth - parseFloat(ansStyle.paddingLeft) - parseFloat(ansStyle.paddingRight);
-        answerSize = parseFloat(ansStyle.fontSize);
-        answer.remove();
+        const m = columnMetrics(measure, body);
         view.top = scroller.scrollTop;
         bodyTop = body.getBoundingClientRect().top - scroller.getBoundingClientRect().top + view.top;
         view.height = scroller.clientHeight;
         // Any change of width may wrap a long line differently, even with the same limit.
-        const changed = width !== textWidth || newPitch !== pitch || newAnswerWidth !== answerWidth;
-        answerWidth = newAnswerWidth;
-        textWidth = width;
-        shortLimit = limit;
-        pitch = newPitch;
+        const changed = m.width !== metrics.textWidth || m.pitch !== lines.pitch() || m.answerWidth !== metrics.answerWidth;
+        metrics.answerWidth = m.answerWidth;
+        metrics.answerSize = m.answerSize;
+        metrics.textWidth = m.width;
+        lines.setMetrics(m.pitch, m.limit);
+        if (changed) {
+            lines.forget();
+            fitRound += 1;
+        }
         return changed;
     }
 
-    // Brings the lines in step with the sheet's: the unchanged lines at the start and at the end
-    // keep their heights.
-    function setLines(next) {
-        const oldCount = texts.length;
-        let head = 0;
-        while (head < oldCount && head < next.length && texts[head] === next[head]) head += 1;
-        let tail = 0;
-        while (tail < oldCount - head && tail < next.length - head && texts[oldCount - 1 - tail] === next[next.length - 1 - tail]) tail += 1;
-        if (head === oldCount && head === next.length) return;
-        if (next.length === oldCount) {
-            // As many lines as before (typing within lines): the changed ones are forgotten in place.
-            heights.fill(NaN, head, next.length - tail);
-            raised.fill(0, head, next.length - tail);
-        } else {
-            const fresh = new Float64Array(next.length);
-            fresh.set(heights.subarray(0, head));
-            fresh.fill(NaN, head, next.length - tail);
-            fresh.set(heights.subarray(oldCount - tail), next.length - tail);
-            heights = fresh;
-            // A changed line's answer is measured again when its row is drawn.
-            const freshRaised = new Float64Array(next.length);
-            freshRaised.set(raised.subarray(0, head));
-            freshRaised.set(raised.subarray(oldCount - tail), next.length - tail);
-            raised = freshRaised;
-        }
-        texts = next;
-        topsFrom = Math.min(topsFrom, head);
-        unsettled.from = Math.min(unsettled.from, head);
-        unsettled.to = Math.max(unsettled.to, next.length - tail);
-    }
-
-    // Gives every line its height, measuring those that need it in one pass.
-    function settleHeights() {
-        const unknown = [];
-        const end = Math.min(unsettled.to, texts.length);
-        for (let k = unsettled.from; k < end; k++) {
-            if (!Number.isNaN(heights[k])) continue;
-            const text = texts[k];
-            if (isPlain(text)) {
-                heights[k] = pitch;
-                sized(k, heightOf(k));
-            } else if (measured.has(text)) {
-                heights[k] = measured.get(text);
-                sized(k, heightOf(k));
-            } else {
-                unknown.push(k);
-            }
-            topsFrom = Math.min(topsFrom, k);
-        }
-        unsettled.from = Infinity;
-        unsettled.to = 0;
-        if (unknown.length === 0) return;
-        const probes = [];
-        const seen = new Map();
-        for (const k of unknown) {
-            const text = texts[k];
-            if (seen.has(text)) continue;
-            const probe = document.createElement("div");
-            probe.className = "src";
-            // An empty line still takes its height.
-            probe.textContent = text === "" ? "\u200B" : text;
-            seen.set(text, probe);
-            probes.push(probe);
-        }
-        measure.append(...probes);
-        // All writes are done: the one layout this reads serves every probe.
-        for (const [text, probe] of seen) measured.set(text, Math.max(pitch, probe.getBoundingClientRect().height));
-        measure.replaceChildren();
-        for (const k of unknown) {
-            heights[k] = measured.get(texts[k]);
-            sized(k, heightOf(k));
-        }
-    }
-
-    function settleTops() {
-        if (tops.length !== texts.length + 1) {
-            const grown = new Float64Array(texts.length + 1);
-            grown.set(tops.subarray(0, Math.min(tops.length, topsFrom + 1)));
-            tops = grown;
-        }
-        for (let k = topsFrom; k < texts.length; k++) tops[k + 1] = tops[k] + heightOf(k);
-        topsFrom = texts.length;
-        body.style.height = `${tops[texts.length]}px`;
-    }
-
-    // The first line whose bottom is below `y` (relative to the first line).
-    function lineAt(y) {
-        let lo = 0;
-        let hi = texts.length - 1;
-        while (lo < hi) {
-            const mid = (lo + hi) >> 1;
-            if (tops[mid + 1] <= y) lo = mid + 1;
-            else hi = mid;
-        }
-        return Math.max(0, lo);
-    }
-
-    function makeRow() {
-        const row = document.createElement("div");
-        row.className = "row";
-        const ans = document.createElement("div");
-        ans.className = "ans";
-        ans.setAttribute("role", "button");
-        ans.tabIndex = -1;
-        row.append(ans);
-        row.drawn = { line: -1, top: NaN, height: "", text: null, added: 0, answer: "", label: "", cls: "ans", fit: "", fitted: null };
-        return row;
+    function placeAll() {
+        body.style.height = `${lines.settle()}px`;
     }
 
     function fill(row, k) {
         const d = row.drawn;
-        const text = texts[k];
+        const text = lines.text(k);
         const { answer, cls, label, added } = describe(k);
         const ans = row.lastChild;
         if (d.line !== k) {
@@ -276,14 +118,16 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
             if (ans.classList.contains("copied")) ans.classList.remove("copied");
             if (ans.title !== "") ans.title = "";
         }
-        if (d.top !== tops[k]) {
-            d.top = tops[k];
-            row.style.top = `${tops[k]}px`;
+        const top = lines.top(k);
+        if (d.top !== top) {
+            d.top = top;
+            row.style.top = `${top}px`;
         }
         // The row is as high as its line, from the height already worked out. The line's text is
         // laid out beside the answer only where a supplied ")" is drawn after it, in a box made for
         // that, so each row a jump of the view brings in costs the browser its answer alone.
-        const height = heights[k] > 0 ? `${heights[k]}px` : "";
+        const lineHeight = lines.textHeight(k);
+        const height = lineHeight > 0 ? `${lineHeight}px` : "";
         if (d.height !== height) {
             d.height = height;
             row.style.minHeight = height;
@@ -291,23 +135,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         if (d.text !== text || d.added !== added) {
             d.text = text;
             d.added = added;
-            let src = row.firstChild === ans ? null : row.firstChild;
-            if (added) {
-                // The brackets the line was closed with, drawn where they would be typed.
-                if (!src) {
-                    src = document.createElement("div");
-                    src.className = "src";
-                    src.setAttribute("aria-hidden", "true");
-                    row.prepend(src);
-                }
-                src.textContent = text;
-                const mark = document.createElement("span");
-                mark.className = "added";
-                mark.textContent = ")".repeat(added);
-                src.append(mark);
-            } else if (src) {
-                src.remove();
-            }
+            drawAdded(row, text, added);
         }
         if (d.answer !== answer) {
             d.answer = answer;
@@ -326,20 +154,6 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         }
     }
 
-    // On one line the answer has no places to break (the browser breaks at them even where the
-    // text may not wrap); on more it breaks between digit groups.
-    function setFit(row, fit) {
-        const d = row.drawn;
-        if (d.fit === fit) return;
-        const ans = row.lastChild;
-        if (!d.fit !== !fit) {
-            if (fit) writeFigure(ans, d.answer);
-            else writeText(ans, d.answer);
-        }
-        d.fit = fit;
-        ans.className = fit ? `${d.cls} ${fit}` : d.cls;
-    }
-
     // Fits the answers of the rows just drawn that may not fit on one line (see the top). Returns
     // whether a line's height changed.
     function fitAnswers(rows) {
@@ -355,7 +169,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         for (const row of fresh) setFit(row, "");
         // Each step writes every class first and then reads the layout once for all the rows.
         const ans = (row) => row.lastChild;
-        const unsure = fresh.filter(({ drawn: d }) => d.answer !== "" && !d.cls.includes("error") && !surelyFits(d.answer));
+        const unsure = fresh.filter(({ drawn: d }) => d.answer !== "" && !d.cls.includes("error") && !surelyFits(d.answer, metrics));
         const wide = unsure.filter((row) => ans(row).scrollWidth > ans(row).clientWidth + 0.5);
         for (const row of wide) setFit(row, "long");
         const taller = wide.filter((row) => ans(row).scrollHeight > ans(row).clientHeight + 0.5);
@@ -364,27 +178,9 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         let changed = false;
         for (const row of fresh) {
             const k = row.drawn.line;
-            const need = needs.get(k) ?? 0;
-            floor(k, need);
-            if (raised[k] === need) continue;
-            raised[k] = need;
-            sized(k, heightOf(k));
-            topsFrom = Math.min(topsFrom, k);
-            changed = true;
+            if (lines.raise(k, needs.get(k) ?? 0)) changed = true;
         }
         return changed;
-    }
-
-    // Every height is to be found again: the width or the type changed.
-    function forgetHeights() {
-        measured.clear();
-        heights.fill(NaN);
-        for (let k = 0; k < raised.length; k++) if (raised[k]) floor(k, 0);
-        raised.fill(0);
-        fitRound += 1;
-        topsFrom = 0;
-        unsettled.from = 0;
-        unsettled.to = texts.length;
     }
 
     // Builds the rows of the lines in and near the view, reusing the rows of lines that left it.
@@ -392,11 +188,12 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
     // view are drawn at once, for the frame that shows them; those around it follow in the frame
     // after, or with the next scroll.
     function drawWindow(jumped = false) {
+        const count = lines.count();
         let near = [0, -1];
-        if (texts.length > 0) near = [lineAt(view.top - bodyTop - SPARE_PX), lineAt(view.top - bodyTop + view.height + SPARE_PX)];
+        if (count > 0) near = [lines.lineAt(view.top - bodyTop - SPARE_PX), lines.lineAt(view.top - bodyTop + view.height + SPARE_PX)];
         let inView = near;
-        if (jumped && texts.length > 0 && ![...shown.keys()].some((k) => k >= near[0] && k <= near[1])) {
-            inView = [lineAt(view.top - bodyTop), lineAt(view.top - bodyTop + view.height)];
+        if (jumped && count > 0 && ![...shown.keys()].some((k) => k >= near[0] && k <= near[1])) {
+            inView = [lines.lineAt(view.top - bodyTop), lines.lineAt(view.top - bodyTop + view.height)];
         }
         draw(near, inView);
         if (inView !== near) drawNearLater();
@@ -429,7 +226,7 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         spare.length = 0;
         // A line grown for its answer moves the lines below it: they are placed again.
         if (fitAnswers(drawn)) {
-            settleTops();
+            placeAll();
             drawWindow();
         }
     }
@@ -456,21 +253,16 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         // The same without drawing the rows, for a caller that moves the view first.
         settle(next) {
             // Not yet laid out (a page not shown has no sizes): try again.
-            if (pitch === 0 && readMetrics()) forgetHeights();
+            if (lines.pitch() === 0) readMetrics();
             drawnAt = NaN;
-            setLines(next);
-            settleHeights();
-            settleTops();
+            lines.setLines(next);
+            placeAll();
         },
         // Answers changed without the text (places, a copy's flash): the rows in view again.
         redraw: () => drawWindow(),
         // After a change of size: a new width changes which lines wrap and how far.
         resized() {
-            if (readMetrics()) {
-                forgetHeights();
-                settleHeights();
-                settleTops();
-            }
+            if (readMetrics()) placeAll();
             drawWindow();
         },
         scrolled(top) {
@@ -486,10 +278,111 @@ export function createColumn({ body, measure, scroller, describe, sized = () => 
         },
         // Where line k lies in the scrolled content: { top, height }, and the view.
         place(k) {
-            const i = Math.max(0, Math.min(k, texts.length - 1));
-            return { top: bodyTop + tops[i], height: heightOf(i) || pitch, view };
+            const i = Math.max(0, Math.min(k, lines.count() - 1));
+            return { top: bodyTop + lines.top(i), height: lines.heightOf(i) || lines.pitch(), view };
         },
         rowOf: (k) => shown.get(k) ?? null,
-        count: () => texts.length,
+        count: () => lines.count(),
     };
+}
+
+// The sizes that follow from the column's width: the text's width, one line's height, how many
+// characters surely fit on one, and the answers' width and type size.
+function columnMetrics(measure, body) {
+    const probe = document.createElement("div");
+    probe.className = "src";
+    probe.textContent = "0\n0\n0\n0\n0\n0\n0\n0\n0\n0";
+    measure.append(probe);
+    const style = getComputedStyle(probe);
+    // Fractions of a pixel count: they too decide where a line wraps.
+    const box = probe.getBoundingClientRect();
+    const width = box.width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const limit = Math.max(0, Math.floor(width / (parseFloat(style.fontSize) * CHAR_BOUND))) || 0;
+    const pitch = box.height / 10;
+    probe.remove();
+    // An answer's box is a share of the rows' width: a row of their own shows it.
+    const answer = document.createElement("div");
+    answer.className = "row";
+    answer.style.visibility = "hidden";
+    answer.innerHTML = '<div class="src"></div><div class="ans">0</div>';
+    body.append(answer);
+    const ans = answer.lastChild;
+    const ansStyle = getComputedStyle(ans);
+    const answerWidth = ans.clientWidth - parseFloat(ansStyle.paddingLeft) - parseFloat(ansStyle.paddingRight);
+    const answerSize = parseFloat(ansStyle.fontSize);
+    answer.remove();
+    return { width, limit, pitch, answerWidth, answerSize };
+}
+
+// The heights of texts laid out in the text area's column, from hidden copies in `measure`: all
+// are written first, so the one layout read serves every one.
+function measureTexts(measure, texts) {
+    const probes = texts.map((text) => {
+        const probe = document.createElement("div");
+        probe.className = "src";
+        // An empty line still takes its height.
+        probe.textContent = text === "" ? "\u200B" : text;
+        return probe;
+    });
+    measure.append(...probes);
+    const found = probes.map((probe) => probe.getBoundingClientRect().height);
+    measure.replaceChildren();
+    return found;
+}
+
+// Whether an answer surely fits the column on one line at its full size.
+function surelyFits(answer, { answerSize, answerWidth }) {
+    if (answer.length * answerSize * DIGIT_BOUND <= answerWidth) {
+        let em = 0;
+        for (const c of answer) em += FIGURE.test(c) ? DIGIT_BOUND : CHAR_BOUND;
+        if (em * answerSize <= answerWidth) return true;
+    }
+    return false;
+}
+
+function makeRow() {
+    const row = document.createElement("div");
+    row.className = "row";
+    const ans = document.createElement("div");
+    ans.className = "ans";
+    ans.setAttribute("role", "button");
+    ans.tabIndex = -1;
+    row.append(ans);
+    row.drawn = { line: -1, top: NaN, height: "", text: null, added: 0, answer: "", label: "", cls: "ans", fit: "", fitted: null };
+    return row;
+}
+
+// The brackets a line was closed with, drawn after its text where they would be typed; none, no box.
+function drawAdded(row, text, added) {
+    const ans = row.lastChild;
+    let src = row.firstChild === ans ? null : row.firstChild;
+    if (added) {
+        if (!src) {
+            src = document.createElement("div");
+            src.className = "src";
+            src.setAttribute("aria-hidden", "true");
+            row.prepend(src);
+        }
+        src.textContent = text;
+        const mark = document.createElement("span");
+        mark.className = "added";
+        mark.textContent = ")".repeat(added);
+        src.append(mark);
+    } else if (src) {
+        src.remove();
+    }
+}
+
+// On one line the answer has no places to break (the browser breaks at them even where the
+// text may not wrap); on more it breaks between digit groups.
+function setFit(row, fit) {
+    const d = row.drawn;
+    if (d.fit === fit) return;
+    const ans = row.lastChild;
+    if (!d.fit !== !fit) {
+        if (fit) writeFigure(ans, d.answer);
+        else writeText(ans, d.answer);
+    }
+    d.fit = fit;
+    ans.className = fit ? `${d.cls} ${fit}` : d.cls;
 }
