@@ -120,7 +120,8 @@ void shortSearch(benchmark::State& state, const ShortSearch& search, bool untilS
         waited.start();
         do {
             PageBench::runUntilIdle();
-        } while (page->model().search() != field->text() && waited.elapsed() < 10'000);
+        } while ((page->model().search() != field->text() || page->model().searching()) &&
+                 waited.elapsed() < 10'000);
         PageBench::runUntilIdle();
     };
     field->setText(QString::fromLatin1(search.before));
@@ -134,6 +135,8 @@ void shortSearch(benchmark::State& state, const ShortSearch& search, bool untilS
             QElapsedTimer waited;
             waited.start();
             while (page->model().generation() == before && waited.elapsed() < 10'000) {
+                // Asleep until the answer comes, as the program is: waiting costs no time of the thread.
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 PageBench::runUntilIdle();
             }
         }

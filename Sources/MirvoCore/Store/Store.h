@@ -10,6 +10,7 @@
 // recursive lock; operations made of several statements hold it across all of them, because the rate
 // service writes from background threads on the same connection.
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -83,6 +84,14 @@ public:
     /// the trimmed search is matched anywhere in the title, summary or detail.
     std::vector<HistoryEntry> history(std::optional<std::string_view> module, std::string_view search,
                                       int limit);
+    /// Whether `history` answers this search by reading every entry (a search too short for the index,
+    /// or no index): a long history takes longer than a frame for it.
+    bool historySearchScans(std::string_view search) const;
+    /// `history`, for a thread other than the one the page runs on: the search gives up as soon as
+    /// `stop` is set (a newer search replaced it), and then gives nothing and leaves no error behind.
+    std::optional<std::vector<HistoryEntry>> historyUnlessStopped(std::optional<std::string_view> module,
+                                                                  std::string_view search, int limit,
+                                                                  const std::atomic<bool>& stop);
     std::int64_t historyCount();
     bool setPinned(std::int64_t id, bool pinned);
     bool deleteHistory(std::int64_t id);

@@ -135,6 +135,33 @@ std::vector<HistoryEntry> Store::history(std::optional<std::string_view> module,
     return entries;
 }
 
+bool Store::historySearchScans(std::string_view search) const {
+    const auto trimmed = Unicode::trimWhitespaceAndNewlines(search);
+    return !trimmed.empty() && (!historySearchIndex_ || !matchExpression(trimmed));
+}
+
+std::optional<std::vector<HistoryEntry>> Store::historyUnlessStopped(std::optional<std::string_view> module,
+                                                                     std::string_view search, int limit,
+                                                                     const std::atomic<bool>& stop) {
+    std::lock_guard guard(lock_);
+    if (stop) {
+        return std::nullopt;
+    }
+    const auto earlier = lastError_;
+    // SQLite asks every thousand steps of its program whether to go on; a stopped search ends there.
+    sqlite3_progress_handler(
+        db_, 1000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+        const_cast<std::atomic<bool>*>(&stop));
+    auto entries = history(module, search, limit);
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    if (stop) {
+        // The interruption is no failure of the store.
+        lastError_ = earlier;
+        return std::nullopt;
+    }
+    return entries;
+}
+
 std::optional<std::vector<HistoryEntry>> Store::indexedHistory(std::optional<std::string_view> module,
                                                                std::string_view trimmed,
                                                                const std::string& pattern, int limit) {

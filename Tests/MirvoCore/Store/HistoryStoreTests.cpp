@@ -193,6 +193,54 @@ TEST_F(HistoryStore, IndexedSearchFindsExactlyWhatTheLikePatternFinds) {
     db.exec("INSERT INTO history_search (history_search, rank) VALUES ('integrity-check', 1);");
 }
 
+// The searches the index cannot serve read every entry; the page runs those on another thread, where a
+// newer search stops them.
+TEST_F(HistoryStore, SearchesTooShortForTheIndexScanAndAStoppedOneLeavesNoTrace) {
+    const struct {
+        const char* search;
+        bool scans;
+    } cases[] = {
+        {"", false},    {"  \n", false},   {"z", true},  {"za", true},   {" za ", true},
+        {"zak", false}, {"é", true},       {"éc", true}, {"éco", false}, {"a%b", true},
+        {"a_bc", true}, {"ab%cde", false}, {"مب", true}, {"مبل", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(store.historySearchScans(c.search), c.scans) << c.search;
+    }
+
+    for (int n = 0; n < 3000; ++n) {
+        add(n % 2 ? "loan" : "percent", (n % 700 == 0 ? "Zakat " : "Entry ") + std::to_string(n), n);
+    }
+    const std::atomic<bool> running{false};
+    for (const char* search : {"z", "za", "q", "Za"}) {
+        for (const std::optional<std::string_view> module : {std::optional<std::string_view>(), {"loan"}}) {
+            const auto found = store.historyUnlessStopped(module, search, 100, running);
+            ASSERT_TRUE(found) << search;
+            EXPECT_EQ(*found, store.history(module, search, 100)) << search;
+        }
+    }
+    EXPECT_EQ(store.historyUnlessStopped(std::nullopt, "z", 100, running)->size(), 5U);
+
+    const std::atomic<bool> stopped{true};
+    EXPECT_FALSE(store.historyUnlessStopped(std::nullopt, "q", 100, stopped));
+    // Stopped while it reads, whenever that comes: the whole answer or nothing, never an error.
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    std::thread searcher([&] {
+        while (const auto found = store.historyUnlessStopped(std::nullopt, "q", 100, stop)) {
+            EXPECT_TRUE(found->empty());
+            ++answered;
+        }
+    });
+    while (answered.load() < 3) {
+        std::this_thread::yield();
+    }
+    stop = true;
+    searcher.join();
+    EXPECT_FALSE(store.lastError().has_value());
+    EXPECT_EQ(titles(std::nullopt, "za").size(), 5U);
+}
+
 // A file from before the index (its entries written without it) gets it, filled, when opened.
 TEST(HistorySearchIndex, IsMadeForTheEntriesOfAnOlderFile) {
     TempFolder temp;

@@ -8,6 +8,9 @@
 #include "MirvoCore/Store/Store.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -43,10 +46,53 @@ void HistoryModel::setModuleFilter(const QString& rawValue) {
     reload();
 }
 
+HistoryModel::~HistoryModel() {
+    stopSearch();
+}
+
 void HistoryModel::reload() {
-    const std::string module = toStdString(moduleFilter_);
-    entries_ = model_.store().history(module.empty() ? std::nullopt : std::optional<std::string_view>(module),
-                                      toStdString(search_), limit);
+    stopSearch();
+    std::string module = toStdString(moduleFilter_);
+    std::string search = toStdString(search_);
+    Store& store = model_.store();
+    if (!store.historySearchScans(search)) {
+        show(store.history(module.empty() ? std::nullopt : std::optional<std::string_view>(module), search,
+                           limit));
+        return;
+    }
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    searchStop_ = stop;
+    QThreadPool::globalInstance()->start([self = QPointer<HistoryModel>(this), shared = model_.sharedStore(),
+                                          stop, module = std::move(module), search = std::move(search)] {
+        auto found = shared->historyUnlessStopped(
+            module.empty() ? std::nullopt : std::optional<std::string_view>(module), search, limit, *stop);
+        if (!found) {
+            return;
+        }
+        // The application object outlives the pool's work; the model may not.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, stop, found = std::move(*found)]() mutable {
+                // A later reload stopped this search (or the model went): its list is out of date.
+                if (!self || self->searchStop_ != stop) {
+                    return;
+                }
+                self->searchStop_.reset();
+                self->show(std::move(found));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void HistoryModel::stopSearch() {
+    if (searchStop_) {
+        searchStop_->store(true);
+        searchStop_.reset();
+    }
+}
+
+void HistoryModel::show(std::vector<HistoryEntry> entries) {
+    entries_ = std::move(entries);
     ++generation_;
     emit changed();
 }

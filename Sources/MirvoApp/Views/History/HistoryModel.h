@@ -5,6 +5,10 @@
 // check mark. It keeps no data of its own beyond that: every action writes the store and reads the list
 // again, and so does every change of the model's history counter, so a result saved on another page
 // appears while the page is on screen.
+//
+// A search the store can only answer by reading every entry (one or two letters) runs on another
+// thread, so a key never waits for it: the list found last stays until the new one comes, and a newer
+// search stops an older one, whose list is never shown.
 
 #include "MirvoApp/Base/Module.h"
 #include "MirvoApp/Controls/CopyMark.h"
@@ -13,6 +17,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -29,6 +34,7 @@ public:
 
     /// Reads the list at once; `scheduler` times the copy check mark.
     HistoryModel(AppModel& model, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
+    ~HistoryModel() override;
 
     AppModel& appModel() const { return model_; }
     const QString& search() const { return search_; }
@@ -36,6 +42,8 @@ public:
     const std::vector<HistoryEntry>& entries() const { return entries_; }
     bool isExpanded(std::int64_t id) const { return expanded_.contains(id); }
     bool confirmingClear() const { return confirmingClear_; }
+    /// A search runs on another thread: the list shown is that of the search before.
+    bool searching() const { return searchStop_ != nullptr; }
     /// Counts the reads of the list, so a view can tell a new list from a change of its flags.
     std::uint64_t generation() const { return generation_; }
     /// The entry whose copy button shows the check mark.
@@ -79,6 +87,9 @@ signals:
 
 private:
     const HistoryEntry* find(std::int64_t id) const;
+    void show(std::vector<HistoryEntry> entries);
+    /// Stops the search running on another thread, if any; its list is never shown.
+    void stopSearch();
 
     AppModel& model_;
     QString search_;
@@ -88,4 +99,6 @@ private:
     bool confirmingClear_ = false;
     std::uint64_t generation_ = 0;
     CopyMark* copyMark_;
+    /// Set to stop the search running on another thread; null when none runs.
+    std::shared_ptr<std::atomic<bool>> searchStop_;
 };

@@ -1,4 +1,5 @@
 #include "Support/PageFixture.h"
+#include "Support/WaitUntil.h"
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/ModuleGlyph.h"
@@ -410,6 +411,46 @@ TEST_F(HistoryPage, ALongListGrowsAsThePageScrollsAndTypingNarrowsIt) {
     EXPECT_EQ(page.countLabel()->text(), Loc::t("3 shown · 120 saved in total"));
     // The rows' height is the list's: nothing below the last card but the page's margin.
     EXPECT_EQ(list.height(), list.visualRect(list.listModel().index(2)).bottom() + 1);
+}
+
+// One or two letters make the store read every entry: the key is handled at once and the list found
+// before stays until the search answers; a newer key stops the search, whose list is never shown.
+TEST_F(HistoryPage, TheFirstLettersAreFoundAfterTheKeyAndOnlyTheNewestSearchIsShown) {
+    add("percent", "Zakat due", 1'700'000'000);
+    add("loan", "Car loan", 1'700'000'100);
+    add("percent", "Rent", 1'700'000'200);
+    HistoryView& page = open();
+    ASSERT_EQ(shownTitles().size(), 3U);
+    std::vector<std::size_t> listsShown;
+    QObject::connect(&page.model(), &HistoryModel::changed, &page,
+                     [&] { listsShown.push_back(page.model().entries().size()); });
+    QTest::mouseClick(page.searchField(), Qt::LeftButton);
+    QWidget* field = QApplication::focusWidget();
+    QTest::keyClick(field, Qt::Key_Q);
+    EXPECT_TRUE(page.model().searching());
+    EXPECT_EQ(page.model().entries().size(), 3U);
+    EXPECT_EQ(shownTitles().size(), 3U);
+    // Taken back before it answered, then another letter: "q" finds nothing, and that is never shown.
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Z);
+    ASSERT_TRUE(AppTest::waitUntil([&] { return !page.model().searching(); }));
+    settle();
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Zakat due"}));
+    EXPECT_EQ(page.countLabel()->text(), Loc::t("1 shown · 3 saved in total"));
+    EXPECT_EQ(listsShown, (std::vector<std::size_t>{3, 1}));
+
+    QTest::keyClick(field, Qt::Key_Q);
+    ASSERT_TRUE(AppTest::waitUntil([&] { return !page.model().searching(); }));
+    settle();
+    EXPECT_TRUE(page.model().entries().empty());
+    EXPECT_EQ(emptyHeading(), Loc::t("No matches"));
+    // A third letter is served by the index at once.
+    QTest::keyClick(field, Qt::Key_Backspace);
+    ASSERT_TRUE(AppTest::waitUntil([&] { return !page.model().searching(); }));
+    QTest::keyClicks(field, QStringLiteral("ak"));
+    EXPECT_FALSE(page.model().searching());
+    settle();
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Zakat due"}));
 }
 
 // A card's frame and glyph are drawn once and copied onto every card of their size; the copies must
