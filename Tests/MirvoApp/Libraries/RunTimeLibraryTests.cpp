@@ -164,6 +164,8 @@ TEST(QRLibrary, WithoutItThePageSaysNoCodeCanBeMadeAndOnceItIsThereTheCodeComesA
     const auto pdf = page.model().fileData(QStringLiteral("pdf"));
     ASSERT_TRUE(pdf);
     EXPECT_TRUE(pdf->startsWith("%PDF"));
+    // Every tile in view: the thumbnails are drawn for the tiles on screen.
+    page.resize(1000, 4000);
     ASSERT_TRUE(waitUntil([&] { return page.thumbnailsDone(); }));
     for (const QRTile* tile : page.tiles()) {
         EXPECT_FALSE(tile->thumbnail().isNull()) << tile->id().toStdString();

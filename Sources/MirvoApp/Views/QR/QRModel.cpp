@@ -59,16 +59,7 @@ QString written(const QString& field) {
     return text;
 }
 
-QImage imageOf(const std::optional<QRArt::Bytes>& png) {
-    if (!png) {
-        return {};
-    }
-    QImage image;
-    image.loadFromData(png->data(), qsizetype(png->size()), "PNG");
-    return image;
-}
-
-/// The preview straight from the picture's pixels, without a PNG made and read back.
+/// A picture straight from its pixels, without a PNG made and read back.
 QImage imageOfPixels(const std::optional<QRArt::Bytes>& pixels, int side) {
     if (!pixels || pixels->size() != std::size_t(side) * std::size_t(side) * 4) {
         return {};
@@ -79,6 +70,8 @@ QImage imageOfPixels(const std::optional<QRArt::Bytes>& pixels, int side) {
 QByteArray bytesOf(const QRArt::Bytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
+
+constexpr int thumbnailSide = 220;
 
 QHash<QString, QImage>& thumbnails() {
     static QHash<QString, QImage> store;
@@ -390,7 +383,7 @@ QImage QRModel::thumbnail(const QRDesign& design, const QString& text) {
         return {};
     }
     const auto art = qr->make(toStdString(text), design);
-    QImage image = art ? imageOf(qr->png(*art, 220)) : QImage();
+    QImage image = art ? imageOfPixels(qr->pixels(*art, thumbnailSide), thumbnailSide) : QImage();
     if (image.isNull()) {
         return {};
     }

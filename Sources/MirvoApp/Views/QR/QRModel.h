@@ -65,8 +65,9 @@ public:
     /// The text a new page starts with, also drawn by the thumbnails while there is no payload.
     static constexpr std::string_view sampleLink = "https://example.com";
     static constexpr std::string_view designKey = "qr.design";
-    /// The thumbnail cache is emptied whole above this many entries.
-    static constexpr int thumbnailLimit = 400;
+    /// The thumbnail cache is emptied whole above this many entries: every design for the text shown and
+    /// the one before it, about 12 MB of pictures.
+    static constexpr int thumbnailLimit = 60;
 
     /// Doubles backslashes, then puts one before ; , : and ".
     static QString wifiEscaped(const QString& text);
@@ -116,8 +117,8 @@ public:
     /// PNG, TIFF (where the image plugins write it) and PDF of the picture, together; null without one.
     QMimeData* copyData() const;
 
-    /// The thumbnail of `design` drawing `text` at 220 pixels, from a cache shared by every page; null
-    /// until the QR library is open.
+    /// The thumbnail of `design` drawing `text` at 220 pixels, straight from the picture's pixels, from a
+    /// cache shared by every page; null until the QR library is open.
     static QImage thumbnail(const QRDesign& design, const QString& text);
     static int thumbnailCount();
 

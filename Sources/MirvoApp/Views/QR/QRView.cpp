@@ -161,9 +161,16 @@ QRView::QRView(const PageContext& context, QWidget* parent)
     for (const QRDesign& design : QRDesign::all()) {
         auto* tile = new QRTile(toQString(design.id), Loc::t(design.name));
         connect(tile, &QRTile::clicked, model_, [this, id = tile->id()] { model_->setDesignID(id); });
+        // A tile scrolled into view gets its picture.
+        connect(tile, &QRTile::painted, this, [this, index = tiles_.size()] {
+            if (thumbFor_[index] != thumbText_) {
+                wantThumbnails();
+            }
+        });
         grid->addWidget(tile);
         tiles_.push_back(tile);
     }
+    thumbFor_.resize(tiles_.size());
     designs->contentLayout()->addWidget(grid);
     content()->addWidget(designs);
     content()->addStretch(1);
@@ -173,6 +180,9 @@ QRView::QRView(const PageContext& context, QWidget* parent)
     };
     thumbTimer_.setInterval(0);
     connect(&thumbTimer_, &QTimer::timeout, this, &QRView::drawNextThumbnail);
+    typingPause_.setSingleShot(true);
+    typingPause_.setInterval(typingPauseMs);
+    connect(&typingPause_, &QTimer::timeout, this, &QRView::wantThumbnails);
     follow(model_);
 }
 
@@ -321,27 +331,52 @@ void QRView::refresh() {
     const QString payload = model_->payload();
     const QString thumbText = payload.isEmpty() ? toQString(QRModel::sampleLink) : payload;
     if (thumbText != thumbText_) {
+        // The page's first text is drawn at once; a changed one once typing pauses, the tiles showing
+        // the text before until then.
+        const bool changed = !thumbText_.isEmpty();
         thumbText_ = thumbText;
-        restartThumbnails();
-    } else if (!model_->opening() && !thumbnailsDone() && !thumbTimer_.isActive()) {
-        // The thumbnails waited for the QR library.
+        if (changed) {
+            thumbTimer_.stop();
+            typingPause_.start();
+            return;
+        }
+    }
+    // Or the thumbnails waited for the QR library.
+    wantThumbnails();
+}
+
+bool QRView::needsThumbnail(std::size_t tile) const {
+    // On screen: shown and not scrolled out of the page's view.
+    return thumbFor_[tile] != thumbText_ && tiles_[tile]->isVisible() &&
+           !tiles_[tile]->visibleRegion().isEmpty();
+}
+
+bool QRView::thumbnailsDone() const {
+    for (std::size_t tile = 0; tile < tiles_.size(); ++tile) {
+        if (needsThumbnail(tile)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void QRView::wantThumbnails() {
+    // Without the QR library the tiles stay as they are; `refresh` comes again once it is open.
+    if (!thumbTimer_.isActive() && !typingPause_.isActive() && !model_->opening()) {
         thumbTimer_.start();
     }
 }
 
-void QRView::restartThumbnails() {
-    nextThumb_ = 0;
-    thumbTimer_.start();
-}
-
 void QRView::drawNextThumbnail() {
-    if (nextThumb_ >= tiles_.size() || model_->opening()) {
-        // Without the QR library the tiles stay as they are; `refresh` starts again once it is open.
-        thumbTimer_.stop();
-        return;
+    for (std::size_t tile = 0; tile < tiles_.size() && !model_->opening(); ++tile) {
+        if (needsThumbnail(tile)) {
+            thumbFor_[tile] = thumbText_;
+            tiles_[tile]->setThumbnail(
+                QRModel::thumbnail(QRDesign::named(toStdString(tiles_[tile]->id())), thumbText_));
+            return;
+        }
     }
-    QRTile* tile = tiles_[nextThumb_++];
-    tile->setThumbnail(QRModel::thumbnail(QRDesign::named(toStdString(tile->id())), thumbText_));
+    thumbTimer_.stop();
 }
 
 void QRView::saveAs(const QString& extension) {
@@ -411,6 +446,7 @@ QSize QRTile::sizeHint() const {
 }
 
 void QRTile::paintEvent(QPaintEvent*) {
+    emit painted();
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const bool dark = Theme::isDark(this);

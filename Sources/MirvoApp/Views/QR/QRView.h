@@ -2,7 +2,9 @@
 
 // The QR page: the kind tabs, the fields of the chosen kind, the code with its copy and save buttons,
 // and the design grid. The thumbnails are drawn one per turn of the event loop, so the page shows at
-// once and the grid fills in without holding the window.
+// once and the grid fills in without holding the window; only the tiles on screen are drawn (the others
+// as they come into view), and while the code's text changes they wait until typing pauses, so a key
+// never waits for them.
 
 #include "MirvoApp/Controls/ModulePage.h"
 #include "MirvoApp/Views/QR/QRModel.h"
@@ -43,8 +45,10 @@ public:
     QLabel* failedNote() const { return failedNote_; }
     QLabel* emptyNote() const { return emptyNote_; }
     const std::vector<QRTile*>& tiles() const { return tiles_; }
-    /// Whether every tile has been given its picture (or found it has none).
-    bool thumbnailsDone() const { return nextThumb_ >= tiles_.size(); }
+    /// Whether every tile on screen has been given the picture of the code's text (or found it has none).
+    bool thumbnailsDone() const;
+    /// How long the thumbnails of a changed text wait for the next key.
+    static constexpr int typingPauseMs = 300;
 
     /// Asks where to save (the file dialog); tests answer it themselves. An empty answer cancels.
     std::function<QString(const QString& proposed, const QString& filter)> askPath;
@@ -59,8 +63,11 @@ private:
     /// A captioned one-line box tied to the field `access` reaches (Bind::field).
     template <class Access> QWidget* labelled(const QString& label, double width, Access access);
     void saveAs(const QString& extension);
-    void restartThumbnails();
+    /// Starts drawing the thumbnails of tiles on screen that lack the text's picture, unless typing
+    /// has not paused yet.
+    void wantThumbnails();
     void drawNextThumbnail();
+    bool needsThumbnail(std::size_t tile) const;
 
     QRModel* model_;
     bool demo_;
@@ -78,9 +85,11 @@ private:
     QLabel* failedNote_ = nullptr;
     QLabel* emptyNote_ = nullptr;
     std::vector<QRTile*> tiles_;
+    /// The text each tile's thumbnail was drawn for.
+    std::vector<QString> thumbFor_;
     QString thumbText_;
-    std::size_t nextThumb_ = 0;
     QTimer thumbTimer_;
+    QTimer typingPause_;
 };
 
 /// The picture shown 240 points wide, rounded and outlined.
@@ -115,6 +124,8 @@ public:
 
 signals:
     void clicked();
+    /// The tile was painted: it is on screen.
+    void painted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

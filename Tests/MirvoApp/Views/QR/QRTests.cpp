@@ -1,8 +1,10 @@
 #include "Support/FullDisk.h"
 #include "Support/PageFixture.h"
+#include "Support/WaitUntil.h"
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/StartFolders.h"
 #include "MirvoApp/Views/QR/QRView.h"
@@ -21,8 +23,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 #include <map>
 #include <optional>
@@ -372,13 +376,29 @@ TEST_F(QRPage, TheDemoOpensOnTheSampleContactAndTheThumbnailsFillIn) {
     EXPECT_EQ(page.field(QStringLiteral("First name"))->text(), page.model().inputs().card.first);
     EXPECT_TRUE(page.model().payload().startsWith(QStringLiteral("BEGIN:VCARD")));
     EXPECT_EQ(readBack(page.model().preview()), page.model().payload().toStdString());
-    for (int i = 0; i < 200 && !page.thumbnailsDone(); ++i) {
-        settle();
-    }
-    ASSERT_TRUE(page.thumbnailsDone());
-    for (QRTile* tile : page.tiles()) {
-        EXPECT_FALSE(tile->thumbnail().isNull()) << tile->id().toStdString();
-    }
+    // The tiles on screen get the card's pictures, those below the page's view as they are scrolled to.
+    ASSERT_TRUE(AppTest::waitUntil([&] { return page.thumbnailsDone(); }));
+    const auto drawn = [&] {
+        std::size_t count = 0;
+        for (QRTile* tile : page.tiles()) {
+            if (!tile->visibleRegion().isEmpty()) {
+                EXPECT_EQ(tile->thumbnail(), QRModel::thumbnail(QRDesign::named(tile->id().toStdString()),
+                                                                page.model().payload()))
+                    << tile->id().toStdString();
+            }
+            count += !tile->thumbnail().isNull();
+        }
+        return count;
+    };
+    drawn();
+    page.chrome()->scrollArea()->ensureWidgetVisible(page.tiles().back());
+    settle();
+    ASSERT_TRUE(AppTest::waitUntil([&] { return page.thumbnailsDone(); }));
+    EXPECT_FALSE(page.tiles().back()->thumbnail().isNull());
+    page.resize(1000, 4000);
+    settle();
+    ASSERT_TRUE(AppTest::waitUntil([&] { return page.thumbnailsDone(); }));
+    EXPECT_EQ(drawn(), page.tiles().size());
     // An unknown stored design marks no tile.
     page.model().setDesignID(QStringLiteral("gone"));
     settle();
@@ -387,21 +407,50 @@ TEST_F(QRPage, TheDemoOpensOnTheSampleContactAndTheThumbnailsFillIn) {
     }
 }
 
-TEST_F(QRPage, Pictures) {
+// A key redraws the code at once; the design thumbnails keep the text before until typing pauses, and
+// are then drawn from the new text.
+TEST_F(QRPage, TheThumbnailsFollowTheTextOnceTypingPauses) {
     QRView& page = open();
+    page.resize(1000, 4000);
+    ASSERT_TRUE(AppTest::waitUntil([&] { return page.thumbnailsDone(); }));
+    const QRDesign& design = QRDesign::named(page.tiles().front()->id().toStdString());
+    const QImage before = page.tiles().front()->thumbnail();
+    EXPECT_EQ(before, QRModel::thumbnail(design, page.model().payload()));
+
+    page.textEditor()->setFocus();
+    page.textEditor()->moveCursor(QTextCursor::End);
+    for (const QChar typed : QStringLiteral("/typed")) {
+        page.textEditor()->insertPlainText(typed);
+        settle();
+    }
+    EXPECT_EQ(readBack(page.model().preview()), page.model().payload().toStdString());
+    EXPECT_FALSE(page.thumbnailsDone());
+    EXPECT_EQ(page.tiles().front()->thumbnail(), before);
+    ASSERT_TRUE(AppTest::waitUntil([&] { return page.thumbnailsDone(); }));
+    for (QRTile* tile : page.tiles()) {
+        EXPECT_EQ(tile->thumbnail(),
+                  QRModel::thumbnail(QRDesign::named(tile->id().toStdString()), page.model().payload()))
+            << tile->id().toStdString();
+    }
+}
+
+TEST_F(QRPage, Pictures) {
+    // Every tile in view, so that each has its picture in the shot.
+    const auto allDrawn = [](QRView& page) {
+        page.resize(1000, 4000);
+        AppTest::waitUntil([&] { return page.thumbnailsDone(); });
+    };
+    QRView& page = open();
+    allDrawn(page);
     PageTest::shoot(&page, 1000, QStringLiteral("qr-link"));
     page.tabs()->pills()[2]->click();
     page.field(QStringLiteral("Network name"))->setText(QStringLiteral("Mirvo Guests"));
     emit page.field(QStringLiteral("Network name"))->textEdited(QStringLiteral("Mirvo Guests"));
-    for (int i = 0; i < 200 && !page.thumbnailsDone(); ++i) {
-        settle();
-    }
+    allDrawn(page);
     PageTest::shoot(&page, 1000, QStringLiteral("qr-wifi"));
     view.reset();
     QRView& demo = open(true);
-    for (int i = 0; i < 200 && !demo.thumbnailsDone(); ++i) {
-        settle();
-    }
+    allDrawn(demo);
     PageTest::shoot(&demo, 1000, QStringLiteral("qr-contact"));
 }
 
