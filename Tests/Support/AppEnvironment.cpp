@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace AppTest {
 
@@ -271,6 +272,52 @@ void expectTabRingsAlong(const std::vector<QWidget*>& stops, const char* what) {
                 << "the ring stays on the " << what << " the focus left";
         }
     }
+}
+
+namespace {
+
+QImage drawnAlone(QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+std::string named(const QWidget* widget) {
+    return widget ? std::string(widget->metaObject()->className()) + " \"" +
+                        widget->objectName().toStdString() + '"'
+                  : std::string("nothing");
+}
+
+} // namespace
+
+std::vector<QWidget*> tabUntil(QWidget* target, int limit) {
+    return tabUntil([target](QWidget* focused) { return focused == target; }, limit);
+}
+
+std::vector<QWidget*> tabUntil(const std::function<bool(QWidget*)>& reached, int limit) {
+    std::vector<QWidget*> stops;
+    for (int step = 0; step <= limit; ++step) {
+        QWidget* stop = QApplication::focusWidget();
+        stops.push_back(stop);
+        if (step > 0 && reached(stop)) {
+            return stops;
+        }
+        if (!stop) {
+            ADD_FAILURE() << "nothing has the focus after " << step << " presses of Tab";
+            return stops;
+        }
+        const QImage whole = drawn(stop);
+        const QImage alone = drawnAlone(stop);
+        QTest::keyClick(stop, Qt::Key_Tab);
+        settle();
+        QWidget* next = QApplication::focusWidget();
+        const bool into = next && stop->isAncestorOf(next);
+        EXPECT_GT(differingPixels(into ? alone : whole, into ? drawnAlone(stop) : drawn(stop)), 0)
+            << named(stop) << " takes the focus (stop " << step << ") but shows nothing of it";
+    }
+    ADD_FAILURE() << "Tab did not reach its mark in " << limit << " presses";
+    return stops;
 }
 
 void expectArabicRunPasses(const QString& filter, int timeoutMs) {

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -65,6 +66,15 @@ int differingPixels(const QImage& a, const QImage& b);
 /// focus ring (it looks other than it did unfocused), and the one the focus left looks as before.
 /// `what` names a stop in the messages ("day", "tile").
 void expectTabRingsAlong(const std::vector<QWidget*>& stops, const char* what);
+
+/// Presses Tab on the widget with the focus, once and then until `target` has the focus, at most `limit`
+/// times, and gives the stops on the way (the first is where the focus was, the last `target`). Every stop
+/// shows that it has the focus: it looks other than it does once Tab has taken the focus on (drawn without
+/// its children when the focus went into them, so that a box showing nothing of its own does not pass on
+/// theirs).
+std::vector<QWidget*> tabUntil(QWidget* target, int limit = 40);
+/// The same, until the widget with the focus is one that `reached` accepts.
+std::vector<QWidget*> tabUntil(const std::function<bool(QWidget*)>& reached, int limit = 40);
 
 /// The texts a person sees in `root` and its visible children: labels, buttons, line edits, spin boxes
 /// and the current item of combo boxes.

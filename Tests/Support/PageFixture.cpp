@@ -2,11 +2,17 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/PageChrome.h"
+#include "MirvoApp/Shell/MainWindow.h"
+#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Shell/Sidebar.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <algorithm>
 
@@ -50,6 +56,49 @@ Run::Run()
     : path(QFile::encodeName(folder.filePath(QStringLiteral("mirvo.sqlite"))).toStdString()),
       store(std::make_shared<Store>(path)) {
     model = std::make_unique<AppModel>(store, scheduler);
+}
+
+WindowOnPage::WindowOnPage(Run& run, Module module) {
+    window_ = std::make_unique<MainWindow>(run.context());
+    window_->resize(MainWindow::defaultContentSize);
+    window_->show();
+    window_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    settle();
+    QListWidget* list = window_->sidebar()->list();
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        if (const auto shown = Sidebar::module(item); shown && *shown == module) {
+            list->scrollToItem(item);
+            settle();
+            AppTest::click(list->viewport(), list->visualItemRect(item).center());
+            break;
+        }
+    }
+    settle();
+    EXPECT_EQ(run.model->selection(), module) << "the sidebar row was not chosen";
+    EXPECT_EQ(QApplication::focusWidget(), list);
+}
+
+WindowOnPage::~WindowOnPage() = default;
+
+QWidget* WindowOnPage::window() const {
+    return window_.get();
+}
+
+QWidget* WindowOnPage::page() const {
+    return window_->pageHost()->page();
+}
+
+QWidget* WindowOnPage::sidebarList() const {
+    return window_->sidebar()->list();
+}
+
+QWidget* WindowOnPage::press(Qt::Key key, Qt::KeyboardModifiers modifiers) const {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : window_.get(), key, modifiers);
+    settle();
+    return QApplication::focusWidget();
 }
 
 void PageFixture::TearDown() {

@@ -7,6 +7,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/ClockState.h"
+#include "MirvoApp/Base/Module.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/RunServices.h"
 #include "MirvoApp/Base/Scheduler.h"
@@ -22,6 +23,8 @@
 
 #include <filesystem>
 #include <memory>
+
+class MainWindow;
 
 namespace PageTest {
 
@@ -65,6 +68,28 @@ private:
 class PageFixture : public testing::Test, public Run {
 protected:
     void TearDown() override;
+};
+
+/// The program's main window over a run, shown and active, its page chosen by a click on the page's
+/// row of the sidebar, which then has the focus: where a person starts who reaches the page by the
+/// keyboard.
+class WindowOnPage {
+public:
+    WindowOnPage(Run& run, Module module);
+    ~WindowOnPage();
+    WindowOnPage(const WindowOnPage&) = delete;
+    WindowOnPage& operator=(const WindowOnPage&) = delete;
+
+    QWidget* window() const;
+    /// The page shown beside the sidebar.
+    QWidget* page() const;
+    QWidget* sidebarList() const;
+    /// Presses `key` on the widget with the focus and runs the events it posted; gives the widget with
+    /// the focus after.
+    QWidget* press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+
+private:
+    std::unique_ptr<MainWindow> window_;
 };
 
 } // namespace PageTest

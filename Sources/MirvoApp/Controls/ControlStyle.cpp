@@ -337,6 +337,12 @@ void ControlStyle::drawControl(ControlElement element, const QStyleOption* optio
         return;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+    // A flat button shows its face only while pressed, so the ring has no bezel to go on: it goes along
+    // the button's edge, or the keyboard's focus would stop on the button unseen.
+    if (element == CE_PushButton && button != nullptr && (button->features & QStyleOptionButton::Flat) &&
+        keyboardFocused(option)) {
+        Theme::paintFocusRing(*painter, rounded(QRectF(option->rect), bezelRadius), darkOf(option));
+    }
 }
 
 QSize ControlStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,

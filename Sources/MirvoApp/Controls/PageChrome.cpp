@@ -28,6 +28,10 @@ PageChrome::PageChrome(QString title, QString subtitle, QString systemImage, con
     outer->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("pageScroll"));
+    // Not a stop of the Tab key: it would take the focus with nothing to show for it (and on the
+    // calendar, hand the arrows to the calendar's keys unseen). Page Up and Page Down still scroll from
+    // any control of the page that leaves them, as a key a control does not use goes up to its parents.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,13 @@ TEST_P(FocusRing, OnAFilledButton) {
     // Its style sheet paints the face, where the ring of the other buttons goes.
     auto* button = new SymbolButton(QStringLiteral("square.and.pencil"), Loc::t("New note"));
     PageParts::fill(button, Theme::accent());
+    expectRingFromTheKeyboardOnly(button);
+}
+
+TEST_P(FocusRing, OnAFlatButton) {
+    // Its face shows only while pressed, so the ring has no face to go on.
+    auto* button = new QPushButton(Loc::t("Copy all five"));
+    button->setFlat(true);
     expectRingFromTheKeyboardOnly(button);
 }
 
