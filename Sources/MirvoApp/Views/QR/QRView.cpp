@@ -8,6 +8,7 @@
 #include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/KeyGrid.h"
 #include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/PillTabs.h"
@@ -23,6 +24,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -199,6 +201,8 @@ template <class Access> QWidget* QRView::labelled(const QString& label, double w
 QWidget* QRView::textForm() {
     text_ = new QPlainTextEdit;
     text_->setObjectName(QStringLiteral("text"));
+    // A tab typed into the code would change what it says; Tab goes on to Copy, Save and the designs.
+    text_->setTabChangesFocus(true);
     Zoom::setFont(text_, Theme::Font::field);
     Zoom::setFixedHeight(text_, 70);
     text_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px; }")
@@ -325,8 +329,19 @@ void QRView::refresh() {
     failedNote_->setVisible(!model_->saveFailure().isEmpty());
 
     const QString chosen = model_->designID();
+    QRTile* chosenTile = nullptr;
+    bool walking = false;
     for (QRTile* tile : tiles_) {
         tile->setChosen(tile->id() == chosen);
+        if (tile->chosen()) {
+            chosenTile = tile;
+        }
+        walking = walking || tile->hasFocus();
+    }
+    // Tab enters the designs on the chosen one (the first when the stored id names none); while the
+    // arrows walk them the stop stays with the focus.
+    if (!walking) {
+        KeyGrid::setTabStop(tileWidgets(), chosenTile);
     }
     const QString payload = model_->payload();
     const QString thumbText = payload.isEmpty() ? toQString(QRModel::sampleLink) : payload;
@@ -365,6 +380,10 @@ void QRView::wantThumbnails() {
     if (!thumbTimer_.isActive() && !typingPause_.isActive() && !model_->opening()) {
         thumbTimer_.start();
     }
+}
+
+std::vector<QWidget*> QRView::tileWidgets() const {
+    return {tiles_.begin(), tiles_.end()};
 }
 
 void QRView::drawNextThumbnail() {
@@ -424,6 +443,7 @@ QRTile::QRTile(QString id, QString name, QWidget* parent)
     setObjectName(QStringLiteral("tile-") + id_);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(name_);
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void QRTile::setThumbnail(const QImage& image) {
@@ -460,6 +480,12 @@ void QRTile::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(Theme::withOpacity(Theme::secondaryText(dark), 0.2), 1));
     }
     painter.drawRoundedRect(box, radius, radius);
+    // The designs are one stop of the Tab key, walked with the arrows: the ring shows where the keys are.
+    if (Theme::showsFocusRing(this)) {
+        QPainterPath ring;
+        ring.addRoundedRect(box, radius, radius);
+        Theme::paintFocusRing(painter, ring, dark);
+    }
 
     const double inset = Zoom::scaled(6, this);
     const double side = Zoom::scaled(92, this);
@@ -481,6 +507,29 @@ void QRTile::paintEvent(QPaintEvent*) {
     // Arabic marks run below the Latin line: they may reach into the inset rather than be cut off.
     painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
                      painter.fontMetrics().elidedText(name_, Qt::ElideRight, int(label.width())));
+}
+
+void QRTile::keyPressEvent(QKeyEvent* event) {
+    // The grid's tiles are its children, in the designs' order; a row holds as many as its width does.
+    const QList<QRTile*> found = parentWidget()->findChildren<QRTile*>(QString(), Qt::FindDirectChildrenOnly);
+    const std::vector<QWidget*> tiles(found.begin(), found.end());
+    if (const auto by = KeyGrid::step(event, KeyGrid::columns(tiles), layoutDirection())) {
+        KeyGrid::moveFocus(tiles, this, *by);
+    } else if (KeyGrid::chooses(event)) {
+        emit clicked();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void QRTile::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void QRTile::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void QRTile::mouseReleaseEvent(QMouseEvent* event) {

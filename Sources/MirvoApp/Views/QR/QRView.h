@@ -68,6 +68,7 @@ private:
     void wantThumbnails();
     void drawNextThumbnail();
     bool needsThumbnail(std::size_t tile) const;
+    std::vector<QWidget*> tileWidgets() const;
 
     QRModel* model_;
     bool demo_;
@@ -109,7 +110,8 @@ private:
     QImage image_;
 };
 
-/// A design tile: its thumbnail (when there is one) over its name, marked when chosen.
+/// A design tile: its thumbnail (when there is one) over its name, marked when chosen. The tiles are one
+/// stop of the Tab key: the arrows move between them, Space or Enter choose the focused one.
 class QRTile final : public QWidget {
     Q_OBJECT
 
@@ -129,6 +131,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

@@ -79,6 +79,8 @@ TranslateView::TranslateView(const PageContext& context, QWidget* parent)
     QVBoxLayout* sourceColumn = sourceCard_->contentLayout();
     input_ = new QPlainTextEdit;
     input_->setObjectName(QStringLiteral("input"));
+    // Tab leaves the box for the next control, as in every other field, instead of typing a tab.
+    input_->setTabChangesFocus(true);
     input_->setFont(Theme::systemFont(15));
     Zoom::setSystemFont(input_, 15);
     input_->setMinimumHeight(Zoom::scaled(96, input_));

@@ -7,6 +7,7 @@
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/StartFolders.h"
+#include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Views/QR/QRView.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -26,8 +27,10 @@
 #include <QScrollArea>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -368,6 +371,62 @@ TEST_F(QRPage, CopyPutsThePictureInOneItemAsPngPdfAndTiffWhereWritten) {
     QImage copied;
     copied.loadFromData(data->data(QStringLiteral("image/png")), "PNG");
     EXPECT_EQ(readBack(copied), std::string(QRModel::sampleLink));
+}
+
+// A person without a mouse, from the sidebar: the kind tabs, the code's text (Tab leaves it, typing no
+// tab into the code), Copy and the three Saves, then the designs, one stop walked with the arrows and
+// chosen with Space or Enter, each stop showing the focus.
+TEST_F(QRPage, TheKeyboardReachesTheCodeTheButtonsAndTheDesignsFromTheSidebar) {
+    PageTest::WindowOnPage window(*this, Module::qr);
+    auto* page = qobject_cast<QRView*>(window.page());
+    ASSERT_NE(page, nullptr);
+    const std::vector<QRTile*>& tiles = page->tiles();
+    const std::vector<QWidget*> stops = AppTest::tabUntil(page->textEditor());
+    ASSERT_GE(stops.size(), 2u);
+    EXPECT_EQ(stops[1], page->tabs()->pills()[0]) << "the first Tab from the sidebar lands elsewhere";
+
+    const QString before = page->textEditor()->toPlainText();
+    QTest::keyClicks(page->textEditor(), QStringLiteral("x"));
+    QWidget* next = window.press(Qt::Key_Tab);
+    EXPECT_EQ(page->textEditor()->toPlainText().size(), before.size() + 1);
+    EXPECT_FALSE(page->textEditor()->toPlainText().contains(u'\t'));
+    EXPECT_EQ(page->model().payload(), page->textEditor()->toPlainText());
+    EXPECT_EQ(next, page->copyButton());
+    const std::vector<QWidget*> buttons = AppTest::tabUntil(tiles[0]);
+    EXPECT_EQ(buttons, (std::vector<QWidget*>{page->copyButton(), page->saveButton(QStringLiteral("png")),
+                                              page->saveButton(QStringLiteral("svg")),
+                                              page->saveButton(QStringLiteral("pdf")), tiles[0]}));
+
+    // On the chosen design (the first), the ring; forward in reading order moves it, not the choice.
+    EXPECT_TRUE(tiles[0]->chosen());
+    EXPECT_TRUE(Theme::showsFocusRing(tiles[0]));
+    const Qt::Key forward = AppTest::arabicRun() ? Qt::Key_Left : Qt::Key_Right;
+    const QImage plain = AppTest::drawn(tiles[1]);
+    EXPECT_EQ(window.press(forward), tiles[1]);
+    EXPECT_TRUE(Theme::showsFocusRing(tiles[1]));
+    EXPECT_GT(AppTest::differingPixels(plain, AppTest::drawn(tiles[1])), tiles[1]->height());
+    EXPECT_TRUE(tiles[0]->chosen());
+    window.press(Qt::Key_Space);
+    EXPECT_EQ(page->model().designID(), tiles[1]->id());
+    EXPECT_TRUE(tiles[1]->chosen());
+
+    // Down goes a row on, as many tiles as the grid's width holds; Enter chooses there.
+    const auto columns =
+        std::count_if(tiles.begin(), tiles.end(), [&](QRTile* t) { return t->y() == tiles[0]->y(); });
+    ASSERT_LT(std::size_t(1 + columns), tiles.size());
+    QRTile* below = tiles[std::size_t(1 + columns)];
+    EXPECT_EQ(window.press(Qt::Key_Down), below);
+    window.press(Qt::Key_Return);
+    EXPECT_EQ(page->model().designID(), below->id());
+    // Back before the first design nothing moves.
+    EXPECT_EQ(window.press(Qt::Key_Up), tiles[1]);
+    EXPECT_EQ(window.press(AppTest::arabicRun() ? Qt::Key_Right : Qt::Key_Left), tiles[0]);
+    EXPECT_EQ(window.press(AppTest::arabicRun() ? Qt::Key_Right : Qt::Key_Left), tiles[0]);
+
+    // The designs are one stop: Tab leaves them, Shift+Tab comes back to the design that had the focus.
+    QWidget* after = window.press(Qt::Key_Tab);
+    EXPECT_TRUE(std::find(tiles.begin(), tiles.end(), after) == tiles.end());
+    EXPECT_EQ(window.press(Qt::Key_Backtab), tiles[0]);
 }
 
 TEST_F(QRPage, TheDemoOpensOnTheSampleContactAndTheThumbnailsFillIn) {

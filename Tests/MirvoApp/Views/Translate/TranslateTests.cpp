@@ -290,6 +290,20 @@ TEST_F(TranslatePage, ATranslationComesOverTheRealHttpsPathAndAServerErrorKeepsT
     EXPECT_EQ(page.inputBox()->toPlainText(), QStringLiteral("Hello"));
 }
 
+TEST_F(TranslatePage, TabLeavesTheInputBoxWithoutTypingATab) {
+    PageTest::WindowOnPage window(*this, Module::translate);
+    auto* page = qobject_cast<TranslateView*>(window.page());
+    ASSERT_NE(page, nullptr);
+    AppTest::tabUntil(page->inputBox());
+    QTest::keyClicks(page->inputBox(), QStringLiteral("good morning"));
+    QWidget* next = window.press(Qt::Key_Tab);
+    EXPECT_EQ(page->inputBox()->toPlainText(), QStringLiteral("good morning"));
+    EXPECT_EQ(page->model().inputs().text, QStringLiteral("good morning"));
+    EXPECT_NE(next, page->inputBox());
+    EXPECT_TRUE(page->isAncestorOf(next));
+    EXPECT_EQ(window.press(Qt::Key_Backtab), page->inputBox());
+}
+
 TEST_F(TranslatePage, Pictures) {
     TranslateView& page = open();
     page.model().edit([](TranslateInputs& inputs) { inputs.fromCode = QStringLiteral("en"); });
