@@ -324,6 +324,11 @@ void DateInput::setPickerShown(bool shown) {
         popover_ = frame;
     }
     picker_->setDate(date_);
+    // The picker opens on the picked day with the focus, so the arrows walk the days at once; opened
+    // from the keyboard, the day shows the focus ring.
+    picker_->showMonth(date_);
+    picker_->focusDays();
+    popover_->setAttribute(Qt::WA_KeyboardFocusChange, Theme::showsFocusRing(calendarButton_));
     popover_->adjustSize();
     const QPoint below =
         calendarButton_->mapToGlobal(QPoint(calendarButton_->width() / 2, calendarButton_->height()));

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/ChoiceBox.h"
+#include "MirvoApp/Controls/KeyGrid.h"
 #include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -23,10 +25,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 
 /// One day of the grid: the day number on a rounded square, filled in the tint when picked, faintly
-/// when in the shown month, ringed in the tint when it is today.
+/// when in the shown month, ringed in the tint when it is today. The grid is one stop of the Tab key:
+/// the arrows move from day to day (`arrowed`), Space or Enter pick the day.
 class MonthDayButton : public QAbstractButton {
 public:
     explicit MonthDayButton(QWidget* parent) : QAbstractButton(parent) {
@@ -39,8 +44,22 @@ public:
     bool picked = false;
     bool today = false;
     QColor tint;
+    std::function<void(MonthDayButton*, int days)> arrowed;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (const auto by = KeyGrid::step(event, 7, layoutDirection()); by && arrowed) {
+            arrowed(this, *by);
+            return;
+        }
+        // Space picks through the button's own press and release; Enter picks at once.
+        if (KeyGrid::chooses(event) && event->key() != Qt::Key_Space) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         const double zoom = Zoom::of(this);
         const bool dark = Theme::isDark(this);
@@ -63,7 +82,7 @@ protected:
             ring.addRoundedRect(inner, 8 * zoom - width / 2, 8 * zoom - width / 2);
             painter.strokePath(ring, QPen(tint, width));
         }
-        // Tab walks the grid's days (Space picks one): the ring tells the keyboard where it is.
+        // The arrows walk the grid's days (Space picks one): the ring tells the keyboard where it is.
         if (Theme::showsFocusRing(this)) {
             Theme::paintFocusRing(painter, shape, dark);
         }
@@ -184,6 +203,7 @@ MonthPicker::MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* 
         cell->setObjectName(QStringLiteral("dayCell"));
         cell->tint = tint_;
         connect(cell, &QAbstractButton::clicked, this, [this, cell] { pick(cell->day); });
+        cell->arrowed = [this](MonthDayButton* from, int days) { moveFocus(from, days); };
         cells_.push_back(cell);
         grid->addWidget(cell, 1 + index / 7, index % 7);
     }
@@ -364,6 +384,79 @@ void MonthPicker::refreshCells() {
     }
     const auto hijri = Hijri::date(date_, calendar_);
     hijri_->setText(hijri ? toQString(Hijri::english(*hijri)) : QString());
+    // While the keyboard walks the grid its stop goes with the focus; otherwise Tab enters the grid on
+    // the picked day, or on the first of the month when the picked day is not shown.
+    const bool walking =
+        std::any_of(cells_.begin(), cells_.end(), [](const QWidget* c) { return c->hasFocus(); });
+    if (!walking) {
+        KeyGrid::setTabStop(cellWidgets(), stopCell());
+    }
+}
+
+std::vector<QWidget*> MonthPicker::cellWidgets() const {
+    return {cells_.begin(), cells_.end()};
+}
+
+MonthDayButton* MonthPicker::cellOf(Instant day) const {
+    const auto fields = calendar_.fields(day);
+    if (!fields) {
+        return nullptr;
+    }
+    for (MonthDayButton* cell : cells_) {
+        if (cell->isHidden()) {
+            continue;
+        }
+        if (const auto shown = calendar_.fields(cell->day); shown && shown->dayNumber == fields->dayNumber) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+MonthDayButton* MonthPicker::stopCell() const {
+    for (MonthDayButton* cell : cells_) {
+        if (!cell->isHidden() && cell->picked) {
+            return cell;
+        }
+    }
+    for (MonthDayButton* cell : cells_) {
+        if (!cell->isHidden() && cell->inMonth) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* MonthPicker::dayStop() const {
+    for (MonthDayButton* cell : cells_) {
+        if (cell->focusPolicy() & Qt::TabFocus) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+void MonthPicker::focusDays() {
+    if (MonthDayButton* cell = stopCell()) {
+        KeyGrid::setTabStop(cellWidgets(), cell);
+        cell->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MonthPicker::moveFocus(MonthDayButton* from, int days) {
+    const auto target = calendar_.adding(Calendar::Unit::day, days, from->day);
+    if (!target) {
+        return;
+    }
+    MonthDayButton* cell = cellOf(*target);
+    if (!cell) {
+        // Past the six weeks shown: the month before or after holds the day.
+        step(days > 0 ? 1 : -1);
+        cell = cellOf(*target);
+    }
+    if (cell) {
+        KeyGrid::focusByKey(cellWidgets(), cell);
+    }
 }
 
 void MonthPicker::showEvent(QShowEvent* event) {

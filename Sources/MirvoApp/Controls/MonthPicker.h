@@ -51,6 +51,11 @@ public:
     void showMonth(Instant date);
     /// Moves the shown month by `months`; nothing when the calendar cannot.
     void step(int months);
+    /// Puts the focus on the grid's Tab stop (the picked day, else the first of the month shown), as the
+    /// date input does when it opens the picker.
+    void focusDays();
+    /// The one day of the grid that Tab stops on.
+    QWidget* dayStop() const;
 
     /// The 42 days of the grid of a month: from the start of the week holding its first day, six
     /// rows; none when the first of the month cannot be built.
@@ -73,6 +78,13 @@ private:
     void takeYear();
     void pick(Instant day);
     void refreshCells();
+    std::vector<QWidget*> cellWidgets() const;
+    /// The shown cell of `day`, if any.
+    MonthDayButton* cellOf(Instant day) const;
+    /// The picked day's cell, else the first of the month's.
+    MonthDayButton* stopCell() const;
+    /// An arrow key on `from`: the focus goes `days` days on, into the next or previous month if needed.
+    void moveFocus(MonthDayButton* from, int days);
     Instant now() const;
 
     Instant date_;

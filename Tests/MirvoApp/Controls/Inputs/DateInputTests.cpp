@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,6 +249,36 @@ TEST_F(DateInputTest, TabShowsTheFocusRingOnTheChipAndSpaceCopiesButAClickShowsN
     scheduler->advance(1);
     EXPECT_FALSE(Theme::showsFocusRing(chip));
     EXPECT_EQ(differingPixels(unfocused, drawn(chip)), 0) << "a click shows a ring";
+}
+
+// Opened from the keyboard, the picker has the focus on the picked day with the ring; the arrows walk
+// the days, Tab does not, and Enter picks and closes it.
+TEST_F(DateInputTest, ThePickerOpensFromTheKeyboardOnThePickedDayWithTheFocusRing) {
+    auto* button = child<QAbstractButton>(&input, QStringLiteral("calendarButton"));
+    QApplication::setActiveWindow(&input);
+    QCoreApplication::processEvents();
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    QTest::keyClick(&input, Qt::Key_Tab);
+    AppTest::tabUntil(button);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(input.pickerShown());
+    // March 2026's grid starts on Monday 23 February: the 15th is cell 20.
+    const auto cells = input.picker()->findChildren<QAbstractButton*>(QStringLiteral("dayCell"));
+    ASSERT_EQ(cells.size(), MonthPicker::cellCount);
+    EXPECT_EQ(QApplication::focusWidget(), cells[20]);
+    EXPECT_TRUE(Theme::showsFocusRing(cells[20]));
+
+    EXPECT_EQ(press(Qt::Key_Down), cells[27]);
+    EXPECT_FALSE(cells.contains(press(Qt::Key_Tab)));
+    EXPECT_EQ(press(Qt::Key_Backtab), cells[27]);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(input.pickerShown());
+    EXPECT_EQ(input.date(), day(2026, 3, 22));
+    EXPECT_EQ(QApplication::focusWidget(), button);
 }
 
 TEST_F(DateInputTest, CopyingPutsTheLongDateAloneAndMarksUntilHalfASecondAfterTheLastClick) {

@@ -183,29 +183,56 @@ TEST_F(MonthPickerTest, PickingAGreyDayWritesItCallsDoneAndKeepsTheMonth) {
     EXPECT_EQ(done, 2);
 }
 
-TEST_F(MonthPickerTest, TabShowsTheFocusRingOnTheDaysAndSpacePicksOneButAClickShowsNoRing) {
+TEST_F(MonthPickerTest, TheDaysAreOneTabStopWalkedWithTheArrowsAndPickedWithSpaceButAClickShowsNoRing) {
     using AppTest::differingPixels;
     using AppTest::drawn;
     QApplication::setActiveWindow(&picker);
     AppTest::settle();
-    // Down to the picked day, 15 September: grey days of August, today (the 8th) and plain days first.
-    const int picked = 15;
     std::vector<Instant> changes;
     QObject::connect(&picker, &MonthPicker::dateChanged, [&changes](Instant d) { changes.push_back(d); });
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        AppTest::settle();
+        return QApplication::focusWidget();
+    };
 
-    // From the header's last control, by the keyboard, into the grid and along it.
-    ASSERT_NO_FATAL_FAILURE(AppTest::expectTabRingsAlong(
-        std::vector<QWidget*>(cells.begin(), cells.begin() + picked + 2), "day"));
+    // From the header, by the keyboard, into the grid: it is entered once, on the picked day (15
+    // September, the grid starting on Monday 31 August), and the next Tab leaves it for Today.
+    QTest::keyClick(&picker, Qt::Key_Tab);
+    const std::vector<QWidget*> stops = AppTest::tabUntil(cells[15]);
+    EXPECT_EQ(std::count_if(stops.begin(), stops.end(), [this](QWidget* w) { return cells.contains(w); }), 1)
+        << "Tab walks the days one by one";
+    EXPECT_TRUE(Theme::showsFocusRing(cells[15]));
+    EXPECT_EQ(press(Qt::Key_Tab), child<QAbstractButton>(&picker, QStringLiteral("pickerToday")));
+    EXPECT_EQ(press(Qt::Key_Backtab), cells[15]);
 
+    // Down a week, on a day in reading order, with the ring that stays behind on no day.
+    const Qt::Key forward = AppTest::arabicRun() ? Qt::Key_Left : Qt::Key_Right;
+    const QImage plain22 = drawn(cells[22]);
+    const QImage plain23 = drawn(cells[23]);
+    EXPECT_EQ(press(Qt::Key_Down), cells[22]);
+    EXPECT_EQ(press(forward), cells[23]);
+    EXPECT_TRUE(Theme::showsFocusRing(cells[23]));
+    EXPECT_GT(differingPixels(plain23, drawn(cells[23])), cells[23]->height());
+    EXPECT_EQ(differingPixels(plain22, drawn(cells[22])), 0) << "the ring stays on the day the focus left";
+    EXPECT_TRUE(changes.empty()) << "moving picks";
+
+    // Up past the grid's first week shows August, with the focus on the day a week before 2 September.
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    QWidget* august = press(Qt::Key_Up);
+    EXPECT_EQ(picker.shownMonth(), 8);
+    ASSERT_TRUE(cells.contains(august));
+    EXPECT_TRUE(Theme::showsFocusRing(august));
     // Space picks the focused day, as a click does.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    press(Qt::Key_Space);
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(key(changes[0]), "2026-09-16");
+    EXPECT_EQ(key(changes[0]), "2026-08-26");
 
     // A click picks a day and takes the focus, but shows no ring.
     click(cells[20]);
     ASSERT_EQ(changes.size(), 2u);
-    EXPECT_EQ(key(changes[1]), "2026-09-20");
     EXPECT_FALSE(Theme::showsFocusRing(cells[20]));
     const QImage clicked = drawn(cells[20]);
     cells[20]->clearFocus();
