@@ -1,6 +1,7 @@
 #include "MirvoApp/Views/Calendar/CalendarKeys.h"
 
 #include "MirvoApp/Views/Calendar/CalendarPageModel.h"
+#include "MirvoApp/Views/Calendar/DayTile.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -67,6 +68,13 @@ bool CalendarKeys::eventFilter(QObject* watched, QEvent* event) {
     // was sent to.
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
         typingWidget(QApplication::focusWidget()) || typingWidget(target)) {
+        return false;
+    }
+    // A day of the grid with the focus walks the grid with the arrows itself; T and the digits still
+    // act on the page.
+    const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                       key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    if (arrow && qobject_cast<const DayTile*>(QApplication::focusWidget())) {
         return false;
     }
     return model_.handleKey(key->key(), key->text(), plain);

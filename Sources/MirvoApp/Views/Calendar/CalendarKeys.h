@@ -4,7 +4,8 @@
 // the view. An application-wide event filter sees each key press before the widget with the focus
 // does, and takes it only when no Control, Alt or Meta key is held and no text field, spin box,
 // editable combo box, pop-up or modal dialog would get it; everything else passes untouched, so menu
-// shortcuts keep working. At most one filter is installed at a time.
+// shortcuts keep working. The arrows on a day of the grid that has the focus move that focus a day or a
+// week instead. At most one filter is installed at a time.
 
 #include <QObject>
 #include <QPointer>

@@ -356,8 +356,32 @@ QWidget* CalendarView::viewOf(CalendarScope scope) {
     return nullptr;
 }
 
+void CalendarView::orderTabStops() {
+    // The views and the marked days' card are made after the rest of the page, so they would come last
+    // in the order of the Tab key, after the selected day's card: they come where they stand, after the
+    // header's copy button, the views first.
+    std::vector<QWidget*> order{copy_};
+    for (QWidget* view : std::initializer_list<QWidget*>{dayView_, weekView_, monthView_, yearView_}) {
+        if (view) {
+            for (QWidget* child : view->findChildren<QWidget*>()) {
+                if (child->focusPolicy() != Qt::NoFocus) {
+                    order.push_back(child);
+                }
+            }
+        }
+    }
+    if (markedCard_) {
+        order.insert(order.end(), {eventField_, saveEvent_, clearEvent_, copyMarked_, copyList_,
+                                   copyMarkedImage_, unmarkAll_});
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+}
+
 QWidget* CalendarView::addView(QWidget* view) {
     viewsLayout_->addWidget(view);
+    orderTabStops();
     // Built apart from the page, the view takes the page's zoom; a page not yet on screen gives its
     // whole content the zoom as it appears.
     if (isVisible()) {
@@ -449,14 +473,7 @@ void CalendarView::refreshMarked() {
 void CalendarView::placeMarkedCard() {
     markedCard_ = makeMarkedCard();
     content()->insertWidget(content()->indexOf(selectedCard_), markedCard_);
-    // Made after the rest of the page, its fields would come last in the order of the Tab key: they
-    // come after the header's copy button, where the card stands, as when the page made it.
-    QWidget* previous = copy_;
-    for (QWidget* next : std::initializer_list<QWidget*>{eventField_, saveEvent_, clearEvent_, copyMarked_,
-                                                         copyList_, copyMarkedImage_, unmarkAll_}) {
-        QWidget::setTabOrder(previous, next);
-        previous = next;
-    }
+    orderTabStops();
     // As a view made after the page is: a page on screen gives it its zoom.
     if (isVisible()) {
         Zoom::refresh(markedCard_);

@@ -101,6 +101,9 @@ private:
     /// The view of a scope, made and put in place the first time it is needed.
     QWidget* viewOf(CalendarScope scope);
     QWidget* addView(QWidget* view);
+    /// Puts the views and the marked days' card, made after the rest of the page, in their place in the
+    /// order of the Tab key.
+    void orderTabStops();
     void refreshControls();
     void refreshHeading();
     void refreshMarked();

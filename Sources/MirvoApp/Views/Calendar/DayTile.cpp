@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/Module.h"
+#include "MirvoApp/Controls/KeyGrid.h"
 #include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -10,6 +11,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -89,8 +91,38 @@ DayTile::DayTile(CalendarPageModel& model, bool tall, QWidget* parent)
     setObjectName(QStringLiteral("dayTile"));
     Zoom::setFixedHeight(this, tall ? 96 : 60);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // A click takes the focus from the event field, so that the calendar's keys work again.
+    // A click takes the focus from the event field, so that the calendar's keys work again. The grid's
+    // tile that Tab stops on takes the Tab key's focus too (setTabStop).
     setFocusPolicy(Qt::ClickFocus);
+}
+
+std::vector<QWidget*> DayTile::siblings() const {
+    const QList<DayTile*> found =
+        parentWidget()->findChildren<DayTile*>(QString(), Qt::FindDirectChildrenOnly);
+    return {found.begin(), found.end()};
+}
+
+void DayTile::setTabStop(const std::vector<DayTile*>& tiles) {
+    std::vector<QWidget*> cells;
+    DayTile* selected = nullptr;
+    DayTile* first = nullptr;
+    for (DayTile* tile : tiles) {
+        if (tile->hasFocus()) {
+            // The arrows are walking the grid: the stop stays with the focus.
+            return;
+        }
+        cells.push_back(tile);
+        if (tile->isHidden()) {
+            continue;
+        }
+        if (!selected && tile->tile_.selected) {
+            selected = tile;
+        }
+        if (!first && tile->tile_.cell.inPeriod) {
+            first = tile;
+        }
+    }
+    KeyGrid::setTabStop(cells, selected ? selected : first);
 }
 
 void DayTile::setTile(CalendarPageModel::Tile tile) {
@@ -181,6 +213,13 @@ void DayTile::paintEvent(QPaintEvent*) {
     } else if (tile_.marked) {
         painter.strokePath(outline, QPen(Theme::withOpacity(accent, 0.7), zoom));
     }
+    // Tab reaches the grid on one day and the arrows walk it: the ring shows where the keys are.
+    if (Theme::showsFocusRing(this)) {
+        painter.save();
+        painter.setOpacity(1.0);
+        Theme::paintFocusRing(painter, outline, dark);
+        painter.restore();
+    }
 
     const QRectF content = QRectF(rect()).adjusted(inset * zoom, inset * zoom, -inset * zoom, -inset * zoom);
     // The top row: the day of the month at the leading edge, the holiday dot and the Hijri day at the
@@ -249,6 +288,51 @@ void DayTile::paintEvent(QPaintEvent*) {
     if (tall_) {
         line(tile_.kind, Theme::systemFont(10, QFont::Normal, zoom), secondary, 1);
     }
+}
+
+void DayTile::keyPressEvent(QKeyEvent* event) {
+    if (const auto days = KeyGrid::step(event, 7, layoutDirection())) {
+        const Calendar calendar = model_.calendar();
+        const auto target = calendar.adding(Calendar::Unit::day, *days, tile_.cell.date);
+        const auto day = target ? calendar.fields(*target) : std::nullopt;
+        if (!day) {
+            return;
+        }
+        const auto tileOf = [this, &calendar, &day] {
+            const std::vector<QWidget*> tiles = siblings();
+            for (QWidget* widget : tiles) {
+                const auto* tile = static_cast<DayTile*>(widget);
+                const auto shown = calendar.fields(tile->tile_.cell.date);
+                if (!tile->isHidden() && shown && shown->dayNumber == day->dayNumber) {
+                    KeyGrid::focusByKey(tiles, widget);
+                    return true;
+                }
+            }
+            return false;
+        };
+        // Past the days shown: the period before or after holds the day.
+        if (!tileOf()) {
+            model_.step(*days > 0 ? 1 : -1);
+            tileOf();
+        }
+        return;
+    }
+    if (KeyGrid::chooses(event)) {
+        // Shift chooses as a Shift-click does: it marks the days from the selected one.
+        model_.click(tile_.cell.date, event->modifiers() & Qt::ShiftModifier);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DayTile::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void DayTile::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void DayTile::mousePressEvent(QMouseEvent* event) {

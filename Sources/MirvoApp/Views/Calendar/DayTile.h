@@ -4,13 +4,17 @@
 // the day of the month (on a tinted circle for today), a dot for a holiday, the Hijri day, and under
 // them the Hijri month's name, the holiday, the event and the kind of day as the tile's height allows.
 // Its fill shows holidays, weekends and marks; its border the selected and the marked day; days outside
-// the period shown are faded. Clicks and the context menu go to the page's model.
+// the period shown are faded. Clicks and the context menu go to the page's model. A grid's tiles are one
+// stop of the Tab key: the arrows move the focus a day and a week, into the period before or after past
+// the days shown, and Space or Enter choose the focused day as a click does.
 
 #include "MirvoApp/Views/Calendar/CalendarPageModel.h"
 
 #include <QColor>
 #include <QFont>
 #include <QWidget>
+
+#include <vector>
 
 class DayTile : public QWidget {
     Q_OBJECT
@@ -33,6 +37,10 @@ public:
     /// size takes the one for two digits, so their lines stay level.
     static double numberSide(bool tall, double zoom);
 
+    /// Makes one of a grid's tiles the one Tab stops on: the focused tile, else the selected day's, else
+    /// the first of the period.
+    static void setTabStop(const std::vector<DayTile*>& tiles);
+
     /// The tile's context menu, built from the model at the moment it opens.
     void fillMenu(class QMenu& menu);
 
@@ -41,12 +49,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    /// The tiles of this tile's grid.
+    std::vector<QWidget*> siblings() const;
+
     CalendarPageModel& model_;
     bool tall_;
     bool pressed_ = false;

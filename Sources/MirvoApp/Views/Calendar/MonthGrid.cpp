@@ -71,6 +71,11 @@ void MonthGrid::refresh() {
             }
         }
     }
+    std::vector<DayTile*> all;
+    for (const auto& row : rows_) {
+        all.insert(all.end(), row.begin(), row.end());
+    }
+    DayTile::setTabStop(all);
 }
 
 std::vector<DayTile*> MonthGrid::tiles() const {

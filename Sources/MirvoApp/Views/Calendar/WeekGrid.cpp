@@ -63,6 +63,7 @@ void WeekGrid::refresh() {
             tiles_[i]->setTile(model_.tile(row.days[i]));
         }
     }
+    DayTile::setTabStop(tiles_);
     const CalendarPageModel::WeekCounts counts = CalendarPageModel::counts(row);
     working_->setText(CalendarPageModel::countText(counts.working, QStringLiteral("Working")));
     weekend_->setText(CalendarPageModel::countText(counts.weekend, QStringLiteral("Weekend")));

@@ -5,6 +5,7 @@
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/SymbolButton.h"
+#include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Views/Calendar/CalendarKeys.h"
 #include "MirvoApp/Views/Calendar/CalendarView.h"
 #include "MirvoApp/Views/Calendar/DayTile.h"
@@ -166,6 +167,71 @@ TEST_F(CalendarPage, KeysStepTheCalendarButNeverWithControlOrInsideTheEventField
     EXPECT_EQ(key(calendar.anchor()), "2027-07-22");
 }
 
+// From the sidebar by the keyboard alone: Tab reaches the month's days once, on the selected day; the
+// arrows move a day and a week with the ring, into the month before past the grid; Space and Enter
+// choose; T still goes to today; and off the grid the arrows step months again.
+TEST_F(CalendarPage, TheKeyboardReachesTheMonthsDaysFromTheSidebarAndWalksThem) {
+    scheduler = schedulerAt(2027, 3, 10);
+    PageTest::WindowOnPage window(*this, Module::calendar);
+    auto* page = qobject_cast<CalendarView*>(window.page());
+    ASSERT_NE(page, nullptr);
+    CalendarPageModel& calendar = page->model();
+    ASSERT_EQ(calendar.scope(), CalendarScope::month);
+    const auto tileOf = [page](const std::string& dayKey) -> QWidget* {
+        for (DayTile* each : page->monthView()->tiles()) {
+            if (each->tile().cell.key == dayKey) {
+                return each;
+            }
+        }
+        return nullptr;
+    };
+    QWidget* selected = tileOf("2027-03-10");
+    ASSERT_NE(selected, nullptr);
+    const std::vector<QWidget*> stops = AppTest::tabUntil(selected);
+    ASSERT_GE(stops.size(), 2u);
+    EXPECT_EQ(stops[1], page->tabs()->pills()[0]) << "the first Tab from the sidebar lands elsewhere";
+    // Where the grid stands: after the header, before the selected day's card.
+    EXPECT_EQ(stops[stops.size() - 2], page->copyButton());
+    EXPECT_EQ(std::count_if(stops.begin(), stops.end(), [](QWidget* w) { return qobject_cast<DayTile*>(w); }),
+              1)
+        << "Tab walks the days one by one";
+    EXPECT_TRUE(Theme::showsFocusRing(selected));
+
+    const Qt::Key forward = AppTest::arabicRun() ? Qt::Key_Left : Qt::Key_Right;
+    const QImage plain = AppTest::drawn(tileOf("2027-03-11"));
+    EXPECT_EQ(window.press(forward), tileOf("2027-03-11"));
+    EXPECT_TRUE(Theme::showsFocusRing(tileOf("2027-03-11")));
+    EXPECT_GT(AppTest::differingPixels(plain, AppTest::drawn(tileOf("2027-03-11"))), selected->height());
+    EXPECT_EQ(window.press(Qt::Key_Down), tileOf("2027-03-18"));
+    // Moving the focus chooses nothing and leaves the month.
+    EXPECT_EQ(key(calendar.selected()), "2027-03-10");
+    EXPECT_EQ(key(calendar.anchor()), "2027-03-10");
+    window.press(Qt::Key_Space);
+    EXPECT_EQ(key(calendar.selected()), "2027-03-18");
+
+    // March 2027 begins on a Monday: a week up from the 4th is February's, which the grid of March does
+    // not hold, so February comes, with the focus on its 25th.
+    window.press(Qt::Key_Up);
+    window.press(Qt::Key_Up);
+    QWidget* focused = window.press(Qt::Key_Up);
+    ASSERT_NE(tileOf("2027-02-25"), nullptr);
+    EXPECT_EQ(focused, tileOf("2027-02-25"));
+    EXPECT_EQ(key(calendar.anchor()).substr(0, 7), "2027-02");
+    window.press(Qt::Key_Enter);
+    EXPECT_EQ(key(calendar.selected()), "2027-02-25");
+
+    // The page's own keys still work on a day: T goes to today.
+    window.press(Qt::Key_T);
+    EXPECT_EQ(key(calendar.anchor()), "2027-03-10");
+    EXPECT_EQ(key(calendar.selected()), "2027-03-10");
+
+    // The days are one stop; away from them the arrows step the month as before.
+    EXPECT_EQ(window.press(Qt::Key_Backtab), page->copyButton());
+    window.press(Qt::Key_Right);
+    EXPECT_EQ(key(calendar.anchor()).substr(0, 7), "2027-04");
+    EXPECT_NE(qobject_cast<DayTile*>(window.press(Qt::Key_Tab)), nullptr);
+}
+
 TEST_F(CalendarPage, EachCopyPutsItsFormatsOnTheClipboardAndShowsCopiedForHalfASecond) {
     CalendarView& page = open(2027, 3, 10);
     CalendarPageModel& calendar = page.model();
@@ -234,7 +300,8 @@ TEST_F(CalendarPage, TilesSelectMarkAndOfferTheirMenu) {
     EXPECT_EQ(page.markedSummaryLabel()->text(), calendar.markedSummary());
     EXPECT_EQ(page.selectedDateLabel()->text(), calendar.longDate(day(2027, 3, 3)));
     // Made after the page, the card stands between the grid and the selected day, and the Tab key
-    // reaches its fields after the header's copy button and before the selected day's chip.
+    // reaches its fields after the header's copy button and the grid's day (the selected one) and before
+    // the selected day's chip.
     QVBoxLayout* column = qobject_cast<QVBoxLayout*>(page.markedCard()->parentWidget()->layout());
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->indexOf(page.markedCard()) + 1, column->indexOf(page.selectedCard()));
@@ -245,10 +312,11 @@ TEST_F(CalendarPage, TilesSelectMarkAndOfferTheirMenu) {
             tabbed.push_back(next);
         }
     }
-    ASSERT_GE(tabbed.size(), 8U);
+    ASSERT_GE(tabbed.size(), 9U);
     EXPECT_EQ(
-        std::vector<QWidget*>(tabbed.begin(), tabbed.begin() + 8),
-        (std::vector<QWidget*>{page.eventField(), page.findChild<QPushButton*>(QStringLiteral("saveEvent")),
+        std::vector<QWidget*>(tabbed.begin(), tabbed.begin() + 9),
+        (std::vector<QWidget*>{tile("2027-03-03"), page.eventField(),
+                               page.findChild<QPushButton*>(QStringLiteral("saveEvent")),
                                page.clearEventButton(), page.copyMarkedButton(), page.copyListButton(),
                                page.copyMarkedImageButton(), page.unmarkAllButton(), page.selectedChip()}));
 
