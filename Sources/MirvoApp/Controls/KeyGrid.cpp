@@ -1,6 +1,7 @@
 #include "MirvoApp/Controls/KeyGrid.h"
 
 #include <QKeyEvent>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -80,6 +81,13 @@ void focusByKey(const std::vector<QWidget*>& cells, QWidget* cell) {
     cell->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     cell->setFocus(Qt::OtherFocusReason);
     cell->update();
+    // The page scrolls to a control Tab reaches; an arrow may as well go to a row out of view.
+    for (QWidget* parent = cell->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(parent)) {
+            scroll->ensureWidgetVisible(cell, 0, 0);
+            break;
+        }
+    }
 }
 
 bool moveFocus(const std::vector<QWidget*>& cells, QWidget* from, int by) {

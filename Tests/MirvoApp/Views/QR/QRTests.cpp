@@ -416,6 +416,7 @@ TEST_F(QRPage, TheKeyboardReachesTheCodeTheButtonsAndTheDesignsFromTheSidebar) {
     ASSERT_LT(std::size_t(1 + columns), tiles.size());
     QRTile* below = tiles[std::size_t(1 + columns)];
     EXPECT_EQ(window.press(Qt::Key_Down), below);
+    EXPECT_EQ(below->visibleRegion().boundingRect(), below->rect()) << "the page hides the focused design";
     window.press(Qt::Key_Return);
     EXPECT_EQ(page->model().designID(), below->id());
     // Back before the first design nothing moves.
