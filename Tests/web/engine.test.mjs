@@ -612,6 +612,25 @@ test("amounts of one kind written side by side add up", () => {
     ]);
 });
 
+test("a length of time is kept exactly and shown rounded as a whole", () => {
+    table([
+        // Minutes are no fraction of an hour: no 59.99 min, no 60 s, no 10⁻³⁴ s.
+        ["1 h 50 min", "1 h 50 min"],
+        ["1 h 50 min + 35 min", "2 h 25 min"],
+        ["2 h 25 min", "2 h 25 min"],
+        ["Flight 3 h 40 min + 1 h 35 min", "5 h 15 min"],
+        ["1 h 20 min / 3", "26 min 40 s"],
+        ["1 h 59 min 59.999 s", "2 h"],
+        ["1 h 59 min 59.994 s", "1 h 59 min 59.99 s"],
+        ["2 h 30 min - 3 h", "-30 min"],
+        ["1 day 5 h", "29 h"],
+        ["17:40 - 9:15:20", "8 h 24 min 40 s"],
+        ["16:40 - 7:15", "9 h 25 min"],
+        ["2 ساعة 50 دقيقة", "2 h 50 min"],
+        ["1 h 50 min\n2 h 25 min\n45 min\nsum", "5 h"],
+    ]);
+});
+
 // What people write every day, with the answer a careful reader gives.
 test("suffixes, spans of the clock, rates, squared units and currencies as people write them", () => {
     table([

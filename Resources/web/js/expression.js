@@ -89,9 +89,7 @@ export function parseSegment(tokens, ctx) {
                 v = V.multiply(v, single());
                 continue;
             }
-            v = V.add(v, single(), false);
-            // "5 h 21 min" was written as one length of time, and is shown so.
-            if (v.t === "unit" && v.unit.kind === "time") v = { ...v, compound: true };
+            v = V.addSideBySide(v, single());
         }
         return v;
     }

@@ -46,7 +46,8 @@ const SIXTY = Decimal.fromInt(60);
 
 // A length of time written as several amounts side by side: "5 h 21 min", "8 h 15 min".
 function compoundText(v, places) {
-    let secs = v.d.mul(v.unit.factor).abs();
+    // Rounded as a whole first: a rounded 60 s is a minute more, never "60 s".
+    let secs = v.d.mul(v.unit.factor).abs().roundTo(places);
     const negative = v.d.isNegative() && !secs.roundTo(places).isZero();
     const whole = (d) => BigInt(d.roundTo(0).cmp(d) > 0 ? d.roundTo(0).sub(Decimal.fromInt(1)).toPlain() : d.roundTo(0).toPlain());
     const h = whole(secs.div(Decimal.fromInt(3600)));

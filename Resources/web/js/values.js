@@ -69,6 +69,8 @@ export function label(v) {
 
 const isTime = (v) => v.t === "unit" && v.unit.kind === "time";
 const SECOND = unitById("s");
+const MINUTE = unitById("min");
+const SIXTY = Decimal.fromInt(60);
 const DAY_SECONDS = Decimal.fromInt(86400);
 
 // A calendar span of whole days (no months) as a length of time, for adding to hours and minutes.
@@ -94,11 +96,18 @@ function clockValue(d, h12) {
     return { t: "clock", d, h12 };
 }
 
+// A number of seconds as a length of time shown in hours and minutes, kept exactly: in minutes when
+// it is a whole number of them, else in seconds.
+function exactTime(secs) {
+    const minutes = secs.div(SIXTY);
+    return minutes.isInteger() ? { t: "unit", d: minutes, unit: MINUTE, compound: true } : { t: "unit", d: secs, unit: SECOND, compound: true };
+}
+
 // Clock times move by lengths of time and whole days; one from another is the time between them.
 function addClock(a, b, minus) {
     if (a.t === "clock" && b.t === "clock") {
         if (!minus) throw fault("dateOp");
-        return { t: "unit", d: a.d.sub(b.d).div(Decimal.fromInt(3600)), unit: unitById("h"), compound: true };
+        return exactTime(a.d.sub(b.d));
     }
     const [clock, other] = a.t === "clock" ? [a, b] : [b, a];
     if (a.t !== "clock" && minus) throw fault("dateOp");
@@ -203,6 +212,19 @@ export function add(a, b, minus) {
     if (a.t === "money" && b.t === "money") throw fault("currencies", a.cur.code, b.cur.code);
     if ((a.t === "unit" && b.t === "num") || (a.t === "num" && b.t === "unit")) throw fault("unitMissing");
     throw fault("mix", label(a), label(b));
+}
+
+// Amounts written side by side as one ("5 ft 3 in", "1 h 50 min"): added up; lengths of time are
+// added in the smaller of their units, so that "1 h 50 min" is 110 min exactly and not a fraction
+// of an hour, and are shown as written, in hours and minutes.
+export function addSideBySide(a, b) {
+    const asTime = (v) => (v.t === "span" && !v.months ? daysAsTime(v) : v);
+    const x = asTime(a);
+    const y = asTime(b);
+    if (!(isTime(x) && isTime(y) && (isTime(a) || isTime(b)))) return add(a, b, false);
+    const unit = y.unit.factor.cmp(x.unit.factor) < 0 ? y.unit : x.unit;
+    const d = convertUnit(x.d, x.unit, unit).add(convertUnit(y.d, y.unit, unit));
+    return { t: "unit", d, unit, compound: true };
 }
 
 // What `add(a, b)` takes its kind and fields from, when both are amounts it adds without converting
