@@ -91,11 +91,15 @@ test("a plain space joins digit groups only where that is the evident reading", 
         // Groups ending in a decimal comma.
         ["Price 1 234,56", "1,234.56"],
         ["Rent 1 200,00 + 300", "1,500.00"],
-        // Otherwise a space parts two numbers, and the last one is the line's.
+        // Otherwise a space parts two numbers, and the last one is the line's; but where the last
+        // could as well be the end of a grouped number, neither reading is taken.
         ["Item 3 250.00", "250.00"],
-        ["Room 12 450", "450.00"],
+        ["Room 12 450", "!spaceGroups"],
+        ["Rent 2 100", "!spaceGroups"],
         ["12 30", "30.00"],
-        ["Flat 4 1 200", "200.00"],
+        ["Flat 4 1 200", "!reference"],
+        ["573 390 s", "573,390.00 s"],
+        ["Rent 2 100 + 50", "!spaceGroups"],
         // No-break, narrow no-break and thin spaces always group.
         ["Room 12 1\u00A0450", "1,450.00"],
         ["Total due 1\u202F234", "1,234.00"],
@@ -104,7 +108,7 @@ test("a plain space joins digit groups only where that is the evident reading", 
     const list = Array.from({ length: 2000 }, (_, i) => `Item ${i + 1} ${500 + (i % 10)}.25`).join("\n");
     assert.equal(sheetAnswer(list), "1,009,500.00");
     assert.equal(sheetAnswer("١ ٢٣٤"), "1,234.00");
-    assert.equal(last("غرفة ١٢ ٤٥٠"), "450.00");
+    assert.equal(last("غرفة ١٢ ٤٥٠"), "!spaceGroups");
 });
 
 test("a sum beyond the decimal's range leaves out the line that would take it there", () => {
@@ -514,7 +518,8 @@ test("units: the converter's units add, convert and show their unit", () => {
         ["5 km in kg", "!mix"],
         ["5 in cm", "!noUnit"],
         ["20 °C + 5 °F", "!tempScales"],
-        ["5 km × 3 km", "!unitProduct"],
+        ["5 km × 3 km", "15.00 km²"],
+        ["2 kg × 3 kg", "!unitProduct"],
         // "in" is an inch only where no word follows it.
         ["5 in + 3 in", "8.00 in"],
         ["12 in total", "12.00"],
@@ -688,7 +693,7 @@ test("suffixes, spans of the clock, rates, squared units and currencies as peopl
         ["200 Usd + 5", "205.00 USD"],
         ["200 eur to usd", "!currencyConversion"],
         ["10 dollars in euros", "!currencyConversion"],
-        ["Room 12 450", "450.00"],
+        ["Room 12 450", "!spaceGroups"],
         ["1 000 + 2 000", "3,000.00"],
         ["(1 500 - 500) × 2", "2,000.00"],
     ]);
@@ -788,8 +793,6 @@ test("lines that must be marked", () => {
         ["5 apples + 3 apples", "unknownWord", "apples"],
         ["2 lakhs × 3", "unknownWord", "lakhs"],
         ["2 km apples × 3", "unknownWord", "apples"],
-        ["half of 10", "unknownWord", "half"],
-        ["twice 5", "unknownWord", "twice"],
         ["rent × 12", "unknownWord", "rent"],
         ["100 + tax", "unknownWord", "tax"],
         ["2 × e", "unknownWord", "e"],
@@ -834,6 +837,10 @@ test("lines that must be marked", () => {
         ["now - 2 hours", "unknownWord", "now"],
         ["Bonus + 50", "unknownWord", "Bonus"],
         ["$30/hour × 8 kg", "mix"],
+        // A time zone is the Time page's work; the page never leaves it out as a label.
+        ["9am PST in CET", "timeZone"],
+        ["9:00 GMT-7", "timeZone"],
+        ["Call 10:30 UTC+2", "timeZone"],
     ];
     for (const [text, code, word] of cases) {
         const line = evaluate(text).lines.at(-1);
@@ -859,7 +866,6 @@ test("lines that must be marked", () => {
         ["Bread - 2.49", "2.49"],
         ["days until Christmas", ""],
         ["Days until payday 5", "5.00"],
-        ["9am PST in CET", ""],
         ["(see the note below)", ""],
         ["( km", ""],
     ]);

@@ -53,11 +53,11 @@ test("a word the line cannot be read without marks it", () => {
         ["2 @ 3.50", "@"],
         ["1.5 hours at 40", "at"],
         ["3 of 10", "of"],
-        ["half of 10", "half"],
-        ["twice 5", "twice"],
+        ["Room 120 double", "double"],
+        ["start add 12 hour", "add", new Map([["start", 0]])],
         ["20 is what", "what"],
     ];
-    for (const [text, word] of cases) assert.equal(parts(text)[1], word, text);
+    for (const [text, word, names] of cases) assert.equal(parts(text, names)[1], word, text);
 });
 
 test("amounts of one kind side by side, a multiple of pi and a number against a bracket join into one", () => {

@@ -154,7 +154,7 @@ function dashOf(row) {
     return DASH.exec(row)?.[1] ?? null;
 }
 
-// The line holds nothing but one number, with a sign or a currency: "1 234 567", "-€ 1 234".
+// The line holds nothing but one number, with a sign, a currency or a unit: "1 234 567", "-€ 1 234".
 function isLoneNumber(body) {
     if (!/\d \d/.test(body)) return false;
     let s = body.trim().replace(/^[-+]\s*/, "");
@@ -164,8 +164,9 @@ function isLoneNumber(body) {
     if (!m) return false;
     const rest = s.slice(m[0].length).trim();
     if (rest === "") return true;
+    // "350 000 $", and "573 390 s": a currency, unit or span is part of a lone amount.
     const tail = termAt(rest, 0);
-    return Boolean(tail && tail.cur && tail.length === rest.length);
+    return Boolean(tail && tail.length === rest.length);
 }
 
 // Everything about a line that does not depend on the lines above it: its comment and markers cut,
@@ -284,6 +285,13 @@ function lineResult(a, ctx) {
     if (parts.length === 0 && !flags.extraClose) return result;
     try {
         if (flags.vagueUsed === "always" || (flags.vagueUsed && a.hasSpan)) throw new CalcError(flags.hijri ? "hijriDate" : "vagueDate");
+        if (flags.malformed) throw new CalcError("badNumber");
+        if (a.hasOperand) {
+            if (flags.reference) throw new CalcError("reference");
+            if (flags.groups) throw new CalcError("spaceGroups");
+            if (flags.zone) throw new CalcError("timeZone");
+            if (flags.disputed) throw new CalcError("disputed");
+        }
         if (flags.unknown && a.hasOperand) {
             const e = new CalcError(flags.unknown.k === "name" ? "notUnderstood" : "unknownWord");
             e.args = [String(flags.unknown.text ?? "").slice(0, 24)];
@@ -292,6 +300,7 @@ function lineResult(a, ctx) {
         if (flags.extraClose) throw new CalcError("extraClose");
         if (flags.badOperator) throw new CalcError("notUnderstood");
         if (flags.vague && a.hasSpan) throw new CalcError(flags.hijri ? "hijriDate" : "vagueDate");
+        if (flags.conversion) throw new CalcError("currencyConversion");
         result.value = parseSegment(parts[parts.length - 1], ctx);
         result.kind = "value";
         if (flags.depth > 0) result.added = flags.depth;

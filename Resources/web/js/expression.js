@@ -43,7 +43,12 @@ export function parseSegment(tokens, ctx) {
         let left = unary();
         for (let t = peek(); t && t.k === "op" && MULTIPLYING.has(t.op); t = peek()) {
             i += 1;
-            const right = unary();
+            let right = unary();
+            // "8 h × $20/hour": what a rate is per belongs to the amount right before it.
+            if (tokens[i]?.k === "op" && tokens[i].op === "/" && tokens[i + 1]?.k === "perTerm" && i + 1 < end) {
+                i += 2;
+                right = V.divide(right, { t: "per", unit: tokens[i - 1].unit, span: tokens[i - 1].span });
+            }
             if (t.op === "×") left = V.multiply(left, right);
             else if (t.op === "/") left = V.divide(left, right);
             else if (t.op === "mod") left = modulo(left, right);
@@ -186,7 +191,7 @@ function todayOf(t, today) {
 function operand(t) {
     if (t.error) throw new CalcError(t.error);
     if (t.k === "date") return { t: "date", day: t.day };
-    if (t.unit) return { t: "unit", d: t.value, unit: t.unit };
+    if (t.unit) return t.compound ? { t: "unit", d: t.value, unit: t.unit, compound: true } : { t: "unit", d: t.value, unit: t.unit };
     if (t.cur) return { t: "money", d: t.value, cur: t.cur };
     if (t.span) return V.spanOf(t.value, t.span);
     return V.num(t.value);

@@ -59,6 +59,7 @@ const KEYWORDS = new Map([
     ["into", "conv"],
     ["إلى", "conv"],
     ["الى", "conv"],
+    ["في", "conv"],
     ["per", "per"],
     ["لكل", "per"],
     ["plus", "plus"],
@@ -200,8 +201,14 @@ export function lex(s, names, lone = false) {
                 attach(num);
                 continue;
             }
-            const n = scanNumber(s, i, lone || spaceGroupsAmount(s, i, tokens));
-            const num = push(n.error ? { k: "num", error: n.error } : { k: "num", value: n.value, places: n.places });
+            const grouped = lone || spaceGroupsAmount(s, i, tokens);
+            const n = scanNumber(s, i, grouped);
+            const error = n.error ?? (malformed(s, i, n.end) ? "badNumber" : null);
+            const num = push(error ? { k: "num", error } : { k: "num", value: n.value, places: n.places });
+            // "Rent 2 100": digits a space may group or part, where neither reading is the evident one.
+            if (!grouped && !isDigit(prevCh) && SPACE_GROUPS.test(s.slice(i, i + 40))) num.groups = true;
+            // "0123 456 789": a whole number written with a leading zero is a reference or a phone number.
+            if (ch === "0" && isDigit(s[i + 1]) && /^\d+$/.test(s.slice(i, n.end))) num.zero = true;
             i = n.end;
             attach(num);
             continue;
@@ -294,6 +301,22 @@ export function lex(s, names, lone = false) {
                 i += term.length;
                 continue;
             }
+            // "B12", "A4", "COVID-19", "INV-2024": digits written against a word are part of it, a
+            // label like the word, and never an amount.
+            if ((isDigit(s[j]) || (s[j] === "-" && isDigit(s[j + 1]) && j - i > 1)) && gluesDigits(text)) {
+                while (j < s.length && (isWordChar(s[j]) || (s[j] === "-" && isWordChar(s[j + 1])))) j += 1;
+                push({ k: "word", text: s.slice(i, j), call: s[j] === "(" });
+                i = j;
+                continue;
+            }
+            // "بالريال", "بالمتر": "in" written against the currency or unit it converts to.
+            const into = text.length > 2 && text[0] === "ب" ? conversionTarget(text.slice(1)) : null;
+            if (into) {
+                push({ k: "conv", text: "ب" });
+                push({ k: "term", unit: into.unit, cur: into.cur, span: into.span, text: text.slice(text.length - into.length) });
+                i = j;
+                continue;
+            }
             push({ k: "word", text, call: s[j] === "(" });
             i = j;
             continue;
@@ -331,6 +354,40 @@ export function lex(s, names, lone = false) {
         i += 1;
     }
     return attachPrefixCurrencies(tokens);
+}
+
+// The currency or unit (not a length of time, as "بالساعة" is "per hour") that a word after "بـ" names,
+// with or without its article.
+function conversionTarget(rest) {
+    for (const text of [rest, rest.startsWith("ال") ? rest.slice(2) : null]) {
+        const term = text && termAt(text, 0);
+        if (term && term.length === text.length && (term.cur || (term.unit && term.unit.kind !== "time"))) return term;
+    }
+    return null;
+}
+
+// Groups of three digits parted by plain spaces after one to three digits, with no decimals after.
+const SPACE_GROUPS = /^\d{1,3}(?: \d{3})+(?!\d|[.,]\d)/;
+
+// A number that runs on into another decimal mark and digits ("2.3e4.0e5"), or several marks of one
+// kind that part digits in other than groups of three ("1.2.3"): no reading of it is sound.
+function malformed(s, i, end) {
+    if ((s[end] === "." || s[end] === ",") && isDigit(s[end + 1])) return true;
+    const m = /^\d+((?:[.,]\d+){2,})$/.exec(s.slice(i, end));
+    if (!m) return false;
+    const marks = m[1].replace(/\d/g, "");
+    return /^(.)\1*$/.test(marks) && m[1].split(marks[0]).slice(1).some((g) => g.length !== 3);
+}
+
+// Whether digits written against a word of Latin letters belong to it: not when the word is a
+// keyword, a function, a scale or a currency ("x12", "log10", "USD100"). An Arabic letter against
+// digits is a prefix ("و٣٠": and thirty).
+function gluesDigits(text) {
+    if (!/^[A-Za-z]+$/.test(text)) return false;
+    const word = text.toLowerCase();
+    if (KEYWORDS.has(word) || FUNCTIONS.has(word) || SCALE_WORDS.has(word)) return false;
+    const term = termAt(text, 0);
+    return !(term && term.cur && term.length === text.length);
 }
 
 // A date or clock time starting at the digit s[i]: { token, length } or null.
@@ -425,7 +482,8 @@ function spaceGroupsAmount(s, i, tokens) {
     const term = termAt(s, after);
     if (term && term.cur) return true;
     // "1 000 + 2 000": groups standing between operators (or the line's ends) are one number.
-    const opens = !before || (before.k === "op" && before.op !== "^") || before.k === "lp" || before.k === "eq";
+    // An operator counts only when spaced as one: "2024-117 350" is a reference and an amount.
+    const opens = !before || (before.k === "op" && before.op !== "^" && before.space) || before.k === "lp" || before.k === "eq";
     const closes = after >= s.length || "+-×/)=%".includes(s[after]);
     return opens && closes;
 }

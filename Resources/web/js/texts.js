@@ -44,6 +44,11 @@ const AR = {
     "Give every amount its unit": "اكتب وحدة كل كمية",
     "Temperatures add up only in one scale": "تُجمع درجات الحرارة في مقياس واحد فقط",
     "Units do not multiply here": "لا تُضرب الوحدات هنا",
+    "Not a number as written": "ليس رقمًا بهذه الكتابة",
+    "A reference or phone number, not an amount": "رقم مرجع أو هاتف، لا مبلغ",
+    "A space between digits is unclear here: write 2,100 or 2 + 100": "المسافة بين الأرقام غير واضحة هنا: اكتب 2,100 أو 2 + 100",
+    "Time zones are worked out on the Time page": "تُحسب المناطق الزمنية في صفحة الوقت",
+    "Readers differ on a ÷ b(c): write the brackets out": "يختلف القرّاء في a ÷ b(c): اكتب الأقواس كاملة",
     "{0} and {1} are different currencies": "{0} و{1} عملتان مختلفتان",
     "Currency conversion is on the Converter page": "تحويل العملات في صفحة المحوّل",
     "Give the unit to convert from": "اكتب الوحدة المحوَّل منها",
@@ -141,6 +146,11 @@ const REASONS = {
     otherKind: "Not added: another kind of amount",
     noCurrency: "Not added: no currency among several",
     sumTooLarge: "Not added: the sum would be too large",
+    badNumber: "Not a number as written",
+    reference: "A reference or phone number, not an amount",
+    spaceGroups: "A space between digits is unclear here: write 2,100 or 2 + 100",
+    timeZone: "Time zones are worked out on the Time page",
+    disputed: "Readers differ on a ÷ b(c): write the brackets out",
 };
 
 // The words for a code of the engine, with the names it gives (unit symbols, currency codes).

@@ -302,7 +302,10 @@ export function multiply(a, b) {
     if (a.t === "date" || b.t === "date" || a.t === "clock" || b.t === "clock") throw fault("dateOp");
     if (a.t === "rate" || b.t === "rate") {
         const [rate, other] = a.t === "rate" ? [a, b] : [b, a];
-        if (other.t === "num" || other.t === "pct") return { ...rate, v: multiply(rate.v, other) };
+        // "15.49/month × 12": twelve of what the rate is per, so the amount for them; a percentage
+        // ("× 110%") changes the rate itself.
+        if (other.t === "num") return multiply(rate.v, other);
+        if (other.t === "pct") return { ...rate, v: multiply(rate.v, other) };
         const count = other.t === "rate" ? null : countOf(rate.per, other);
         if (count === null) throw fault("mix", rateLabel(a), rateLabel(b));
         return multiply(rate.v, num(count));
@@ -325,8 +328,27 @@ export function multiply(a, b) {
     // A percentage or a plain number scales whatever the other side is.
     if (factor(a)) return scale(b, a.d);
     if (b.t === "pct" || b.t === "num") return scale(a, b.d);
-    if (a.t === "unit" && b.t === "unit") throw fault("unitProduct");
+    if (a.t === "unit" && b.t === "unit") return product(a, b);
     throw fault("mix", label(a), label(b));
+}
+
+// Lengths multiply into an area (4 m × 3.5 m is 14 m²) and a length and an area into a volume, in
+// the unit of the first; other units do not multiply here.
+const SQUARE = new Map(["m", "km", "cm", "mm", "ft", "in", "yd", "mi"].map((id) => [id, "sq_" + id]));
+const CUBE = new Map(["m", "cm", "ft", "in"].map((id) => [id, "cu_" + id]));
+function product(a, b) {
+    const [length, other] = a.unit.kind === "length" ? [a, b] : [b, a];
+    if (length.unit.kind === "length") {
+        const base = length.unit.id;
+        if (other.unit.kind === "length" && SQUARE.has(base) && unitById(SQUARE.get(base))) {
+            return { t: "unit", d: length.d.mul(convertUnit(other.d, other.unit, length.unit)), unit: unitById(SQUARE.get(base)) };
+        }
+        const area = unitById(SQUARE.get(base) ?? "");
+        if (other.unit.kind === "area" && area && CUBE.has(base) && unitById(CUBE.get(base))) {
+            return { t: "unit", d: length.d.mul(convertUnit(other.d, other.unit, area)), unit: unitById(CUBE.get(base)) };
+        }
+    }
+    throw fault("unitProduct");
 }
 
 function scale(v, factor) {
@@ -368,6 +390,25 @@ export function divide(a, b) {
         if (speed) return { t: "unit", d: a.d.div(b.d), unit: speed };
     }
     if (isTime(b) && (a.t === "money" || a.t === "num")) return { t: "rate", v: withD(a, a.d.div(b.d)), per: { unit: b.unit } };
+    // 300 km / 50 km/h is 6 h.
+    if (a.t === "unit" && b.t === "unit" && b.unit.kind === "speed" && a.unit.kind === "length") {
+        const distance = DISTANCES.get(b.unit.id);
+        if (distance) {
+            if (b.d.isZero()) throw fault("divZero");
+            const [length, per] = distance;
+            return { t: "unit", d: convertUnit(a.d, a.unit, unitById(length)).div(b.d), unit: unitById(per) };
+        }
+    }
+    // $12 / 3 kg is $4/kg: a price per one of the unit.
+    if (a.t === "money" && b.t === "unit" && b.unit.kind !== "temperature") {
+        if (b.d.isZero()) throw fault("divZero");
+        return { t: "rate", v: withD(a, a.d.div(b.d)), per: { unit: b.unit } };
+    }
+    // $1,200 / 12 months is $100/month; a span of days is a rate per day.
+    if ((a.t === "money" || a.t === "num") && b.t === "span" && (b.months === 0) !== (b.days === 0)) {
+        const count = Decimal.fromInt(b.months || b.days);
+        return { t: "rate", v: withD(a, a.d.div(count)), per: { span: b.months ? "month" : "day" } };
+    }
     if (b.t === "num" || b.t === "pct") {
         // 30 ÷ 20% is the whole that 30 is a fifth of; a percentage halved stays a percentage.
         if (a.t === "span") return scale(a, ONE.div(b.d));

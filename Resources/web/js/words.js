@@ -3,6 +3,8 @@
 // the line where the page cannot read it without that word.
 
 import { lex, MONTH_ALT as MONTH_WORDS } from "./lexer.js";
+import { Decimal } from "./decimal.js";
+import { unitById } from "./units.js";
 
 export const STARTS = new Set(["num", "name", "sum", "avg", "prev", "lp", "sqrt", "func", "today", "date", "pi", "clock", "perTerm"]);
 export const ENDS = new Set(["num", "name", "sum", "avg", "prev", "rp", "pct", "sup", "fact", "today", "date", "pi", "clock", "perTerm", "ago"]);
@@ -30,20 +32,30 @@ const QUESTIONS = new Set(["what", "ماذا", "how"]);
 const PHRASE_WORDS = new Set(["a", "an", "the", "my", "our", "your", "his", "her", "their", "this", "that", "total"]);
 
 const wordText = (t) => (t.text ?? "").toLowerCase();
-const QUESTION_OR_AS = /^(?:what|as)$/i;
+const QUESTION_OR_AS = /^(?:what|as|ماذا|نسبة|النسبة)$/i;
 const UNTIL = /^(?:until|till|since|حتى|منذ)$/i;
 // A quick look at a line's text for the words of those phrases, before its words are looked at.
-const PHRASES = /what|as|until|till|since|حتى|منذ/i;
+const PHRASES = /what|as|until|till|since|حتى|منذ|ماذا|نسبة/i;
 
 // Rewrites the percentage questions people write ("20 is 25% of what", "25% of what is 20", "20 is what
 // % of 80", "50 as a % of 200") as the arithmetic that answers them.
 function percentQuestions(tokens) {
-    const at = (k, text) => tokens.findIndex((t) => (text ? t.k === "word" && wordText(t) === text : t.k === k));
-    const what = at("", "what");
+    const at = (words) => tokens.findIndex((t) => t.k === "word" && words.test(t.text));
+    const what = at(/^(?:what|ماذا)$/i);
     const group = (list) => [{ k: "lp", space: true }, ...list, { k: "rp" }];
     const isPct = (t) => t && (t.k === "pct" || (t.k === "word" && /^per ?cent(age)?$/.test(wordText(t))));
+    // "ما نسبة ٣٠ من ١٢٠": what share 30 is of 120.
+    const share = at(/^(?:نسبة|النسبة)$/);
+    const of = tokens.findIndex((t) => t.k === "of");
+    if (share >= 0 && what < 0 && of > share + 1 && of < tokens.length - 1 && tokens.slice(0, share).every((t) => t.k === "word")) {
+        return [...group(tokens.slice(share + 1, of)), { k: "op", op: "ratio" }, ...group(tokens.slice(of + 1))];
+    }
     if (what >= 0) {
-        const is = at("", "is");
+        const is = at(/^(?:is|هو|هي)$/i);
+        // "what % is L of R": L as a percentage of R.
+        if (what === 0 && isPct(tokens[1]) && is === 2 && of > 3 && of < tokens.length - 1) {
+            return [...group(tokens.slice(3, of)), { k: "op", op: "ratio" }, ...group(tokens.slice(of + 1))];
+        }
         // "L is P of what": L ÷ P.
         if (is > 0 && what === tokens.length - 1 && tokens[what - 1]?.k === "of" && is < what - 2 && isPct(tokens[what - 2])) {
             return [...group(tokens.slice(0, is)), { k: "op", op: "/" }, ...group(tokens.slice(is + 1, what - 1))];
@@ -100,7 +112,131 @@ function rewritePhrases(input, phrases) {
             return !(range(tokens[k - 1], t, tokens[k + 1]) || (t.k === "clock" && range(tokens[k - 2], tokens[k - 1], t)));
         });
     }
+    if (tokens.some((t) => t.k === "word" || t.k === "term")) tokens = numberWords(tokens);
     return tokens;
+}
+
+// Words that stand for a number of what follows them ("an hour", "one week", "ساعتان"), and words
+// that multiply an amount ("twice", "half of"), as the arithmetic they stand for.
+const COUNT_WORDS = new Map(
+    ["a", "an", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven", "twelve"].map((w, k) => [w, Math.max(1, k - 1)]),
+);
+const DUALS = new Map([
+    ...["ساعتان", "ساعتين"].map((w) => [w, { unit: "h" }]),
+    ...["دقيقتان", "دقيقتين"].map((w) => [w, { unit: "min" }]),
+    ...["ثانيتان", "ثانيتين"].map((w) => [w, { unit: "s" }]),
+    ...["يومان", "يومين"].map((w) => [w, { span: "day" }]),
+    ...["أسبوعان", "أسبوعين", "اسبوعان", "اسبوعين"].map((w) => [w, { span: "week" }]),
+    ...["شهران", "شهرين"].map((w) => [w, { span: "month" }]),
+    ...["سنتان", "سنتين", "عامان", "عامين"].map((w) => [w, { span: "year" }]),
+]);
+// Arabic nouns of time that alone mean one of them where an amount stands ("ساعة و ٣٠ دقيقة").
+const ONE_OF = /^(?:ساعة|ساعه|دقيقة|دقيقه|ثانية|يوم|أسبوع|اسبوع|شهر|سنة|عام)$/;
+const FRACTION_OF = new Map([["half", "0.5"], ["quarter", "0.25"], ["نصف", "0.5"], ["ربع", "0.25"]]);
+const TIMES_BEFORE = new Map([["twice", 2], ["double", 2], ["thrice", 3], ["triple", 3], ["ضعف", 2]]);
+const TIMES_AFTER = new Map([["twice", 2], ["thrice", 3], ["مرتين", 2], ["مرتان", 2]]);
+const DISCOUNT = /^(?:discount|خصم|تخفيض)$/i;
+// What may stand between two clock times for the time from one to the other.
+const CLOCK_TO = /^(?:to|till|until|حتى|إلى|الى)$/i;
+const AMOUNT_ENDS = new Set(["num", "rp", "name", "prev", "sum", "avg", "clock", "date", "today", "pi", "pct"]);
+const MINUTE = unitById("min");
+const SECOND = unitById("s");
+
+function numberWords(input) {
+    const tokens = [];
+    const number = (value, of, space) => {
+        const t = { k: "num", value, places: 0, space };
+        if (of.unit) t.unit = typeof of.unit === "string" ? unitById(of.unit) : of.unit;
+        else if (of.span) t.span = of.span;
+        return t;
+    };
+    const times = (n, space) => [
+        { k: "num", value: typeof n === "string" ? Decimal.parse(n) : Decimal.fromInt(n), places: 0, space },
+        { k: "op", op: "×", space: true, text: "×" },
+    ];
+    const discount = input.some((t) => t.k === "word" && DISCOUNT.test(t.text));
+    for (let k = 0; k < input.length; k++) {
+        const t = input[k];
+        const prev = tokens[tokens.length - 1];
+        const next = input[k + 1];
+        const afterAmount = prev && AMOUNT_ENDS.has(prev.k);
+        const word = t.k === "word" ? wordText(t) : "";
+        const spanTerm = (x) => x && x.k === "term" && (x.span || x.unit?.kind === "time" || (x.unit && !x.cur));
+        // "7:15 am to 4:40 pm", "Shift 22:00 to 06:30": the time from one to the other, across
+        // midnight where the second is earlier.
+        if (t.k === "clock" && next?.k === "word" && CLOCK_TO.test(next.text) && input[k + 2]?.k === "clock") {
+            let secs = input[k + 2].d.sub(t.d);
+            if (secs.isNegative()) secs = secs.add(Decimal.fromInt(86400));
+            const minutes = secs.div(Decimal.fromInt(60));
+            const whole = minutes.isInteger();
+            tokens.push({ k: "num", value: whole ? minutes : secs, places: 0, unit: whole ? MINUTE : SECOND, compound: true, space: t.space });
+            k += 2;
+            continue;
+        }
+        // "an hour", "one week", "today + a week"; not "20 a day", which is a rate.
+        if (COUNT_WORDS.has(word) && spanTerm(next) && !afterAmount) {
+            tokens.push(number(Decimal.fromInt(COUNT_WORDS.get(word)), next, t.space));
+            k += 1;
+            continue;
+        }
+        if (t.k === "word" && DUALS.has(t.text)) {
+            tokens.push(number(Decimal.fromInt(2), DUALS.get(t.text), t.space));
+            continue;
+        }
+        if (t.k === "term" && ONE_OF.test(t.text) && (!prev || prev.k === "op" || prev.k === "sign" || prev.k === "lp")) {
+            const joined = next && ((next.k === "word" && next.text === "و" && input[k + 2]?.k === "num") || next.k === "op");
+            if (joined || (!next && prev)) {
+                tokens.push(number(Decimal.fromInt(1), t, t.space));
+                continue;
+            }
+        }
+        // "half of 250", "twice 5": a multiple of the amount that follows.
+        if (!afterAmount && FRACTION_OF.has(word) && (next?.k === "of" || wordText(next ?? {}) === "of") && input[k + 2] && STARTS.has(input[k + 2].k)) {
+            tokens.push(...times(FRACTION_OF.get(word), t.space));
+            k += 1;
+            continue;
+        }
+        if (!afterAmount && TIMES_BEFORE.has(word) && next && STARTS.has(next.k) && next.space) {
+            tokens.push(...times(TIMES_BEFORE.get(word), t.space));
+            continue;
+        }
+        // "Bus 2.75 twice": the amount that many times.
+        if (afterAmount && TIMES_AFTER.has(word) && !(next && STARTS.has(next.k))) {
+            tokens.push({ k: "op", op: "×", space: true, text: t.text }, { k: "num", value: Decimal.fromInt(TIMES_AFTER.get(word)), places: 0, space: true });
+            continue;
+        }
+        // "discount 20% on 500", "خصم ٢٠٪ على ٥٠٠": the percentage comes off.
+        if (discount && prev?.k === "pct" && (t.k === "on" || t.text === "على")) {
+            tokens.push({ k: "off", text: t.text, space: t.space });
+            continue;
+        }
+        tokens.push(t);
+    }
+    return tokens;
+}
+
+// Time zones written after a clock time.
+const ZONES = /^(?:gmt|utc|z|pst|pdt|est|edt|cst|cdt|mst|mdt|cet|cest|bst|ist|jst|ast)(?:[-+]\d{1,2}(?::?\d\d)?)?$/i;
+const TRAILING_MULTIPLES = /^(?:half|double|triple|quarter|نصف|ضعف)$/i;
+
+// Whether the digits of a line are those of a reference or phone number rather than amounts: a whole
+// number written with a leading zero beside anything else ("Phone 0123 456 789"), three or more whole
+// numbers parted by spaces alone ("555 123 4567"), or whole numbers joined by a dash with no space
+// after a label ("Call mom 555-1234", "Invoice 2024-117 350").
+function referenceDigits(tokens) {
+    const bare = (t) => t && t.k === "num" && !t.error && !t.unit && !t.cur && !t.span && !t.scaled && t.places === 0;
+    if (tokens.length > 1 && tokens.some((t) => t.zero && bare(t))) return true;
+    let run = 0;
+    for (const t of tokens) {
+        run = bare(t) ? (run > 0 && t.space ? run + 1 : 1) : 0;
+        if (run >= 3) return true;
+    }
+    const first = tokens.findIndex((t) => t.k === "num");
+    if (first > 0 && tokens.slice(0, first).some((t) => t.k === "word")) {
+        const [a, dash, b] = tokens.slice(first, first + 3);
+        if (bare(a) && dash?.k === "op" && dash.op === "-" && !dash.space && bare(b) && !b.space) return true;
+    }
+    return false;
 }
 
 // Decides what every token of a line is: an operand or operator of the expression, or a word, and
@@ -116,6 +252,9 @@ function clean(input, phrases = true) {
     const tokens = rewritePhrases(input, phrases);
     const out = [];
     const flags = { depth: 0, extraClose: false, badOperator: false, vague: false, unknown: null, joins: null };
+    flags.reference = referenceDigits(tokens);
+    flags.groups = tokens.some((t) => t.groups);
+    flags.malformed = tokens.some((t) => t.error === "badNumber");
     const guesses = new Set(); // tokens that read the line either as a product or as a new amount
     const pending = []; // words since the last kept token
     let leading = false; // the line opens with a label
@@ -148,7 +287,7 @@ function clean(input, phrases = true) {
             // ("3 apples 4", "1 + 2 foo 3"), since taking the last amount would then be a guess.
             // Words after a keyword that opens the line ("Prev balance 100") are still before its
             // first number.
-            const stray = out.some((o) => o.k === "num") ? pending.find(strayBetween) : undefined;
+            const stray = out.some((o) => o.k === "num" || o.k === "name") ? pending.find(strayBetween) : undefined;
             if (stray) mark(stray);
             // "2 pi", "2π": a number written before pi multiplies it, before any other operator.
             if (t.k === "pi" && pending.length === 0 && last().k === "num" && !last().unit && !last().cur && !last().span) {
@@ -201,6 +340,8 @@ function clean(input, phrases = true) {
             }
             case "word":
                 if (t.call && next && next.k === "lp" && !next.space) mark(t);
+                // "9:00 GMT-7": the page keeps no time zones.
+                if (ZONES.test(t.text) && tokens.some((x) => x.k === "clock")) flags.zone = true;
                 pending.push(t);
                 continue;
             case "eq":
@@ -315,6 +456,13 @@ function clean(input, phrases = true) {
                     flags.depth -= 1;
                     out.push(t);
                     pending.length = 0;
+                    // "Opening (1,200) + 500": the accountant's negative opening a calculation, after
+                    // a label or with its currency; "(2) + 3" alone may be either, and is marked.
+                    const after = nextReal(i);
+                    if (out.length === 3 && out[0].k === "lp" && out[1].k === "num" && after && after.k === "op" && (after.op === "+" || after.op === "-")) {
+                        if (leading || out[1].cur) out.splice(0, 3, { k: "sign", op: "-", space: true }, out[1]);
+                        else flags.badOperator = true;
+                    }
                 } else {
                     // "12 + 3)": a bracket closing nothing after an amount leaves the line unclear;
                     // after a word (":)", "a) ") it is punctuation.
@@ -345,6 +493,10 @@ function clean(input, phrases = true) {
         }
         // An operand, "(" or "√": a number written straight against "(" or "√" multiplies it.
         if ((t.k === "lp" || t.k === "sqrt" || t.k === "func") && !t.space && endsOperand() && pending.length === 0) {
+            // "8 ÷ 2(2+2)": readers differ on whether the product is divided by or multiplies the
+            // quotient, so the line is marked rather than given either answer.
+            const before = out[out.length - 2];
+            if (before && before.k === "op" && before.op === "/") flags.disputed = true;
             out.push({ k: "op", op: "×", implicit: true });
         }
         keep(t);
@@ -360,6 +512,10 @@ function clean(input, phrases = true) {
             }
             const question = pending.find((w) => QUESTIONS.has(wordText(w)));
             if (question) mark(question);
+            // "Room 120 double", "Pizza 12 half": a multiple written after the amount is no label.
+            if (pending[0].k === "word" && TRAILING_MULTIPLES.test(pending[0].text)) mark(pending[0]);
+            // "١٠٠ دولار كم ريال": a currency after the amount asks for a conversion.
+            if (pending.some((w) => w.k === "term" && w.cur)) flags.conversion = true;
         } else if (out.length > 0 && afterOperatorOrOp(last())) {
             // "25 per person" labels the amount; "100 + tax" cannot be worked out.
             if (last().per && pending.length === 1 && pending[0].k === "word") out.pop();
@@ -367,6 +523,14 @@ function clean(input, phrases = true) {
         }
     }
     if (guesses.size) flags.badOperator = true;
+    // "Gate B12 boarding 14:35": a time of day that is the line's only amount is its answer.
+    if (out.length === 0 && !flags.vagueUsed) {
+        const clocks = tokens.filter((t) => t.k === "clock");
+        if (clocks.length === 1 && !clocks[0].range && !tokens.some((t) => t.k === "vague" || t.k === "num" || t.k === "date")) {
+            out.push(clocks[0]);
+            flags.vague = false;
+        }
+    }
     return { tokens: out, flags };
 }
 
