@@ -716,7 +716,8 @@ test("clock times, today's neighbours and dates with month names", () => {
         ["start = 9:00\nend = 5:30 pm\nend - start", "8 h 30 min"],
         ["Paid 7.50 at 14:35", "7.50"],
         ["Meeting 9:00-17:00 2", "2.00"],
-        ["2pm-3pm", ""],
+        // A range alone on its line is the time it spans, as "9:00 to 17:00" is.
+        ["2pm-3pm", "1 h"],
         ["yesterday", "2024-03-11"],
         ["tomorrow + 2 weeks", "2024-03-27"],
         ["غدًا + ٣ أيام", "2024-03-16"],

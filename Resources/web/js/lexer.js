@@ -372,7 +372,7 @@ const SPACE_GROUPS = /^\d{1,3}(?: \d{3})+(?!\d|[.,]\d)/;
 // A number that runs on into another decimal mark and digits ("2.3e4.0e5"), or several marks of one
 // kind that part digits in other than groups of three ("1.2.3"): no reading of it is sound.
 function malformed(s, i, end) {
-    if ((s[end] === "." || s[end] === ",") && isDigit(s[end + 1])) return true;
+    if (/^[.,]+\d/.test(s.slice(end, end + 4))) return true;
     const m = /^\d+((?:[.,]\d+){2,})$/.exec(s.slice(i, end));
     if (!m) return false;
     const marks = m[1].replace(/\d/g, "");

@@ -49,6 +49,7 @@ const AR = {
     "A space between digits is unclear here: write 2,100 or 2 + 100": "المسافة بين الأرقام غير واضحة هنا: اكتب 2,100 أو 2 + 100",
     "Time zones are worked out on the Time page": "تُحسب المناطق الزمنية في صفحة الوقت",
     "Readers differ on a ÷ b(c): write the brackets out": "يختلف القرّاء في a ÷ b(c): اكتب الأقواس كاملة",
+    "Write the later time first, or “to” between them: 9:00 to 17:00": "اكتب الوقت الأحدث أولًا، أو «إلى» بينهما: 9:00 إلى 17:00",
     "{0} and {1} are different currencies": "{0} و{1} عملتان مختلفتان",
     "Currency conversion is on the Converter page": "تحويل العملات في صفحة المحوّل",
     "Give the unit to convert from": "اكتب الوحدة المحوَّل منها",
@@ -151,6 +152,7 @@ const REASONS = {
     spaceGroups: "A space between digits is unclear here: write 2,100 or 2 + 100",
     timeZone: "Time zones are worked out on the Time page",
     disputed: "Readers differ on a ÷ b(c): write the brackets out",
+    clockOrder: "Write the later time first, or “to” between them: 9:00 to 17:00",
 };
 
 // The words for a code of the engine, with the names it gives (unit symbols, currency codes).

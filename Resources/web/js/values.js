@@ -107,6 +107,9 @@ function exactTime(secs) {
 function addClock(a, b, minus) {
     if (a.t === "clock" && b.t === "clock") {
         if (!minus) throw fault("dateOp");
+        // "12:15 - 13:00" is as often written for the time from one to the other as for the
+        // time back from the second to the first: neither is given.
+        if (a.d.cmp(b.d) < 0) throw fault("clockOrder");
         return exactTime(a.d.sub(b.d));
     }
     const [clock, other] = a.t === "clock" ? [a, b] : [b, a];

@@ -108,7 +108,10 @@ function rewritePhrases(input, phrases) {
     if (tokens.some((t) => t.k === "clock")) {
         tokens = tokens.filter((t, k) => {
             const range = (a, dash, b) => a?.k === "clock" && dash?.k === "op" && dash.op === "-" && !dash.space && b?.k === "clock" && !b.space;
-            if (range(t, tokens[k + 1], tokens[k + 2])) t.range = true;
+            if (range(t, tokens[k + 1], tokens[k + 2])) {
+                t.range = true;
+                t.until = tokens[k + 2];
+            }
             return !(range(tokens[k - 1], t, tokens[k + 1]) || (t.k === "clock" && range(tokens[k - 2], tokens[k - 1], t)));
         });
     }
@@ -141,6 +144,19 @@ const CLOCK_TO = /^(?:to|till|until|حتى|إلى|الى)$/i;
 const AMOUNT_ENDS = new Set(["num", "rp", "name", "prev", "sum", "avg", "clock", "date", "today", "pi", "pct"]);
 const MINUTE = unitById("min");
 const SECOND = unitById("s");
+const THOUSAND = Decimal.fromInt(1000);
+const BETWEEN = /^(?:between|from|بين|من)$/i;
+// The ways of writing "and a half" after an amount, with how many tokens after the first they take.
+const AND_A_HALF = new Map([["and a half", 2], ["و نصف ", 1], ["ونصف  ", 0], ["ونص  ", 0], ["و نص ", 1]]);
+
+// The time from one clock time to another, across midnight where the second is earlier.
+function clockSpan(from, to) {
+    let secs = to.d.sub(from.d);
+    if (secs.isNegative()) secs = secs.add(Decimal.fromInt(86400));
+    const minutes = secs.div(Decimal.fromInt(60));
+    const whole = minutes.isInteger();
+    return { k: "num", value: whole ? minutes : secs, places: 0, unit: whole ? MINUTE : SECOND, compound: true, space: from.space };
+}
 
 function numberWords(input) {
     const tokens = [];
@@ -165,12 +181,20 @@ function numberWords(input) {
         // "7:15 am to 4:40 pm", "Shift 22:00 to 06:30": the time from one to the other, across
         // midnight where the second is earlier.
         if (t.k === "clock" && next?.k === "word" && CLOCK_TO.test(next.text) && input[k + 2]?.k === "clock") {
-            let secs = input[k + 2].d.sub(t.d);
-            if (secs.isNegative()) secs = secs.add(Decimal.fromInt(86400));
-            const minutes = secs.div(Decimal.fromInt(60));
-            const whole = minutes.isInteger();
-            tokens.push({ k: "num", value: whole ? minutes : secs, places: 0, unit: whole ? MINUTE : SECOND, compound: true, space: t.space });
+            tokens.push(clockSpan(t, input[k + 2]));
             k += 2;
+            continue;
+        }
+        // "between 9:00 and 17:00".
+        if (BETWEEN.test(word) && next?.k === "clock" && /^(?:and|و)$/i.test(input[k + 2]?.text ?? "") && input[k + 3]?.k === "clock") {
+            tokens.push(t, clockSpan(next, input[k + 3]));
+            k += 3;
+            continue;
+        }
+        // "an hour and a half", "ساعة ونصف": half of what the amount counts more.
+        if (prev?.k === "num" && !prev.error && !prev.cur && AND_A_HALF.has(word + " " + wordText(next ?? {}) + " " + wordText(input[k + 2] ?? {}).trim())) {
+            tokens[tokens.length - 1] = { ...prev, value: prev.value.add(Decimal.parse("0.5")), compound: prev.unit?.kind === "time" };
+            k += AND_A_HALF.get(word + " " + wordText(next ?? {}) + " " + wordText(input[k + 2] ?? {}).trim());
             continue;
         }
         // "an hour", "one week", "today + a week"; not "20 a day", which is a rate.
@@ -184,7 +208,8 @@ function numberWords(input) {
             continue;
         }
         if (t.k === "term" && ONE_OF.test(t.text) && (!prev || prev.k === "op" || prev.k === "sign" || prev.k === "lp")) {
-            const joined = next && ((next.k === "word" && next.text === "و" && input[k + 2]?.k === "num") || next.k === "op");
+            const joined =
+                next && ((next.k === "word" && next.text === "و" && (input[k + 2]?.k === "num" || /^نصف?$/.test(input[k + 2]?.text ?? ""))) || /^ونصف?$/.test(next.text ?? "") || next.k === "op");
             if (joined || (!next && prev)) {
                 tokens.push(number(Decimal.fromInt(1), t, t.space));
                 continue;
@@ -457,10 +482,12 @@ function clean(input, phrases = true) {
                     out.push(t);
                     pending.length = 0;
                     // "Opening (1,200) + 500": the accountant's negative opening a calculation, after
-                    // a label or with its currency; "(2) + 3" alone may be either, and is marked.
+                    // a label or written as an amount (a currency, cents, thousands); "(2) + 3"
+                    // alone may be either, and is marked.
                     const after = nextReal(i);
                     if (out.length === 3 && out[0].k === "lp" && out[1].k === "num" && after && after.k === "op" && (after.op === "+" || after.op === "-")) {
-                        if (leading || out[1].cur) out.splice(0, 3, { k: "sign", op: "-", space: true }, out[1]);
+                        const written = out[1].cur || out[1].places > 0 || (!out[1].error && out[1].value.cmp(THOUSAND) >= 0);
+                        if (leading || written) out.splice(0, 3, { k: "sign", op: "-", space: true }, out[1]);
                         else flags.badOperator = true;
                     }
                 } else {
@@ -523,11 +550,12 @@ function clean(input, phrases = true) {
         }
     }
     if (guesses.size) flags.badOperator = true;
-    // "Gate B12 boarding 14:35": a time of day that is the line's only amount is its answer.
+    // "Gate B12 boarding 14:35": a time of day that is the line's only amount is its answer; so is
+    // the time a range of them spans ("9:00-17:00").
     if (out.length === 0 && !flags.vagueUsed) {
         const clocks = tokens.filter((t) => t.k === "clock");
-        if (clocks.length === 1 && !clocks[0].range && !tokens.some((t) => t.k === "vague" || t.k === "num" || t.k === "date")) {
-            out.push(clocks[0]);
+        if (clocks.length === 1 && !tokens.some((t) => t.k === "vague" || t.k === "num" || t.k === "date")) {
+            out.push(clocks[0].range ? clockSpan(clocks[0], clocks[0].until) : clocks[0]);
             flags.vague = false;
         }
     }
