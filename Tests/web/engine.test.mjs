@@ -872,6 +872,125 @@ test("lines that must be marked", () => {
     ]);
 });
 
+// Everyday lines whose numbers are easily taken from part of the line: each is read right or
+// marked with its reason, never given a number a careful reader would not give.
+test("digits of labels, references and phone numbers are never amounts", () => {
+    table([
+        ["Gate B12 boarding 14:35", "14:35"],
+        ["Model A4 12.50", "12.50"],
+        ["COVID-19 tests 5", "5.00"],
+        ["Ticket A-113 45", "45.00"],
+        ["Invoice INV-2024-117 350", "350.00"],
+        ["Order #48213 29.99", "29.99"],
+        ["فاتورة رقم ١٢٣٤٥ ٢٠٠", "200.00"],
+        ["Seat 14C 89", "!unknownWord"],
+        ["Invoice 2024-117 350", "!reference"],
+        ["Call mom 555-1234", "!reference"],
+        ["Call 800-555-0199", "!reference"],
+        ["Phone 0123 456 789", "!reference"],
+        ["Tel +1 555 123 4567", "!reference"],
+        ["Mobile 050 123 4567", "!reference"],
+        ["هاتف ٠٥٠١٢٣٤٥٦٧", "!reference"],
+        ["Salary 4 500", "!spaceGroups"],
+        ["Room 305 120", "!spaceGroups"],
+        // Arithmetic without spaces stays arithmetic where no label makes it a reference.
+        ["5-3-10", "-8.00"],
+        ["2024-117 350", "!spaceGroups"],
+        // A number that cannot be read as written.
+        ["2.3e4.0e5", "!badNumber"],
+        ["Version 2.1.3", "!badNumber"],
+        ["1..5", "!badNumber"],
+        ["1,,000", "!badNumber"],
+    ]);
+});
+
+test("numbers and multiples written as words", () => {
+    table([
+        ["an hour and 20 minutes", "1 h 20 min"],
+        ["one hour 20 min", "1 h 20 min"],
+        ["two hours 15 minutes", "2 h 15 min"],
+        ["an hour and a half", "1 h 30 min"],
+        ["5 and a half", "5.50"],
+        ["today + a week", "2024-03-19"],
+        ["a month + 2 weeks", "1 month, 14 days"],
+        ["Costs 20 a day", "20.00"],
+        ["ساعتان و ٣٠ دقيقة", "2 h 30 min"],
+        ["ساعتين و نصف", "2 h 30 min"],
+        ["ساعة و ٣٠ دقيقة", "1 h 30 min"],
+        ["ساعة ونصف", "1 h 30 min"],
+        ["يومين", "2 days"],
+        ["أسبوعين", "14 days"],
+        ["اليوم + أسبوعين", "2024-03-26"],
+        ["رحلة ٣ ساعات و ٢٠ دقيقة + ٤٥ دقيقة", "4 h 5 min"],
+        ["Bus 2.75 twice", "5.50"],
+        ["Ticket 25 thrice", "75.00"],
+        ["twice 12", "24.00"],
+        ["half of 250", "125.00"],
+        ["half of $90", "$45.00"],
+        ["quarter of 200", "50.00"],
+        ["Room 120 double", "!unknownWord"],
+        ["noon + 3 h", "15:00"],
+        ["midnight - 2 h", "22:00, the day before"],
+    ]);
+});
+
+test("clock times from one to another, zones and names beside words", () => {
+    table([
+        ["7:15 am to 4:40 pm", "9 h 25 min"],
+        ["Shift 22:00 to 06:30", "8 h 30 min"],
+        ["Meeting 9:30 to 11:00", "1 h 30 min"],
+        ["between 9:00 and 17:00", "8 h"],
+        ["من ٩:٠٠ إلى ١٧:٠٠", "8 h"],
+        ["8:00 to 17:30 - 1 h", "8 h 30 min"],
+        ["Lunch break 12:15 - 13:00", "!clockOrder"],
+        ["10:00 UTC", "!timeZone"],
+        ["start = 11:30\nstart add 12 hour", "!unknownWord"],
+        ["start = 11:30\nstart + 12 h", "23:30"],
+    ]);
+});
+
+test("one rule where readers differ, and the everyday products and quotients", () => {
+    table([
+        ["8 ÷ 2(2+2)", "!disputed"],
+        ["6 / 2(1+2)", "!disputed"],
+        ["8 / 2√4", "!disputed"],
+        ["8 ÷ 2π", "1.27"],
+        ["Opening (1,200) + 500", "-700.00"],
+        ["(1,200) + 500", "-700.00"],
+        ["Balance (350.00) + 1,000", "650.00"],
+        ["(2) + 3", "!notUnderstood"],
+        ["Netflix 15.49/month × 12", "185.88"],
+        ["12 × 15.49/month", "185.88"],
+        ["$30/hour × 110%", "$33.00/h"],
+        ["8 h × $20/hour", "$160.00"],
+        ["4 m × 3.5 m", "14.00 m²"],
+        ["12 ft × 10 ft", "120.00 ft²"],
+        ["3 m × 4 m × 2.5 m", "30.00 m³"],
+        ["300 km / 50 km/h", "6.00 h"],
+        ["$12 / 3 kg", "$4.00/kg"],
+        ["$1200 / 12 months", "$100.00/month"],
+        ["what % is 30 of 120", "25.00%"],
+        ["what percent is 45 of 180", "25.00%"],
+        ["٧٥ هو ٢٥٪ من ماذا", "300.00"],
+        ["ما نسبة ٣٠ من ١٢٠", "25.00%"],
+        ["خصم ٢٠٪ على ٥٠٠", "400.00"],
+        ["discount 20% on 500", "400.00"],
+        ["ضريبة ١٥٪ على ٢٠٠", "!unknownWord"],
+    ]);
+});
+
+test("a conversion asked for in Arabic is the Converter page's, never a label", () => {
+    table([
+        ["١٠٠ دولار بالريال", "!currencyConversion"],
+        ["١٠٠ ريال في دولار", "!currencyConversion"],
+        ["كم ١٠٠ دولار بالريال", "!currencyConversion"],
+        ["١٠٠ دولار كم ريال", "!currencyConversion"],
+        ["١٠ كم بالمتر", "10,000.00 m"],
+    ]);
+    // Nor is it added to the sheet's answer.
+    assert.equal(sheetAnswer("50\n١٠٠ دولار بالريال"), "50.00");
+});
+
 test("a sheet the engine fails on as a whole keeps no answer of the text before it", () => {
     const before = evaluate("12\n30");
     assert.equal(sheetAnswer("12\n30"), "42.00");

@@ -33,8 +33,12 @@
 //   2024-12-25 − today   now" (قبل ٣ أيام، بعد ٢ أسبوع); one date less another is a number of days;
 //   days until 2024-12-25  "until" and "since" a date count the days from or to today. Hijri dates
 //                        ("15 رمضان 1445") are labels, and marked when worked with
-//   10:30 + 2 hours      clock times (10:30, 15:45, 3pm, 3:45 pm, ٣:٣٠ م) move by spans; one less
-//                        another is the time between them
+//   10:30 + 2 hours      clock times (10:30, 15:45, 3pm, 3:45 pm, ٣:٣٠ م, noon) move by spans; one
+//   9:00 to 17:30        less an earlier one, "A to B", "between A and B" and a range alone on its
+//                        line are the time between them (across midnight: "22:00 to 06:30"); a time
+//                        zone marks the line; a clock time alone among labels is the line's answer
+//   an hour, ساعتان      a count in words before a span or unit, Arabic duals, "and a half";
+//   twice 5, half of 10  multiples before an amount, and "twice" or "thrice" after it
 //   rent = 1,200         names a value; later lines use the name (rent × 12)
 //   ans × 2, prev + 1    the answer of the nearest line above that has one
 //   sum, total           the lines above, up to the last empty line; "total × 1.05" works too;
@@ -61,14 +65,20 @@
 //                        be the answer ("I can't read 'per'")
 //   Bread - 2.49         a spaced dash after a word is punctuation; a minus against its number is a
 //   Discount -1.50       sign; an operator is never dropped because a word stood before it
-//   1 234 567            a space joins groups of three digits on a line of nothing but the number,
-//   1 234,56, 350 000 $  before a decimal comma, against a currency or between operators
-//   Room 12 450          ("1 000 + 2 000"); elsewhere it parts two numbers (450)
+//   1 234 567            a space joins groups of three digits on a line of nothing but the number
+//   1 234,56, 350 000 $  (with its unit: "573 390 s"), before a decimal comma, against a currency or
+//   Room 12 450          between spaced operators ("1 000 + 2 000"); elsewhere the line is marked,
+//                        since 12,450 and 450 are both readings; other numbers it parts ("12 30")
+//   Gate B12, INV-2024   digits against a word are part of it; references and phone numbers are
+//   Call 555-1234        marked: a leading zero ("0123 456 789"), three bare numbers in a row, or a
+//                        label and a dash between digits; so is a malformed number ("1.2.3")
 //   12/03/2024           dates in other orders are labels, marked when worked with; so are clock
 //   • 5, 1. Rent 1200    times nothing works on ("Paid 14:35 7.50") and list markers ("• ", "1. ",
 //                        and "- " in a list)
-//   Refund (12)          a number alone in brackets is an accountant's negative; after another
-//   3.50 (1.00)          amount it may as well be a product, and is marked
+//   Refund (12)          a number alone in brackets is an accountant's negative, and so it opens a
+//   Opening (1,200) + 500  calculation after a label or written as an amount; after another amount
+//   3.50 (1.00)          it may as well be a product, and is marked
+//   8 ÷ 2(2+2)           readers differ on a product against a bracket or root after "÷": marked
 //   Subtotal 22.43       a total word and a number state a total ("TOTAL: 23.55"): it closes the
 //                        lines above as "sum" does, and is marked when they add up to another
 //   ((((1))))            brackets, roots, signs and powers nest at most 200 deep ("Too deeply

@@ -145,6 +145,7 @@ const AMOUNT_ENDS = new Set(["num", "rp", "name", "prev", "sum", "avg", "clock",
 const MINUTE = unitById("min");
 const SECOND = unitById("s");
 const THOUSAND = Decimal.fromInt(1000);
+const CLOCK_WORDS = new Map([["noon", 43200], ["midday", 43200], ["midnight", 0], ["الظهر", 43200], ["منتصف الليل", 0]]);
 const BETWEEN = /^(?:between|from|بين|من)$/i;
 // The ways of writing "and a half" after an amount, with how many tokens after the first they take.
 const AND_A_HALF = new Map([["and a half", 2], ["و نصف ", 1], ["ونصف  ", 0], ["ونص  ", 0], ["و نص ", 1]]);
@@ -195,6 +196,11 @@ function numberWords(input) {
         if (prev?.k === "num" && !prev.error && !prev.cur && AND_A_HALF.has(word + " " + wordText(next ?? {}) + " " + wordText(input[k + 2] ?? {}).trim())) {
             tokens[tokens.length - 1] = { ...prev, value: prev.value.add(Decimal.parse("0.5")), compound: prev.unit?.kind === "time" };
             k += AND_A_HALF.get(word + " " + wordText(next ?? {}) + " " + wordText(input[k + 2] ?? {}).trim());
+            continue;
+        }
+        // "noon + 3 h", "midnight - 2 h": the clock times they name.
+        if (CLOCK_WORDS.has(word)) {
+            tokens.push({ k: "clock", d: Decimal.fromInt(CLOCK_WORDS.get(word)), h12: false, text: t.text, space: t.space });
             continue;
         }
         // "an hour", "one week", "today + a week"; not "20 a day", which is a rate.
