@@ -986,6 +986,12 @@ test("a conversion asked for in Arabic is the Converter page's, never a label", 
         ["كم ١٠٠ دولار بالريال", "!currencyConversion"],
         ["١٠٠ دولار كم ريال", "!currencyConversion"],
         ["١٠ كم بالمتر", "10,000.00 m"],
+        ["كم ريال في ١٠٠ دولار", "!currencyConversion"],
+        // "How many" asks for a conversion, in either language.
+        ["كم ساعة في ٣ أيام", "72.00 h"],
+        ["كم دقيقة في ساعتين", "120.00 min"],
+        ["how many hours in 3 days", "72.00 h"],
+        ["how many km in 10 miles", "16.09 km"],
     ]);
     // Nor is it added to the sheet's answer.
     assert.equal(sheetAnswer("50\n١٠٠ دولار بالريال"), "50.00");

@@ -116,7 +116,19 @@ function rewritePhrases(input, phrases) {
         });
     }
     if (tokens.some((t) => t.k === "word" || t.k === "term")) tokens = numberWords(tokens);
-    return tokens;
+    return howMany(tokens);
+}
+
+// "how many hours in 3 days", "كم ساعة في ٣ أيام": the amount converted to what is asked for.
+function howMany(tokens) {
+    let k = 0;
+    if (wordText(tokens[0] ?? {}) === "how" && /^(?:many|much)$/i.test(tokens[1]?.text ?? "")) k = 2;
+    else if (tokens[0]?.k === "term" && tokens[0].text === "كم") k = 1;
+    else return tokens;
+    const target = tokens[k];
+    const into = tokens[k + 1];
+    if (target?.k !== "term" || !into || !/^(?:in|في)$/i.test(into.text ?? "") || k + 2 >= tokens.length) return tokens;
+    return [...tokens.slice(k + 2), { k: "conv", text: into.text, space: true }, target];
 }
 
 // Words that stand for a number of what follows them ("an hour", "one week", "ساعتان"), and words
