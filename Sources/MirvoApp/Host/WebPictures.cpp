@@ -1,61 +1,32 @@
 #include "MirvoApp/Host/WebPictures.h"
 
+#include "MirvoApp/Base/SafePicture.h"
+
 #include <QBuffer>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QMimeData>
-#include <QMimeDatabase>
 #include <QUrl>
 
 namespace WebPictures {
 
 namespace {
 
-std::optional<QImage> readImage(QIODevice* device) {
-    QImageReader reader(device);
-    reader.setAllocationLimit(allocationLimitMegabytes);
-    QImage picture = reader.read();
+std::optional<QImage> readImage(const QByteArray& bytes) {
+    QImage picture = SafePicture::read(bytes);
     if (picture.isNull()) {
         return std::nullopt;
     }
     return picture;
 }
 
-std::optional<QImage> clipboardPicture(const QMimeData* content) {
-    if (content->hasImage()) {
-        const QImage picture = qvariant_cast<QImage>(content->imageData());
-        if (!picture.isNull()) {
-            return picture;
-        }
-    }
-    for (const char* type : {"image/png", "image/tiff"}) {
-        if (!content->hasFormat(QLatin1String(type))) {
-            continue;
-        }
-        QByteArray bytes = content->data(QLatin1String(type));
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        if (auto picture = readImage(&buffer)) {
-            return picture;
-        }
-    }
-    return std::nullopt;
-}
-
-QStringList pictureFiles(const QMimeData* content) {
+/// The local files the clipboard names, in clipboard order; each is read only as a picture.
+QStringList localFiles(const QMimeData* content) {
     QStringList files;
     if (!content->hasUrls()) {
         return files;
     }
-    const QMimeDatabase types;
     for (const QUrl& url : content->urls()) {
-        if (!url.isLocalFile()) {
-            continue;
-        }
-        const QString file = url.toLocalFile();
-        if (QFileInfo(file).isFile() &&
-            types.mimeTypeForFile(file).name().startsWith(QLatin1String("image/"))) {
-            files.append(file);
+        if (url.isLocalFile()) {
+            files.append(url.toLocalFile());
         }
     }
     return files;
@@ -102,9 +73,7 @@ std::optional<QImage> decodeDataUrl(const QString& dataUrl) {
     if (!decoded) {
         return std::nullopt;
     }
-    QBuffer buffer(&decoded.decoded);
-    buffer.open(QIODevice::ReadOnly);
-    return readImage(&buffer);
+    return readImage(decoded.decoded);
 }
 
 QList<QImage> decodeAll(const QJsonArray& images) {
@@ -128,19 +97,15 @@ QJsonObject clipboardMessage(const QMimeData* content) {
     if (const auto text = plainText(content); text && !text->trimmed().isEmpty()) {
         return {{QStringLiteral("text"), *text}};
     }
-    if (auto picture = clipboardPicture(content)) {
-        if (auto url = pngDataUrl(*picture)) {
+    if (const QImage picture = SafePicture::fromClipboard(*content); !picture.isNull()) {
+        if (auto url = pngDataUrl(picture)) {
             return {{QStringLiteral("image"), *url}};
         }
     }
     QJsonArray urls;
-    for (const QString& file : pictureFiles(content)) {
-        QFile source(file);
-        if (!source.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        if (auto picture = readImage(&source)) {
-            if (auto url = pngDataUrl(*picture)) {
+    for (const QString& file : localFiles(content)) {
+        if (const QImage picture = SafePicture::readFile(file); !picture.isNull()) {
+            if (auto url = pngDataUrl(picture)) {
                 urls.append(*url);
             }
         }

@@ -19,7 +19,6 @@ namespace WebPictures {
 /// not be able to make the program decode without limit.
 constexpr qsizetype maxPictures = 20;
 constexpr qsizetype maxDataUrlLength = 40 * 1024 * 1024;
-constexpr int allocationLimitMegabytes = 256;
 
 /// The clipboard's plain text ("text/plain"), or none when it offers none. Unlike QMimeData::text(),
 /// a list of file addresses does not count as text.
@@ -28,8 +27,8 @@ std::optional<QString> plainText(const QMimeData* content);
 /// "data:image/png;base64," and the Base64 of the picture as PNG; none when it cannot be encoded.
 std::optional<QString> pngDataUrl(const QImage& picture);
 
-/// One data URL turned into a picture: the text after the first ",", strictly Base64, decoded with
-/// the allocation limit. None for anything else.
+/// One data URL turned into a picture: the text after the first ",", strictly Base64, read by
+/// SafePicture (so an SVG picture the page hands over opens nothing it names). None for anything else.
 std::optional<QImage> decodeDataUrl(const QString& dataUrl);
 
 /// The pictures of an "ocr" request's "images", in order, skipping what cannot be decoded and
@@ -38,7 +37,8 @@ QList<QImage> decodeAll(const QJsonArray& images);
 
 /// The message that hands the clipboard's content to the page, first case that applies: its text
 /// when that is more than white space ({"text": the untrimmed text}); its picture ({"image": PNG data
-/// URL}); its picture files ({"pictures": [PNG data URLs]} in clipboard order); else {"empty": true},
+/// URL}); its picture files ({"pictures": [PNG data URLs]} in clipboard order; each file read by SafePicture,
+/// a FIFO or device refused without waiting); else {"empty": true},
 /// also when picture files were found but none could be read, so a request always gets an answer.
 QJsonObject clipboardMessage(const QMimeData* content);
 

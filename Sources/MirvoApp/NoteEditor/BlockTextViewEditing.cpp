@@ -1,11 +1,11 @@
 // The editing commands of a block's text view: lists continued on Return, boxes ticked by a click,
 // links opened by a click, and the routes of pasting and copying.
 
+#include "MirvoApp/Base/SafePicture.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/LongText.h"
 #include "MirvoApp/NoteEditor/RichTextController.h"
-#include "MirvoApp/NoteEditor/SafePicture.h"
 #include "MirvoCore/Notes/Checklist.h"
 #include "MirvoCore/Notes/ListMarker.h"
 #include "MirvoCore/Notes/NotePaste.h"
@@ -117,30 +117,9 @@ RichTextFormat::Document htmlContent(const QString& html) {
     return NoteText::contentOf(scratch, 0, -1, pastedPicture);
 }
 
-/// The picture a clipboard item offers. Bytes in an image format are read by SafePicture, so an SVG
-/// picture never reaches Qt's own reader (which a platform clipboard's image lookup would hand it to, and
-/// which opens whatever files and addresses the picture names); only a picture object the program itself
-/// put there is taken as it is.
+/// The picture a clipboard item offers, read the one safe way.
 QImage clipboardPicture(const QMimeData& data) {
-    const QStringList formats = data.formats();
-    bool offersBytes = false;
-    for (const QString& format : formats) {
-        if (!format.startsWith(QLatin1String("image/"), Qt::CaseInsensitive)) {
-            continue;
-        }
-        offersBytes = true;
-        const QByteArray bytes = data.data(format);
-        if (bytes.isEmpty() || bytes.size() > largestPastedPicture) {
-            continue;
-        }
-        if (QImage picture = SafePicture::read(bytes); !picture.isNull()) {
-            return picture;
-        }
-    }
-    if (!offersBytes && formats.contains(QStringLiteral("application/x-qt-image"))) {
-        return qvariant_cast<QImage>(data.imageData());
-    }
-    return {};
+    return SafePicture::fromClipboard(data);
 }
 
 /// Whether a clipboard item offers a picture, in any image format or as a picture object.

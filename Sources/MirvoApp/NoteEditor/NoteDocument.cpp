@@ -1,9 +1,9 @@
 #include "MirvoApp/NoteEditor/NoteDocument.h"
 
+#include "MirvoApp/Base/SafePicture.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
-#include "MirvoApp/NoteEditor/SafePicture.h"
 
 #include <QFile>
 #include <QFontMetricsF>

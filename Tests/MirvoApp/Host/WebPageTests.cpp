@@ -10,6 +10,9 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -19,6 +22,8 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace HostTest;
 
@@ -101,6 +106,132 @@ TEST(CalculatorWebPage, PasteAndAddReachTheClipboardThroughTheHost) {
     ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("20.00"); }))
         << resultText(host).toStdString();
     QGuiApplication::clipboard()->clear();
+}
+
+// A picture from outside, chosen with the Picture button or pasted as a copied file, is an SVG picture
+// that names other files: a picture with text in it, and a FIFO that nothing ever writes to. The page
+// reads the SVG picture alone: nothing it names is opened (the text is not found, and the FIFO does not
+// stop the window), and a FIFO or a device chosen as the picture itself never reaches the page.
+TEST(CalculatorWebPage, PicturesFromOutsideAreReadWithoutTheFilesTheyName) {
+    if (arabicRun()) {
+        GTEST_SKIP() << "the English run covers it";
+    }
+    QTemporaryDir dir;
+    QImage text(900, 160, QImage::Format_RGB32);
+    text.fill(Qt::white);
+    {
+        QPainter painter(&text);
+        QFont font(QStringLiteral("Noto Sans"));
+        font.setPixelSize(64);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(text.rect(), Qt::AlignCenter, QStringLiteral("Coffee 4.75"));
+    }
+    const QString textPath = dir.filePath(QStringLiteral("text.png"));
+    ASSERT_TRUE(text.save(textPath, "PNG"));
+    const QString fifo = dir.filePath(QStringLiteral("never.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto svgNaming = [&](const QString& name, const QString& named) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
+                                  "xmlns:xlink='http://www.w3.org/1999/xlink' width='900' height='160'>"
+                                  "<rect width='900' height='160' fill='white'/>"
+                                  "<image width='900' height='160' xlink:href='%1'/>"
+                                  "<image width='900' height='160' href='file://%1'/></svg>")
+                       .arg(named)
+                       .toUtf8());
+        return path;
+    };
+    const QString namesText = svgNaming(QStringLiteral("text.svg"), textPath);
+    const QString namesFifo = svgNaming(QStringLiteral("fifo.svg"), fifo);
+
+    CalculatorHost host;
+    ASSERT_TRUE(loadPage(host));
+    ASSERT_TRUE(evaluate(host, QStringLiteral("!document.getElementById('picture').hidden")).toBool())
+        << "text recognition is not offered";
+    QWebEngineView* view = viewOf(host);
+    view->resize(900, 700);
+    view->show();
+    ASSERT_TRUE(waitUntil([&] { return view->focusProxy() != nullptr; }));
+    const auto message = [&] {
+        return evaluate(host, QStringLiteral("document.getElementById('aimsg').innerText")).toString();
+    };
+    const auto clearMessage = [&] {
+        evaluate(host, QStringLiteral("document.getElementById('aimsg').innerText = ''; true"));
+    };
+    const auto click = [&](const char* id) {
+        const QVariantList box =
+            evaluate(host, QStringLiteral("(() => { const r = document.getElementById('%1')"
+                                          ".getBoundingClientRect(); return [r.left + r.width / 2, "
+                                          "r.top + r.height / 2]; })()")
+                               .arg(QLatin1String(id)))
+                .toList();
+        ASSERT_EQ(box.size(), 2);
+        // A real click: a page may open its file chooser only from what the user does.
+        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {},
+                          QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+    };
+    const QString nothingFound = QStringLiteral("No text was found in the picture.");
+
+    for (const QString& svg : {namesText, namesFifo}) {
+        SCOPED_TRACE(svg.toStdString());
+        // Chosen with the Picture button: the page reads the file and hands the picture over.
+        clearMessage();
+        pageOf(host)->setFileChooser([&](QWidget*, bool) { return QStringList{svg}; });
+        click("picture");
+        ASSERT_TRUE(waitUntil([&] { return message() == nothingFound; })) << message().toStdString();
+        EXPECT_FALSE(resultText(host).contains(QLatin1String("4.75")));
+
+        // Copied in a file manager and pasted: the host reads the file.
+        clearMessage();
+        auto* copied = new QMimeData;
+        copied->setUrls({QUrl::fromLocalFile(svg)});
+        QGuiApplication::clipboard()->setMimeData(copied);
+        evaluate(host, QStringLiteral("document.getElementById('paste').click(); true"));
+        ASSERT_TRUE(waitUntil([&] {
+            return !evaluate(host, QStringLiteral("document.getElementById('offer').hidden")).toBool();
+        }));
+        click("offer-read");
+        ASSERT_TRUE(waitUntil([&] { return message() == nothingFound; })) << message().toStdString();
+        EXPECT_FALSE(resultText(host).contains(QLatin1String("4.75")));
+    }
+
+    // The FIFO itself, or a device, pasted as a copied file: the paste says at once there is nothing.
+    for (const QString& file : {fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(file.toStdString());
+        clearMessage();
+        auto* copied = new QMimeData;
+        copied->setUrls({QUrl::fromLocalFile(file)});
+        QGuiApplication::clipboard()->setMimeData(copied);
+        evaluate(host, QStringLiteral("document.getElementById('paste').click(); true"));
+        ASSERT_TRUE(waitUntil([&] { return message() == QLatin1String("The clipboard is empty."); }))
+            << message().toStdString();
+    }
+    QGuiApplication::clipboard()->clear();
+
+    // The picture file itself is still read, so the above found nothing only because nothing was opened.
+    clearMessage();
+    pageOf(host)->setFileChooser([&](QWidget*, bool) { return QStringList{textPath}; });
+    click("picture");
+    ASSERT_TRUE(waitUntil([&] { return resultText(host).contains(QLatin1String("4.75")); }))
+        << message().toStdString();
+}
+
+TEST(CalculatorWebPage, TheFileInputsGetOnlyOrdinaryFiles) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.png"));
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    const QString fifo = dir.filePath(QStringLiteral("b.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.filePath(QStringLiteral("c.png"));
+    ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_EQ(CalculatorWebPage::ordinaryFiles({file, fifo, QStringLiteral("/dev/zero"), dir.path(), link,
+                                                dir.filePath(QStringLiteral("missing.png"))}),
+              (QStringList{file, link}));
 }
 
 // A sheet kept from before that is far larger than the page takes in at once (a kept sheet of 20 MB

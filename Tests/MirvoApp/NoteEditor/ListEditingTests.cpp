@@ -1,7 +1,7 @@
 #include "NotesTestSupport.h"
 
+#include "MirvoApp/Base/SafePicture.h"
 #include "MirvoApp/Base/StringAdapter.h"
-#include "MirvoApp/NoteEditor/SafePicture.h"
 #include "Support/AppEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>

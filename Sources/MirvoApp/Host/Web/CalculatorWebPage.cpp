@@ -3,7 +3,10 @@
 #include "MirvoApp/Host/Web/CalculatorFiles.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QWebEngineView>
+
+#include <sys/stat.h>
 
 CalculatorWebPage::Navigation CalculatorWebPage::decide(const QUrl& url) {
     if (url.isEmpty()) {
@@ -43,5 +46,17 @@ QStringList CalculatorWebPage::chooseFiles(FileSelectionMode mode, const QString
     if (auto* view = qobject_cast<QWebEngineView*>(QWebEngineView::forPage(this))) {
         parent = view->isVisible() ? view : nullptr;
     }
-    return chooser_ ? chooser_(parent, mode == FileSelectOpenMultiple) : QStringList{};
+    return chooser_ ? ordinaryFiles(chooser_(parent, mode == FileSelectOpenMultiple)) : QStringList{};
+}
+
+QStringList CalculatorWebPage::ordinaryFiles(const QStringList& paths) {
+    QStringList files;
+    for (const QString& path : paths) {
+        // stat() only looks: it never opens the file, so a FIFO cannot make it wait.
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)) {
+            files.append(path);
+        }
+    }
+    return files;
 }

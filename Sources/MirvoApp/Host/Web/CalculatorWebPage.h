@@ -2,6 +2,7 @@
 
 // The calculator page's web page: where it may navigate, and which files its file inputs may pick.
 
+#include <QStringList>
 #include <QWebEnginePage>
 
 #include <functional>
@@ -23,6 +24,10 @@ public:
     CalculatorWebPage(QWebEngineProfile* profile, FileChooser chooser, QObject* parent);
 
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+    /// The paths that name ordinary files (through links too). The page reads what it is handed, and a
+    /// FIFO or a device would keep that reading waiting for good, so they never reach it.
+    static QStringList ordinaryFiles(const QStringList& paths);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

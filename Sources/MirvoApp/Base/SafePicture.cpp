@@ -1,13 +1,20 @@
-#include "MirvoApp/NoteEditor/SafePicture.h"
+#include "MirvoApp/Base/SafePicture.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
+#include <QMimeData>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -169,6 +176,8 @@ QImage read(const QByteArray& bytes) {
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, format);
+        // A small file may describe a picture of gigabytes; what cannot be allocated is not read.
+        reader.setAllocationLimit(allocationLimitMegabytes);
         return reader.read();
     }
     const QByteArray safe = withoutOutsideReferences(bytes);
@@ -192,6 +201,89 @@ QImage read(const QByteArray& bytes) {
     renderer.render(&painter);
     painter.end();
     return picture;
+}
+
+QImage fromClipboard(const QMimeData& data) {
+    const QStringList formats = data.formats();
+    bool offersBytes = false;
+    for (const QString& format : formats) {
+        if (!format.startsWith(QLatin1String("image/"), Qt::CaseInsensitive)) {
+            continue;
+        }
+        offersBytes = true;
+        const QByteArray bytes = data.data(format);
+        if (bytes.isEmpty() || bytes.size() > largestEncoded) {
+            continue;
+        }
+        if (QImage picture = read(bytes); !picture.isNull()) {
+            return picture;
+        }
+    }
+    if (!offersBytes && formats.contains(QStringLiteral("application/x-qt-image"))) {
+        return qvariant_cast<QImage>(data.imageData());
+    }
+    return {};
+}
+
+std::optional<QByteArray> fileBytes(const QString& path, qsizetype largest, FileRefusal* refusal) {
+    auto refuse = [refusal](FileRefusal why) -> std::optional<QByteArray> {
+        if (refusal) {
+            *refusal = why;
+        }
+        return std::nullopt;
+    };
+    if (refusal) {
+        *refusal = FileRefusal::none;
+    }
+    // Without waiting: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return refuse(FileRefusal::unreadable);
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        ::close(fd);
+        return refuse(FileRefusal::unreadable);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return refuse(S_ISDIR(status.st_mode)                              ? FileRefusal::folder
+                      : S_ISFIFO(status.st_mode)                           ? FileRefusal::pipe
+                      : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? FileRefusal::device
+                                                                           : FileRefusal::notAFile);
+    }
+    if (status.st_size > largest) {
+        ::close(fd);
+        return refuse(FileRefusal::tooLarge);
+    }
+    // No more than fits is read, even from a file that grew since its size was asked.
+    QByteArray bytes;
+    char chunk[65536];
+    bool failed = false;
+    while (bytes.size() <= largest) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        bytes.append(chunk, got);
+    }
+    ::close(fd);
+    if (failed) {
+        return refuse(FileRefusal::unreadable);
+    }
+    if (bytes.size() > largest) {
+        return refuse(FileRefusal::tooLarge);
+    }
+    return bytes;
+}
+
+QImage readFile(const QString& path, FileRefusal* refusal) {
+    const auto bytes = fileBytes(path, largestEncoded, refusal);
+    return bytes ? read(*bytes) : QImage();
 }
 
 } // namespace SafePicture
