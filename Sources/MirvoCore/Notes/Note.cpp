@@ -115,26 +115,43 @@ namespace {
 constexpr std::string_view kNewNote = "New Note";
 constexpr std::string_view kNoAdditionalText = "No additional text";
 
-// The non-blank lines of a text, trimmed of white space. Every line break cuts, and empty pieces
-// vanish, so a carriage return and line feed pair needs no special case.
-std::vector<std::string_view> contentLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+// A row of the note list shows one line of its preview; no window is wide enough for more than this
+// many characters of it.
+constexpr std::size_t previewLength = 400;
+
+// The content line `index` of a text (0 the first): its non-blank lines, trimmed of white space, where
+// every line break cuts (so a carriage return and line feed pair needs no special case). It is cut after
+// `previewLength` characters without reading further: a stored note may be one line of megabytes, of
+// which the list shows a few words. `index` counts down the lines passed, so the next block goes on
+// from where this one ended.
+std::optional<std::string_view> shownContentLine(std::string_view text, std::size_t& index) {
     std::size_t start = 0;
-    auto take = [&](std::size_t end) {
-        const std::string_view line = Unicode::trimBlanks(text.substr(start, end - start));
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-    };
-    for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t characters = 0; // from the line's first character that is not white space
+    for (std::size_t pos = 0; pos <= text.size();) {
         const std::size_t at = pos;
-        if (Unicode::isNewline(Unicode::decodeNext(text, pos))) {
-            take(at);
+        const bool atEnd = pos == text.size();
+        const char32_t scalar = atEnd ? U'\n' : Unicode::decodeNext(text, pos);
+        const bool lineEnds = atEnd || Unicode::isNewline(scalar);
+        if (!lineEnds && (characters > 0 || !Unicode::isBlank(scalar))) {
+            ++characters;
+        }
+        const bool longEnough = !lineEnds && index == 0 && characters > previewLength;
+        if (lineEnds || longEnough) {
+            const std::string_view line = Unicode::trimBlanks(text.substr(start, at - start));
+            if (!line.empty()) {
+                if (index == 0) {
+                    return line;
+                }
+                --index;
+            }
+            if (atEnd) {
+                break;
+            }
             start = pos;
+            characters = 0;
         }
     }
-    take(text.size());
-    return lines;
+    return std::nullopt;
 }
 
 // The first line of a text with content, without cutting the rest of it into lines.
@@ -209,22 +226,15 @@ std::string Note::title() const {
 }
 
 std::string Note::preview() const {
-    bool titleSeen = false;
+    // The line after the title: the second content line there is, over the blocks in order.
+    std::size_t index = 1;
     for (const NoteBlock& block : blocks) {
         if (const GridTable* table = block.tableValue()) {
             return "Table · " + counted(table->rowCount(), "row") + " × " +
                    counted(table->columnCount(), "column");
         }
-        const std::vector<std::string_view> lines = contentLines(block.textValue());
-        if (lines.empty()) {
-            continue;
-        }
-        if (titleSeen) {
-            return std::string(lines[0]);
-        }
-        titleSeen = true;
-        if (lines.size() > 1) {
-            return std::string(lines[1]);
+        if (const auto line = shownContentLine(block.textValue(), index)) {
+            return std::string(*line);
         }
     }
     return std::string(kNoAdditionalText);

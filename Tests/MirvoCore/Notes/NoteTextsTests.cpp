@@ -16,8 +16,8 @@ Note noteOf(std::vector<NoteBlock> blocks) {
     return Note(0, std::move(blocks), 0, 0, false, std::nullopt);
 }
 
-NoteBlock text(const char* plain) {
-    return NoteBlock::text(plain);
+NoteBlock text(std::string plain) {
+    return NoteBlock::text(std::move(plain));
 }
 
 NoteBlock table(Cells header, Rows rows) {
@@ -87,6 +87,33 @@ TEST(NoteTexts, TitleAndPreview) {
         const Note note = noteOf(c.blocks);
         EXPECT_EQ(note.title(), c.title) << c.name;
         EXPECT_EQ(note.preview(), c.preview) << c.name;
+    }
+}
+
+// A stored note may be one line of megabytes; the list shows a few words of it, and the preview holds no
+// more than a row can show, found without going through the rest.
+TEST(NoteTexts, APreviewOfALongLineIsItsStartOnly) {
+    std::string words;
+    while (words.size() < 10'000'000) {
+        words += "word ";
+    }
+    const std::string shown = words.substr(0, 400 - 1); // 400 characters, the last a blank, trimmed
+    struct Case {
+        const char* name;
+        std::vector<NoteBlock> blocks;
+        std::string preview;
+    };
+    const Case cases[] = {
+        {"the line under a title", {text("Title\n" + words)}, shown},
+        {"after blanks", {text("Title\n" + std::string(5000, ' ') + words)}, shown},
+        {"in the next block", {text("Title"), text(words)}, shown},
+        {"a title of megabytes", {text(words + "\nSecond")}, "Second"},
+        {"only blanks after the title",
+         {text("Title\n" + std::string(1'000'000, ' '))},
+         "No additional text"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(noteOf(c.blocks).preview(), c.preview) << c.name;
     }
 }
 
