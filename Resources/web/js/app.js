@@ -677,6 +677,8 @@ function receive(msg) {
         offerPictures(msg.pictures);
     } else if (msg.empty === true) {
         say(t("The clipboard is empty."));
+    } else if (msg.silent === true) {
+        say(t("The clipboard did not answer."));
     }
 }
 

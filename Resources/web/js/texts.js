@@ -90,6 +90,7 @@ const AR = {
     "{0} years": "{0} سنة",
     "Line {0}: {1}": "السطر {0}: {1}",
     "The clipboard is empty.": "الحافظة فارغة.",
+    "The clipboard did not answer.": "لم تستجب الحافظة.",
     "The clipboard holds no text.": "لا نص في الحافظة.",
     "Read the text in this picture?": "أأقرأ النص في هذه الصورة؟",
     "Read the text in these {0} pictures?": "أأقرأ النص في هذه الصور ({0})؟",

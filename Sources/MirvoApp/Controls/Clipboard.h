@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 struct DataTable;
 
 namespace Clipboard {
@@ -17,6 +19,15 @@ void copyRich(const QString& html, const QString& plain);
 /// A table: its DataTable::html as text/html, its DataTable::tsv as text/tab-separated-values and
 /// again as text/plain (the tab-separated form, not the column-aligned plain text).
 void copy(const DataTable& table);
+
+/// Whether the clipboard's owner answers, asked before a paste reads the clipboard. On X11 another
+/// program owns the clipboard and is asked for every format, and Qt waits five seconds for each answer
+/// an owner that never answers does not send (with the window frozen meanwhile). Here the owner is asked
+/// once, on a connection of its own off the main thread, for at most `limit` in all, while the window
+/// goes on; true at once elsewhere, when the program owns the clipboard itself, or when no one does.
+bool answers(std::chrono::milliseconds limit = std::chrono::milliseconds(1000));
+/// What a paste says when the owner did not answer.
+inline constexpr const char* silentText = "The clipboard did not answer.";
 
 /// The MIME type of tab-separated text.
 inline constexpr const char* tabularType = "text/tab-separated-values";

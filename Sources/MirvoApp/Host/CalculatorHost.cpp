@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/UserDefaults.h"
+#include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/StartFolders.h"
 #include "MirvoApp/Host/CalculatorWeb.h"
 #include "MirvoApp/Host/CalculatorWebLoader.h"
@@ -263,6 +264,10 @@ void CalculatorHost::send(const QJsonObject& message) {
 }
 
 void CalculatorHost::sendClipboard() {
+    if (!Clipboard::answers()) {
+        send({{QStringLiteral("silent"), true}});
+        return;
+    }
     send(WebPictures::clipboardMessage(QGuiApplication::clipboard()->mimeData()));
 }
 
@@ -326,7 +331,9 @@ void CalculatorHost::receive(const QString& json) {
     } else if (command == QLatin1String("paste")) {
         sendClipboard();
     } else if (command == QLatin1String("readText")) {
-        const auto text = WebPictures::plainText(QGuiApplication::clipboard()->mimeData());
+        const auto text = Clipboard::answers()
+                              ? WebPictures::plainText(QGuiApplication::clipboard()->mimeData())
+                              : std::nullopt;
         evaluate(WebScripts::reply(QStringLiteral("pendraText"), message->id(), text.value_or(QString())));
     } else if (command == QLatin1String("open")) {
         open(message->text(QStringLiteral("url")));

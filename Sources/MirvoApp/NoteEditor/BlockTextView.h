@@ -62,7 +62,8 @@ public:
     /// Lets the page's paste menu put blocks after this block; a paste longer than a block may be goes
     /// there too.
     std::function<void(std::vector<NoteBlock>)> onInsertBlocks;
-    /// Told what a paste left out (English): the styling of HTML too deep or too long to read.
+    /// Told what a paste left out (English): the styling of HTML too deep or too long to read; or that
+    /// the clipboard did not answer.
     std::function<void(const QString&)> onNotice;
     /// Told the selected range (UTF-16 units) and the selected text on every selection change.
     std::function<void(int location, int length, const QString& text)> onSelectionChange;
@@ -105,6 +106,8 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    /// Whether the clipboard's owner answers; when it does not, the paste is told so and reads nothing.
+    bool clipboardAnswers();
     /// Asks the layout again when the text no longer fits the height it was given.
     void followContentHeight();
     void contentChanged();

@@ -3,6 +3,7 @@
 
 #include "MirvoApp/Base/SafePicture.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/LongText.h"
 #include "MirvoApp/NoteEditor/RichTextController.h"
@@ -425,8 +426,18 @@ void BlockTextView::contextMenuEvent(QContextMenuEvent* event) {
     delete menu;
 }
 
+bool BlockTextView::clipboardAnswers() {
+    if (Clipboard::answers()) {
+        return true;
+    }
+    if (onNotice) {
+        onNotice(QString::fromLatin1(Clipboard::silentText));
+    }
+    return false;
+}
+
 void BlockTextView::pasteFromClipboard() {
-    if (isReadOnly()) {
+    if (isReadOnly() || !clipboardAnswers()) {
         return;
     }
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
@@ -437,6 +448,9 @@ void BlockTextView::pasteFromClipboard() {
 }
 
 void BlockTextView::pasteAsPlainText() {
+    if (!clipboardAnswers()) {
+        return;
+    }
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     if (clip && clip->hasText()) {
         insertPlainText(clip->text(), false);

@@ -1,6 +1,7 @@
 #include "MirvoApp/NoteEditor/NotePasting.h"
 
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/LongText.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
@@ -27,6 +28,10 @@ BlockTextView* target(const RichTextController& format) {
 }
 
 void paste(NotesController& notes, const RichTextController& format, PasteKind kind) {
+    if (!Clipboard::answers()) {
+        notes.flash().fail(QString::fromLatin1(Clipboard::silentText));
+        return;
+    }
     if (!notes.draft().note() || notes.draft().note()->deletedAt) {
         return;
     }

@@ -5,6 +5,7 @@
 // too, drawn the same safe way. The suite starts its own Xvfb and runs, on it, one child process of this
 // executable that owns the clipboard and one that pastes.
 
+#include "MirvoApp/Controls/Clipboard.h"
 #include "NotesTestSupport.h"
 #include "Support/ChildOutput.h"
 #include "Support/WaitUntil.h"
@@ -32,6 +33,8 @@ namespace {
 const char* const pasteRun = "MIRVO_TEST_X11_PASTE";
 const char* const ownerRun = "MIRVO_TEST_X11_CLIPBOARD_OWNER";
 const char* const ownerType = "MIRVO_TEST_X11_CLIPBOARD_TYPE";
+const char* const silentOwnerRun = "MIRVO_TEST_X11_SILENT_OWNER";
+const char* const silentPasteRun = "MIRVO_TEST_X11_SILENT_PASTE";
 
 using AppTest::waitUntil;
 
@@ -48,6 +51,19 @@ void startChild(QProcess& child, const QString& display, const QString& filter,
     child.setProcessEnvironment(variables);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+}
+
+/// Starts an X server of the test's own and gives its display name (empty when it did not start).
+QString startServer(QProcess& server, const QString& xvfb) {
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    // -displayfd 1: the server picks a free display and writes its number to standard output.
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
+    if (!server.waitForStarted() || !waitUntil([&] { return server.canReadLine(); })) {
+        return {};
+    }
+    return u':' + QString::fromLatin1(server.readLine().trimmed());
 }
 
 TEST(ClipboardX11, AnSvgPictureFromAnotherProgramIsDrawnWithoutWhatItNames) {
@@ -79,14 +95,8 @@ TEST(ClipboardX11, AnSvgPictureFromAnotherProgramIsDrawnWithoutWhatItNames) {
     svg.close();
 
     QProcess server;
-    server.setProcessChannelMode(QProcess::SeparateChannels);
-    // -displayfd 1: the server picks a free display and writes its number to standard output.
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForStarted());
-    ASSERT_TRUE(waitUntil([&] { return server.canReadLine(); }));
-    const QString display = u':' + QString::fromLatin1(server.readLine().trimmed());
+    const QString display = startServer(server, xvfb);
+    ASSERT_FALSE(display.isEmpty());
 
     // The picture as an SVG alone, and as bytes that call themselves PNG (which Qt's own lookup of a
     // clipboard image hands to whichever reader recognises them: Qt SVG).
@@ -158,6 +168,96 @@ TEST(ClipboardX11, PasteTheOfferedPicture) {
     ASSERT_FALSE(drawn.isNull());
     // Red: the file the picture names was never drawn (Qt's own reader draws it blue).
     EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::red));
+}
+
+// An owner of the clipboard that never answers (a program that hangs while it holds the clipboard): Qt
+// would wait five seconds for each of its six formats, the window frozen all along. The paste asks the
+// owner once, waits about a second while the window goes on, and then says the clipboard did not answer.
+TEST(ClipboardX11, AnOwnerThatNeverAnswersCostsOneShortWaitAndIsSaidSo) {
+    if (qEnvironmentVariableIsSet(silentOwnerRun) || qEnvironmentVariableIsSet(silentPasteRun) ||
+        qEnvironmentVariableIsSet(pasteRun) || qEnvironmentVariableIsSet(ownerRun)) {
+        GTEST_SKIP() << "this is a child run";
+    }
+    if (qEnvironmentVariableIsSet("MIRVO_TEST_ARABIC")) {
+        GTEST_SKIP() << "the English run covers it";
+    }
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    QProcess server;
+    const QString display = startServer(server, xvfb);
+    ASSERT_FALSE(display.isEmpty());
+
+    QProcess owner;
+    QProcessEnvironment ownerEnvironment;
+    ownerEnvironment.insert(QString::fromLatin1(silentOwnerRun), QStringLiteral("1"));
+    startChild(owner, display, QStringLiteral("ClipboardX11.OwnTheClipboardAndNeverAnswer"),
+               ownerEnvironment);
+    ASSERT_TRUE(owner.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return owner.readAll().contains("owning"); }));
+
+    QProcess paster;
+    QProcessEnvironment pasteEnvironment;
+    pasteEnvironment.insert(QString::fromLatin1(silentPasteRun), QStringLiteral("1"));
+    startChild(paster, display, QStringLiteral("ClipboardX11.PasteFromTheSilentOwner"), pasteEnvironment);
+    ASSERT_TRUE(paster.waitForFinished(120'000));
+    const QString output = QString::fromUtf8(paster.readAll());
+    owner.kill();
+    owner.waitForFinished();
+    EXPECT_EQ(paster.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(paster.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
+    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]")))
+        << MirvoTest::quotedChildOutput(output.toStdString());
+    server.terminate();
+    server.waitForFinished();
+}
+
+// The owner: takes the clipboard with six formats, then stops handling its events for good, so every
+// request for the clipboard's content waits for an answer that never comes.
+TEST(ClipboardX11, OwnTheClipboardAndNeverAnswer) {
+    if (!qEnvironmentVariableIsSet(silentOwnerRun)) {
+        GTEST_SKIP() << "runs as the silent owner of the X11 case";
+    }
+    auto* offered = new QMimeData;
+    for (const char* type : {"text/plain", "text/html", "text/uri-list", "image/png", "application/x-one",
+                             "application/x-two"}) {
+        offered->setData(QLatin1String(type), "12 + 30");
+    }
+    QGuiApplication::clipboard()->setMimeData(offered);
+    ASSERT_TRUE(QGuiApplication::clipboard()->ownsClipboard());
+    QGuiApplication::sync();
+    std::fputs("owning\n", stdout);
+    std::fflush(stdout);
+    // Ended by the suite; the limit only keeps a forgotten owner from staying.
+    QThread::sleep(120);
+}
+
+TEST(ClipboardX11, PasteFromTheSilentOwner) {
+    if (!qEnvironmentVariableIsSet(silentPasteRun)) {
+        GTEST_SKIP() << "runs on the X11 case's own server";
+    }
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    NotesTest::Editor editor;
+    editor.load(QStringLiteral("Kept: "));
+    editor.caret(6);
+    QStringList notices;
+    editor.view->onNotice = [&notices](const QString& notice) { notices.append(notice); };
+    // The window goes on while the paste waits: its timers keep firing.
+    int ticks = 0;
+    QTimer alive;
+    QObject::connect(&alive, &QTimer::timeout, [&ticks] { ++ticks; });
+    alive.start(20);
+    QElapsedTimer waited;
+    waited.start();
+    editor.view->pasteFromClipboard();
+    const qint64 milliseconds = waited.elapsed();
+
+    EXPECT_EQ(notices, QStringList{QString::fromLatin1(Clipboard::silentText)});
+    EXPECT_EQ(editor.text(), QStringLiteral("Kept: "));
+    EXPECT_GT(ticks, 0);
+    // Far less than the one wait of Qt's own it stands for (five seconds per format).
+    EXPECT_LT(milliseconds, 5000);
 }
 
 } // namespace
