@@ -47,6 +47,12 @@ public:
         }
         ::close(fd);
     }
+    /// Mounts the disk again for reading only, as a read-only file system is; false where that fails
+    /// (a file on it is still open for writing).
+    bool makeReadOnly() {
+        return mounted_ && ::mount(nullptr, folder_.constData(), nullptr,
+                                   MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
     /// Gives the filler's blocks back.
     void makeRoom() { ::unlink((folder_ + "/filler").constData()); }
 

@@ -87,6 +87,15 @@ AppModel::AppModel(std::shared_ptr<Store> store, std::shared_ptr<Scheduler> sche
             },
             Qt::QueuedConnection);
     });
+    store_->onDamaged([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit storeDamagedFound();
+                emit changed();
+            },
+            Qt::QueuedConnection);
+    });
     use24Hour_ = store_->setting(clockKey, false);
     autoSaveHistory_ = store_->setting(autoSaveKey, true);
     holidays_ = store_->holidays();
@@ -95,10 +104,15 @@ AppModel::AppModel(std::shared_ptr<Store> store, std::shared_ptr<Scheduler> sche
 AppModel::~AppModel() {
     // The store may outlive the model (it is shared): nothing may call back into a model that is gone.
     store_->onReplaced(nullptr);
+    store_->onDamaged(nullptr);
 }
 
 bool AppModel::storeReplaced() const {
     return store_->replaced();
+}
+
+bool AppModel::storeDamaged() const {
+    return store_->damaged();
 }
 
 WeekendRule AppModel::weekendRule() const {

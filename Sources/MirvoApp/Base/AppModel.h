@@ -63,6 +63,9 @@ public:
     /// True once a write found the database file moved, removed or replaced under the running program:
     /// nothing more is written, and the window and the settings page say so.
     bool storeReplaced() const;
+    /// True once the database file was found damaged under the running program (garbage over its
+    /// start, say): nothing more is written, and the window and the settings page say so.
+    bool storeDamaged() const;
     bool use24Hour() const { return use24Hour_; }
     bool autoSaveHistory() const { return autoSaveHistory_; }
     /// Raised by every history write made through the model; the history page reloads on a change.
@@ -100,6 +103,10 @@ public:
         "The database file was moved, removed or replaced while Mirvo Oskel was running: changes are no "
         "longer saved. Restart Mirvo Oskel to go on with the file that is there now.";
 
+    /// What the window and the settings page say once the database file was found damaged.
+    static constexpr const char* storeDamagedText =
+        "The database file was damaged while Mirvo Oskel was running: changes are no longer saved.";
+
     static constexpr double autoSaveDelay = 1.5;
     static constexpr double saveMessageDuration = 2.0;
 
@@ -113,6 +120,8 @@ signals:
     void lastSaveMessageChanged();
     /// The database file was found replaced (see storeReplaced); sent once, on the main thread.
     void storeReplacedFound();
+    /// The database file was found damaged (see storeDamaged); sent once, on the main thread.
+    void storeDamagedFound();
     /// After any of the signals above, for views that simply rebuild.
     void changed();
 

@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Base/UserFile.h"
 #include "MirvoCore/Store/Store.h"
 
 #include <QDateTime>
@@ -55,7 +56,7 @@ bool UnsavedNotes::write(const Note& note) {
         forget(note.id);
         return true;
     }
-    reason_ = toQString(store_.lastError().value_or(std::string()));
+    refused();
     notes_.insert_or_assign(note.id, note);
     scheduleRetry();
     emit changed();
@@ -70,22 +71,39 @@ bool UnsavedNotes::retry() {
         if (store_.updateNote(it->second)) {
             it = notes_.erase(it);
         } else {
-            reason_ = toQString(store_.lastError().value_or(std::string()));
+            refused();
             ++it;
         }
     }
     if (notes_.empty()) {
         retry_.cancel();
+        failedRetries_ = 0;
         emit changed();
         return true;
     }
+    ++failedRetries_;
     scheduleRetry();
+    // The quiet time may have run out with this try.
+    emit changed();
     return false;
+}
+
+void UnsavedNotes::refused() {
+    reason_ = toQString(store_.lastError().value_or(std::string()));
+    refusedBusy_ = store_.lastFailureWasBusy();
+}
+
+bool UnsavedNotes::failurePersists() const {
+    if (notes_.empty()) {
+        return false;
+    }
+    return !refusedBusy_ || failedRetries_ >= quietRetries;
 }
 
 void UnsavedNotes::forget(std::int64_t id) {
     if (notes_.erase(id) > 0 && notes_.empty()) {
         retry_.cancel();
+        failedRetries_ = 0;
         emit changed();
     }
 }
@@ -110,13 +128,40 @@ void UnsavedNotes::handOver() {
     }
 }
 
-UnsavedNotes::Recovery UnsavedNotes::writeRecovery(const QString& folder, const QString& databaseName) const {
-    Recovery result;
+std::string UnsavedNotes::recoveryText(const QString& databaseName, const std::vector<Note>& others) const {
     std::string text = "Mirvo Oskel could not save these notes in its database \"" +
                        toStdString(databaseName) + "\". Their text as last edited follows.\n";
-    for (const auto& [id, note] : notes_) {
+    auto add = [&text](const Note& note) {
         text += "\n\n=== " + note.title() + " ===\n\n" + textOf(note) + "\n";
+    };
+    for (const auto& [id, note] : notes_) {
+        add(note);
     }
+    for (const Note& note : others) {
+        if (!notes_.contains(note.id)) {
+            add(note);
+        }
+    }
+    return text;
+}
+
+UnsavedNotes::Recovery UnsavedNotes::writeRecoveryTo(const QString& path, const QString& databaseName,
+                                                     const std::vector<Note>& others) const {
+    Recovery result;
+    const std::string text = recoveryText(databaseName, others);
+    int error = 0;
+    if (!UserFile::write(path, QByteArray(text.data(), qsizetype(text.size())), UserFile::Links::follow,
+                         &error)) {
+        result.error = UserFile::reason(error);
+        return result;
+    }
+    result.path = path;
+    return result;
+}
+
+UnsavedNotes::Recovery UnsavedNotes::writeRecovery(const QString& folder, const QString& databaseName) const {
+    Recovery result;
+    const std::string text = recoveryText(databaseName, {});
     const QString stamp = localNow(*scheduler_).toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     const QString path =
         QDir(folder).filePath(QStringLiteral("Mirvo Oskel recovered notes %1.txt").arg(stamp));

@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class Scheduler;
 class Store;
@@ -30,6 +32,7 @@ class UnsavedNotes final : public QObject {
 
 public:
     static constexpr double retryInterval = 1.0;
+    static constexpr int quietRetries = 5;
 
     UnsavedNotes(Store& store, std::shared_ptr<Scheduler> scheduler, QObject* parent = nullptr);
     ~UnsavedNotes() override;
@@ -47,6 +50,12 @@ public:
     const Note* find(std::int64_t id) const;
     /// Why the store refused the last write, as it said it.
     const QString& reason() const { return reason_; }
+    /// Whether the refusal is worth telling the user now: a file that another program holds locked is
+    /// tried again quietly `quietRetries` times first (one a second), as such a lock is usually let go
+    /// soon.
+    bool failurePersists() const;
+    /// Whether the latest refusal was the file being locked by another program.
+    bool refusedAsBusy() const { return refusedBusy_; }
 
     /// What the open notes page does to write everything it still holds; `owner` going away takes it
     /// back. The page made last wins.
@@ -64,6 +73,10 @@ public:
     /// after the scheduler's now, and makes sure it reached the disk; a file that could not be written
     /// whole is removed again.
     Recovery writeRecovery(const QString& folder, const QString& databaseName) const;
+    /// Writes the text of the kept notes and of `others` (notes of the database that only this run
+    /// holds, such as a database in memory) into the file `path` the user chose, whole or not at all.
+    Recovery writeRecoveryTo(const QString& path, const QString& databaseName,
+                             const std::vector<Note>& others = {}) const;
 
 signals:
     /// A note was kept, or every kept note has been written.
@@ -71,11 +84,17 @@ signals:
 
 private:
     void scheduleRetry();
+    /// Takes down why the store refused a write, and since when it has.
+    void refused();
+    std::string recoveryText(const QString& databaseName, const std::vector<Note>& others) const;
 
     Store& store_;
     std::shared_ptr<Scheduler> scheduler_;
     std::map<std::int64_t, Note> notes_;
     QString reason_;
+    /// The tries again that failed since the store first refused a write still kept.
+    int failedRetries_ = 0;
+    bool refusedBusy_ = false;
     Debounce retry_;
     QPointer<QObject> handOverOwner_;
     std::function<void()> handOver_;

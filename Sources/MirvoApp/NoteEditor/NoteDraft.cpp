@@ -24,11 +24,15 @@ NoteDraft::NoteDraft(AppModel& model, std::shared_ptr<Scheduler> scheduler, Note
         publishEditors();
         flushSave();
     });
-    // A refused write that goes through later (the disk has room again) ends the failure.
+    // A refused write that goes through later (the disk has room again) ends the failure; one the
+    // keeper tried again quietly (the file was locked by another program) is said once it persists.
     connect(&unsaved, &UnsavedNotes::changed, this, [this] {
-        if (model_.unsavedNotes().isEmpty() && saveFailing_) {
+        UnsavedNotes& kept = model_.unsavedNotes();
+        if (kept.isEmpty() && saveFailing_) {
             saveFailing_ = false;
             flash_.show(QStringLiteral("Saved"));
+        } else if (!kept.isEmpty() && kept.refusedAsBusy()) {
+            reportSaveFailure(true);
         }
     });
 }
@@ -111,8 +115,9 @@ bool NoteDraft::write(const Note& note) {
 }
 
 void NoteDraft::reportSaveFailure(bool failed) {
-    // One message when saving starts failing; none again until a save has gone through.
-    if (failed && !saveFailing_) {
+    // One message when saving starts failing (for a file another program holds, once that has lasted);
+    // none again until a save has gone through.
+    if (failed && !saveFailing_ && model_.unsavedNotes().failurePersists()) {
         saveFailing_ = true;
         flash_.fail(QStringLiteral("Could not save the note"));
     } else if (!failed) {

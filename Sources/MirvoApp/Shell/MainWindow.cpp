@@ -74,6 +74,8 @@ MainWindow::MainWindow(const PageContext& context, QWidget* parent)
     // Said where it is seen whatever page is open; the settings page keeps saying it.
     connect(&model_, &AppModel::storeReplacedFound, this,
             [this] { showNotice(Loc::t(AppModel::storeReplacedText)); });
+    connect(&model_, &AppModel::storeDamagedFound, this,
+            [this] { showNotice(Loc::t(AppModel::storeDamagedText)); });
 }
 
 void MainWindow::updateTitle() {

@@ -8,6 +8,7 @@
 #include "MirvoApp/Base/UnsavedNotes.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Controls/Bell.h"
+#include "MirvoApp/Controls/StartFolders.h"
 #include "MirvoApp/Host/Automation.h"
 #include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Shell/LanguageSwitch.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -26,6 +28,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -165,38 +168,58 @@ std::optional<int> MirvoMainApp::quitCheck() {
     }
     UnsavedNotes& unsaved = model_->unsavedNotes();
     unsaved.handOver();
-    if (unsaved.retry()) {
+    Store& store = model_->store();
+    // A database in memory holds every note of this run, and nothing of it survives the end.
+    std::vector<Note> onlyHere;
+    if (!store.isPersistent()) {
+        onlyHere = store.notes("", std::numeric_limits<int>::max());
+        const std::vector<Note> trashed = store.trashedNotes("", std::numeric_limits<int>::max());
+        onlyHere.insert(onlyHere.end(), trashed.begin(), trashed.end());
+    }
+    if (unsaved.retry() && onlyHere.empty()) {
         return 0;
     }
-    const Store& store = model_->store();
+    const QFileInfo database(QFile::decodeName(QByteArray::fromStdString(store.url().native())));
     UnsavedNotes::Recovery recovery;
-    if (store.isPersistent()) {
-        const QFileInfo database(QFile::decodeName(QByteArray::fromStdString(store.url().native())));
+    if (store.isPersistent() && !store.isReadOnly() && !unsaved.isEmpty()) {
         recovery = unsaved.writeRecovery(database.absolutePath(), database.fileName());
-    } else {
-        recovery.error = QStringLiteral("the database is in memory");
     }
 
     const std::size_t count = unsaved.notes().size();
     const QString reason = unsaved.reason().isEmpty() ? QStringLiteral("unknown error") : unsaved.reason();
-    const QString what =
-        count == 1 ? Loc::t("The latest changes to the note \u201C%1\u201D could not be saved: %2")
-                         .arg(toQString(unsaved.notes().begin()->second.title()), reason)
-                   : Loc::t("The latest changes to %1 notes could not be saved: %2").arg(count).arg(reason);
-    const QString where =
-        recovery.path
-            ? Loc::t(
-                  "Their text is also in \u201C%1\u201D. Keep Mirvo Oskel open and they are saved as soon as "
-                  "there is room again.")
-                  .arg(QDir::toNativeSeparators(*recovery.path))
-            : Loc::t(
-                  "Keep Mirvo Oskel open and they are saved as soon as there is room again. If you quit now, "
-                  "they are lost.");
+    QString what;
+    if (count == 0) {
+        what = Loc::t("The notes of this session are only in memory, as the database could not be opened: %1")
+                   .arg(toQString(store.lastError().value_or("unknown error")));
+    } else if (count == 1) {
+        what = Loc::t("The latest changes to the note \u201C%1\u201D could not be saved: %2")
+                   .arg(toQString(unsaved.notes().begin()->second.title()), reason);
+    } else {
+        what = Loc::t("The latest changes to %1 notes could not be saved: %2").arg(count).arg(reason);
+    }
+    QString where;
+    if (recovery.path) {
+        where =
+            Loc::t("Their text is also in \u201C%1\u201D. Keep Mirvo Oskel open and they are saved as soon "
+                   "as there is room again.")
+                .arg(QDir::toNativeSeparators(*recovery.path));
+    } else if (!store.isPersistent() || store.isReadOnly()) {
+        where =
+            Loc::t("They cannot be kept in the database: save them to a file to keep them. If you quit now, "
+                   "they are lost.");
+    } else {
+        where = Loc::t(
+            "Keep Mirvo Oskel open and they are saved as soon as there is room again. If you quit now, "
+            "they are lost.");
+    }
 
     auto* box = new QMessageBox(QMessageBox::Warning, Loc::t("Mirvo Oskel"), what, QMessageBox::NoButton,
                                 window_.get());
     box->setObjectName(QStringLiteral("unsavedNotes"));
     box->setInformativeText(where);
+    // Their text, in a file the user chooses: the way to keep them when the database cannot.
+    QPushButton* saveAs = box->addButton(Loc::t("Save Notes As\u2026"), QMessageBox::ActionRole);
+    saveAs->setObjectName(QStringLiteral("saveNotesAs"));
     QPushButton* keep = box->addButton(Loc::t("Keep Open"), QMessageBox::RejectRole);
     keep->setObjectName(QStringLiteral("keepOpen"));
     QPushButton* leave = box->addButton(Loc::t("Quit Anyway"), QMessageBox::DestructiveRole);
@@ -207,7 +230,11 @@ std::optional<int> MirvoMainApp::quitCheck() {
     insisted_ = false;
     box->exec();
     const bool quit = insisted_ || box->clickedButton() == leave;
+    const bool save = !insisted_ && box->clickedButton() == saveAs;
     delete box;
+    if (save) {
+        return saveNotesAs(database.fileName(), onlyHere);
+    }
     if (!quit) {
         return std::nullopt;
     }
@@ -219,4 +246,30 @@ std::optional<int> MirvoMainApp::quitCheck() {
                  count, qPrintable(reason), recovery.path ? "; their text is in " : "",
                  recovery.path ? qPrintable(*recovery.path) : "");
     return 1;
+}
+
+std::optional<int> MirvoMainApp::saveNotesAs(const QString& databaseName, const std::vector<Note>& onlyHere) {
+    QFileDialog dialog(window_.get(), Loc::t("Save Notes As\u2026"));
+    dialog.setObjectName(QStringLiteral("saveNotesFile"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(StartFolders::home());
+    dialog.selectFile(Loc::t("Mirvo Oskel notes") + QStringLiteral(".txt"));
+    saveDialog_ = &dialog;
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    saveDialog_ = nullptr;
+    if (!chosen) {
+        return std::nullopt;
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    const UnsavedNotes::Recovery saved = model_->unsavedNotes().writeRecoveryTo(path, databaseName, onlyHere);
+    if (!saved.path) {
+        QMessageBox::warning(window_.get(), Loc::t("Mirvo Oskel"),
+                             Loc::t("The notes could not be saved in \u201C%1\u201D: %2")
+                                 .arg(QDir::toNativeSeparators(path), Loc::t(saved.error)));
+        return std::nullopt;
+    }
+    std::fprintf(stderr, "mirvo-oskel: the notes that could not be kept in the database are in %s\n",
+                 qPrintable(*saved.path));
+    return 0;
 }

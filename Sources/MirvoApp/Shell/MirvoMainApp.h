@@ -8,6 +8,7 @@
 
 #include "MirvoApp/Base/PageContext.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AppModel;
 class ClockState;
@@ -23,6 +25,7 @@ class MainWindow;
 class CalculatorHost;
 class RunServices;
 class SingleInstance;
+struct Note;
 
 class MirvoMainApp final : public QObject {
     Q_OBJECT
@@ -63,6 +66,8 @@ public:
     void quitBySignal();
     /// The question asked when notes could not be saved at the end, while it is open.
     QMessageBox* unsavedQuestion() const { return unsavedQuestion_; }
+    /// The file dialog of "Save Notes As…" while it is open.
+    QFileDialog* saveNotesDialog() const { return saveDialog_; }
 
 signals:
     /// Every command line, for the calculator host ("--show-calculator", "--add-up TEXT").
@@ -73,9 +78,12 @@ private:
     /// written to a recovery file beside the database when possible, and the user is asked whether to
     /// stay open until they can be saved. Nothing when the program stays open, else the exit status.
     std::optional<int> quitCheck();
+    /// Asks for a file and writes there the text of the notes that cannot be kept; 0 once written.
+    std::optional<int> saveNotesAs(const QString& databaseName, const std::vector<Note>& onlyHere);
 
     SingleInstance* channel_;
     QPointer<QMessageBox> unsavedQuestion_;
+    QPointer<QFileDialog> saveDialog_;
     bool insisted_ = false;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<RunServices> services_;

@@ -1,6 +1,9 @@
 #include "MirvoApp/Shell/PageSwitch.h"
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/Host/CalculatorView.h"
 #include "MirvoApp/Views/BestBuy/BestBuyView.h"
 #include "MirvoApp/Views/Calendar/CalendarView.h"
@@ -22,6 +25,9 @@
 #include "MirvoApp/Views/Translate/TranslateView.h"
 #include "MirvoApp/Views/Words/AmountWordsView.h"
 
+#include "MirvoCore/Store/Store.h"
+
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <array>
@@ -104,8 +110,39 @@ PageHost::PageHost(PageContext context, QWidget* parent) : QWidget(parent), cont
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    banner_ = new QLabel(this);
+    banner_->setObjectName(QStringLiteral("storeBanner"));
+    banner_->setWordWrap(true);
+    banner_->setTextFormat(Qt::PlainText);
+    Zoom::setFont(banner_, Theme::Font::caption);
+    Theme::useTextColor(banner_, Theme::warning());
+    banner_->setContentsMargins(12, 6, 12, 6);
+    layout_->addWidget(banner_);
     showSelection();
+    showStoreState();
     connect(&context_.model, &AppModel::selectionChanged, this, &PageHost::showSelection);
+    connect(&context_.model, &AppModel::storeReplacedFound, this, &PageHost::showStoreState);
+    connect(&context_.model, &AppModel::storeDamagedFound, this, &PageHost::showStoreState);
+}
+
+void PageHost::showStoreState() {
+    const Store& store = context_.model.store();
+    QString text;
+    if (store.replaced()) {
+        text = Loc::t(AppModel::storeReplacedText);
+    } else if (store.damaged()) {
+        text = Loc::t(AppModel::storeDamagedText);
+    } else if (!store.isPersistent()) {
+        text = Loc::t("Running in memory only — notes, history and events made now are lost when Mirvo Oskel "
+                      "ends.");
+    } else if (store.isReadOnly()) {
+        text = Loc::t("The database can only be read: its notes are shown, but they cannot be changed, and "
+                      "nothing made now is kept.");
+    }
+    banner_->setText(text);
+    // The calculator page keeps its sheet in the settings file, not in the database.
+    const bool calculator = pageModule_ && *pageModule_ == Module(Module::calculator);
+    banner_->setVisible(!text.isEmpty() && !calculator);
 }
 
 void PageHost::showSelection() {
@@ -124,4 +161,7 @@ void PageHost::showSelection() {
     page_ = PageSwitch::makePage(module, context_, this);
     layout_->addWidget(page_);
     page_->show();
+    if (banner_) {
+        showStoreState();
+    }
 }

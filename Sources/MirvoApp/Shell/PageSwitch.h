@@ -16,6 +16,7 @@
 
 #include <optional>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace PageSwitch {
@@ -33,14 +34,19 @@ public:
     explicit PageHost(PageContext context, QWidget* parent = nullptr);
 
     QWidget* page() const { return page_; }
+    /// The line above every page that takes the user's data, shown while nothing typed there can be
+    /// kept: a database in memory, one that can only be read, one found replaced or damaged.
+    QLabel* storeBanner() const { return banner_; }
     /// The module whose page is shown.
     std::optional<Module> pageModule() const { return pageModule_; }
 
 private:
     void showSelection();
+    void showStoreState();
 
     PageContext context_;
     QVBoxLayout* layout_;
+    QLabel* banner_ = nullptr;
     QPointer<QWidget> page_;
     std::optional<Module> pageModule_;
 };

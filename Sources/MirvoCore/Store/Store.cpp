@@ -4,11 +4,13 @@
 #include "MirvoCore/Store/Transaction.h"
 #include "MirvoCore/Text/Unicode.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
@@ -22,6 +24,8 @@ static_assert(openFlags == 0x10006);
 // Long enough that another process holding the file for a moment (a backup, a second copy of the
 // program starting) does not push the whole run into memory.
 constexpr int busyTimeoutMilliseconds = 5000;
+// Once open, about 10 ms: well within a frame.
+constexpr int briefBusyTries = 10;
 
 constexpr std::string_view schemaScript = R"sql(
 CREATE TABLE IF NOT EXISTS meta (
@@ -94,6 +98,31 @@ Sql::Statement prepare(sqlite3* db, std::string_view sql) {
     return Sql::Statement(statement);
 }
 
+std::optional<std::pair<std::uint64_t, std::uint64_t>> identity(const std::filesystem::path& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<std::uint64_t>(file.st_dev), static_cast<std::uint64_t>(file.st_ino)};
+}
+
+/// Whether the file at `path` starts as every SQLite database does; true when it cannot be read (a
+/// file that went away is told by its identity instead).
+bool startsAsADatabase(const std::filesystem::path& path) {
+    static constexpr char header[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return true;
+    }
+    char start[sizeof header] = {};
+    const ssize_t got = ::pread(fd, start, sizeof start, 0);
+    ::close(fd);
+    // A file still empty has not had its first page written yet.
+    return got <= 0 ||
+           (got == static_cast<ssize_t>(sizeof start) && std::equal(start, start + sizeof start, header));
+}
+
 std::filesystem::path homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) {
         return home;
@@ -117,12 +146,16 @@ Store::Store(std::optional<std::filesystem::path> url) : url_(url ? std::move(*u
     try {
         open(url_, false);
         madeFiles_.clear();
-        if (struct stat file{}; ::stat(url_.c_str(), &file) == 0) {
-            openedFile_ = {static_cast<std::uint64_t>(file.st_dev), static_cast<std::uint64_t>(file.st_ino)};
+        openedFile_ = identity(url_);
+        // The connection keeps these open (and never removes them) until it closes.
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const std::filesystem::path journal = url_.string() + suffix;
+            if (const auto id = identity(journal)) {
+                journalFiles_.emplace_back(journal, *id);
+            }
         }
     } catch (const std::exception& error) {
         lastError_ = error.what();
-        isPersistent_ = false;
         close();
         // A file this run made and could not set up (a full disk, say) would only look like a database
         // the next time; a file that was there before is never removed.
@@ -131,6 +164,21 @@ Store::Store(std::optional<std::filesystem::path> url) : url_(url ? std::move(*u
             std::filesystem::remove(made, ignored);
         }
         madeFiles_.clear();
+        // A database that can be read but not written (a read-only file system, a folder or file the
+        // user may not write) is shown as it is rather than replaced by an empty one in memory. A file
+        // of a newer version is left alone altogether.
+        if (!newerSchemaVersion_ && startsAsADatabase(url_) && ::access(url_.c_str(), R_OK) == 0) {
+            readOnly_ = true;
+            try {
+                open(url_, false);
+                openedFile_ = identity(url_);
+                return;
+            } catch (const std::exception&) {
+                readOnly_ = false;
+                close();
+            }
+        }
+        isPersistent_ = false;
         try {
             open(url_, true);
         } catch (const std::exception&) {
@@ -160,6 +208,17 @@ std::optional<std::string> Store::lastError() const {
 }
 
 void Store::open(const std::filesystem::path& path, bool memory) {
+    if (!memory && readOnly_) {
+        // With the journal files beside it when they are there or can be made; else (a read-only file
+        // system after a clean end, which left none) as a file nobody changes.
+        try {
+            openForReading(uri(path) + "?mode=ro");
+        } catch (const StoreError&) {
+            close();
+            openForReading(uri(path) + "?immutable=1");
+        }
+        return;
+    }
     std::string name = ":memory:";
     if (!memory) {
         if (const auto folder = path.parent_path(); !folder.empty()) {
@@ -196,6 +255,104 @@ void Store::open(const std::filesystem::path& path, bool memory) {
         db_ = handle;
         sqlite3_busy_timeout(db_, busyTimeoutMilliseconds);
     }
+    settle();
+    refuseNewerSchema();
+    if (!upToDate()) {
+        migrate();
+    }
+    // Switching to WAL rewrites the file's header, so it waits until the file has proved to be ours.
+    exec("PRAGMA journal_mode = WAL;");
+    // Opened: from now on a file another program holds locked is waited for only a moment, so that no
+    // statement keeps the window (or the rate refresh, which holds the store's lock) waiting; the
+    // callers keep what could not be written and try again.
+    sqlite3_busy_handler(db_, &Store::waitBriefly, nullptr);
+}
+
+int Store::waitBriefly(void*, int tries) {
+    if (tries >= briefBusyTries) {
+        return 0;
+    }
+    ::usleep(1000);
+    return 1;
+}
+
+std::string Store::uri(const std::filesystem::path& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string text = "file:";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            text += static_cast<char>(c);
+        } else {
+            text += '%';
+            text += hex[c >> 4];
+            text += hex[c & 15];
+        }
+    }
+    return text;
+}
+
+void Store::openForReading(const std::string& uriText) {
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(uriText.c_str(), &handle,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK) {
+        std::string message = handle ? sqlite3_errmsg(handle) : "unknown";
+        sqlite3_close_v2(handle);
+        throw StoreError(StoreError::Kind::open, message);
+    }
+    {
+        std::lock_guard guard(lock_);
+        db_ = handle;
+        sqlite3_busy_handler(db_, &Store::waitBriefly, nullptr);
+    }
+    settle();
+    refuseNewerSchema();
+    if (!upToDate()) {
+        throw StoreError(StoreError::Kind::open,
+                         "the file cannot be brought up to date while it cannot be written");
+    }
+}
+
+bool Store::upToDate() {
+    // Every table, index and trigger the schema makes, and the version that made them: the file needs
+    // no writing to be used (and one that cannot be written, or that another program holds locked, is
+    // still opened).
+    static constexpr std::string_view names[] = {"meta",
+                                                 "history",
+                                                 "idx_history_created",
+                                                 "idx_history_module",
+                                                 "idx_history_order",
+                                                 "idx_history_module_order",
+                                                 "holidays",
+                                                 "settings",
+                                                 "notes",
+                                                 "idx_notes_updated",
+                                                 "events",
+                                                 "rates",
+                                                 "notes_deleted_at",
+                                                 "history_search",
+                                                 "history_search_insert",
+                                                 "history_search_delete",
+                                                 "history_search_update"};
+    const auto earlier = lastError();
+    std::size_t found = 0;
+    read("SELECT name FROM sqlite_master;", {},
+         [&](const Sql::Row& row) { found += std::count(std::begin(names), std::end(names), row.text(0)); });
+    std::optional<std::int64_t> version;
+    if (found == std::size(names)) {
+        version = readInteger("SELECT CAST(value AS INTEGER) FROM meta WHERE key = 'schema_version';");
+    }
+    if (version != schemaVersion) {
+        // Not a failure: the file is brought up to date, when it can be written.
+        std::lock_guard guard(lock_);
+        lastError_ = earlier;
+        return false;
+    }
+    historySearchIndex_ = true;
+    return true;
+}
+
+void Store::settle() {
     exec("PRAGMA synchronous = NORMAL;");
     exec("PRAGMA foreign_keys = ON;");
     // SQLite's default 2 MiB of pages is less than one search of a long history reads (a search of
@@ -203,14 +360,15 @@ void Store::open(const std::filesystem::path& path, bool memory) {
     // the same pages from the file again, and counting the entries walked an index it had just dropped.
     // The cache only grows as pages are read, so a short history costs no more than before.
     exec("PRAGMA cache_size = -32768;");
-    refuseNewerSchema();
-    migrate();
-    // Switching to WAL rewrites the file's header, so it waits until the file has proved to be ours.
-    exec("PRAGMA journal_mode = WAL;");
 }
 
 void Store::close() {
     std::lock_guard guard(lock_);
+    // A file replaced while nothing was written is found here, before closing could remove the
+    // journal files of the new one or leave this one's for it.
+    if (db_ && openedFile_) {
+        stillTheOpenedFile();
+    }
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -296,29 +454,88 @@ void Store::onReplaced(std::function<void()> handler) {
     onReplaced_ = std::move(handler);
 }
 
+bool Store::damaged() const {
+    std::lock_guard guard(lock_);
+    return damaged_;
+}
+
+void Store::onDamaged(std::function<void()> handler) {
+    std::lock_guard guard(lock_);
+    onDamaged_ = std::move(handler);
+}
+
 bool Store::stillTheOpenedFile() {
     // Every write asks, so that no edit goes into a file that was taken away under the program and
-    // that nobody will open again; a stat is cheap next to the write itself.
-    if (!openedFile_ || replaced_) {
-        return !replaced_;
+    // that nobody will open again, or into one whose start was overwritten and that SQLite will not
+    // open again; a stat and a read of 16 bytes are cheap next to the write itself.
+    if (!openedFile_ || replaced_ || damaged_) {
+        return !replaced_ && !damaged_;
     }
-    struct stat file {};
-    if (::stat(url_.c_str(), &file) == 0 && static_cast<std::uint64_t>(file.st_dev) == openedFile_->first &&
-        static_cast<std::uint64_t>(file.st_ino) == openedFile_->second) {
-        return true;
+    if (identity(url_) != openedFile_) {
+        replaced_ = true;
+        leaveReplacedFile();
+        if (onReplaced_) {
+            onReplaced_();
+        }
+        return false;
     }
-    replaced_ = true;
-    if (onReplaced_) {
-        onReplaced_();
+    if (!startsAsADatabase(url_)) {
+        markDamaged();
+        return false;
     }
-    return false;
+    return true;
+}
+
+void Store::leaveReplacedFile() {
+    if (!db_) {
+        return;
+    }
+    // Written into the file that was opened (wherever it is now) and emptied through the connection's
+    // own handle, so the journal is empty whichever path leads to it.
+    sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+    // SQLite removes its journal files by name when it closes; the names may lead to the new file's.
+    int keep = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    for (const auto& [journal, id] : journalFiles_) {
+        if (identity(journal) == id) {
+            std::error_code ignored;
+            std::filesystem::remove(journal, ignored);
+        }
+    }
+}
+
+void Store::noteDamage() {
+    const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_OK;
+    lastFailureBusy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+        markDamaged();
+    }
+}
+
+bool Store::lastFailureWasBusy() const {
+    std::lock_guard guard(lock_);
+    return lastFailureBusy_;
+}
+
+void Store::markDamaged() {
+    // Only a file that was opened can be found damaged later; one that could not be opened was never used.
+    if (damaged_ || !openedFile_) {
+        return;
+    }
+    damaged_ = true;
+    if (onDamaged_) {
+        onDamaged_();
+    }
 }
 
 bool Store::run(std::string_view sql, const Sql::Values& arguments) {
     std::lock_guard guard(lock_);
     if (!stillTheOpenedFile()) {
-        keepError(describe(StoreError::Kind::sql,
-                           "the file was moved, removed or replaced while the program was running"));
+        lastFailureBusy_ = false;
+        keepError(describe(StoreError::Kind::sql, damaged_
+                                                      ? "the file was damaged while the program was running"
+                                                      : "the file was moved, removed or replaced while "
+                                                        "the program was running"));
         return false;
     }
     try {
@@ -329,9 +546,11 @@ bool Store::run(std::string_view sql, const Sql::Values& arguments) {
             return true;
         }
         keepError(connectionMessage());
+        noteDamage();
         return false;
     } catch (const StoreError& error) {
         keepError(error.description());
+        noteDamage();
         return false;
     }
 }
@@ -350,11 +569,13 @@ bool Store::read(std::string_view sql, const Sql::Values& arguments,
                 return true;
             } else {
                 keepError(connectionMessage());
+                noteDamage();
                 return false;
             }
         }
     } catch (const StoreError& error) {
         keepError(error.description());
+        noteDamage();
         return false;
     }
 }

@@ -67,6 +67,13 @@ public:
     /// The file chosen at creation, also when the store fell back to memory.
     const std::filesystem::path& url() const { return url_; }
     bool isPersistent() const { return isPersistent_; }
+    /// True when the file could be read but not written (a read-only file system, a folder or file the
+    /// user may not write): it is open for reading only, so its notes are shown, and every write fails.
+    bool isReadOnly() const { return readOnly_; }
+    /// True when the latest failure was the file being held by another program (a write lock it has
+    /// not let go): that write may well go through when tried again. A statement waits for the lock
+    /// only a moment, so the thread that asked is never held up for long.
+    bool lastFailureWasBusy() const;
     std::optional<std::string> lastError() const;
     /// The schema version the file claims when it is newer than this program knows; such a file is
     /// left untouched and the store runs in memory.
@@ -77,6 +84,12 @@ public:
     bool replaced() const;
     /// Called once, on the thread that wrote, when a write first finds the file replaced.
     void onReplaced(std::function<void()> handler);
+    /// True once the file was found damaged under the running program (its first bytes are no longer a
+    /// SQLite file's, or SQLite found a page it cannot read). Writes then fail, as for a replaced file,
+    /// so the edits are kept by their callers instead of going into a file that cannot be opened again.
+    bool damaged() const;
+    /// Called once, on the thread that found it, when the file is first found damaged.
+    void onDamaged(std::function<void()> handler);
 
     // History.
     bool addHistory(const HistoryEntry& entry);
@@ -156,6 +169,16 @@ private:
     class Transaction;
 
     void open(const std::filesystem::path& path, bool memory);
+    /// Opens the database the URI names for reading only; throws when it cannot be read.
+    void openForReading(const std::string& uriText);
+    /// The pragmas every connection starts with.
+    void settle();
+    /// True when the file already has the whole schema of this version.
+    bool upToDate();
+    /// SQLite's file: URI of a path.
+    static std::string uri(const std::filesystem::path& path);
+    /// The busy handler once open: a few waits of a millisecond.
+    static int waitBriefly(void*, int tries);
     /// Throws when the file names a schema version newer than this program's.
     void refuseNewerSchema();
     void migrate();
@@ -184,8 +207,17 @@ private:
 
     std::vector<Note> noteList(bool trashed, std::string_view search, int limit);
 
-    /// False (and the store marked replaced) when the path no longer leads to the file that was opened.
+    /// False (and the store marked replaced or damaged) when the path no longer leads to the file that
+    /// was opened, or that file no longer starts as a SQLite file does.
     bool stillTheOpenedFile();
+    /// Once the file was replaced: whatever this connection still has to write goes into the file it
+    /// opened, never into the one now at the path, and its journal files beside the path are taken away,
+    /// so the next start does not apply them to the new file.
+    void leaveReplacedFile();
+    /// After a failed statement: whether the file was busy, and the file marked damaged when SQLite
+    /// says a page could not be read.
+    void noteDamage();
+    void markDamaged();
     void keepError(std::string text);
     std::string connectionMessage() const;
 
@@ -193,12 +225,18 @@ private:
     mutable std::recursive_mutex lock_;
     std::filesystem::path url_;
     bool isPersistent_ = true;
+    bool readOnly_ = false;
+    bool lastFailureBusy_ = false;
     std::optional<std::string> lastError_;
     std::optional<std::int64_t> newerSchemaVersion_;
     /// The device and inode of the file that was opened; none in memory.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> openedFile_;
     bool replaced_ = false;
     std::function<void()> onReplaced_;
+    bool damaged_ = false;
+    std::function<void()> onDamaged_;
+    /// The device and inode of the journal files beside the opened file ("-wal", "-shm"), as opened.
+    std::vector<std::pair<std::filesystem::path, std::pair<std::uint64_t, std::uint64_t>>> journalFiles_;
     /// The files this run made while opening the database, removed again when it cannot be used.
     std::vector<std::filesystem::path> madeFiles_;
     bool historySearchIndex_ = false;

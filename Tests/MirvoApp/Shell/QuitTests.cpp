@@ -1,5 +1,6 @@
 // Ending the program: SIGTERM and SIGHUP take the road of File > Quit, so the last edit is written, and
-// notes that cannot be written (a full disk) keep the program open when the user asks for it.
+// notes that cannot be written (a full disk, a database that can only be read or is in memory) keep the
+// program open when the user asks for it, or go into a file the user chooses.
 
 #include "ShellTestSupport.h"
 
@@ -15,8 +16,11 @@
 #include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoApp/Shell/QuitSignals.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
+#include "MirvoApp/Views/Notes/NoteListPanel.h"
+#include "MirvoApp/Views/Notes/NoteRows.h"
 #include "MirvoApp/Views/Notes/NotesToolbar.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
+#include "MirvoCore/Notes/Note.h"
 #include "MirvoCore/Store/Store.h"
 #include "Support/AppEnvironment.h"
 #include "Support/SmallDisk.h"
@@ -25,9 +29,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -230,6 +238,120 @@ TEST(QuitSignals, NotesThatCannotBeWrittenAtQuitKeepTheProgramOpenUntilThereIsRo
     EXPECT_TRUE(storedWhileOpen.empty());
     EXPECT_EQ(status, 0);
     EXPECT_EQ(wholeNoteText(database), typed.toStdString());
+}
+
+// A database the program cannot write: on a read-only file system, with its notes (opened for reading,
+// its notes shown, the window saying they cannot be changed), or none at all (the program runs in memory
+// and says so). Either way what is typed cannot be kept in the database, and Quit asks first, with a
+// way to keep it: "Save Notes As…" writes the notes' text into the file the user chooses.
+TEST(QuitSignals, NotesThatTheDatabaseCannotKeepAreSavedToAFileTheUserChooses) {
+    struct Case {
+        const char* name;
+        bool withDatabase;
+        const char* banner;
+    };
+    const Case cases[] = {
+        {"a database on a read-only file system", true,
+         "The database can only be read: its notes are shown, but they cannot be changed, and nothing made "
+         "now is kept."},
+        {"no database and a folder that cannot be written", false,
+         "Running in memory only — notes, history and events made now are lost when Mirvo Oskel ends."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QTemporaryDir saved;
+        MirvoTest::SmallDisk disk(folder.path(), 4096);
+        if (!disk.mounted()) {
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        }
+        if (c.withDatabase) {
+            Store before(std::filesystem::path(disk.path().toStdString()) / "Mirvo Oskel" / "mirvo.sqlite");
+            ASSERT_TRUE(
+                before.createNote(Note(0, {NoteBlock::text("Shopping list")}, 10, 10, false, std::nullopt)));
+        }
+        ASSERT_TRUE(disk.makeReadOnly());
+        DataFolder data(disk.path());
+        const AppTest::ExpectedDialogs answered;
+        const QString chosen = saved.filePath(QStringLiteral("kept.txt"));
+        QString asked;
+        QString detail;
+        QStringList headings;
+        QString opened;
+        QString banner;
+        bool bannerShown = false;
+        int status = -1;
+        {
+            MirvoMainApp app;
+            app.model().setSelection(Module::notes);
+            app.start();
+            AppTest::settle();
+            auto* page = qobject_cast<NotesView*>(app.window().pageHost()->page());
+            ASSERT_NE(page, nullptr);
+            headings = page->list()->rows()->headings();
+            banner = app.window().pageHost()->storeBanner()->text();
+            bannerShown = app.window().pageHost()->storeBanner()->isVisible();
+            if (!c.withDatabase) {
+                page->toolbar()->newButton()->click();
+                AppTest::settle();
+            }
+            std::vector<BlockTextView*> editors = page->column()->textEditors();
+            ASSERT_FALSE(editors.empty());
+            opened = editors[0]->string();
+            editors[0]->setFocus();
+            editors[0]->moveCursor(QTextCursor::End);
+            editors[0]->insertPlainText(QStringLiteral(" typed now"), false);
+
+            app.window().findChild<QAction*>(QStringLiteral("quitAction"))->trigger();
+            whenReady([&] {
+                QMessageBox* question = app.unsavedQuestion();
+                if (!question || !question->isVisible()) {
+                    return false;
+                }
+                asked = question->text();
+                detail = question->informativeText();
+                question->findChild<QAbstractButton*>(QStringLiteral("saveNotesAs"))->click();
+                whenReady([&] {
+                    QFileDialog* dialog = app.saveNotesDialog();
+                    if (!dialog || !dialog->isVisible()) {
+                        return false;
+                    }
+                    // Typed into the name box, as a person would, and saved.
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    if (!name) {
+                        return false;
+                    }
+                    name->setText(chosen);
+                    static_cast<QDialog*>(dialog)->accept();
+                    return true;
+                });
+                return true;
+            });
+            status = QCoreApplication::exec();
+        }
+        if (c.withDatabase) {
+            // Listed (under the heading of its month) and open.
+            EXPECT_EQ(headings.size(), 1);
+            EXPECT_EQ(opened, QStringLiteral("Shopping list"));
+            EXPECT_TRUE(asked.contains(QStringLiteral("Shopping list typed now"))) << asked.toStdString();
+        } else {
+            EXPECT_TRUE(headings.isEmpty());
+            EXPECT_TRUE(
+                asked.startsWith(Loc::t("The notes of this session are only in memory, as the database "
+                                        "could not be opened: %1")
+                                     .section(QStringLiteral("%1"), 0, 0)))
+                << asked.toStdString();
+        }
+        EXPECT_TRUE(bannerShown);
+        EXPECT_EQ(banner, Loc::t(c.banner));
+        EXPECT_EQ(detail,
+                  Loc::t("They cannot be kept in the database: save them to a file to keep them. If you "
+                         "quit now, they are lost."));
+        EXPECT_EQ(status, 0);
+        QFile kept(chosen);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(kept.readAll().contains("typed now"));
+    }
 }
 
 } // namespace

@@ -115,6 +115,81 @@ TEST(ReplacedFile, AWriteAfterTheFileWasReplacedRemovedOrMovedFailsAndSaysSo) {
     }
 }
 
+// A file moved over the database while the program runs (mv other.sqlite mirvo.sqlite) is never changed
+// by what the running program leaves beside the path: its journal ("-wal") holds pages of the file it
+// opened, which the next start would otherwise apply to the new file. However that program ends, the
+// next start finds the new file as it was moved there.
+TEST(ReplacedFile, TheFileMovedInIsNeverChangedByTheProgramThatHadTheOldOne) {
+    struct Case {
+        const char* name;
+        bool writesAfterTheMove;
+        bool killed;
+    };
+    const Case cases[] = {
+        {"killed after a write found the file replaced", true, true},
+        {"quit after a write found the file replaced", true, false},
+        {"quit without writing after the move", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const auto url = temp / "mirvo.sqlite";
+        const auto other = temp / "other.sqlite";
+        {
+            Store theirs(other);
+            ASSERT_TRUE(theirs.addHistory(entry("theirs")));
+        }
+        const int status = inAnotherProcess([&] {
+            Store store(url);
+            for (int i = 0; i < 20; ++i) {
+                if (!store.addHistory(entry("ours"))) {
+                    return false;
+                }
+            }
+            std::filesystem::rename(other, url);
+            if (c.writesAfterTheMove && (store.addHistory(entry("after")) || !store.replaced())) {
+                return false;
+            }
+            if (c.killed) {
+                _exit(0); // no destructor: as kill -9 leaves it
+            }
+            return true;
+        });
+        ASSERT_EQ(status, 0);
+        Store next(url);
+        ASSERT_TRUE(next.isPersistent()) << next.lastError().value_or("");
+        EXPECT_EQ(next.integrityCheck(), "ok");
+        const auto found = next.history(std::nullopt, "", 100);
+        ASSERT_EQ(found.size(), 1U);
+        EXPECT_EQ(found.front().title, "theirs");
+    }
+}
+
+// Garbage written over the start of the file while the program runs: the next write fails and says so
+// once, instead of going on into a file SQLite will not open again, and every write after it fails too.
+TEST(DamagedFile, GarbageOverTheStartOfTheFileIsFoundByTheNextWrite) {
+    TempFolder temp;
+    const auto url = temp / "mirvo.sqlite";
+    Store store(url);
+    int told = 0;
+    store.onDamaged([&] { ++told; });
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(store.addHistory(entry("before")));
+    }
+    EXPECT_FALSE(store.damaged());
+    {
+        std::fstream file(url, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string garbage(64 * 1024, '\x5a');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    EXPECT_FALSE(store.addHistory(entry("after")));
+    EXPECT_FALSE(store.setSetting("k", "v"));
+    EXPECT_TRUE(store.damaged());
+    EXPECT_FALSE(store.replaced());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(store.lastError(), "Database error: the file was damaged while the program was running");
+}
+
 TEST(ReplacedFile, AStoreInMemoryOrOnAnUntouchedFileGoesOnWriting) {
     TempFolder temp;
     Store store(temp / "mirvo.sqlite");

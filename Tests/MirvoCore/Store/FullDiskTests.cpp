@@ -70,11 +70,17 @@ TEST(FullDisk, AFileThatWasThereBeforeIsKept) {
                        : "could not prepare the file";
         },
         [&]() -> std::string {
-            // Opening writes the version row, which the full disk refuses.
+            // The file needs no writing to be opened: what it holds is shown, and what cannot be
+            // written is refused, never taken as kept.
             const std::string before = StoreTest::fileBytes(url);
             {
                 Store store(url);
-                if (store.isPersistent()) {
+                const auto shown = store.history(std::nullopt, "", 10);
+                if (shown.size() != 1 || shown.front().title != "kept") {
+                    return "what the file holds is not shown";
+                }
+                std::string big(1 << 20, 'x');
+                if (store.addHistory(HistoryEntry{0, 2.0, "percent", big, big, big, false})) {
                     return "the store claims to keep its data on a full disk";
                 }
             }

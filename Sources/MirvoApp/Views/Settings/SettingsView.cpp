@@ -375,10 +375,16 @@ void SettingsView::refresh() {
         PageParts::alignFirstBaselines(name, value);
     }
     const bool replaced = app.storeReplaced();
-    warning_->setVisible(!model_->persistent() || replaced);
-    warningText_->setText(replaced ? Loc::t(AppModel::storeReplacedText)
-                                   : Loc::t("Running in memory only — history will not survive a restart."));
-    reason_->setText(replaced ? QString() : model_->memoryReason());
+    const bool damaged = app.storeDamaged();
+    const bool readOnly = app.store().isReadOnly();
+    warning_->setVisible(!model_->persistent() || replaced || damaged || readOnly);
+    warningText_->setText(replaced  ? Loc::t(AppModel::storeReplacedText)
+                          : damaged ? Loc::t(AppModel::storeDamagedText)
+                          : readOnly
+                              ? Loc::t("The database can only be read: its notes are shown, but they cannot "
+                                       "be changed, and nothing made now is kept.")
+                              : Loc::t("Running in memory only — history will not survive a restart."));
+    reason_->setText(replaced || damaged ? QString() : model_->memoryReason());
     reason_->setVisible(!reason_->text().isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "MirvoCore/Dates/CalendarKit.h"
 #include "Support/ExecuteSql.h"
 #include "Support/SmallDisk.h"
+#include "Support/WriteLock.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -695,6 +696,39 @@ TEST_F(NotesControllerTest, AFullDiskKeepsTheChangeAndWritesItAsSoonAsThereIsRoo
     EXPECT_TRUE(storedText(*small, note.id) == typed) << onSmallDisk.unsavedNotes().reason().toStdString();
     EXPECT_TRUE(onSmallDisk.unsavedNotes().isEmpty());
     EXPECT_EQ(scheduler->pendingCount(), 0u);
+}
+
+// Another program holds the database's write lock (the sqlite3 shell in a transaction of its own): the
+// save finds the file busy after a moment's wait, and the change is kept and tried again every second
+// without a word, since such a lock is usually let go soon. Only when it lasts is the failure said; once
+// the lock goes, the next try writes the change and the page says so.
+TEST_F(NotesControllerTest, ANoteSavedWhileAnotherProgramHoldsTheDatabaseIsKeptAndWrittenOnceItLetsGo) {
+    const Note note = add("before");
+    NotesController notes(*model, scheduler);
+    notes.list().load(false);
+    MirvoTest::WriteLock lock(path);
+    if (!lock.held()) {
+        GTEST_SKIP() << "the sqlite3 shell is not installed";
+    }
+    type(notes, "typed while it was locked");
+    scheduler->advance(NoteDraft::saveDelay + 0.01);
+    EXPECT_FALSE(notes.flash().text());
+    EXPECT_FALSE(model->unsavedNotes().isEmpty());
+    EXPECT_THAT(model->unsavedNotes().reason().toStdString(), testing::HasSubstr("locked"));
+    EXPECT_EQ(storedText(*store, note.id), "before"); // still read while the other program writes
+
+    // Half a second between the tries, so no try falls on the moment the clock is moved to.
+    scheduler->advance((UnsavedNotes::quietRetries - 1) * UnsavedNotes::retryInterval + 0.5);
+    EXPECT_FALSE(notes.flash().text());
+    scheduler->advance(UnsavedNotes::retryInterval);
+    EXPECT_EQ(notes.flash().text(), "Could not save the note");
+    EXPECT_TRUE(notes.flash().failed());
+
+    lock.release();
+    scheduler->advance(UnsavedNotes::retryInterval);
+    EXPECT_EQ(storedText(*store, note.id), "typed while it was locked");
+    EXPECT_TRUE(model->unsavedNotes().isEmpty());
+    EXPECT_EQ(notes.flash().text(), "Saved");
 }
 
 TEST_F(NotesControllerTest, TheRecoveryFileHoldsEveryRefusedNoteAndIsTheUsersAlone) {

@@ -17,6 +17,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -310,27 +313,55 @@ TEST_F(SettingsPage, AStoreRunningInMemoryShowsTheWarningAndWhyWhenItCanSay) {
     }
 }
 
-TEST_F(SettingsPage, ADatabaseFileReplacedUnderTheProgramIsFoundAtTheNextWriteAndSaidSo) {
-    SettingsView& page = open();
-    EXPECT_FALSE(page.memoryWarning()->isVisible());
-    int found = 0;
-    QObject::connect(model.get(), &AppModel::storeReplacedFound, [&] { ++found; });
+TEST_F(SettingsPage, ADatabaseFileReplacedOrDamagedUnderTheProgramIsFoundAtTheNextWriteAndSaidSo) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* text;
+        void (AppModel::*found)();
+        bool (AppModel::*state)() const;
+    };
+    const Case cases[] = {
+        // Restored from a backup, say: another file now has the name.
+        {"replaced",
+         [&] {
+             const std::filesystem::path restored = path.string() + ".restored";
+             std::filesystem::copy_file(path, restored);
+             std::filesystem::rename(restored, path);
+         },
+         AppModel::storeReplacedText, &AppModel::storeReplacedFound, &AppModel::storeReplaced},
+        {"garbage over its start",
+         [&] {
+             std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+             const std::string garbage(64 * 1024, '\x5a');
+             file.write(garbage.data(), std::streamsize(garbage.size()));
+         },
+         AppModel::storeDamagedText, &AppModel::storeDamagedFound, &AppModel::storeDamaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.reset();
+        path = folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(".sqlite")).toStdString();
+        model = std::make_unique<AppModel>(std::make_shared<Store>(path), scheduler);
+        SettingsView& page = open();
+        EXPECT_FALSE(page.memoryWarning()->isVisible());
+        int found = 0;
+        QObject::connect(model.get(), c.found, [&] { ++found; });
 
-    // Restored from a backup, say: another file now has the name.
-    const std::filesystem::path restored = path.string() + ".restored";
-    std::filesystem::copy_file(path, restored);
-    std::filesystem::rename(restored, path);
-    model->setUse24Hour(true);
-    settle();
+        c.change();
+        model->setUse24Hour(true);
+        settle();
 
-    EXPECT_EQ(found, 1);
-    EXPECT_TRUE(model->storeReplaced());
-    EXPECT_TRUE(page.memoryWarning()->isVisible());
-    EXPECT_EQ(page.memoryWarning()->findChild<QLabel*>(QStringLiteral("text"))->text(),
-              Loc::t(AppModel::storeReplacedText));
-    EXPECT_FALSE(page.memoryWarning()->findChild<QLabel*>(QStringLiteral("reason"))->isVisible());
-    // Nothing went into the new file.
-    EXPECT_EQ(Store(path).setting("clock24"), std::nullopt);
+        EXPECT_EQ(found, 1);
+        EXPECT_TRUE((model.get()->*c.state)());
+        EXPECT_TRUE(page.memoryWarning()->isVisible());
+        EXPECT_EQ(page.memoryWarning()->findChild<QLabel*>(QStringLiteral("text"))->text(), Loc::t(c.text));
+        EXPECT_FALSE(page.memoryWarning()->findChild<QLabel*>(QStringLiteral("reason"))->isVisible());
+        if (c.state == &AppModel::storeReplaced) {
+            // Nothing went into the new file.
+            EXPECT_EQ(Store(path).setting("clock24"), std::nullopt);
+        }
+    }
 }
 
 TEST_F(SettingsPage, OnlyTheOtherLanguageButtonSwitches) {
