@@ -203,6 +203,11 @@ SearchBox::SearchBox(const QString& placeholder, QWidget* parent) : QWidget(pare
     Zoom::setFont(field_, Theme::Font::body);
     clear_ = plainSymbolButton(QStringLiteral("clearSearch"), QStringLiteral("xmark.circle.fill"),
                                Theme::secondaryText(Theme::isDark(this)), QString(), this);
+    // Its place is kept while it is hidden: typing the first letter must not widen the box and move
+    // what stands beside it.
+    QSizePolicy kept = clear_->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    clear_->setSizePolicy(kept);
     clear_->hide();
     row->addWidget(glass);
     row->addWidget(field_, 1);

@@ -60,6 +60,8 @@ BlockTextView::~BlockTextView() {
     }
     onPaste = nullptr;
     onInsertBlocks = nullptr;
+    onUndo = nullptr;
+    onRedo = nullptr;
     onSelectionChange = nullptr;
     onNotice = nullptr;
     delete measuring_;

@@ -65,6 +65,10 @@ public:
     /// Told what a paste left out (English): the styling of HTML too deep or too long to read; or that
     /// the clipboard did not answer.
     std::function<void(const QString&)> onNotice;
+    /// When set, Ctrl+Z and Ctrl+Shift+Z (Ctrl+Y), and the context menu's Undo and Redo, take back the
+    /// note's latest change through the page, whatever block it was in, instead of this block's own.
+    std::function<void()> onUndo;
+    std::function<void()> onRedo;
     /// Told the selected range (UTF-16 units) and the selected text on every selection change.
     std::function<void(int location, int length, const QString& text)> onSelectionChange;
 

@@ -227,7 +227,8 @@ bool BlockTextView::event(QEvent* event) {
     // them to.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key == QKeySequence::Paste || isPlainPaste(key) || isLookKey(key)) {
+        if (key == QKeySequence::Paste || isPlainPaste(key) || isLookKey(key) ||
+            (onUndo && key == QKeySequence::Undo) || (onRedo && key == QKeySequence::Redo)) {
             event->accept();
             return true;
         }
@@ -236,6 +237,19 @@ bool BlockTextView::event(QEvent* event) {
 }
 
 void BlockTextView::keyPressEvent(QKeyEvent* event) {
+    if (onUndo && event == QKeySequence::Undo) {
+        // Copied first: the note's undo may rebuild this block.
+        const auto undo = onUndo;
+        undo();
+        event->accept();
+        return;
+    }
+    if (onRedo && event == QKeySequence::Redo) {
+        const auto redo = onRedo;
+        redo();
+        event->accept();
+        return;
+    }
     if (event == QKeySequence::Paste) {
         pasteFromClipboard();
         event->accept();
@@ -243,6 +257,11 @@ void BlockTextView::keyPressEvent(QKeyEvent* event) {
     }
     if (isPlainPaste(event)) {
         pasteAsPlainText();
+        event->accept();
+        return;
+    }
+    if (controller_ && QKeySequence(event->keyCombination()) == RichTextController::barKey()) {
+        controller_->askForBar(this);
         event->accept();
         return;
     }
@@ -262,6 +281,14 @@ void BlockTextView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // Tab writes a tab; Ctrl+Tab goes on to the next control and Shift+Tab (with Ctrl or not) back, so
+    // the keys are never kept in the text.
+    if (event->key() == Qt::Key_Backtab ||
+        (event->key() == Qt::Key_Tab && (modifiers & Qt::ControlModifier))) {
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier &&
         continueList()) {
         event->accept();
@@ -420,6 +447,18 @@ void BlockTextView::contextMenuEvent(QContextMenuEvent* event) {
         if (action->objectName() == QLatin1String("edit-paste")) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, &BlockTextView::pasteFromClipboard);
+        }
+        // Undo and Redo take the same road as their keys.
+        const bool undo = action->objectName() == QLatin1String("edit-undo");
+        const bool redo = action->objectName() == QLatin1String("edit-redo");
+        if ((undo && onUndo) || (redo && onRedo)) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            action->setEnabled(!isReadOnly());
+            connect(action, &QAction::triggered, this, [this, undo] {
+                if (const auto travel = undo ? onUndo : onRedo) {
+                    travel();
+                }
+            });
         }
     }
     menu->exec(event->globalPos());

@@ -60,6 +60,8 @@ bool NoteAttaching::put(const std::vector<RichTextFormat::Attachment>& attachmen
         for (const RichTextFormat::Attachment& attachment : attachments) {
             format_.attach(attachment);
         }
+        // All of them are one step; what is typed next is another.
+        notes_.draft().closeStep();
         return true;
     }
     Note note = *notes_.draft().note();

@@ -59,6 +59,7 @@ QString largestBlockText() {
 void NoteDraft::open(std::optional<Note> note) {
     draft_ = std::move(note);
     pendingWrite_ = false;
+    stepCoversDraft_ = false;
     // Only the working copy is cut: the store keeps the note as it is until the user changes it, and
     // the next save then writes every piece.
     std::size_t added = 0;
@@ -78,6 +79,7 @@ void NoteDraft::open(std::optional<Note> note) {
 void NoteDraft::replace(std::optional<Note> note) {
     draft_ = std::move(note);
     pendingWrite_ = false;
+    stepCoversDraft_ = false;
     emit openNoteChanged();
 }
 
@@ -126,6 +128,10 @@ void NoteDraft::reportSaveFailure(bool failed) {
 }
 
 void NoteDraft::stamp(Note note) {
+    // A structural change made after its step closes it; an editor's edits keep it open (below).
+    if (!stamping_) {
+        stepCoversDraft_ = false;
+    }
     note.updatedAt = scheduler_->now();
     draft_ = std::move(note);
     pendingWrite_ = true;
@@ -147,10 +153,20 @@ void NoteDraft::updateBlock(const Uuid& blockID, std::int64_t noteID, const Note
         if (draft_->deletedAt) {
             return; // a trashed note is read-only
         }
-        Note changed = *draft_;
-        if (replaceIn(changed)) {
-            stamp(std::move(changed));
+        const auto found = std::find_if(draft_->blocks.begin(), draft_->blocks.end(),
+                                        [&](const NoteBlock& candidate) { return candidate.id == blockID; });
+        if (found == draft_->blocks.end() || *found == block) {
+            return;
         }
+        // The edit is a step of the note's one history, holding the block as it was.
+        if (!stepCoversDraft_) {
+            push({std::nullopt, *found, draft_->updatedAt});
+        }
+        Note changed = *draft_;
+        replaceIn(changed);
+        stamping_ = true;
+        stamp(std::move(changed));
+        stamping_ = false;
         return;
     }
     if (noteID == 0) {
@@ -198,7 +214,17 @@ void NoteDraft::recordStep() {
     if (!draft_) {
         return;
     }
-    past_.push_back(*draft_);
+    push({*draft_, std::nullopt, draft_->updatedAt});
+    stepCoversDraft_ = true;
+}
+
+void NoteDraft::closeStep() {
+    publishEditors();
+    stepCoversDraft_ = false;
+}
+
+void NoteDraft::push(Step step) {
+    past_.push_back(std::move(step));
     if (past_.size() > undoLimit) {
         past_.erase(past_.begin(), past_.end() - static_cast<std::ptrdiff_t>(undoLimit));
     }
@@ -214,17 +240,33 @@ void NoteDraft::redo() {
     travel(future_, past_, QStringLiteral("Redone"));
 }
 
-void NoteDraft::travel(std::vector<Note>& from, std::vector<Note>& to, const QString& message) {
+void NoteDraft::travel(std::vector<Step>& from, std::vector<Step>& to, const QString& message) {
     publishEditors();
     if (!draft_ || from.empty()) {
         return;
     }
-    Note snapshot = std::move(from.back());
+    Step step = std::move(from.back());
     from.pop_back();
-    to.push_back(*draft_);
-    // Pinning is not an editing step: a pin set after the snapshot stays.
-    snapshot.pinned = draft_->pinned;
-    draft_ = std::move(snapshot);
+    if (step.note) {
+        to.push_back({*draft_, std::nullopt, draft_->updatedAt});
+        Note snapshot = std::move(*step.note);
+        // Pinning is not an editing step: a pin set after the snapshot stays.
+        snapshot.pinned = draft_->pinned;
+        draft_ = std::move(snapshot);
+    } else if (step.block) {
+        // Steps are taken back in order, so the block is there as the edit left it.
+        const auto found =
+            std::find_if(draft_->blocks.begin(), draft_->blocks.end(),
+                         [&](const NoteBlock& candidate) { return candidate.id == step.block->id; });
+        if (found == draft_->blocks.end()) {
+            emit historyChanged();
+            return;
+        }
+        to.push_back({std::nullopt, *found, draft_->updatedAt});
+        *found = std::move(*step.block);
+        draft_->updatedAt = step.updatedAt;
+    }
+    stepCoversDraft_ = false;
     pendingWrite_ = true;
     flushSave();
     emit historyChanged();

@@ -1,8 +1,13 @@
 #pragma once
 
-// The open note's working copy, its delayed save and its whole-note undo and redo, and what the block
-// editors call: they change the open note through `updateBlock` (typing) and `recordStep` + `stamp`
-// (structural changes, the block operations below), so they never write the store.
+// The open note's working copy, its delayed save and its undo and redo, and what the block editors
+// call: they change the open note through `updateBlock` (typing) and `recordStep` + `stamp` (structural
+// changes, the block operations below), so they never write the store.
+//
+// The note has one history, whatever block the caret is in: the toolbar's Undo and Ctrl+Z in a text block
+// or a table cell take back the same latest change. A structural change is a step holding the whole note
+// as it was; each edit an editor publishes (typing up to a pause, a formatting command, a cell edit) is
+// a step holding that one block as it was, so that a long note typed into costs a block per step.
 //
 // The store is written synchronously on the main thread. The delayed save runs on the given scheduler
 // and dies with the draft; the destructor writes a pending change, so leaving the page loses nothing. A
@@ -37,6 +42,13 @@ public:
     static constexpr double longestSaveDelay = 1.0;
     static constexpr std::size_t undoLimit = 60;
 
+    /// One undo (or redo) step: the whole note as it was, or one block as it was and when.
+    struct Step {
+        std::optional<Note> note;
+        std::optional<NoteBlock> block;
+        Instant updatedAt = 0;
+    };
+
     /// `scheduler` gives now and times the save; `flash` tells of failures, undo and the conversions.
     NoteDraft(AppModel& model, std::shared_ptr<Scheduler> scheduler, NoteFlash& flash,
               QObject* parent = nullptr);
@@ -47,8 +59,8 @@ public:
     const std::optional<Note>& note() const { return draft_; }
     /// The open note is a live note (undo, redo, pin and Delete are offered).
     bool liveNoteOpen() const { return draft_ && !draft_->deletedAt; }
-    const std::vector<Note>& past() const { return past_; }
-    const std::vector<Note>& future() const { return future_; }
+    const std::vector<Step>& past() const { return past_; }
+    const std::vector<Step>& future() const { return future_; }
     /// A change of the open note is waiting for its save.
     bool hasPendingSave() const { return pendingWrite_; }
 
@@ -63,6 +75,10 @@ public:
     void scheduleSave();
     void flushSave();
     void recordStep();
+    /// The edits the editors publish after `recordStep` belong to its step (an attachment put into the
+    /// text, several files at once) until this: what they still hold is published into it, and the
+    /// next edit is a step of its own.
+    void closeStep();
     void undo();
     void redo();
 
@@ -118,15 +134,22 @@ private:
     /// Writes a note through the run's keeper of refused writes; false when the store refused it.
     bool write(const Note& note);
     void reportSaveFailure(bool failed);
-    /// Undo and redo: the working copy becomes the last note of `from`, and goes onto `to`.
-    void travel(std::vector<Note>& from, std::vector<Note>& to, const QString& message);
+    /// Undo and redo: the working copy takes back the last step of `from`, and what it replaces goes
+    /// onto `to`.
+    void travel(std::vector<Step>& from, std::vector<Step>& to, const QString& message);
+    /// A new step: the oldest beyond the limit goes, and nothing is left to redo.
+    void push(Step step);
 
     AppModel& model_;
     std::shared_ptr<Scheduler> scheduler_;
     NoteFlash& flash_;
     std::optional<Note> draft_;
-    std::vector<Note> past_;
-    std::vector<Note> future_;
+    std::vector<Step> past_;
+    std::vector<Step> future_;
+    /// The last step is still open: the edits published since `recordStep` belong to it.
+    bool stepCoversDraft_ = false;
+    /// `stamp` is called for an editor's edit.
+    bool stamping_ = false;
     Debounce save_{scheduler_, this};
     bool pendingWrite_ = false;
     bool saveFailing_ = false;

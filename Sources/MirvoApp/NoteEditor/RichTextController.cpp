@@ -7,6 +7,7 @@
 #include "MirvoCore/Text/RawValues.h"
 
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -59,6 +60,20 @@ std::vector<int> lineStarts(const QTextDocument& document, int length, int from,
         starts.push_back(block.position());
     }
     return starts;
+}
+
+/// The caret alone on the empty line after a final line break: the one line a list marker or a box goes
+/// on there (the whole paragraphs of the selection would otherwise be none, or the line above).
+std::optional<int> emptyLastLine(const BlockTextView& view, int length) {
+    const QTextCursor cursor = view.textCursor();
+    if (length == 0 || cursor.hasSelection() || cursor.position() != length) {
+        return std::nullopt;
+    }
+    const QTextBlock block = view.document()->findBlock(length);
+    if (!block.isValid() || block.position() != length || block.length() > 1) {
+        return std::nullopt;
+    }
+    return length;
 }
 
 /// The attributes a line's new prefix carries: those of its first character, of the last character
@@ -236,15 +251,24 @@ void RichTextController::setHasFocus(bool focus) {
     }
 }
 
-BlockTextView* RichTextController::editableView() const {
+BlockTextView* RichTextController::editableView(bool announced) {
     BlockTextView* view = textView_;
     // A read-only view refuses every change.
-    return view && view->isEditable() ? view : nullptr;
+    if (!view || !view->isEditable()) {
+        return nullptr;
+    }
+    if (announced) {
+        emit aboutToChange(view);
+    }
+    return view;
 }
 
-void RichTextController::finish(BlockTextView* view) {
+void RichTextController::finish(BlockTextView* view, bool step) {
     view->updateGeometry();
     refresh();
+    if (step) {
+        emit changed(view);
+    }
 }
 
 void RichTextController::toggleTrait(Trait trait) {
@@ -360,8 +384,10 @@ void RichTextController::toggleList(ListKind kind) {
     }
     const QString text = view->string();
     const auto [from, to] = lineRange(*view);
-    const std::vector<int> starts = lineStarts(*view->document(), int(text.size()), from, to);
-    if (starts.empty() || from >= to) {
+    const std::optional<int> emptyLast = emptyLastLine(*view, int(text.size()));
+    const std::vector<int> starts =
+        emptyLast ? std::vector<int>{*emptyLast} : lineStarts(*view->document(), int(text.size()), from, to);
+    if (starts.empty() || (from >= to && !emptyLast)) {
         return;
     }
     const ListMarker::Kind wanted = markerKind(kind);
@@ -393,10 +419,13 @@ void RichTextController::toggleChecklist() {
     }
     const QString text = view->string();
     const auto [from, to] = lineRange(*view);
-    if (text.isEmpty() || from >= to) {
+    const std::optional<int> emptyLast = emptyLastLine(*view, int(text.size()));
+    if (text.isEmpty() || (from >= to && !emptyLast)) {
         return;
     }
-    const std::vector<std::ptrdiff_t> starts = Checklist::lineStarts(units(text), {from, to - from});
+    const std::vector<std::ptrdiff_t> starts = emptyLast
+                                                   ? std::vector<std::ptrdiff_t>{*emptyLast}
+                                                   : Checklist::lineStarts(units(text), {from, to - from});
     const bool everyLine = std::all_of(starts.begin(), starts.end(), [&](std::ptrdiff_t start) {
         return Checklist::prefixLength(units(text), start) >= 1;
     });
@@ -526,14 +555,24 @@ void RichTextController::attach(const QString& path) {
 }
 
 void RichTextController::attach(const RichTextFormat::Attachment& attachment) {
-    BlockTextView* view = editableView();
+    BlockTextView* view = editableView(false);
     if (!view) {
         return;
     }
     QTextCursor cursor = view->textCursor();
     view->noteDocument()->insertAttachment(cursor, attachment);
     view->setTextCursor(cursor);
-    finish(view);
+    finish(view, false);
+}
+
+QKeySequence RichTextController::barKey() {
+    return QKeySequence(Qt::ALT | Qt::Key_F10);
+}
+
+void RichTextController::askForBar(BlockTextView* view) {
+    setTextView(view);
+    refresh();
+    emit barWanted();
 }
 
 void RichTextController::refresh() {
@@ -545,12 +584,14 @@ void RichTextController::refresh() {
     const QTextCursor cursor = view->textCursor();
     const int start = cursor.selectionStart();
     const int length = cursor.selectionEnd() - start;
-    const int index =
-        length >= 1 ? start : std::clamp(cursor.position(), 0, std::max(0, int(text.size()) - 1));
+    // A selection shows its first character. A caret shows what typing there gets: the character
+    // before it, the first of its line at a line's start, and its own paragraph, so that at the end
+    // of a line above a heading the bar shows the line's style and Ctrl+B acts on that.
+    const int index = length >= 1 ? start : cursor.position();
 
     Active next;
     QTextCharFormat attributes = view->currentCharFormat();
-    if (!text.isEmpty()) {
+    if (!text.isEmpty() && length >= 1) {
         QTextCursor at(view->document());
         at.setPosition(std::min(index + 1, int(text.size())));
         attributes = at.charFormat();
@@ -569,9 +610,10 @@ void RichTextController::refresh() {
     next.direction = paragraph.direction;
     next.alignment = paragraph.alignment;
 
-    next.checklist = Checklist::isLine(units(text), {start, length});
+    const int lineStart = block.position();
+    next.checklist = length >= 1 ? Checklist::isLine(units(text), {start, length})
+                                 : Checklist::prefixLength(units(text), lineStart) > 0;
     if (!text.isEmpty() && !next.checklist) {
-        const int lineStart = view->document()->findBlock(index).position();
         if (const auto marker = ListMarker::marker(units(text), lineStart)) {
             for (const ListKind kind : allListKinds) {
                 if (markerKind(kind) == marker->kind) {

@@ -24,6 +24,7 @@
 #include <string_view>
 
 class BlockTextView;
+class QKeySequence;
 class QTextCursor;
 
 class RichTextController : public QObject {
@@ -113,15 +114,25 @@ public:
     void attach(const RichTextFormat::Attachment& attachment);
     /// Recomputes `active` from the focused view's caret.
     void refresh();
+    /// The keys go from a view to the format bar (Alt+F10), which gives them back on Escape.
+    void askForBar(BlockTextView* view);
+    static QKeySequence barKey();
 
 signals:
     void activeChanged();
     void hasFocusChanged(bool focus);
+    /// A command is about to change the view (what was typed before it is a change of its own) ...
+    void aboutToChange(BlockTextView* view);
+    /// ... and has changed it: one change, to be undone on its own. Attachments are not told: the page
+    /// puts several in as one change.
+    void changed(BlockTextView* view);
+    /// A view asks the format bar to take the keys.
+    void barWanted();
 
 private:
-    /// The focused view when it exists and accepts edits.
-    BlockTextView* editableView() const;
-    void finish(BlockTextView* view);
+    /// The focused view when it exists and accepts edits; `announced` tells of the change to come.
+    BlockTextView* editableView(bool announced = true);
+    void finish(BlockTextView* view, bool step = true);
 
     Active active_;
     bool hasFocus_ = false;

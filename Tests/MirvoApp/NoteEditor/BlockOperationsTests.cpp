@@ -265,6 +265,8 @@ TEST_F(StyledBlock, ATableLineHoldingAPictureIsLeftAsItIs) {
     document.paragraphs.erase(document.paragraphs.begin());
     const RichText moved = NotesTest::value(document);
     notes->draft().updateBlock(note().blocks[0].id, note().id, NoteBlock(note().blocks[0].id, moved));
+    // The edit is a step of its own; the conversions that leave the block as it is add none.
+    const std::size_t steps = notes->draft().past().size();
     const QString text = QString::fromStdString(moved.plain);
     const int from = int(text.indexOf(QChar(0xFFFC)));
     notes->draft().convertSelection(0, moved, from, int(text.indexOf(QStringLiteral("Closing"))) - 1 - from);
@@ -272,7 +274,7 @@ TEST_F(StyledBlock, ATableLineHoldingAPictureIsLeftAsItIs) {
     ASSERT_EQ(note().blocks.size(), 1u);
     EXPECT_EQ(*note().blocks[0].richValue(), moved);
     EXPECT_EQ(flash(), "Left as it is: a table there would lose an attachment or the formatting around it");
-    EXPECT_TRUE(notes->draft().past().empty());
+    EXPECT_EQ(notes->draft().past().size(), steps);
 }
 
 } // namespace

@@ -86,22 +86,36 @@ TEST(RichTextController, AStyleKeepsItalicButNotBoldAndMonospacedDropsBoth) {
     EXPECT_EQ(editor.controller.active().style, Style::monostyled);
 }
 
-TEST(RichTextController, TheActiveStateIsTheCharacterAfterTheCaretOrTheLastOne) {
+TEST(RichTextController, TheActiveStateIsWhatTypingAtTheCaretGets) {
     Editor editor;
     RichTextFormat::Document document;
     RichTextFormat::Run bold = run("ab");
     bold.weight = 700;
-    document.paragraphs = {{.runs = {bold, run("cd")}}};
+    RichTextFormat::Run heading = run("Head");
+    heading.size = 20;
+    heading.weight = 600;
+    document.paragraphs = {{.runs = {bold, run("cd")}}, {.runs = {heading}}};
     editor.load(NotesTest::value(document));
-    editor.caret(2); // between "b" (bold) and "c" (plain)
-    editor.controller.refresh();
-    EXPECT_FALSE(editor.controller.active().bold);
-    editor.caret(1);
-    editor.controller.refresh();
-    EXPECT_TRUE(editor.controller.active().bold);
-    editor.caret(4); // the end: the last character
-    editor.controller.refresh();
-    EXPECT_FALSE(editor.controller.active().bold);
+    const struct {
+        int caret;
+        bool bold;
+        Style style;
+        const char* where;
+    } cases[] = {
+        {0, true, Style::body, "a line's start: its first character"},
+        {1, true, Style::body, "inside the bold run"},
+        {2, true, Style::body, "after \"b\" (bold), before \"c\": typing there is bold"},
+        {3, false, Style::body, "inside the plain run"},
+        {4, false, Style::body, "the end of a line over a heading: the line's own look"},
+        {5, true, Style::heading, "the heading's start"},
+        {9, true, Style::heading, "the end of the text"},
+    };
+    for (const auto& c : cases) {
+        editor.caret(c.caret);
+        editor.controller.refresh();
+        EXPECT_EQ(editor.controller.active().bold, c.bold) << c.where;
+        EXPECT_EQ(editor.controller.active().style, c.style) << c.where;
+    }
 }
 
 TEST(RichTextController, StylesMatchBySizeAndMonospacedFacesWhateverTheirSize) {

@@ -8,11 +8,14 @@
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
+#include "MirvoApp/NoteEditor/BlockTextView.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QPainter>
@@ -44,6 +47,16 @@ QString picturesAndMoviesFilter() {
     patterns.removeDuplicates();
     patterns.sort();
     return Loc::t("Photos and videos") + QStringLiteral(" (") + patterns.join(u' ') + u')';
+}
+
+/// The ring of the control the keys are on.
+void paintKeyRing(QPainter& painter, const QWidget* control, const QColor& tint) {
+    const double zoom = Zoom::of(control);
+    const double ring = 2 * zoom;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(control->rect()).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2), 6 * zoom,
+                         6 * zoom);
+    painter.strokePath(shape, QPen(tint, ring));
 }
 
 } // namespace
@@ -83,10 +96,14 @@ void FormatToggle::paintEvent(QPaintEvent*) {
     const double side = 12 * zoom;
     const QRectF icon(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     Symbols::paint(painter, icon, symbol_, on_ ? QColor(Qt::white) : textColor(this), layoutDirection());
+    if (hasFocus()) {
+        paintKeyRing(painter, this, on_ ? textColor(this) : tint_);
+    }
 }
 
 bool FormatToggle::event(QEvent* event) {
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave ||
+        event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut ||
         event->type() == QEvent::PaletteChange || event->type() == Zoom::changeEvent()) {
         update();
     }
@@ -157,10 +174,14 @@ void FormatMenuButton::paintEvent(QPaintEvent*) {
     const double chevron = menuChevron * zoom;
     Symbols::paint(painter, place(QRectF(x, middle - chevron / 2 + zoom, chevron, chevron)),
                    QStringLiteral("chevron.down"), Theme::withOpacity(color, 0.6), direction);
+    if (hasFocus()) {
+        paintKeyRing(painter, this, palette().color(QPalette::Highlight));
+    }
 }
 
 bool FormatMenuButton::event(QEvent* event) {
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave ||
+        event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut ||
         event->type() == QEvent::PaletteChange || event->type() == Zoom::changeEvent()) {
         updateGeometry();
         update();
@@ -279,6 +300,7 @@ FormatBar::FormatBar(RichTextController& format, NoteAttaching& attaching, const
     fade_ = new QGraphicsOpacityEffect(this);
     setGraphicsEffect(fade_);
 
+    connect(&format_, &RichTextController::barWanted, this, &FormatBar::takeKeys);
     connect(&format_, &RichTextController::activeChanged, this, &FormatBar::refresh);
     connect(&format_, &RichTextController::hasFocusChanged, this, &FormatBar::refresh);
     connect(&attaching_, &NoteAttaching::recordingChanged, this, &FormatBar::refresh);
@@ -294,6 +316,8 @@ FormatToggle* FormatBar::addToggle(const char* name, const QString& symbol, cons
     static_cast<WrappingRow*>(row_)->addWidget(made);
     controls_.push_back(made);
     toggles_.push_back(made);
+    keyed_.push_back(made);
+    made->installEventFilter(this);
     return made;
 }
 
@@ -305,6 +329,15 @@ FormatMenuButton* FormatBar::addMenu(const char* name, const char* help) {
     menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Items"));
     button->setMenu(menu);
     // The menu takes the focus from the text while it is open; the bar stays opaque meanwhile.
+    keepOpaqueWhileOpen(menu);
+    static_cast<WrappingRow*>(row_)->addWidget(button);
+    controls_.push_back(button);
+    keyed_.push_back(button);
+    button->installEventFilter(this);
+    return button;
+}
+
+void FormatBar::keepOpaqueWhileOpen(QMenu* menu) {
     connect(menu, &QMenu::aboutToShow, this, [this] {
         ++openMenus_;
         refresh();
@@ -313,9 +346,6 @@ FormatMenuButton* FormatBar::addMenu(const char* name, const char* help) {
         openMenus_ = std::max(0, openMenus_ - 1);
         refresh();
     });
-    static_cast<WrappingRow*>(row_)->addWidget(button);
-    controls_.push_back(button);
-    return button;
 }
 
 void FormatBar::addDivider() {
@@ -389,7 +419,91 @@ void FormatBar::chooseDigits(ListMarker::Digits digits) {
 }
 
 double FormatBar::opacity() const {
-    return format_.hasFocus() || openMenus_ > 0 ? 1.0 : fadedOpacity;
+    return format_.hasFocus() || openMenus_ > 0 || holdsKeys() ? 1.0 : fadedOpacity;
+}
+
+bool FormatBar::holdsKeys() const {
+    return std::any_of(keyed_.begin(), keyed_.end(),
+                       [](const QAbstractButton* each) { return each->hasFocus(); });
+}
+
+void FormatBar::takeKeys() {
+    if (!isVisible() || keyed_.empty()) {
+        return;
+    }
+    keysFrom_ = format_.textView();
+    keyed_.front()->setFocus(Qt::ShortcutFocusReason);
+    refresh();
+}
+
+void FormatBar::giveKeysBack() {
+    // The text view keeps its cursor while it has no focus: the caret and the selection come back as
+    // they were.
+    if (BlockTextView* view = keysFrom_) {
+        view->setFocus(Qt::ShortcutFocusReason);
+    } else if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) {
+        focus->clearFocus();
+    }
+    refresh();
+}
+
+bool FormatBar::eventFilter(QObject* watched, QEvent* event) {
+    auto* control = qobject_cast<QAbstractButton*>(watched);
+    const auto found = std::find(keyed_.begin(), keyed_.end(), control);
+    if (found == keyed_.end()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        refresh();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) & ~Qt::ShiftModifier) {
+        return false;
+    }
+    const auto index = std::size_t(found - keyed_.begin());
+    const std::size_t count = keyed_.size();
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    auto go = [&](std::size_t to) { keyed_[to]->setFocus(Qt::TabFocusReason); };
+    auto* menuButton = qobject_cast<FormatMenuButton*>(control);
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const bool forward = (key->key() == Qt::Key_Right) != mirrored;
+        go(forward ? (index + 1) % count : (index + count - 1) % count);
+        return true;
+    }
+    case Qt::Key_Home:
+        go(0);
+        return true;
+    case Qt::Key_End:
+        go(count - 1);
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        giveKeysBack();
+        return true;
+    case Qt::Key_Down:
+        if (menuButton) {
+            menuButton->showMenu();
+        }
+        return true;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (menuButton) {
+            menuButton->showMenu();
+        } else {
+            control->click();
+        }
+        return true;
+    default:
+        return false;
+    }
 }
 
 void FormatBar::refresh() {
@@ -425,7 +539,9 @@ void FormatBar::refresh() {
     fade_->setOpacity(shown);
     // Drawn straight while opaque: the effect would only cost a picture of the bar per paint.
     fade_->setEnabled(shown < 1.0);
-    setToolTip(format_.hasFocus() ? QString() : Loc::t("Click in a paragraph first"));
+    setToolTip(format_.hasFocus() || holdsKeys()
+                   ? Loc::t("Alt+F10 brings the keys to this bar, Escape takes them back")
+                   : Loc::t("Click in a paragraph first"));
 }
 
 void FormatBar::refreshIcons() {

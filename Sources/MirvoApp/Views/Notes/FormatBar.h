@@ -6,15 +6,20 @@
 // It keeps no state of its own: it shows the formatting controller's state at the caret and the
 // recorder's, and calls their operations.
 //
-// No control takes the keyboard focus, so a click never takes it from the text being formatted. While
-// no text block has the focus the bar is drawn faded (0.55) and says "Click in a paragraph first"; a
-// menu of its own keeps it opaque while it is open, although the menu holds the focus then.
+// No control takes the keyboard focus from a click, so a click never takes it from the text being
+// formatted. From the keyboard, Alt+F10 in a text block brings the keys to the bar's first control, with
+// a ring: the arrows (Home, End) walk the controls, Space or Enter presses a toggle or opens a menu
+// (Down too), and Escape or Tab gives the keys back to the text, its caret and selection where they were;
+// the commands act on that text meanwhile. While no text block has the focus, no menu of the bar is
+// open and the keys are not in the bar, the bar is drawn faded (0.55) and says "Click in a paragraph
+// first".
 
 #include "MirvoApp/NoteEditor/NoteAttaching.h"
 #include "MirvoApp/NoteEditor/RichTextController.h"
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QToolButton>
@@ -23,6 +28,7 @@
 #include <functional>
 #include <vector>
 
+class BlockTextView;
 class QFileDialog;
 class QGraphicsOpacityEffect;
 class QMenu;
@@ -97,8 +103,13 @@ public:
     /// Shows the controller's and the recorder's state.
     void refresh();
 
-    /// 1 while a text block has the focus or a menu of the bar is open, else 0.55.
+    /// 1 while a text block has the focus, a menu of the bar is open or the keys are in the bar, else 0.55.
     double opacity() const;
+    /// Brings the keys to the first control, to go back to the text on Escape.
+    void takeKeys();
+    /// A menu of the page that acts on the text (the paste menu) keeps the bar opaque while it is
+    /// open, as the bar's own do.
+    void keepOpaqueWhileOpen(QMenu* menu);
 
     // The parts, in bar order (menus by their button).
     FormatMenuButton* styleButton() const { return style_; }
@@ -116,8 +127,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The keys go back to the text they came from, its caret where it was.
+    void giveKeysBack();
+    /// A control of the bar holds the keys.
+    bool holdsKeys() const;
     FormatToggle* addToggle(const char* name, const QString& symbol, const char* help,
                             std::function<void()> action);
     FormatMenuButton* addMenu(const char* name, const char* help);
@@ -132,6 +148,9 @@ private:
     QGraphicsOpacityEffect* fade_;
     std::vector<QWidget*> controls_;
     std::vector<FormatToggle*> toggles_;
+    /// The controls the keys walk, in bar order.
+    std::vector<QAbstractButton*> keyed_;
+    QPointer<BlockTextView> keysFrom_;
     FormatMenuButton* style_ = nullptr;
     FormatMenuButton* highlight_ = nullptr;
     FormatMenuButton* align_ = nullptr;

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -133,10 +134,8 @@ NoteColumn::NoteColumn(NotesController& notes, RichTextController& format, const
     addParagraph_->setObjectName(QStringLiteral("addParagraph"));
     addTable_ = new SymbolButton(QStringLiteral("tablecells.badge.ellipsis"), Loc::t("Add table"), addRow_);
     addTable_->setObjectName(QStringLiteral("addTable"));
-    connect(addParagraph_, &QPushButton::clicked, this,
-            [this] { notes_.draft().appendBlock(NoteDraft::newParagraph()); });
-    connect(addTable_, &QPushButton::clicked, this,
-            [this] { notes_.draft().appendBlock(NoteDraft::newTable()); });
+    connect(addParagraph_, &QPushButton::clicked, this, [this] { addBlock(NoteDraft::newParagraph()); });
+    connect(addTable_, &QPushButton::clicked, this, [this] { addBlock(NoteDraft::newTable()); });
 
     paste_ = new QToolButton(addRow_);
     paste_->setObjectName(QStringLiteral("paste"));
@@ -213,6 +212,23 @@ void NoteColumn::focusFirstTextBlock() {
             view->moveCursor(QTextCursor::Start);
             return;
         }
+    }
+}
+
+void NoteColumn::addBlock(NoteBlock block) {
+    const Uuid id = block.id;
+    notes_.draft().appendBlock(std::move(block));
+    // Its editor now, not after the command, so that the keys that follow go to it.
+    follow();
+    BlockEditor* made = editor(id);
+    if (!made) {
+        return;
+    }
+    if (auto* text = qobject_cast<TextBlockEditor*>(made)) {
+        text->textView()->setFocus(Qt::OtherFocusReason);
+        text->textView()->moveCursor(QTextCursor::Start);
+    } else if (auto* table = qobject_cast<TableBlockEditor*>(made)) {
+        table->focusFirstCell();
     }
 }
 
@@ -401,6 +417,12 @@ BlockEditor* NoteColumn::makeBareEditor(const Uuid& id, bool table, std::int64_t
                 notes_.draft().convertToText(*index);
             }
         };
+        // Ctrl+Z in a cell takes back the note's latest change, as the toolbar's Undo does.
+        editor->gridArea()->onHistory = [notes](bool redo) {
+            if (notes) {
+                redo ? notes->draft().redo() : notes->draft().undo();
+            }
+        };
         editor->onFlash = [this](const QString& message, bool failed) {
             if (failed) {
                 notes_.flash().fail(message);
@@ -438,6 +460,17 @@ BlockEditor* NoteColumn::makeBareEditor(const Uuid& id, bool table, std::int64_t
         }
     };
     editor->onFlash = [this](const QString& message) { notes_.flash().show(message); };
+    // One history for the note: Ctrl+Z here takes back its latest change, in whatever block.
+    editor->textView()->onUndo = [notes] {
+        if (notes) {
+            notes->draft().undo();
+        }
+    };
+    editor->textView()->onRedo = [notes] {
+        if (notes) {
+            notes->draft().redo();
+        }
+    };
     return editor;
 }
 
@@ -539,7 +572,17 @@ void NoteColumn::reconcile() {
         const NoteBlock& block = note.blocks[shownIndexes[i]];
         if (auto* text = qobject_cast<TextBlockEditor*>(entries_[i].editor)) {
             text->setEditable(!trashed);
-            text->setMinHeight(tall == shownIndexes[i] ? 440 : 34);
+            if (tall != shownIndexes[i]) {
+                text->setMinHeightRoom(std::nullopt);
+                text->setMinHeight(34);
+            } else {
+                // Sized to the window before it is drawn, so that the note shows once, as it stays.
+                text->setMinHeight(440);
+                if (!fitTall(text, i)) {
+                    // Not laid out yet (the first note shown): once it is.
+                    fitTallBlockLater();
+                }
+            }
             text->onDelete = nullptr;
             if (removable) {
                 text->onDelete = [this, id = block.id] {
@@ -564,6 +607,21 @@ void NoteColumn::reconcile() {
             blocks_->addWidget(entry.editor);
             entry.editor->show();
         }
+        // Tab reaches the blocks in note order, after what stands above them and before the add row:
+        // editors made later would otherwise come last in the window, after the row.
+        QWidget* before = showMore_;
+        for (const Entry& entry : entries_) {
+            for (QWidget* part : entry.editor->findChildren<QWidget*>()) {
+                if (part->focusPolicy() & Qt::TabFocus) {
+                    QWidget::setTabOrder(before, part);
+                    before = part;
+                }
+            }
+        }
+        for (QWidget* button : std::initializer_list<QWidget*>{addParagraph_, addTable_, paste_}) {
+            QWidget::setTabOrder(before, button);
+            before = button;
+        }
     }
     placeMoreRow(note);
     if (batch) {
@@ -573,6 +631,85 @@ void NoteColumn::reconcile() {
     if (focusLostAt) {
         refocusNear(*focusLostAt);
     }
+}
+
+void NoteColumn::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!viewport_) {
+        for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                viewport_ = area->viewport();
+                viewport_->installEventFilter(this);
+                break;
+            }
+        }
+    }
+    fitTallBlockLater();
+}
+
+bool NoteColumn::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewport_ && event->type() == QEvent::Resize) {
+        fitTallBlockLater();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NoteColumn::fitTallBlockLater() {
+    if (fitPosted_ || !viewport_) {
+        return;
+    }
+    fitPosted_ = true;
+    // After the layout requests posted before it: the places it reads are the laid out ones.
+    QMetaObject::invokeMethod(this, &NoteColumn::fitTallBlock, Qt::QueuedConnection);
+}
+
+std::optional<int> NoteColumn::tallRoom(std::size_t entry) const {
+    // Read from the column as last laid out: the card's place and paddings, the add row, and the
+    // editors above the tall one, which must all have been laid out already.
+    auto* area = viewport_ ? qobject_cast<QScrollArea*>(viewport_->parentWidget()) : nullptr;
+    QWidget* content = blocksCard_->content();
+    if (!area || !area->widget() || !note_->isVisible() || content->height() <= 0 ||
+        !area->widget()->isAncestorOf(blocksCard_)) {
+        return std::nullopt;
+    }
+    int top = content->mapTo(area->widget(), QPoint(0, 0)).y() + blocks_->contentsMargins().top();
+    for (std::size_t i = 0; i < entry && i < entries_.size(); ++i) {
+        BlockEditor* above = entries_[i].editor;
+        if (!above->isVisible() || above->height() <= 0) {
+            return std::nullopt;
+        }
+        top += above->height() + blocks_->spacing();
+    }
+    const int cardBelow = blocksCard_->height() -
+                          content->mapTo(blocksCard_, QPoint(0, content->height())).y() +
+                          blocks_->contentsMargins().bottom();
+    const int below =
+        cardBelow + note_->layout()->spacing() + addRow_->sizeHint().height() + Zoom::scaled(12, this);
+    return viewport_->height() - below - top;
+}
+
+void NoteColumn::fitTallBlock() {
+    fitPosted_ = false;
+    if (shutDown_) {
+        return;
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (auto* text = qobject_cast<TextBlockEditor*>(entries_[i].editor); text && text->minHeight() > 34) {
+            fitTall(text, i);
+        }
+    }
+}
+
+bool NoteColumn::fitTall(TextBlockEditor* tall, std::size_t entry) {
+    const std::optional<int> room = tallRoom(entry);
+    if (!room) {
+        return false;
+    }
+    // The least height of a paragraph stays the least; the tall one never asks for more than the room.
+    const int wanted = std::max(*room, Zoom::scaled(34, this));
+    tall->setMinHeightRoom(wanted >= Zoom::scaled(tall->minHeight(), this) ? std::nullopt
+                                                                           : std::optional<int>(wanted));
+    return true;
 }
 
 void NoteColumn::hideBeyondBudget() {

@@ -47,6 +47,7 @@ class RichTextController;
 class ScheduledCall;
 class TextBlockEditor;
 class TrashBanner;
+struct NoteBlock;
 
 class NoteColumn final : public QWidget {
     Q_OBJECT
@@ -70,6 +71,9 @@ public:
     void setFormatBar(QWidget* bar);
     /// Puts the caret at the start of the open note's first text block (a note just made).
     void focusFirstTextBlock();
+    /// Adds a block at the note's end and gives it the keys: the caret in a paragraph, a table's first
+    /// cell; what the user types next belongs to it.
+    void addBlock(NoteBlock block);
 
     QLabel* dateLabel() const { return date_; }
     QLabel* countLabel() const { return counts_; }
@@ -120,7 +124,22 @@ private:
     static void forget(BlockEditor* editor);
     /// The block's index in the open note, found when an editor acts.
     std::optional<std::size_t> indexOf(const Uuid& id) const;
+    /// Once the page is laid out: the tall last paragraph gives up as much of its least height as keeps
+    /// the add row in the window (a short note at the window's first size), and takes it back when the
+    /// window grows.
+    void fitTallBlockLater();
+    void fitTallBlock();
+    /// The least height the editor at `entry` may ask for and leave the add row in the window, when
+    /// the column has been laid out.
+    std::optional<int> tallRoom(std::size_t entry) const;
+    /// False when the column has not been laid out yet.
+    bool fitTall(TextBlockEditor* tall, std::size_t entry);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     NotesController& notes_;
     RichTextController& format_;
     QColor tint_;
@@ -151,4 +170,6 @@ private:
     bool following_ = false;
     bool followAgain_ = false;
     bool shutDown_ = false;
+    bool fitPosted_ = false;
+    QPointer<QWidget> viewport_;
 };

@@ -9,10 +9,12 @@
 #include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QStyle>
 
 #include <algorithm>
@@ -49,8 +51,9 @@ NoteRows::NoteRows(NotesController& notes, const QColor& tint, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMouseTracking(false);
     // A click on a row takes the keyboard focus, as a list's does: the keys typed next go into no
-    // note, and no editor leaving with the note it showed hands the focus to a button.
-    setFocusPolicy(Qt::ClickFocus);
+    // note, and no editor leaving with the note it showed hands the focus to a button. Tab reaches it
+    // too, so that a note can be opened without a mouse.
+    setFocusPolicy(Qt::StrongFocus);
     rebuild();
 }
 
@@ -84,6 +87,10 @@ void NoteRows::rebuild() {
         }
     }
     layOut();
+    if (keyRow_ && !indexOf(*keyRow_)) {
+        keyRow_.reset();
+        update();
+    }
     // Another note opened, or one renamed: only the rows that changed are drawn again, not the list.
     const bool samePlaces = std::equal(
         items_.begin(), items_.end(), before.begin(), before.end(),
@@ -166,6 +173,110 @@ const NoteRows::Item* NoteRows::rowAt(QPoint point) const {
     return &item;
 }
 
+std::optional<std::size_t> NoteRows::indexOf(std::int64_t id) const {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i].heading && items_[i].id == id) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void NoteRows::moveKeyRow(std::size_t index) {
+    const Item& item = items_[index];
+    if (keyRow_) {
+        if (const auto was = indexOf(*keyRow_)) {
+            update(0, items_[*was].top, width(), items_[*was].height);
+        }
+    }
+    keyRow_ = item.id;
+    update(0, item.top, width(), item.height);
+    // The page scrolls as a list would, the row with its heading when it is a group's first.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            const int top = index > 0 && items_[index - 1].heading ? items_[index - 1].top : item.top;
+            const QPoint from = mapTo(area->widget(), QPoint(0, top));
+            const int bottom = mapTo(area->widget(), QPoint(0, item.top + item.height)).y();
+            area->ensureVisible(from.x(), (from.y() + bottom) / 2, 0, (bottom - from.y()) / 2 + 4);
+            break;
+        }
+    }
+}
+
+void NoteRows::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // The keys start on the open note's row, else on the first.
+    std::optional<std::size_t> start;
+    if (keyRow_) {
+        start = indexOf(*keyRow_);
+    }
+    if (!start) {
+        if (const auto open = notes_.list().selectedID()) {
+            start = indexOf(*open);
+        }
+    }
+    for (std::size_t i = 0; !start && i < items_.size(); ++i) {
+        if (!items_[i].heading) {
+            start = i;
+        }
+    }
+    if (start) {
+        moveKeyRow(*start);
+    }
+}
+
+void NoteRows::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (keyRow_) {
+        if (const auto index = indexOf(*keyRow_)) {
+            update(0, items_[*index].top, width(), items_[*index].height);
+        }
+    }
+}
+
+void NoteRows::keyPressEvent(QKeyEvent* event) {
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i].heading) {
+            rows.push_back(i);
+        }
+    }
+    const std::optional<std::size_t> at = keyRow_ ? indexOf(*keyRow_) : std::nullopt;
+    const auto position = at ? std::find(rows.begin(), rows.end(), *at) : rows.end();
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (rows.empty() || modifiers != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveKeyRow(position == rows.end() || position == rows.begin() ? rows.front() : *std::prev(position));
+        break;
+    case Qt::Key_Down:
+        moveKeyRow(position == rows.end()              ? rows.front()
+                   : std::next(position) == rows.end() ? *position
+                                                       : *std::next(position));
+        break;
+    case Qt::Key_Home:
+        moveKeyRow(rows.front());
+        break;
+    case Qt::Key_End:
+        moveKeyRow(rows.back());
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (keyRow_) {
+            notes_.list().select(*keyRow_);
+        }
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
 void NoteRows::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -240,6 +351,15 @@ void NoteRows::paintEvent(QPaintEvent* event) {
             painter.drawText(visual(previewBox), leading | Qt::AlignVCenter | directionFlag(item.preview),
                              captionMetrics.elidedText(item.preview, Qt::ElideRight, previewBox.width()));
         }
+        if (hasFocus() && keyRow_ == item.id) {
+            // The row the keys are on: a ring inside the row, seen on the tint and off it.
+            const double ring = 2 * zoom;
+            QPainterPath shape;
+            const double radius = 8 * zoom;
+            shape.addRoundedRect(QRectF(row).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2), radius,
+                                 radius);
+            painter.strokePath(shape, QPen(lit ? QColor(Qt::white) : tint_, ring));
+        }
     }
 }
 
@@ -253,6 +373,8 @@ void NoteRows::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const std::int64_t id = item->id;
+    // The keys go on from the row clicked.
+    moveKeyRow(std::size_t(item - items_.data()));
     // Ctrl stands for the Mac's Command key.
     if (event->modifiers() & Qt::ControlModifier) {
         notes_.list().extendSelectionToggling(id);
@@ -317,6 +439,16 @@ QMenu* NoteRows::contextMenu(std::int64_t id, QWidget* parent) {
 }
 
 void NoteRows::contextMenuEvent(QContextMenuEvent* event) {
+    // From the keyboard, the menu of the row the keys are on.
+    if (event->reason() == QContextMenuEvent::Keyboard && keyRow_) {
+        if (const auto index = indexOf(*keyRow_)) {
+            const Item& row = items_[*index];
+            QMenu* menu = contextMenu(row.id, this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(mapToGlobal(QPoint(width() / 2, row.top + row.height / 2)));
+            return;
+        }
+    }
     const Item* item = rowAt(event->pos());
     if (!item) {
         return;

@@ -4,6 +4,10 @@
 // widget to lay out and paint instead of three thousand labels. A click selects as the list's rules say
 // (Ctrl toggles a note, Shift selects the run from the anchor), and each row has its context menu.
 // Rows are rebuilt from the controller whenever its list changes.
+//
+// The list is one stop of the keyboard: Tab brings the keys to it, a ring marks the row they are on
+// (the open note's at first), the arrows, Home and End walk the rows, Enter or Space opens the note, and
+// the menu key opens the row's menu.
 
 #include "MirvoApp/NoteEditor/NotesController.h"
 
@@ -32,6 +36,8 @@ public:
     QStringList headings() const;
     /// The row's context menu (not shown); the caller owns it.
     QMenu* contextMenu(std::int64_t id, QWidget* parent);
+    /// The note whose row the keys are on, if any.
+    std::optional<std::int64_t> keyRow() const { return keyRow_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -40,6 +46,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -59,9 +68,14 @@ private:
     void layOut();
     /// The item under a point, when it is a row.
     const Item* rowAt(QPoint point) const;
+    /// The index of a note's row in `items_`, if it is listed.
+    std::optional<std::size_t> indexOf(std::int64_t id) const;
+    /// Puts the keys on a row, drawing its ring and scrolling the page to it.
+    void moveKeyRow(std::size_t index);
 
     NotesController& notes_;
     QColor tint_;
     std::vector<Item> items_;
     int height_ = 0;
+    std::optional<std::int64_t> keyRow_;
 };

@@ -47,6 +47,7 @@ NotesView::NotesView(const PageContext& context, QWidget* parent)
     attaching_ = new NoteAttaching(*notes_, *format_, {}, this);
     formatBar_ = new FormatBar(*format_, *attaching_, tint);
     column_->setFormatBar(formatBar_);
+    formatBar_->keepOpaqueWhileOpen(column_->pasteMenu());
     columns->addWidget(list_, 0, Qt::AlignTop);
     columns->addWidget(column_, 1, Qt::AlignTop);
     stack->addWidget(row);

@@ -82,6 +82,7 @@ void TableBlockEditor::cutOff() {
     onDelete = nullptr;
     onConvertToText = nullptr;
     onFlash = nullptr;
+    grid_->onHistory = nullptr;
 }
 
 void TableBlockEditor::setEditable(bool editable) {
@@ -215,6 +216,10 @@ void TableBlockEditor::followDirection() {
 
 Qt::LayoutDirection TableBlockEditor::gridDirection() const {
     return grid_->layoutDirection();
+}
+
+void TableBlockEditor::focusFirstCell() {
+    grid_->focusEdgeCell(false);
 }
 
 QLineEdit* TableBlockEditor::headerField(int column) const {

@@ -55,6 +55,8 @@ public:
 
     void publishPending() override;
     void cutOff() override;
+    /// The keys go to the first cell, its text selected: typing names the first column.
+    void focusFirstCell();
 
     TableBlockModel& model() const { return *model_; }
 

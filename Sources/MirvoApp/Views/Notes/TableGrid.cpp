@@ -12,7 +12,9 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -135,15 +137,33 @@ private:
     bool asciiFitsLine_ = false;
 };
 
+/// The direction a line edit in a grid of `grid`'s direction lays a text out in: its first strong
+/// letter's, and the grid's for a text without letters (numbers, dates, amounts), so that in a right to
+/// left table figures sit at the right under their header.
+Qt::LayoutDirection fieldDirection(const QString& text, Qt::LayoutDirection grid) {
+    for (const QChar unit : text) {
+        switch (unit.direction()) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return grid;
+}
+
 /// Draws a cell's text where its field would: one line, vertically centred in `field`, at the leading
 /// edge of the text's own direction (a field aligns Arabic text to the right in a grid of either
 /// direction), as a line edit lays it out.
 void drawFieldText(QPainter& painter, const QRect& field, const QString& text, const QFont& font,
-                   const QColor& color) {
+                   const QColor& color, Qt::LayoutDirection grid) {
     if (text.isEmpty()) {
         return;
     }
-    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::LayoutDirection direction = fieldDirection(text, grid);
     const QFontMetrics metrics(font);
     QTextLayout layout(text, font);
     // Drawn from the glyphs its layout shaped, not shaped a second time to be drawn.
@@ -188,9 +208,24 @@ public:
     }
 
     std::function<bool(bool)> onStep;
+    /// Undo (false) or redo (true) of the note's latest change, in place of the field's own.
+    std::function<void(bool)> onHistory;
 
 protected:
     bool event(QEvent* event) override {
+        if (onHistory && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool undo = key == QKeySequence::Undo;
+            if (undo || key == QKeySequence::Redo) {
+                if (event->type() == QEvent::KeyPress) {
+                    // Copied first: the undo shows the table anew and this field goes.
+                    const auto travel = onHistory;
+                    travel(!undo);
+                }
+                event->accept();
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier);
@@ -202,6 +237,21 @@ protected:
             }
         }
         return QLineEdit::event(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu* menu = createStandardContextMenu();
+        // Undo and Redo take the same road as their keys.
+        for (QAction* action : menu->actions()) {
+            const bool undo = action->objectName() == QLatin1String("edit-undo");
+            if (onHistory && (undo || action->objectName() == QLatin1String("edit-redo"))) {
+                disconnect(action, &QAction::triggered, nullptr, nullptr);
+                action->setEnabled(!isReadOnly());
+                connect(action, &QAction::triggered, this, [travel = onHistory, undo] { travel(!undo); });
+            }
+        }
+        menu->exec(event->globalPos());
+        delete menu;
     }
 
 private:
@@ -321,6 +371,9 @@ const std::string& TableGrid::text(int row, int column) const {
 }
 
 void TableGrid::reload() {
+    // The cell being typed in stays open with the keys (after an undo, say), showing its new text.
+    const bool typing = open_ && open_->hasFocus();
+    const std::pair<int, int> typedIn = openCell_;
     dropFields();
     zoom_ = Zoom::of(this);
     dark_ = Theme::isDark(this);
@@ -355,6 +408,11 @@ void TableGrid::reload() {
     shownWidth_ = contentSize().width();
     updateGeometry();
     viewport()->update();
+    if (typing) {
+        if (QLineEdit* field = openField(typedIn.first, typedIn.second, true)) {
+            field->end(false);
+        }
+    }
     emit measured();
 }
 
@@ -364,14 +422,6 @@ void TableGrid::changeEvent(QEvent* event) {
         reload();
     }
     QTableView::changeEvent(event);
-}
-
-bool TableGrid::event(QEvent* event) {
-    // ... and measured at the page's zoom.
-    if (event->type() == Zoom::changeEvent() && Zoom::of(this) != zoom_) {
-        reload();
-    }
-    return QTableView::event(event);
 }
 
 int TableGrid::fieldWidth(int row, int column) const {
@@ -586,7 +636,7 @@ void TableGrid::paintCell(QPainter& painter, int viewRow, int column) const {
     if (!fieldShown) {
         drawFieldText(painter, fieldRect(row, column), toQString(text(row, column)),
                       Theme::font(row < 0 ? Theme::Font::bodyBold : Theme::Font::body, zoom_),
-                      palette().color(QPalette::Text));
+                      palette().color(QPalette::Text), layoutDirection());
     }
     if (row < 0) {
         paintButton(painter, buttonRect(Button::sort, column), sortIcon_, sortSide_, Button::sort, column);
@@ -662,6 +712,11 @@ QLineEdit* TableGrid::openField(int row, int column, bool focus) {
         made->setText(toQString(text(row, column)));
         made->setCursorPosition(0);
         made->setReadOnly(!editable_);
+        made->onHistory = [this](bool redo) {
+            if (onHistory) {
+                onHistory(redo);
+            }
+        };
         made->onStep = [this](bool forward) {
             if (!step(forward)) {
                 // Past the grid's last (first) cell: on to the widget after (before) the grid.
@@ -748,18 +803,44 @@ void TableGrid::scrollContentsBy(int dx, int dy) {
 void TableGrid::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     // Reached with Tab from outside: the first (last) cell takes the keys.
-    if (event->reason() == Qt::TabFocusReason && columns() > 0 && headerRows() + bodyRows() > 0) {
-        if (QLineEdit* field = openField(-headerRows(), 0, true)) {
-            field->selectAll();
-        }
-    } else if (event->reason() == Qt::BacktabFocusReason && columns() > 0 && headerRows() + bodyRows() > 0) {
-        if (QLineEdit* field = openField(bodyRows() - 1, columns() - 1, true)) {
-            field->selectAll();
-        }
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        focusEdgeCell(event->reason() == Qt::BacktabFocusReason);
     }
 }
 
+void TableGrid::focusEdgeCell(bool last) {
+    if (columns() <= 0 || headerRows() + bodyRows() <= 0) {
+        return;
+    }
+    QLineEdit* field =
+        last ? openField(bodyRows() - 1, columns() - 1, true) : openField(-headerRows(), 0, true);
+    if (field) {
+        field->selectAll();
+    }
+}
+
+bool TableGrid::event(QEvent* event) {
+    // ... and measured at the page's zoom.
+    if (event->type() == Zoom::changeEvent() && Zoom::of(this) != zoom_) {
+        reload();
+    }
+    if (onHistory && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key == QKeySequence::Undo || key == QKeySequence::Redo) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTableView::event(event);
+}
+
 void TableGrid::keyPressEvent(QKeyEvent* event) {
+    if (onHistory && (event == QKeySequence::Undo || event == QKeySequence::Redo)) {
+        const auto travel = onHistory;
+        travel(event == QKeySequence::Redo);
+        event->accept();
+        return;
+    }
     // What a cell's field leaves alone: the grid neither moves nor scrolls on it, as a scroll area of
     // fields would not, and the rest goes on to the page.
     switch (event->key()) {

@@ -14,6 +14,8 @@
 #include <QIcon>
 #include <QTableView>
 
+#include <functional>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -46,10 +48,15 @@ public:
     /// The field of a cell (row −1 is the header row), made when first asked, shown over its cell and,
     /// with `focus`, given the keyboard focus. Null where there is no such cell.
     QLineEdit* openField(int row, int column, bool focus);
+    /// The keys go to the first cell (the last with `last`), its text selected, as Tab brings them.
+    void focusEdgeCell(bool last);
     /// Where a button is drawn in the viewport; empty when the grid has no such button.
     QRect buttonRect(Button button, int index) const;
     /// The grid was measured anew (its size may have changed).
     Q_SIGNAL void measured();
+    /// When set, Ctrl+Z (false) and Ctrl+Shift+Z (true) in the grid and its cells, and their menus'
+    /// Undo and Redo, take back the note's latest change, whatever block it was in.
+    std::function<void(bool redo)> onHistory;
 
     /// The symbol a kind of button shows, in the colours of the look the grid was drawn in.
     QIcon buttonIcon(Button button) const;

@@ -7,6 +7,7 @@
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
+#include "MirvoApp/NoteEditor/RichTextController.h"
 #include "MirvoCore/Notes/TextTableDetection.h"
 #include "MirvoCore/Text/Unicode.h"
 
@@ -134,7 +135,22 @@ void TextBlockEditor::setValue(const RichText& value) {
 }
 
 void TextBlockEditor::setController(RichTextController* controller) {
+    if (RichTextController* before = view_->controller()) {
+        disconnect(before, nullptr, this, nullptr);
+    }
     view_->setController(controller);
+    if (!controller) {
+        return;
+    }
+    // A formatting command is one change of the note's history: what was typed before it is published
+    // first, and the command itself at once.
+    auto publishFor = [this](BlockTextView* view) {
+        if (view == view_) {
+            publishPending();
+        }
+    };
+    connect(controller, &RichTextController::aboutToChange, this, publishFor);
+    connect(controller, &RichTextController::changed, this, publishFor);
 }
 
 void TextBlockEditor::cutOff() {
@@ -145,6 +161,8 @@ void TextBlockEditor::cutOff() {
     onPasteTable = nullptr;
     onInsertBlocks = nullptr;
     onFlash = nullptr;
+    view_->onUndo = nullptr;
+    view_->onRedo = nullptr;
     setController(nullptr);
 }
 
@@ -156,7 +174,15 @@ void TextBlockEditor::setEditable(bool editable) {
 
 void TextBlockEditor::setMinHeight(double points) {
     minHeight_ = points;
-    view_->setMinHeight(Zoom::scaled(points, this));
+    const int pixels = Zoom::scaled(points, this);
+    view_->setMinHeight(room_ ? std::min(pixels, *room_) : pixels);
+}
+
+void TextBlockEditor::setMinHeightRoom(std::optional<int> pixels) {
+    if (room_ != pixels) {
+        room_ = pixels;
+        setMinHeight(minHeight_);
+    }
 }
 
 void TextBlockEditor::edited(const RichText& value) {

@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BlockTextView;
@@ -56,6 +57,9 @@ public:
     /// The text view's least height, in points at the page's zoom.
     void setMinHeight(double points);
     double minHeight() const { return minHeight_; }
+    /// At most this many pixels of that least height are given (none: all of it), so that a tall last
+    /// paragraph leaves the buttons under it in the window.
+    void setMinHeightRoom(std::optional<int> pixels);
 
     void publishPending() override;
     void cutOff() override;
@@ -117,6 +121,7 @@ private:
     bool editable_ = true;
     bool hovering_ = false;
     double minHeight_ = 34;
+    std::optional<int> room_;
     int selectionLocation_ = 0;
     int selectionLength_ = 0;
     QString selectedText_;

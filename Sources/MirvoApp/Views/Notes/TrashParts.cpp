@@ -17,12 +17,26 @@
 
 namespace {
 
-/// A flat button whose face is the row of parts laid out inside it.
+/// A flat button whose face is the row of parts laid out inside it, ringed while the keys are on it.
 class RowButton final : public QPushButton {
 public:
     using QPushButton::QPushButton;
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QPushButton::sizeHint(); }
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (hasFocus()) {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const double zoom = Zoom::of(this);
+            const double ring = 2 * zoom;
+            painter.setPen(QPen(palette().color(QPalette::Highlight), ring));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2),
+                                    8 * zoom, 8 * zoom);
+        }
+    }
 };
 
 QLabel* label(const QString& text, Theme::Font font, QWidget* parent, bool secondary = false) {

@@ -359,15 +359,22 @@ TEST_F(EditorColumn, UndoRightAfterTypingUndoesTheRightThing) {
     settle();
     typeInto(0, QStringLiteral(" world"));
     scheduler->advance(0.2); // the edit still waits for its publish
+    // The typing is the latest change: Undo takes it back, then the paragraph added before it.
+    click(view->toolbar()->undoButton());
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Hello", ""}));
+    EXPECT_EQ(textEditor(0)->textView()->string(), "Hello");
+    scheduler->advance(1);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Hello", ""})) << "no late publish brings the typing back";
+    EXPECT_EQ(store->note(note().id)->blocks[0].textValue(), "Hello");
     click(view->toolbar()->undoButton());
     settle();
     EXPECT_EQ(texts(), std::vector<std::string>{"Hello"});
-    EXPECT_EQ(textEditor(0)->textView()->string(), "Hello");
-    scheduler->advance(1);
-    EXPECT_EQ(texts(), std::vector<std::string>{"Hello"}) << "no late publish brings the typing back";
-    EXPECT_EQ(store->note(note().id)->blocks[0].textValue(), "Hello");
 
-    // The typing went into the step that Redo brings back.
+    // Redo brings both back, in order.
+    click(view->toolbar()->redoButton());
+    settle();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Hello", ""}));
     click(view->toolbar()->redoButton());
     settle();
     EXPECT_EQ(texts(), (std::vector<std::string>{"Hello world", ""}));

@@ -15,7 +15,9 @@
 #include "MirvoApp/Views/Notes/NoteRows.h"
 #include "MirvoApp/Views/Notes/NotesToolbar.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
+#include "MirvoApp/Views/Notes/TableBlockEditor.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
+#include "MirvoApp/Views/Notes/TrashParts.h"
 #include "NotesPageFixture.h"
 #include "Support/FileContents.h"
 
@@ -23,6 +25,7 @@
 #include <QClipboard>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
@@ -30,9 +33,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,7 +128,7 @@ TEST_F(Typing, ClicksOnTheFormatBarLeaveTheCaretInTheParagraph) {
 
     userClick(bar->toggle("bold"));
     EXPECT_EQ(focus(), first);
-    EXPECT_TRUE(bar->toolTip().isEmpty()) << "not \"Click in a paragraph first\"";
+    EXPECT_NE(bar->toolTip(), Loc::t("Click in a paragraph first"));
     EXPECT_DOUBLE_EQ(bar->opacity(), 1.0);
     EXPECT_TRUE(view->format()->active().bold);
     type(QStringLiteral(" and more"));
@@ -236,13 +241,230 @@ TEST_F(Typing, NewNotePutsTheCaretInTheNewNote) {
     EXPECT_TRUE(note().pinned) << "the Space did not press Pin again";
     EXPECT_EQ(published(), std::vector<std::string>{"Groceries plan for Friday"});
 
-    // "Add paragraph" adds one and leaves the caret; Undo takes it back, the caret staying in the text.
+    // "Add paragraph" puts the caret in the new paragraph; Undo takes back what was typed there, then
+    // the paragraph, the caret going back to the text before it.
     userClick(view->column()->addParagraphButton());
+    EXPECT_EQ(focus(), textOf(1));
     type(QStringLiteral(" "));
-    EXPECT_EQ(published(), (std::vector<std::string>{"Groceries plan for Friday ", ""}));
+    EXPECT_EQ(published(), (std::vector<std::string>{"Groceries plan for Friday", " "}));
+    userClick(view->toolbar()->undoButton());
+    EXPECT_EQ(published(), (std::vector<std::string>{"Groceries plan for Friday", ""}));
     userClick(view->toolbar()->undoButton());
     EXPECT_EQ(note().blocks.size(), 1u);
     EXPECT_EQ(focus(), textOf(0));
+}
+
+TEST_F(Typing, WhatIsTypedAfterAddParagraphOrAddTableGoesIntoTheNewBlock) {
+    add({NoteBlock::text("Shopping list")});
+    open();
+    clickInto(textOf(0), 13);
+    userClick(view->column()->addParagraphButton());
+    type(QStringLiteral("new para"));
+    userClick(view->column()->addTableButton());
+    type(QStringLiteral("cell text"));
+    EXPECT_EQ(published(), (std::vector<std::string>{"Shopping list", "new para", "[table]"}));
+    // The table's first cell took the keys, its placeholder selected so that typing names the column.
+    const std::string second = Loc::t("Column 2").toStdString();
+    EXPECT_EQ(note().blocks.at(2).tableValue()->header, (std::vector<std::string>{"cell text", second}));
+    ASSERT_NE(qobject_cast<QLineEdit*>(focus()), nullptr);
+    // Tab goes on to the next cell, as it does in any table.
+    press(Qt::Key_Tab, Qt::NoModifier);
+    type(QStringLiteral("Price"));
+    EXPECT_EQ(published(), (std::vector<std::string>{"Shopping list", "new para", "[table]"}));
+    EXPECT_EQ(note().blocks.at(2).tableValue()->header, (std::vector<std::string>{"cell text", "Price"}));
+}
+
+TEST_F(Typing, TheBarAndCtrlBFollowWhatTypingAtTheCaretGets) {
+    add({NoteBlock::text("plain first line\nSecond")});
+    open();
+    FormatBar* bar = view->formatBar();
+    BlockTextView* text = textOf(0);
+    // The second line becomes a heading, then the caret goes to the end of the first with the keys.
+    clickInto(text, 20);
+    choose(bar->styleButton(), QStringLiteral("Heading"));
+    press(Qt::Key_Up, Qt::NoModifier);
+    press(Qt::Key_End, Qt::NoModifier);
+    ASSERT_EQ(text->textCursor().position(), 16);
+    EXPECT_EQ(bar->styleButton()->text(), Loc::t("Body")) << "the line's own style, not the heading's";
+    EXPECT_FALSE(bar->toggle(QStringLiteral("bold"))->isOn());
+
+    // Ctrl+B makes the block bold (a caret stands for the whole block), and what is typed is bold too.
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(bar->toggle(QStringLiteral("bold"))->isOn());
+    type(QStringLiteral(" too"));
+    EXPECT_EQ(published(), std::vector<std::string>{"plain first line too\nSecond"});
+    const auto document = RichTextFormat::read(*note().blocks.front().richValue()->rtf);
+    ASSERT_TRUE(document.has_value());
+    for (const RichTextFormat::Paragraph& paragraph : document->paragraphs) {
+        for (const RichTextFormat::Run& run : paragraph.runs) {
+            EXPECT_GE(run.weight, 700) << run.text;
+        }
+    }
+    EXPECT_EQ(document->paragraphs.at(1).runs.front().size, 20) << "the heading stays a heading";
+}
+
+TEST_F(Typing, AListButtonOnTheEmptyLastLineStartsTheListThere) {
+    const struct {
+        const char* toggle;
+        const char* written;
+    } cases[] = {
+        {"checklist", "Groceries\n\u2610 milk\n\u2610 eggs"},
+        {"bulleted", "Groceries\n\u2022 milk\n\u2022 eggs"},
+        {"dashed", "Groceries\n\u2013 milk\n\u2013 eggs"},
+        {"numbered", "Groceries\n1. milk\n2. eggs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toggle);
+        view.reset();
+        scheduler->advance(60);
+        const Note made = add({NoteBlock::text("Groceries")}, 0);
+        open();
+        ASSERT_EQ(note().id, made.id);
+        clickInto(textOf(0), 9);
+        press(Qt::Key_Return, Qt::NoModifier);
+        userClick(view->formatBar()->toggle(QString::fromLatin1(c.toggle)));
+        EXPECT_TRUE(view->formatBar()->toggle(QString::fromLatin1(c.toggle))->isOn());
+        type(QStringLiteral("milk"));
+        press(Qt::Key_Return, Qt::NoModifier);
+        type(QStringLiteral("eggs"));
+        EXPECT_EQ(published(), std::vector<std::string>{c.written});
+    }
+}
+
+TEST_F(Typing, WithTheKeyboardAloneNotesAreOpenedAndFormatted) {
+    const Note oldest = add({NoteBlock::text("Oldest")}, 900);
+    const Note middle = add({NoteBlock::text("Middle")}, 600);
+    const Note newest = add({NoteBlock::text("Newest")});
+    open();
+    ASSERT_EQ(note().id, newest.id);
+    NoteRows* rows = view->list()->rows();
+    QWidget* trash = view->list()->trashEntry()->button();
+
+    // Tab from the search field: every stop on the way shows itself, the list and the Trash among them.
+    userClick(view->toolbar()->searchField());
+    std::vector<QWidget*> stops;
+    for (int i = 0; i < 20 && focus() != view->column()->addParagraphButton(); ++i) {
+        press(Qt::Key_Tab, Qt::NoModifier);
+        QWidget* stop = focus();
+        ASSERT_NE(stop, nullptr);
+        stops.push_back(stop);
+        if (stop == textOf(0)) {
+            // Tab is a character in the text (its caret shows the keys are there); Ctrl+Tab goes on.
+            press(Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_NE(focus(), stop);
+            EXPECT_EQ(textOf(0)->string(), QStringLiteral("Newest"));
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_EQ(focus(), stop);
+            press(Qt::Key_Tab, Qt::ControlModifier);
+            continue;
+        }
+        // A stop shows that it has the keys: it looks otherwise once they have gone on.
+        const QImage held = stop->grab().toImage();
+        press(Qt::Key_Tab, Qt::NoModifier);
+        EXPECT_NE(stop->grab().toImage(), held) << stop->metaObject()->className() << " "
+                                                << stop->objectName().toStdString() << " shows no focus";
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(focus(), stop);
+    }
+    ASSERT_EQ(focus(), view->column()->addParagraphButton());
+    EXPECT_NE(std::find(stops.begin(), stops.end(), textOf(0)), stops.end())
+        << "the text comes before the row";
+    EXPECT_NE(std::find(stops.begin(), stops.end(), rows), stops.end());
+    EXPECT_NE(std::find(stops.begin(), stops.end(), trash), stops.end());
+
+    // Back to the list: the keys start on the open note; the arrows walk, Enter and Space open.
+    while (focus() != rows) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(rows->keyRow(), newest.id);
+    press(Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(note().id, newest.id) << "walking opens nothing";
+    press(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(note().id, middle.id);
+    EXPECT_EQ(focus(), rows);
+    press(Qt::Key_End, Qt::NoModifier);
+    press(Qt::Key_Space, Qt::NoModifier);
+    EXPECT_EQ(note().id, oldest.id);
+    press(Qt::Key_Up, Qt::NoModifier);
+    EXPECT_EQ(rows->keyRow(), middle.id);
+
+    // The format bar from the text: Alt+F10 into it, the arrows to Numbered List, Space, Escape back
+    // with the caret where it was.
+    while (focus() != textOf(0) && focus() != view->column()->addParagraphButton()) {
+        press(Qt::Key_Tab, Qt::NoModifier);
+    }
+    ASSERT_EQ(focus(), textOf(0));
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(textOf(0)->string(), QStringLiteral("\tOldest")) << "Tab in the text is a character";
+    press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(textOf(0)->string(), QStringLiteral("Oldest"));
+    ASSERT_EQ(focus(), textOf(0));
+    press(Qt::Key_End, Qt::NoModifier);
+    press(Qt::Key_F10, Qt::AltModifier);
+    FormatBar* bar = view->formatBar();
+    EXPECT_EQ(focus(), bar->styleButton());
+    EXPECT_DOUBLE_EQ(bar->opacity(), 1.0);
+    while (focus() != bar->toggle(QStringLiteral("numbered"))) {
+        press(Qt::Key_Right, Qt::NoModifier);
+    }
+    press(Qt::Key_Space, Qt::NoModifier);
+    press(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(focus(), textOf(0));
+    type(QStringLiteral(" note"));
+    EXPECT_EQ(published(), std::vector<std::string>{"1. Oldest note"});
+
+    // The Trash, from its row.
+    while (focus() != trash) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    press(Qt::Key_Space, Qt::NoModifier);
+    EXPECT_TRUE(notes().list().showingTrash());
+}
+
+TEST_F(Typing, ToolbarUndoAndCtrlZTakeBackTheSameLatestChangeInOrder) {
+    add({NoteBlock::text("Intro"),
+         NoteBlock::table(GridTable({"Item", "Qty", "Cost"}, {{"Tea", "1", "3"}, {"Milk", "2", "4"}}))});
+    open();
+    auto* table = qobject_cast<TableBlockEditor*>(view->column()->editor(note().blocks.at(1).id));
+    ASSERT_NE(table, nullptr);
+    auto cellText = [&] { return note().blocks.at(1).tableValue()->rows.at(0).at(1); };
+    // A pause after each change, as a person makes: each is a change of its own.
+    auto pause = [&] { published(); };
+
+    // A cell is changed, then words are typed into the text and some taken away again.
+    const QRect cell = table->cellField(0, 1)->geometry();
+    userClick(table->gridArea()->viewport(), cell.center());
+    press(Qt::Key_End, Qt::NoModifier);
+    type(QStringLiteral("0"));
+    pause();
+    ASSERT_EQ(cellText(), "10");
+    clickInto(textOf(0), 5);
+    type(QStringLiteral(" and more"));
+    pause();
+    press(Qt::Key_Backspace, Qt::NoModifier);
+    press(Qt::Key_Backspace, Qt::NoModifier);
+    pause();
+    ASSERT_EQ(note().blocks.at(0).textValue(), "Intro and mo");
+
+    // The toolbar and Ctrl+Z, in the text or in the cell, walk back the one history.
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(note().blocks.at(0).textValue(), "Intro and more");
+    userClick(view->toolbar()->undoButton());
+    EXPECT_EQ(note().blocks.at(0).textValue(), "Intro");
+    EXPECT_EQ(cellText(), "10") << "the table is still there, its cell as changed";
+    EXPECT_EQ(focus(), textOf(0));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cellText(), "1");
+    EXPECT_EQ(note().blocks.size(), 2u);
+    EXPECT_FALSE(view->toolbar()->undoButton()->isEnabled()) << "nothing older to take back";
+
+    // Redo the same way, from a cell: the cell's change comes back first.
+    userClick(table->gridArea()->viewport(), cell.center());
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(cellText(), "10");
+    userClick(view->toolbar()->redoButton());
+    EXPECT_EQ(note().blocks.at(0).textValue(), "Intro and more");
+    EXPECT_EQ(published(), (std::vector<std::string>{"Intro and more", "[table]"}));
 }
 
 TEST_F(Typing, AFocusedBlockThatGoesHandsTheCaretToItsNeighbour) {

@@ -67,7 +67,16 @@ TEST_F(BarOnThePage, SitsOverALiveNoteAndAttachesThroughTheClickedBlock) {
     first->setTextCursor(caret);
     settle();
     EXPECT_TRUE(view->format()->hasFocus());
-    EXPECT_TRUE(bar->toolTip().isEmpty());
+    EXPECT_NE(bar->toolTip(), Loc::t("Click in a paragraph first"));
+
+    // The paste menu pastes at that caret: the bar stays opaque while it is open, as with its own.
+    QMenu* pasting = view->column()->pasteMenu();
+    pasting->popup(view->column()->pasteButton()->mapToGlobal(QPoint(0, 0)));
+    settle();
+    EXPECT_DOUBLE_EQ(bar->opacity(), 1.0);
+    pasting->hide();
+    first->setFocus();
+    settle();
 
     QTemporaryDir files;
     const QString receipt = files.filePath(QStringLiteral("receipt.txt"));

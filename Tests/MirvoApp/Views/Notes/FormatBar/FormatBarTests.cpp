@@ -254,7 +254,7 @@ TEST_F(Bar, IsFadedUntilATextBlockHasTheFocusAndOpaqueWhileItsMenuIsOpen) {
     write(QStringLiteral("text"), 0);
     EXPECT_TRUE(format->hasFocus());
     EXPECT_DOUBLE_EQ(shownOpacity(), 1.0);
-    EXPECT_TRUE(bar->toolTip().isEmpty());
+    EXPECT_EQ(bar->toolTip(), Loc::t("Alt+F10 brings the keys to this bar, Escape takes them back"));
 
     // Each of the bar's menus keeps it opaque while it is open, though the text has lost the focus.
     for (FormatMenuButton* button : {bar->styleButton(), bar->highlightButton(), bar->alignButton(),
