@@ -49,14 +49,12 @@ QString picturesAndMoviesFilter() {
     return Loc::t("Photos and videos") + QStringLiteral(" (") + patterns.join(u' ') + u')';
 }
 
-/// The ring of the control the keys are on.
-void paintKeyRing(QPainter& painter, const QWidget* control, const QColor& tint) {
-    const double zoom = Zoom::of(control);
-    const double ring = 2 * zoom;
+/// The ring of the control the keys are on, as every control the keys reach has.
+void paintKeyRing(QPainter& painter, const QWidget* control) {
+    const double radius = 6 * Zoom::of(control);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(control->rect()).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2), 6 * zoom,
-                         6 * zoom);
-    painter.strokePath(shape, QPen(tint, ring));
+    shape.addRoundedRect(QRectF(control->rect()), radius, radius);
+    Theme::paintFocusRing(painter, shape, Theme::isDark(control));
 }
 
 } // namespace
@@ -97,7 +95,7 @@ void FormatToggle::paintEvent(QPaintEvent*) {
     const QRectF icon(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     Symbols::paint(painter, icon, symbol_, on_ ? QColor(Qt::white) : textColor(this), layoutDirection());
     if (hasFocus()) {
-        paintKeyRing(painter, this, on_ ? textColor(this) : tint_);
+        paintKeyRing(painter, this);
     }
 }
 
@@ -175,7 +173,7 @@ void FormatMenuButton::paintEvent(QPaintEvent*) {
     Symbols::paint(painter, place(QRectF(x, middle - chevron / 2 + zoom, chevron, chevron)),
                    QStringLiteral("chevron.down"), Theme::withOpacity(color, 0.6), direction);
     if (hasFocus()) {
-        paintKeyRing(painter, this, palette().color(QPalette::Highlight));
+        paintKeyRing(painter, this);
     }
 }
 

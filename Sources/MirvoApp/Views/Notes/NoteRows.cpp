@@ -352,13 +352,11 @@ void NoteRows::paintEvent(QPaintEvent* event) {
                              captionMetrics.elidedText(item.preview, Qt::ElideRight, previewBox.width()));
         }
         if (hasFocus() && keyRow_ == item.id) {
-            // The row the keys are on: a ring inside the row, seen on the tint and off it.
-            const double ring = 2 * zoom;
+            // The row the keys are on, ringed as every control the keys reach is.
             QPainterPath shape;
             const double radius = 8 * zoom;
-            shape.addRoundedRect(QRectF(row).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2), radius,
-                                 radius);
-            painter.strokePath(shape, QPen(lit ? QColor(Qt::white) : tint_, ring));
+            shape.addRoundedRect(QRectF(row), radius, radius);
+            Theme::paintFocusRing(painter, shape, dark);
         }
     }
 }

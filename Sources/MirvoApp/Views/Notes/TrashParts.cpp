@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,11 +31,10 @@ protected:
         if (hasFocus()) {
             QPainter painter(this);
             painter.setRenderHint(QPainter::Antialiasing);
-            const double zoom = Zoom::of(this);
-            const double ring = 2 * zoom;
-            painter.setPen(QPen(palette().color(QPalette::Highlight), ring));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2),
-                                    8 * zoom, 8 * zoom);
+            const double radius = 8 * Zoom::of(this);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()), radius, radius);
+            Theme::paintFocusRing(painter, shape, Theme::isDark(this));
         }
     }
 };
