@@ -833,3 +833,9 @@ wire();
 render();
 connect(receive, keepNow);
 input.focus({ preventScroll: true });
+// Told to take the focus before its window has it (at start, or before the window comes back), the
+// sheet gets no caret from the browser, though typing goes there: the caret is placed again as the
+// window takes the focus, so that the sheet shows where typing goes.
+window.addEventListener("focus", () => {
+    if (document.activeElement === input) input.setSelectionRange(input.selectionStart, input.selectionEnd);
+});

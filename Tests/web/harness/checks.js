@@ -367,6 +367,18 @@ async function editor() {
     beforeInput("historyRedo");
     check("the browser's redo gives it again", input().value === "7123\n5", JSON.stringify(input().value));
 
+    // Focused before its window had the focus, the sheet kept no caret of the browser's: the window
+    // taking the focus places it again where the sheet's selection was.
+    await sendText("12\n30");
+    input().focus();
+    input().setSelectionRange(4, 4);
+    getSelection().removeAllRanges();
+    window.dispatchEvent(new Event("focus"));
+    check("the window's focus gives the sheet its caret again",
+        getSelection().rangeCount === 1 && input().contains(getSelection().focusNode) && input().selectionStart === 4 &&
+            input().selectionEnd === 4,
+        [getSelection().rangeCount, input().selectionStart, input().selectionEnd]);
+
     // An input method changes its word in place until it is done: the line follows each change,
     // and the finished word is one undo step.
     await sendText("Rent 1200\n5");
