@@ -94,7 +94,10 @@ std::size_t characterBoundary(std::string_view text, std::size_t start, std::siz
 std::vector<std::size_t> cutsOf(std::string_view text, std::size_t largest) {
     std::vector<std::size_t> cuts;
     std::size_t start = 0;
-    while (units(text.substr(start)) > largest) {
+    // Counted once and then taken down piece by piece: counting the rest again at each cut made a text
+    // of megabytes take seconds.
+    std::size_t remaining = units(text);
+    while (remaining > largest) {
         const std::size_t limit = limitFrom(text, start, largest);
         std::size_t cut = 0;
         // After the last blank that leaves the piece at least half full.
@@ -112,6 +115,7 @@ std::vector<std::size_t> cutsOf(std::string_view text, std::size_t largest) {
             cut = limit > start ? limit : limitFrom(text, start, largest + 1);
         }
         cuts.push_back(cut);
+        remaining -= units(text.substr(start, cut - start));
         start = cut;
     }
     return cuts;
@@ -129,13 +133,22 @@ std::vector<Paragraph> partsOf(const Paragraph& paragraph, std::size_t largest) 
     std::size_t runIndex = 0;
     std::size_t runStart = 0; // the byte offset of runs[runIndex] in `text`
     std::size_t from = 0;
+    // The paragraph's and each run's look without their text, copied once rather than once a part.
+    Paragraph look = paragraph;
+    look.runs.clear();
+    Run runLook;
+    std::size_t runLookIndex = paragraph.runs.size();
     for (const std::size_t end : ends) {
-        Paragraph part = paragraph;
-        part.runs.clear();
+        Paragraph part = look;
         while (runIndex < paragraph.runs.size() && from < end) {
             const Run& run = paragraph.runs[runIndex];
             const std::size_t runEnd = runStart + run.text.size();
-            Run piece = run;
+            if (runLookIndex != runIndex) {
+                runLook = run;
+                runLook.text.clear();
+                runLookIndex = runIndex;
+            }
+            Run piece = runLook;
             piece.text = run.text.substr(from - runStart, std::min(end, runEnd) - from);
             if (!piece.text.empty()) {
                 part.runs.push_back(std::move(piece));
