@@ -725,6 +725,15 @@ QLineEdit* TableGrid::openField(int row, int column, bool focus) {
             }
             return true;
         };
+        // The field lays its text out where the drawn cell had it: figures under a right to left
+        // header sit at the right, as they are drawn.
+        auto align = [this, made](const QString& shown) {
+            made->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute |
+                               (fieldDirection(shown, layoutDirection()) == Qt::RightToLeft ? Qt::AlignRight
+                                                                                            : Qt::AlignLeft));
+        };
+        align(made->text());
+        connect(made, &QLineEdit::textChanged, this, align);
         connect(made, &QLineEdit::textEdited, this, [this, row, column](const QString& typed) {
             if (row < 0) {
                 table_.editHeader(column, toStdString(typed));

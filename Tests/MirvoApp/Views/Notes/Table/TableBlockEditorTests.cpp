@@ -33,6 +33,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -526,6 +528,33 @@ TEST_F(TableBlock, AnArabicTableRunsFromTheRightWhileTheToolbarKeepsThePageDirec
     // Typing Arabic into an English table turns the grid once the Arabic letters are the more.
     retype(editor->cellField(0, 1), QStringLiteral("ثلاثة أكواب من الشاي"));
     EXPECT_EQ(editor->gridDirection(), Qt::RightToLeft);
+}
+
+TEST_F(TableBlock, FiguresInAnArabicTableSitAtTheRightUnderTheirHeader) {
+    TableBlockEditor& table =
+        open(GridTable({"الصنف", "السعر بالدرهم الإماراتي"}, {{"شاي", "7"}, {"قهوة", "12.50"}}));
+    ASSERT_EQ(table.gridDirection(), Qt::RightToLeft);
+    // The price column's place, read from fields of other cells so that the figure's cell stays drawn.
+    const QRect column = table.cellField(0, 1)->geometry();
+    const QRect line = table.cellField(1, 0)->geometry();
+    const QRect cell(column.left(), line.top(), column.width(), line.height());
+    const QImage drawn = table.gridArea()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = drawn.devicePixelRatio();
+    int left = INT_MAX;
+    int right = -1;
+    for (int y = int(cell.top() * ratio); y < int(cell.bottom() * ratio); ++y) {
+        for (int x = int(cell.left() * ratio); x < int(cell.right() * ratio); ++x) {
+            if (qGray(drawn.pixel(x, y)) < 110) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(right, 0) << "the figure is drawn";
+    EXPECT_LT(int(cell.right() * ratio) - right, left - int(cell.left() * ratio)) << "drawn at the right";
+    // The field that opens over a figure keeps it there.
+    EXPECT_TRUE(table.cellField(1, 1)->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(table.cellField(1, 0)->alignment() & Qt::AlignRight) << "Arabic text as before";
 }
 
 TEST_F(TableBlock, AGridOnATrashedNoteTakesNoEditsAndNoCommands) {
