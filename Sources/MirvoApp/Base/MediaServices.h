@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -24,11 +25,16 @@ public:
 
     /// Whether there is an input to record from: with none, recording is refused as not allowed.
     virtual bool hasInput() const = 0;
-    /// The extension of the files this capture writes ("m4a" where AAC in MPEG-4 can be encoded).
+    /// The extension of the recordings' names ("m4a" where AAC in MPEG-4 can be encoded).
     virtual QString extension() const = 0;
-    /// Starts writing to `path` (the file exists, empty); false when recording could not begin.
-    virtual bool begin(const QString& path) = 0;
-    /// Ends the recording and finishes its file.
+    /// The extension of the file the recorder writes, which may differ from the name's: Qt's recorder
+    /// adds its container's own (".mp4") to a path that does not end in it.
+    virtual QString fileExtension() const { return extension(); }
+    /// Starts writing to `path` (the file exists, empty); false when recording could not begin. Else
+    /// `flowing` runs later, once, on the main thread: true as soon as sound reaches the file, false when
+    /// none has within a few seconds (the recording has then been ended). Never after `end()`.
+    virtual bool begin(const QString& path, std::function<void(bool flowing)> flowing) = 0;
+    /// Ends the recording and finishes its file at the path it was given.
     virtual void end() = 0;
 };
 
@@ -40,8 +46,9 @@ public:
     /// The languages of the installed voices (BCP 47 names such as "zh-TW"); none when no speech
     /// engine answers.
     virtual QStringList voices() = 0;
-    /// Reads `text` in the voice of `voice` (one of `voices()`), stopping the text being read.
-    virtual void say(const QString& text, const QString& voice) = 0;
+    /// Reads `text` in the voice of `voice` (one of `voices()`), stopping the text being read. `failed`
+    /// runs later on the main thread when the engine gives up on it instead of reading it.
+    virtual void say(const QString& text, const QString& voice, std::function<void()> failed) = 0;
 };
 
 class MediaServices {
@@ -56,8 +63,14 @@ public:
     /// can encode it, else the first of Opus or Vorbis in Ogg, FLAC or WAV that it can.
     virtual std::unique_ptr<AudioCapture> makeCapture() = 0;
 
-    /// Qt's text to speech: speech-dispatcher, or flite where speech-dispatcher does not answer.
+    /// Qt's text to speech through speech-dispatcher (espeak-ng's voices read whole texts in English and
+    /// Arabic), or flite where speech-dispatcher does not answer. On the main thread; it answers at once
+    /// when `wakeSpeech()` has run shortly before.
     virtual std::unique_ptr<SpeechEngine> makeSpeech() = 0;
+    /// Connects to speech-dispatcher once and lets go, which starts its daemon where it is not running:
+    /// seconds, so on a worker thread, ahead of the first reading. The daemon then waits a few seconds
+    /// for the next connection, the engine `makeSpeech()` makes.
+    virtual void wakeSpeech() = 0;
 
 protected:
     /// The library keeps its one object for the life of the process.

@@ -22,7 +22,7 @@ class NoCapture final : public AudioCapture {
 public:
     bool hasInput() const override { return false; }
     QString extension() const override { return QStringLiteral("m4a"); }
-    bool begin(const QString&) override { return false; }
+    bool begin(const QString&, std::function<void(bool)>) override { return false; }
     void end() override {}
 };
 
@@ -51,32 +51,53 @@ AudioNote::~AudioNote() {
 }
 
 void AudioNote::start(std::function<void(bool began)> done) {
-    const bool began = !isRecording() && capture_->hasInput() && begin();
-    QMetaObject::invokeMethod(
-        this,
-        [done = std::move(done), began] {
-            if (done) {
-                done(began);
-            }
-        },
-        Qt::QueuedConnection);
+    // Refused at once (later, as promised) while a recording runs, without a microphone, or when the
+    // recorder cannot begin; else answered once sound reaches the file.
+    if (isRecording() || !capture_->hasInput() || !begin(done)) {
+        QMetaObject::invokeMethod(
+            this,
+            [done = std::move(done)] {
+                if (done) {
+                    done(false);
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
-bool AudioNote::begin() {
+bool AudioNote::begin(const std::function<void(bool began)>& done) {
     if (folder_.isEmpty()) {
         return false;
     }
     const QDateTime moment = localNow(*scheduler_);
     const QString extension = capture_->extension();
-    // Made exclusively, 0600, under a name nobody can guess: the recorder then writes into this file.
-    QTemporaryFile file(folder_ + QStringLiteral("/recording-XXXXXX.") + extension);
+    // Made exclusively, 0600, under a name nobody can guess, with the extension the recorder gives its
+    // files: the recorder then writes into this file instead of making another beside it.
+    QTemporaryFile file(folder_ + QStringLiteral("/recording-XXXXXX.") + capture_->fileExtension());
     file.setAutoRemove(false);
     if (!file.open()) {
         return false;
     }
     const QString path = file.fileName();
     file.close();
-    if (!capture_->begin(path)) {
+    const unsigned run = ++run_;
+    const bool began = capture_->begin(path, [this, run, done](bool flowing) {
+        // Late, for a recording already stopped: nobody waits for it.
+        if (run != run_ || !recording_) {
+            return;
+        }
+        if (!flowing) {
+            // Nothing came from the microphone: the recording was ended and holds nothing.
+            const QString empty = recording_->path;
+            recording_.reset();
+            QFile::remove(empty);
+            emit recordingChanged(false);
+        }
+        if (done) {
+            done(flowing);
+        }
+    });
+    if (!began) {
         QFile::remove(path);
         return false;
     }
@@ -89,6 +110,7 @@ std::optional<AudioNote::Recording> AudioNote::stop() {
     if (!recording_) {
         return std::nullopt;
     }
+    ++run_;
     capture_->end();
     Recording done = std::move(*recording_);
     recording_.reset();

@@ -42,7 +42,9 @@ public:
 
     bool isRecording() const { return recording_.has_value(); }
 
-    /// Asks to begin; `done` runs later on this object's thread with whether recording began. Refused
+    /// Asks to begin; `done` runs later on this object's thread with whether recording began: true once
+    /// sound from the microphone reaches the file (the recording counts as running from the call on, so
+    /// it can be stopped meanwhile), false when it cannot begin or the microphone gives nothing. Refused
     /// (false) while a recording runs, so a second press never replaces the one being made.
     void start(std::function<void(bool began)> done);
     /// Ends the recording: its file when there is one on disk, else nothing.
@@ -57,10 +59,12 @@ signals:
     void recordingChanged(bool recording);
 
 private:
-    bool begin();
+    bool begin(const std::function<void(bool began)>& done);
 
     std::unique_ptr<AudioCapture> capture_;
     std::shared_ptr<Scheduler> scheduler_;
     QString folder_;
     std::optional<Recording> recording_;
+    // Which recording an answer from the capture belongs to.
+    unsigned run_ = 0;
 };

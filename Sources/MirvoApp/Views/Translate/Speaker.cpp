@@ -1,24 +1,57 @@
 #include "MirvoApp/Views/Translate/Speaker.h"
 
+#include "MirvoApp/Base/LibraryLoader.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/MediaLoader.h"
 #include "MirvoApp/Base/MediaServices.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoCore/Exchange/Translate.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThreadPool>
+
+#include <future>
+
 Speaker::Speaker() {
-    MediaLoader::preload();
     installed = [this] {
         SpeechEngine* speech = engine();
         return speech ? speech->voices() : QStringList();
     };
+    engineFor = [this] { return engine(); };
+    auto woken = std::make_shared<std::promise<void>>();
+    woken_ = woken->get_future().share();
+    QThreadPool::globalInstance()->start([alive = alive_, woken, this] {
+        auto* entry =
+            LibraryLoader::entryPoint<MirvoMediaServices>(MediaLoader::fileName(), mirvoMediaServicesName);
+        if (entry) {
+            entry()->wakeSpeech();
+        }
+        woken->set_value();
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!entry || !app) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            app,
+            [alive, this] {
+                if (*alive) {
+                    engine();
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-Speaker::~Speaker() = default;
+Speaker::~Speaker() {
+    *alive_ = false;
+}
 
 SpeechEngine* Speaker::engine() {
-    // Made on first use: starting the speech engine is not free, and most visits never speak.
+    // Made on the main thread, once the library is open and the engine awake: a press while the daemon
+    // is still starting waits for it rather than starting a second one, which would fail.
     if (!engine_) {
+        woken_.wait();
         if (MediaServices* media = MediaLoader::services()) {
             engine_ = media->makeSpeech();
         }
@@ -45,23 +78,31 @@ std::optional<QString> Speaker::voiceFor(const QString& code, const QStringList&
     return std::nullopt;
 }
 
+QString Speaker::noVoice(const QString& code) {
+    // The language's name as the interface shows names: English, or the Arabic display name.
+    QString name = toQString(Translate::name(toStdString(code)));
+    if (Loc::arabic()) {
+        if (const auto arabic = Translate::arabicDisplayName(toStdString(code))) {
+            name = toQString(*arabic);
+        }
+    }
+    return Localizer::fill(Loc::t("This computer has no %@ voice installed"), {name});
+}
+
 std::optional<QString> Speaker::say(const QString& text, const QString& code) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
         return std::nullopt;
     }
     const auto voice = voiceFor(code, installed());
-    SpeechEngine* speech = voice ? engine() : nullptr;
+    SpeechEngine* speech = voice ? engineFor() : nullptr;
     if (!speech) {
-        // The language's name as the interface shows names: English, or the Arabic display name.
-        QString name = toQString(Translate::name(toStdString(code)));
-        if (Loc::arabic()) {
-            if (const auto arabic = Translate::arabicDisplayName(toStdString(code))) {
-                name = toQString(*arabic);
-            }
-        }
-        return Localizer::fill(Loc::t("This computer has no %@ voice installed"), {name});
+        return noVoice(code);
     }
-    speech->say(trimmed, *voice);
+    speech->say(trimmed, *voice, [alive = alive_, this, code] {
+        if (*alive && failed) {
+            failed(noVoice(code));
+        }
+    });
     return std::nullopt;
 }

@@ -3,12 +3,14 @@
 // Reads a text aloud in a language with the voices installed on this computer (Qt's text to speech:
 // speech-dispatcher, or flite). Speaking needs no connection. When no voice fits the language nothing is
 // spoken and a message comes back for the page to show; so too when the sound and speech library
-// (Base/MediaServices.h) cannot be opened.
+// (Base/MediaServices.h) cannot be opened, and, later, when the engine gives up on a text instead of
+// reading it, so that a reading never ends in silence without a word.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -16,8 +18,8 @@ class SpeechEngine;
 
 class Speaker {
 public:
-    /// Starts opening the sound and speech library on a worker thread, so the first reading does not
-    /// wait for it.
+    /// Opens the sound and speech library and wakes the speech engine on a worker thread (starting its
+    /// daemon takes seconds), then makes the engine, so the first reading does not wait for either.
     Speaker();
     ~Speaker();
     Speaker(const Speaker&) = delete;
@@ -31,11 +33,22 @@ public:
     /// Of the installed voices' languages (BCP 47 names such as "zh-TW"), the one for `code`: the exact
     /// language first, then the first whose name begins with the base language ("zh" of "zh-CN").
     static std::optional<QString> voiceFor(const QString& code, const QStringList& installed);
+    /// "This computer has no Korean voice installed", with the language's name as the interface shows it.
+    static QString noVoice(const QString& code);
 
     /// The languages of the installed voices; tests put their own here.
     std::function<QStringList()> installed;
+    /// Gets the message to show when the engine gives up on the text handed over last (on the main
+    /// thread, after `say` returned): the message of a missing voice, since that is what the user meets.
+    std::function<void(const QString& message)> failed;
+    /// The engine the texts go to; tests put their own here. Null until first needed.
+    std::function<SpeechEngine*()> engineFor;
 
 private:
     SpeechEngine* engine();
     std::unique_ptr<SpeechEngine> engine_;
+    // Ready once the worker has woken the engine (or found no library).
+    std::shared_future<void> woken_;
+    // Cleared when the speaker goes, so that the worker's late answer finds nobody to make an engine for.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -52,6 +52,8 @@ TranslateModel::TranslateModel(AppModel& model, Translator translator, std::shar
                                QObject* parent)
     : QObject(parent), model_(model), translator_(std::move(translator)), scheduler_(std::move(scheduler)),
       speaker_(std::make_unique<Speaker>()) {
+    // A reading the engine gave up on is said, not left as silence.
+    speaker_->failed = [this](const QString& message) { show(message); };
     inputs_.fromCode = stored(fromKey, inputs_.fromCode);
     inputs_.toCode = stored(toKey, inputs_.toCode);
     // A stored code that names no language stands for the language it gives, as the pickers show it;

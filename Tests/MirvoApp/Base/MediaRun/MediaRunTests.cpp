@@ -1,4 +1,5 @@
 #include "Support/AppEnvironment.h"
+#include "Support/WaitUntil.h"
 
 #include "MirvoApp/Base/LibraryLoader.h"
 #include "MirvoApp/Base/MediaLoader.h"
@@ -85,9 +86,9 @@ TEST_F(MediaRun, TheRecorderFindsTheMicrophoneAndTheFormatOfThisMachine) {
     // The real recorder, asked directly (the page asks only with a microphone): it starts or refuses,
     // and a started one ends without hanging, into the file made for it.
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("direct.") + capture->extension());
+    const QString file = folder.filePath(QStringLiteral("direct.") + capture->fileExtension());
     ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
-    if (capture->begin(file)) {
+    if (capture->begin(file, [](bool) {})) {
         capture->end();
         EXPECT_TRUE(QFileInfo(file).isFile());
     }
@@ -96,8 +97,8 @@ TEST_F(MediaRun, TheRecorderFindsTheMicrophoneAndTheFormatOfThisMachine) {
     AudioNote note{defaultScheduler()};
     std::optional<bool> began;
     note.start([&began](bool b) { began = b; });
-    AppTest::settle();
-    ASSERT_TRUE(began.has_value());
+    // With a microphone the answer waits for its first sound.
+    ASSERT_TRUE(AppTest::waitUntil([&began] { return began.has_value(); }));
     if (!input) {
         EXPECT_FALSE(*began);
         EXPECT_TRUE(QDir(AudioNote::privateFolder()).isEmpty(QDir::Files));
@@ -110,7 +111,7 @@ TEST_F(MediaRun, TheRecorderFindsTheMicrophoneAndTheFormatOfThisMachine) {
 // Speech through the library lists the voices a QTextToSpeech of this process finds (speech-dispatcher,
 // else flite), and the translate page's speaker reads with them.
 TEST_F(MediaRun, SpeechHasTheVoicesOfThisMachine) {
-    auto direct = std::make_unique<QTextToSpeech>();
+    auto direct = std::make_unique<QTextToSpeech>(QStringLiteral("speechd"));
     if (direct->state() == QTextToSpeech::Error) {
         direct = std::make_unique<QTextToSpeech>(QStringLiteral("flite"));
     }

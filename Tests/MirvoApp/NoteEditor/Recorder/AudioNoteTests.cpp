@@ -1,9 +1,11 @@
 #include "Support/AppEnvironment.h"
+#include "Support/WaitUntil.h"
 
 #include "MirvoApp/Base/Media/AudioFormat.h"
 #include "MirvoApp/NoteEditor/AudioNote.h"
 
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -28,12 +30,15 @@ namespace {
 
 [[maybe_unused]] const bool environment = AppTest::useEnvironment();
 
-/// A microphone that may be missing or refuse to start, and that writes a few bytes when it does.
+/// A microphone that may be missing, refuse to start or give no sound, and that writes a few bytes when
+/// it records. Like Qt's recorder, it writes MPEG-4 audio into a file named ".mp4".
 struct FakeCapture final : AudioCapture {
+    enum class Sound { flows, never, silent };
     struct Log {
         bool input = true;
         bool starts = true;
         bool writes = true;
+        Sound sound = Sound::flows;
         std::vector<QString> begun;
         int ended = 0;
     };
@@ -41,12 +46,18 @@ struct FakeCapture final : AudioCapture {
 
     bool hasInput() const override { return log->input; }
     QString extension() const override { return QStringLiteral("m4a"); }
-    bool begin(const QString& path) override {
+    QString fileExtension() const override { return QStringLiteral("mp4"); }
+    bool begin(const QString& path, std::function<void(bool)> flowing) override {
         log->begun.push_back(path);
         if (log->starts && log->writes) {
             QFile file(path);
             EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write("voice");
+        }
+        if (log->starts && log->sound != Sound::never) {
+            const bool flows = log->sound == Sound::flows;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [flowing, flows] { flowing(flows); }, Qt::QueuedConnection);
         }
         return log->starts;
     }
@@ -91,6 +102,8 @@ TEST_F(Recorder, RecordsIntoAPrivateFileAndHandsItBackWithItsName) {
     EXPECT_EQ(folder, AudioNote::privateFolder());
     EXPECT_EQ(mode(folder), 0700);
     EXPECT_EQ(mode(path), 0600);
+    // The file has the recorder's own extension, so the recorder writes into it and not beside it.
+    EXPECT_EQ(QFileInfo(path).suffix(), QStringLiteral("mp4"));
 
     const auto recording = note.stop();
     ASSERT_TRUE(recording.has_value());
@@ -135,20 +148,34 @@ TEST_F(Recorder, TwoRecordingsInOneSecondKeepTheirOwnFiles) {
 }
 
 TEST_F(Recorder, NothingIsLeftBehindWhenRecordingCannotBeginOrRecordsNothing) {
+    using Sound = FakeCapture::Sound;
     const struct {
         const char* name;
-        bool input, starts, writes, began;
+        bool input, starts, writes;
+        Sound sound;
+        std::optional<bool> began;
     } cases[] = {
-        {"no microphone", false, true, true, false},
-        {"the recorder will not start", true, false, true, false},
-        {"started but wrote nothing", true, true, false, true},
+        {"no microphone", false, true, true, Sound::flows, false},
+        {"the recorder will not start", true, false, true, Sound::flows, false},
+        {"started but wrote nothing", true, true, false, Sound::flows, true},
+        // The microphone gives nothing: the recording ends by itself and the page hears it did not begin.
+        {"no sound from the microphone", true, true, true, Sound::silent, false},
+        // Stopped before any sound came: nobody is told it began, and nothing is kept.
+        {"stopped before the microphone gave sound", true, true, false, Sound::never, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        *log = FakeCapture::Log{
-            .input = c.input, .starts = c.starts, .writes = c.writes, .begun = {}, .ended = 0};
-        EXPECT_EQ(start(), c.began);
-        EXPECT_EQ(note.isRecording(), c.began);
+        *log = FakeCapture::Log{.input = c.input,
+                                .starts = c.starts,
+                                .writes = c.writes,
+                                .sound = c.sound,
+                                .begun = {},
+                                .ended = 0};
+        std::optional<bool> answer;
+        note.start([&answer](bool began) { answer = began; });
+        AppTest::settle();
+        EXPECT_EQ(answer, c.began);
+        EXPECT_EQ(note.isRecording(), c.began.value_or(true));
         EXPECT_FALSE(note.stop().has_value());
         EXPECT_FALSE(note.isRecording());
         for (const QString& path : log->begun) {
@@ -227,8 +254,8 @@ TEST(RecorderOnThisMachine, RecordsOrRefusesCleanly) {
     AudioNote note{defaultScheduler()};
     std::optional<bool> began;
     note.start([&began](bool b) { began = b; });
-    AppTest::settle();
-    ASSERT_TRUE(began.has_value());
+    // With a microphone the answer waits for its first sound.
+    ASSERT_TRUE(AppTest::waitUntil([&began] { return began.has_value(); }));
     if (QMediaDevices::audioInputs().isEmpty()) {
         EXPECT_FALSE(*began);
         EXPECT_FALSE(note.isRecording());

@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/LibraryHttpClient.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/MediaServices.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Controls/Card.h"
@@ -103,6 +104,44 @@ protected:
         settle();
     }
 };
+
+/// A speech engine that keeps what it is handed and gives up on it when told.
+struct GivingUpEngine final : SpeechEngine {
+    struct Said {
+        QString text, voice;
+        std::function<void()> failed;
+    };
+    std::vector<Said> said;
+    QStringList voices() override { return {QStringLiteral("en-US"), QStringLiteral("ar")}; }
+    void say(const QString& text, const QString& voice, std::function<void()> failed) override {
+        said.push_back({text, voice, std::move(failed)});
+    }
+};
+
+// The engine failing on a text (a daemon that died, an engine cut off mid-sentence) is said on the page
+// as a missing voice is, instead of leaving the user in silence.
+TEST_F(TranslatePage, ATextTheEngineGivesUpOnIsReportedNotSilent) {
+    TranslateView& page = open();
+    GivingUpEngine engine;
+    page.model().speaker()->engineFor = [&engine] { return &engine; };
+    page.model().speaker()->installed = [&engine] { return engine.voices(); };
+    page.model().edit([](TranslateInputs& inputs) { inputs.fromCode = QStringLiteral("ar"); });
+    type(QStringLiteral("مرحبا بكم"));
+    ASSERT_TRUE(page.speakButton()->isEnabled());
+    page.speakButton()->click();
+    settle();
+    ASSERT_EQ(engine.said.size(), 1U);
+    EXPECT_EQ(engine.said.front().text, QStringLiteral("مرحبا بكم"));
+    EXPECT_EQ(engine.said.front().voice, QStringLiteral("ar"));
+    EXPECT_FALSE(page.model().flash().has_value());
+
+    engine.said.front().failed();
+    settle();
+    EXPECT_EQ(page.model().flash(), Speaker::noVoice(QStringLiteral("ar")));
+    if (!Loc::arabic()) {
+        EXPECT_EQ(page.model().flash(), QStringLiteral("This computer has no Arabic voice installed"));
+    }
+}
 
 TEST_F(TranslatePage, TheFirstRunDetectsIntoArabicAndWaitsForAResultBeforeSwapping) {
     TranslateView& page = open();

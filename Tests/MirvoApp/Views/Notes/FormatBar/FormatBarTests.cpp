@@ -55,13 +55,15 @@ struct FakeCapture final : AudioCapture {
 
     bool hasInput() const override { return log->input; }
     QString extension() const override { return QStringLiteral("m4a"); }
-    bool begin(const QString& path) override {
+    bool begin(const QString& path, std::function<void(bool)> flowing) override {
         log->begun.push_back(path);
         if (log->writes) {
             QFile file(path);
             EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write("voice");
         }
+        QMetaObject::invokeMethod(
+            qApp, [flowing] { flowing(true); }, Qt::QueuedConnection);
         return true;
     }
     void end() override {}
