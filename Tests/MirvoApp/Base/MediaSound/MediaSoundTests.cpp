@@ -163,7 +163,7 @@ TEST_F(Sound, ARecordingIsAttachedWithTheToneWhetherStoppedOrLeftRunning) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         notes->newNote();
-        ASSERT_EQ(startRecording(), QStringLiteral("Recording \u2014 press Stop when done"));
+        ASSERT_EQ(startRecording().toStdString(), "Recording \u2014 press Stop when done");
         ASSERT_TRUE(attaching->isRecording());
         // From the moment the page said "Recording": what the user says from then on is kept.
         QElapsedTimer running;
