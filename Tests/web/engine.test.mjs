@@ -891,6 +891,10 @@ test("digits of labels, references and phone numbers are never amounts", () => {
         ["Tel +1 555 123 4567", "!reference"],
         ["Mobile 050 123 4567", "!reference"],
         ["هاتف ٠٥٠١٢٣٤٥٦٧", "!reference"],
+        ["هاتف ٩٦٦٥٥١٢٣٤٥٦٧+", "!reference"],
+        ["+966551234567", "!reference"],
+        // A receipt number with a leading zero is a label where the amount follows it.
+        ["Cashier #07 receipt 0042 total 12.99", "12.99"],
         ["Salary 4 500", "!spaceGroups"],
         ["Room 305 120", "!spaceGroups"],
         // Arithmetic without spaces stays arithmetic where no label makes it a reference.
@@ -969,6 +973,10 @@ test("one rule where readers differ, and the everyday products and quotients", (
         ["300 km / 50 km/h", "6.00 h"],
         ["$12 / 3 kg", "$4.00/kg"],
         ["$1200 / 12 months", "$100.00/month"],
+        // A span times a count is a span; times an amount ("3 months × 2,500") it is marked.
+        ["2 weeks × 3", "42 days"],
+        ["Emergency fund 3 months × 2,500", "!mix"],
+        ["١٢ شهر × ٢٠٠", "!mix"],
         ["what % is 30 of 120", "25.00%"],
         ["what percent is 45 of 180", "25.00%"],
         ["٧٥ هو ٢٥٪ من ماذا", "300.00"],

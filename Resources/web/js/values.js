@@ -328,7 +328,11 @@ export function multiply(a, b) {
     if (a.t === "pct" && b.t === "pct") return pct(a.d.mul(b.d));
     const factor = (v) => v.t === "pct" || v.t === "num";
     if (factor(a) && factor(b)) return num(a.d.mul(b.d));
-    // A percentage or a plain number scales whatever the other side is.
+    // A percentage or a plain number scales whatever the other side is. A span times more than a
+    // hundred ("3 months × 2,500", "12 months × 200") is an amount for each month far more often
+    // than a span of centuries: neither is given.
+    const manyTimes = (span, n) => span.t === "span" && n.t === "num" && n.d.abs().cmp(HUNDRED) > 0;
+    if (manyTimes(a, b) || manyTimes(b, a)) throw fault("mix", label(a.t === "span" ? a : b), label(a.t === "span" ? b : a));
     if (factor(a)) return scale(b, a.d);
     if (b.t === "pct" || b.t === "num") return scale(a, b.d);
     if (a.t === "unit" && b.t === "unit") return product(a, b);

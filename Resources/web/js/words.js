@@ -157,6 +157,7 @@ const AMOUNT_ENDS = new Set(["num", "rp", "name", "prev", "sum", "avg", "clock",
 const MINUTE = unitById("min");
 const SECOND = unitById("s");
 const THOUSAND = Decimal.fromInt(1000);
+const PHONE = Decimal.fromInt(10 ** 8);
 const CLOCK_WORDS = new Map([["noon", 43200], ["midday", 43200], ["midnight", 0], ["الظهر", 43200], ["منتصف الليل", 0]]);
 const BETWEEN = /^(?:between|from|بين|من)$/i;
 // The ways of writing "and a half" after an amount, with how many tokens after the first they take.
@@ -268,7 +269,21 @@ const TRAILING_MULTIPLES = /^(?:half|double|triple|quarter|نصف|ضعف)$/i;
 // after a label ("Call mom 555-1234", "Invoice 2024-117 350").
 function referenceDigits(tokens) {
     const bare = (t) => t && t.k === "num" && !t.error && !t.unit && !t.cur && !t.span && !t.scaled && t.places === 0;
-    if (tokens.length > 1 && tokens.some((t) => t.zero && bare(t))) return true;
+    // A leading zero: a reference where it is the line's last number or one of a row of numbers
+    // ("Cashier #07 receipt 0042 total 12.99" has its amount after it).
+    const nums = tokens.filter((t) => t.k === "num");
+    for (let k = 0; k < tokens.length; k++) {
+        const t = tokens[k];
+        if (!(t.zero && bare(t)) || tokens.length === 1) continue;
+        if (t === nums[nums.length - 1] || (bare(tokens[k + 1]) && tokens[k + 1].space) || (bare(tokens[k - 1]) && t.space)) return true;
+    }
+    // "+966551234567": a long number with a plus against it is a phone number.
+    for (let k = 0; k < tokens.length; k++) {
+        const t = tokens[k];
+        if (!bare(t) || t.value.abs().cmp(PHONE) < 0) continue;
+        const plus = (x) => x && x.k === "op" && x.op === "+";
+        if ((plus(tokens[k - 1]) && !t.space) || (plus(tokens[k + 1]) && !tokens[k + 1].space)) return true;
+    }
     let run = 0;
     for (const t of tokens) {
         run = bare(t) ? (run > 0 && t.space ? run + 1 : 1) : 0;
