@@ -918,6 +918,7 @@ test("numbers and multiples written as words", () => {
         ["today + a week", "2024-03-19"],
         ["a month + 2 weeks", "1 month, 14 days"],
         ["Costs 20 a day", "20.00"],
+        ["a kg of apples 5", "5.00"],
         ["ساعتان و ٣٠ دقيقة", "2 h 30 min"],
         ["ساعتين و نصف", "2 h 30 min"],
         ["ساعة و ٣٠ دقيقة", "1 h 30 min"],

@@ -191,7 +191,8 @@ function numberWords(input) {
         const next = input[k + 1];
         const afterAmount = prev && AMOUNT_ENDS.has(prev.k);
         const word = t.k === "word" ? wordText(t) : "";
-        const spanTerm = (x) => x && x.k === "term" && (x.span || x.unit?.kind === "time" || (x.unit && !x.cur));
+        // Only lengths of time: "a kg of apples 5" is a label and its amount.
+        const spanTerm = (x) => x && x.k === "term" && (x.span || x.unit?.kind === "time");
         // "7:15 am to 4:40 pm", "Shift 22:00 to 06:30": the time from one to the other, across
         // midnight where the second is earlier.
         if (t.k === "clock" && next?.k === "word" && CLOCK_TO.test(next.text) && input[k + 2]?.k === "clock") {
