@@ -123,6 +123,7 @@ protected:
             << attachment.name;
         ASSERT_GT(attachment.bytes.size(), 8U);
         EXPECT_EQ(attachment.bytes.substr(4, 4), "ftyp") << "not an MPEG-4 file";
+        EXPECT_EQ(attachment.mime, "audio/mp4");
         const auto aac = SoundTest::aacConfig(attachment.bytes);
         ASSERT_TRUE(aac.has_value()) << "no AAC stream";
         EXPECT_EQ(aac->objectType, 2) << "not AAC LC";
