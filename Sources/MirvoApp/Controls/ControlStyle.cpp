@@ -52,23 +52,28 @@ bool keyboardFocused(const QStyleOption* option) {
 
 /// The raised, rounded face of a push button or a pop-up: the card's family, a shade darker while the
 /// pointer is over it and darker again while pressed; the focus ring while it has the keyboard focus.
-void drawBezel(QPainter* painter, const QRectF& rect, const QStyleOption* option) {
+void drawBezel(QPainter* painter, const QRectF& rect, const QStyleOption* option, bool filled = false) {
     const bool dark = darkOf(option);
-    QColor fill = Theme::controlFill(dark);
+    // A filled button's face is its palette's button colour (faded already while disabled), with no
+    // border; pressed or under the pointer it darkens as the others do.
+    QColor fill = filled ? option->palette.color(QPalette::Button) : Theme::controlFill(dark);
+    const bool lighten = dark && !filled;
     if (enabledOf(option) && (option->state & (QStyle::State_Sunken | QStyle::State_On))) {
-        fill = dark ? fill.lighter(135) : fill.darker(112);
+        fill = lighten ? fill.lighter(135) : fill.darker(112);
     } else if (enabledOf(option) && (option->state & QStyle::State_MouseOver)) {
-        fill = dark ? fill.lighter(115) : fill.darker(104);
+        fill = lighten ? fill.lighter(115) : fill.darker(104);
     }
     const QPainterPath path = rounded(rect, bezelRadius);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (!enabledOf(option)) {
+    if (!enabledOf(option) && !filled) {
         painter->setOpacity(0.55);
     }
     painter->fillPath(path, fill);
-    painter->setPen(QPen(Theme::controlBorder(dark), 1.0));
-    painter->drawPath(path);
+    if (!filled) {
+        painter->setPen(QPen(Theme::controlBorder(dark), 1.0));
+        painter->drawPath(path);
+    }
     if (keyboardFocused(option)) {
         Theme::paintFocusRing(*painter, rounded(rect, bezelRadius), dark);
     }
@@ -266,12 +271,13 @@ void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
             !(option->state & (State_Sunken | State_On))) {
             return;
         }
-        drawBezel(painter, option->rect, option);
+        drawBezel(painter, option->rect, option,
+                  widget != nullptr && widget->property(filledProperty).toBool());
         return;
     }
     case PE_FrameFocusRect:
-        // A push button whose style sheet paints its face (a filled command button) has no bezel of ours
-        // to carry the ring: it goes along the button's edge here, over the face.
+        // A push button whose style sheet paints its face has no bezel of ours to carry the ring: it goes
+        // along the button's edge here, over the face.
         if (qobject_cast<const QPushButton*>(widget) && widget->testAttribute(Qt::WA_StyleSheetTarget)) {
             if (keyboardFocused(option)) {
                 Theme::paintFocusRing(*painter, rounded(QRectF(widget->rect()), bezelRadius), darkOf(option));
@@ -350,12 +356,20 @@ QSize ControlStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
     QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
     if (type == CT_PushButton) {
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-            button != nullptr && !button->icon.isNull() && !button->text.isEmpty()) {
-            // The contents are the symbol, Qt's 4 pixels and the title: room for the wider gap, the
-            // padding on both sides and the bezel's edges.
+            button != nullptr && !button->text.isEmpty()) {
+            // The contents are the title, after the symbol and Qt's 4 pixels when there is one: room for
+            // the wider gap, the padding on both sides and the bezel's edges, so a button with a title
+            // alone has the same room as one with a symbol.
             const int frame = 2 * proxy()->pixelMetric(PM_DefaultFrameWidth, option, widget);
-            size.setWidth(
-                std::max(size.width(), contents.width() + (symbolGap - 4) + 1 + 2 * labelPadding + frame));
+            const int gap = button->icon.isNull() ? 0 : (symbolGap - 4) + 1;
+            size.setWidth(std::max(size.width(), contents.width() + gap + 2 * labelPadding + frame));
+            // As tall in Arabic as in English: an Arabic title is measured in the Arabic font, whose
+            // lines are taller, and made the button taller than the fields beside it. The font's own
+            // line (or the symbol) sets the height.
+            const int line = std::max(button->fontMetrics.height(), button->iconSize.height());
+            if (contents.height() > line) {
+                size.setHeight(size.height() - (contents.height() - line));
+            }
         }
     }
     return size;

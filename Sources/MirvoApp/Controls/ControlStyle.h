@@ -19,6 +19,10 @@ public:
     /// Makes the style the application's (the application takes ownership).
     static void install();
 
+    /// The property that marks a push button filled with its palette's button colour (PageParts::fill):
+    /// its face carries no border, and its text and symbol take the palette's button-text colour.
+    static constexpr const char* filledProperty = "mirvoFilled";
+
     /// Watches the application's mouse presses: a click ends the keyboard's focus cues in its window,
     /// so the focus ring shows only while the keyboard moves the focus.
     void polish(QApplication* application) override;

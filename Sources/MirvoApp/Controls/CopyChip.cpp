@@ -101,8 +101,10 @@ void CopyChip::paintEvent(QPaintEvent*) {
     const double symbolX = rtl ? textBox.left() - gap * zoom - symbolSide : textBox.right() + gap * zoom;
     symbolBox.moveTo(symbolX, (capsule.height() - symbolSide) / 2);
 
+    // The tint on its own fill, readable as text.
+    const QColor ink = Theme::chipText(tint_, Theme::isDark(this));
     painter.setFont(font);
-    painter.setPen(tint_);
+    painter.setPen(ink);
     // The text runs in its own direction (its first strong letter's), as a label's does, so a reading of
     // numbers and symbols such as "-40 °C = -40 °F" keeps its order on an Arabic page.
     QTextOption option(Qt::AlignCenter);
@@ -110,7 +112,7 @@ void CopyChip::paintEvent(QPaintEvent*) {
     option.setTextDirection(text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     painter.drawText(textBox, text_, option);
     Symbols::paint(painter, symbolBox, copied() ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
-                   tint_, layoutDirection());
+                   ink, layoutDirection());
 }
 
 bool CopyChip::hitButton(const QPoint& pos) const {

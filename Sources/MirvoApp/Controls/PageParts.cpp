@@ -1,5 +1,7 @@
 #include "MirvoApp/Controls/PageParts.h"
 
+#include "MirvoApp/Controls/ControlStyle.h"
+
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
@@ -114,21 +116,35 @@ QString rgba(const QColor& color) {
         .arg(color.alphaF());
 }
 
+namespace {
+
+/// A button painted in one colour with one text colour, by the program's control style (ControlStyle)
+/// as every other button is, so it keeps their padding and the gap between its symbol and its title.
+void paintFilled(QPushButton* button, const QColor& face, const QColor& disabledFace, const QColor& text) {
+    QPalette palette = button->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Button, face);
+        palette.setColor(group, QPalette::ButtonText, text);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Button, disabledFace);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, text);
+    button->setPalette(palette);
+    button->setProperty(ControlStyle::filledProperty, true);
+    button->update();
+}
+
+} // namespace
+
 void fill(QPushButton* button, const QColor& color) {
     // Darkened where white text would not stand out on the tint itself.
     const QColor background = Theme::buttonFill(color);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
-                       " padding: 4px 12px; } QPushButton:disabled { background: %2; }")
-            .arg(rgba(background), rgba(Theme::withOpacity(background, 0.4))));
+    paintFilled(button, background, Theme::withOpacity(background, 0.4), Qt::white);
 }
 
 void fillQuiet(QPushButton* button) {
     const bool dark = Theme::isDark(button);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 6px;"
-                       " padding: 4px 12px; }")
-            .arg(rgba(Theme::quietFill(dark)), rgba(Theme::primaryText(dark))));
+    paintFilled(button, Theme::quietFill(dark), Theme::withOpacity(Theme::quietFill(dark), 0.4),
+                Theme::primaryText(dark));
 }
 
 QToolButton* plainSymbolButton(const QString& name, const QString& symbol, const QColor& color,

@@ -379,9 +379,8 @@ void ResultRowView::paintEvent(QPaintEvent*) {
     QRectF box(0, 0, side, side);
     // The symbol's square stands on the first baseline, across the mark's width.
     box.moveCenter(QRectF(mark.adjusted(0, mark.height() - Zoom::scaled(markPoints, zoom), 0, 0)).center());
-    // Marked, in the tint; else the secondary text colour, faded.
-    const QColor color =
-        Theme::withOpacity(marked_ ? tint_ : Theme::secondaryText(Theme::isDark(this)), marked_ ? 1.0 : 0.55);
+    // Marked, in the tint; else a quiet grey that still stands out as a symbol.
+    const QColor color = marked_ ? tint_ : Theme::quietSymbol(Theme::isDark(this));
     Symbols::paint(painter, box, markName_, color, layoutDirection());
 }
 

@@ -5,6 +5,8 @@
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Zoom.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -22,6 +24,7 @@ SymbolLine::SymbolLine(QString symbol, Look look, const QString& text, QWidget* 
         row_->addWidget(symbol_, 0, Qt::AlignTop);
         row_->addWidget(text_, 1, Qt::AlignTop);
         centreSymbolOnFirstLine();
+        keepLinesInside();
     } else {
         row_->addWidget(symbol_, 0, Qt::AlignVCenter);
         row_->addWidget(text_, 0, Qt::AlignVCenter);
@@ -45,9 +48,22 @@ void SymbolLine::centreSymbolOnFirstLine() {
     symbol_->updateGeometry();
 }
 
+void SymbolLine::keepLinesInside() {
+    // A wrapped line that mixes the two directions (Latin names in Arabic) can be drawn a space or two
+    // past the width it was broken for, towards its end; a margin that wide on the end side keeps
+    // those letters inside the label, where they were cut off.
+    const int margin = 2 * QFontMetrics(text_->font()).horizontalAdvance(QLatin1Char(' '));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    text_->setContentsMargins(rtl ? margin : 0, 0, rtl ? 0 : margin, 0);
+}
+
 bool SymbolLine::event(QEvent* event) {
     if (look_.wraps && event->type() == Zoom::changeEvent()) {
         centreSymbolOnFirstLine();
+        keepLinesInside();
+    }
+    if (look_.wraps && event->type() == QEvent::LayoutDirectionChange) {
+        keepLinesInside();
     }
     return QWidget::event(event);
 }

@@ -46,6 +46,7 @@ protected:
 
 private:
     void centreSymbolOnFirstLine();
+    void keepLinesInside();
 
     Look look_;
     QHBoxLayout* row_;

@@ -144,7 +144,8 @@ constexpr Entry table[] = {
     {"textformat.123", "bootstrap/123"},
     {"textformat.size", "bootstrap/fonts"},
     {"thermometer.medium", "bootstrap/thermometer-half"},
-    {"timer", "bootstrap/stopwatch"},
+    // A timer rings at its end: the alarm clock, told apart from the stopwatch beside it.
+    {"timer", "bootstrap/alarm"},
     {"trash", "bootstrap/trash"},
     {"tray.and.arrow.down", "bootstrap/download"},
     {"underline", "bootstrap/type-underline"},

@@ -1,6 +1,7 @@
 #include "MirvoApp/Controls/Theme.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Module.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -320,6 +321,34 @@ QColor quietFill(bool dark) {
     return dark ? grey(0.30) : grey(0.86);
 }
 
+QColor chipText(const QColor& tint, bool dark) {
+    const QColor card = cardFill(dark);
+    struct Known {
+        QColor tint;
+        bool dark;
+        QColor shown;
+    };
+    thread_local std::vector<Known> known;
+    for (const Known& entry : known) {
+        if (entry.dark == dark && entry.tint == tint) {
+            return entry.shown;
+        }
+    }
+    QColor opaque = tint;
+    opaque.setAlphaF(1.0f);
+    const QColor shown =
+        readableOn(opaque, {over(withOpacity(tint, 0.12), card), over(withOpacity(tint, 0.24), card)}, dark);
+    if (known.size() >= 64) {
+        known.clear();
+    }
+    known.push_back({tint, dark, shown});
+    return shown;
+}
+
+QColor quietSymbol(bool dark) {
+    return dark ? grey(1.0, 0.42) : grey(0.0, 0.46);
+}
+
 QColor weekendChipText(bool dark) {
     return readableOn(warning(), {over(weekendChipFill(dark), cardFill(dark))}, dark);
 }
@@ -351,6 +380,20 @@ std::vector<TextPair> textPairs(bool dark) {
     const QColor card = cardFill(dark);
     pairs.push_back({"weekend chip", weekendChipText(dark), over(weekendChipFill(dark), card)});
     pairs.push_back({"workday chip", workdayChipText(dark), over(workdayChipFill(dark), card)});
+    // Chips and tiles come in the theme's colours and in every module's tint.
+    std::vector<QColor> tints{accent(), up(), down(), warning()};
+    for (const Module module : Module::allCases()) {
+        tints.push_back(module.tint().color());
+    }
+    for (const QColor& tint : tints) {
+        for (const double fill : {0.12, 0.24}) {
+            pairs.push_back({"chip text", chipText(tint, dark), over(withOpacity(tint, fill), card)});
+        }
+    }
+    for (const auto& background : {cardFill(dark), pageBackground(dark)}) {
+        // A symbol needs 3:1, as large text does.
+        pairs.push_back({"quiet symbol", quietSymbol(dark), background, true});
+    }
     pairs.push_back({"filled button", Qt::white, buttonFill(accent())});
     pairs.push_back({"quiet button", primaryText(dark), quietFill(dark)});
     pairs.push_back({"standard control", primaryText(dark), controlFill(dark)});

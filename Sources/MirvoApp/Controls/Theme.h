@@ -87,6 +87,14 @@ QColor buttonFill(const QColor& tint);
 /// that carries primary text, so it does not look disabled.
 QColor quietFill(bool dark);
 
+/// Text and symbols in `tint` on a chip or tile filled with that tint (12 %, and 24 % while it shows a
+/// copy) over a card: the tint itself where it is readable there, else darkened (light) or lightened
+/// (dark) until it is.
+QColor chipText(const QColor& tint, bool dark);
+/// A quiet symbol beside text (the copy mark of a result row): fainter than secondary text, yet 3:1 on
+/// the card and on the page, as a symbol needs.
+QColor quietSymbol(bool dark);
+
 /// The weekday chips of the working week: text and fill of a weekend day and of a workday.
 QColor weekendChipText(bool dark);
 QColor weekendChipFill(bool dark);

@@ -49,11 +49,6 @@ QColor sidebarBackground(bool dark) {
     return dark ? grey(0.15, 1.0) : QColor::fromRgbF(0.910f, 0.918f, 0.929f);
 }
 
-/// The faintest text of a sidebar: the time-zone line.
-QColor tertiaryText(bool dark) {
-    return dark ? grey(1.0, 0.28) : grey(0.0, 0.28);
-}
-
 /// A slim scroll bar over a clear track, as sidebars have, in the appearance's ink.
 QString scrollBarStyle(bool dark) {
     return QStringLiteral(
@@ -143,9 +138,10 @@ public:
                 title);
         } else if (kind == Sidebar::RowKind::module) {
             const bool selected = option.state & QStyle::State_Selected;
-            // The highlight takes the accent colour while the list has the keyboard focus.
+            // The highlight takes the accent colour while the list has the focus from the keyboard, as
+            // the focus ring of other controls shows; after a click it stays the quiet grey.
             const bool focused =
-                option.widget && option.widget->hasFocus() && (option.state & QStyle::State_Active);
+                Theme::showsFocusRing(option.widget) && (option.state & QStyle::State_Active);
             if (selected) {
                 QPainterPath highlight;
                 highlight.addRoundedRect(QRectF(option.rect.adjusted(rowInset, 1, -rowInset, -1)),
@@ -224,7 +220,10 @@ Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Scrolled by whole rows: a window too short for every row scrolls the list to show the selected
+    // one, and the header with the logo and name is then whole or out of view, never cut in half under
+    // the menu bar.
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list_->setUniformItemSizes(false);
     list_->setItemDelegate(new SidebarDelegate(*this, list_));
     list_->viewport()->setAutoFillBackground(false);
@@ -385,7 +384,9 @@ void Sidebar::updateFooter() {
     timeZone_->setText(Loc::isolated(Loc::user(model_.timeZoneIdentifier())));
     const bool dark = Theme::isDark(this);
     QPalette palette = timeZone_->palette();
-    palette.setColor(QPalette::WindowText, tertiaryText(dark));
+    // The faintest line of the sidebar, yet text: the secondary colour, which is readable on the
+    // sidebar's grey (a fainter grey was under 2:1).
+    palette.setColor(QPalette::WindowText, Theme::secondaryText(dark));
     timeZone_->setPalette(palette);
     list_->verticalScrollBar()->setStyleSheet(scrollBarStyle(dark));
     if (auto* divider = findChild<QFrame*>(QStringLiteral("sidebarDivider"))) {

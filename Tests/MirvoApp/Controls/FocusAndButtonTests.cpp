@@ -9,16 +9,23 @@
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -192,6 +199,124 @@ TEST(SymbolButtonLook, AButtonKeepsTheWidthOfItsWidestTitle) {
     copy->setText(Loc::t("Copied"));
     ControlsTest::settle();
     EXPECT_EQ(neighbour->geometry(), at);
+}
+
+// Every push button has the same room beside its title and the same outline, with a symbol or without
+// one (titles alone once had almost none and looked framed more darkly).
+TEST(ButtonLook, ATitleAloneHasTheRoomOfATitleWithASymbol) {
+    const QString titles[] = {Loc::t("Clear unpinned"), Loc::t("Empty Trash"), Loc::t("Open in Day view"),
+                              Loc::t("Compact database")};
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* reference = new SymbolButton(QStringLiteral("arrow.clockwise"), Loc::t("Clear"), &window);
+    row->addWidget(reference);
+    std::vector<QPushButton*> buttons;
+    for (const QString& title : titles) {
+        buttons.push_back(new QPushButton(title, &window));
+        Zoom::setFont(buttons.back(), Theme::Font::body);
+        row->addWidget(buttons.back());
+    }
+    row->addStretch(1);
+    window.resize(1200, 80);
+    window.show();
+    ControlsTest::settle();
+    const QImage drawnReference = ControlsTest::render(reference);
+    const QColor outline = drawnReference.pixelColor(0, drawnReference.height() / 2);
+    for (QPushButton* button : buttons) {
+        const std::string title = button->text().toStdString();
+        EXPECT_EQ(button->height(), reference->height()) << title;
+        const QImage image = ControlsTest::render(button);
+        const auto [first, last] = inkSpan(image);
+        ASSERT_LT(first, last) << title;
+        EXPECT_GE(first, 10) << title;
+        EXPECT_GE(image.width() - 1 - last, 10) << title;
+        EXPECT_TRUE(ControlsTest::near(image.pixelColor(0, image.height() / 2), outline, 4)) << title;
+    }
+}
+
+/// The room between a button's symbol and its title, and beside the two: the ink (pixels far from the
+/// face) along the middle rows, drawn with the symbol and with a clear one.
+struct SymbolRoom {
+    int gap = -1;
+    int leading = -1;
+    int trailing = -1;
+};
+
+SymbolRoom symbolRoom(SymbolButton* button) {
+    const auto inkColumns = [](const QImage& image) {
+        const QColor face = image.pixelColor(image.width() / 2, 3);
+        std::vector<int> columns;
+        for (int x = 2; x < image.width() - 2; ++x) {
+            for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y) {
+                if (std::abs(image.pixelColor(x, y).lightness() - face.lightness()) > 90) {
+                    columns.push_back(x);
+                    break;
+                }
+            }
+        }
+        return columns;
+    };
+    const std::vector<int> both = inkColumns(ControlsTest::render(button));
+    const QIcon icon = button->icon();
+    QPixmap clear(button->iconSize());
+    clear.fill(Qt::transparent);
+    button->setIcon(QIcon(clear));
+    const std::vector<int> title = inkColumns(ControlsTest::render(button));
+    button->setIcon(icon);
+    SymbolRoom room;
+    if (title.empty() || both.size() <= title.size()) {
+        return room;
+    }
+    room.leading = both.front();
+    room.trailing = button->width() - 1 - both.back();
+    // The symbol stands before the title in reading order: the gap runs from its inner edge to the
+    // title's nearest ink.
+    if (button->layoutDirection() == Qt::RightToLeft) {
+        const auto after = std::find_if(both.cbegin(), both.cend(), [&](int x) { return x > title.back(); });
+        room.gap = after == both.cend() ? -1 : *after - title.back() - 1;
+    } else {
+        const auto at = std::find(both.cbegin(), both.cend(), title.front());
+        room.gap = at == both.cbegin() || at == both.cend() ? -1 : title.front() - *(at - 1) - 1;
+    }
+    return room;
+}
+
+// A filled button (New note, Add, Translate) keeps the gap between its symbol and its title that every
+// other button has, and the same room on either side.
+TEST(ButtonLook, AFilledButtonKeepsItsSymbolApartFromItsTitle) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* plain = new SymbolButton(QStringLiteral("square.and.pencil"), Loc::t("New note"), &window);
+    auto* filled = new SymbolButton(QStringLiteral("square.and.pencil"), Loc::t("New note"), &window);
+    PageParts::fill(filled, Theme::accent());
+    row->addWidget(plain);
+    row->addWidget(filled);
+    row->addStretch(1);
+    window.resize(500, 80);
+    window.show();
+    ControlsTest::settle();
+    const SymbolRoom reference = symbolRoom(plain);
+    const SymbolRoom room = symbolRoom(filled);
+    ASSERT_GE(reference.gap, 0);
+    EXPECT_EQ(filled->size(), plain->size());
+    EXPECT_GE(room.gap, reference.gap - 1);
+    EXPECT_GE(room.gap, 3);
+    EXPECT_GE(room.leading, 10);
+    EXPECT_GE(room.trailing, 10);
+}
+
+// A button's height does not follow its title's script: in Arabic it is as tall as with a Latin title,
+// so it stands level with the fields beside it.
+TEST(ButtonLook, AButtonIsAsTallWithAnArabicTitleAsWithALatinOne) {
+    QPushButton latin(QStringLiteral("Today"));
+    QPushButton arabic(QStringLiteral("اليوم"));
+    SymbolButton latinWithSymbol(QStringLiteral("arrow.clockwise"), QStringLiteral("Refresh rates"));
+    SymbolButton arabicWithSymbol(QStringLiteral("arrow.clockwise"), QStringLiteral("تحديث الأسعار"));
+    for (QPushButton* button : {&latin, &arabic}) {
+        Zoom::setFont(button, Theme::Font::body);
+    }
+    EXPECT_EQ(arabic.sizeHint().height(), latin.sizeHint().height());
+    EXPECT_EQ(arabicWithSymbol.sizeHint().height(), latinWithSymbol.sizeHint().height());
 }
 
 } // namespace

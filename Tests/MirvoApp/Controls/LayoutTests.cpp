@@ -440,6 +440,46 @@ TEST(InfoNoteTest, SymbolStandsBesideTheFirstLineOnTheLeadingSide) {
     EXPECT_GT(note->symbol()->x(), note->text()->x());
 }
 
+// A tip wraps inside its own box at every width, in either language, with text that mixes the two
+// directions (names and letters in Latin within Arabic): no line reaches past the box, where it was cut.
+TEST(InfoNoteTest, EveryLineOfATipStaysInsideItsBoxAtEveryWidth) {
+    const QStringList tips{
+        QStringLiteral(
+            "\u201CChange A \u2192 B\u201D measures against A alone and is direction-dependent. "
+            "\u201CPercentage difference\u201D measures against the average of the two and reads the "
+            "same in either direction \u2014 that is the one to quote when neither number is the "
+            "reference."),
+        QStringLiteral("Paste tabular text anywhere in a note and it becomes a table on its own \u2014 "
+                       "tab-separated straight from a spreadsheet, CSV, semicolons, markdown pipe tables, or "
+                       "columns lined up with spaces. Prose is left as prose. The Paste menu can also bring "
+                       "text in plain (Ctrl+Alt+Shift+V), tidied up, as a table or as a list. Deleted notes "
+                       "wait in the Trash until you empty it."),
+    };
+    for (const QString& tip : tips) {
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* note = new InfoNote(tip);
+        layout->addWidget(note);
+        host.show();
+        for (int width = 240; width <= 760; width += 3) {
+            host.resize(width, 400);
+            ControlsTest::settle();
+            QLabel* text = note->text();
+            ASSERT_LE(note->geometry().right(), host.rect().right());
+            // The label draws its lines inside itself: a line cut at its end (where wrapped lines stop,
+            // the left in Arabic) leaves ink in the label's outermost column there.
+            const QImage image = ControlsTest::render(text);
+            const int column = text->layoutDirection() == Qt::RightToLeft ? 0 : image.width() - 1;
+            bool ink = false;
+            for (int y = 0; y < image.height() && !ink; ++y) {
+                ink = image.pixelColor(column, y).alpha() > 40;
+            }
+            EXPECT_FALSE(ink) << "cut at width " << width << ": " << text->text().left(24).toStdString();
+        }
+    }
+}
+
 // The one line that is not a tip (a flash, a warning, the week's summary): the symbol centred beside
 // the text whichever is taller, and one colour for both, changed together.
 TEST(SymbolLineTest, SymbolIsCentredBesideTheTextAndSharesItsColour) {

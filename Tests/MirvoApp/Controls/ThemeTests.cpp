@@ -325,6 +325,8 @@ TEST(SymbolsTest, EveryListedSymbolDrawsAndAnUnknownNameDrawsNothing) {
         }
         EXPECT_GT(painted, 20) << name;
     }
+    // Symbols shown side by side as choices (the stopwatch and timer tabs) are told apart.
+    EXPECT_NE(Symbols::resource(QStringLiteral("stopwatch")), Symbols::resource(QStringLiteral("timer")));
     EXPECT_FALSE(Symbols::resource(QStringLiteral("no.such.symbol")));
     EXPECT_TRUE(Symbols::pixmap(QStringLiteral("no.such.symbol"), Qt::red, 24).isNull());
     EXPECT_TRUE(Symbols::icon(QStringLiteral("no.such.symbol"), Qt::red, 24).isNull());

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <utility>
 
 using namespace HostTest;
 
@@ -234,6 +236,61 @@ TEST(CalculatorWebPage, TheFileInputsGetOnlyOrdinaryFiles) {
               (QStringList{file, link}));
 }
 
+// The calculator page in the window's appearance: dark when the window is dark as the page starts,
+// and following each change of the window's palette at once, and after a reload.
+TEST(CalculatorWebPage, ThePageFollowsTheWindowsLightOrDarkAppearance) {
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(0x1e, 0x1e, 0x1e)},
+                                       {QPalette::WindowText, QColor(0xea, 0xea, 0xea)},
+                                       {QPalette::Base, QColor(0x2a, 0x2a, 0x2a)},
+                                       {QPalette::Text, QColor(0xea, 0xea, 0xea)}}) {
+        dark.setColor(role, colour);
+    }
+    // The lightness of the page's ground, of its footer's, and of the toolbar's title.
+    const auto shades = [](CalculatorHost& host) {
+        return evaluate(host, QStringLiteral(
+                                  "(() => { const light = (c) => { const [r, g, b] = c.match(/[\\d.]+/g)"
+                                  ".map(Number); return (r + g + b) / 765; };"
+                                  " return [getComputedStyle(document.body).backgroundColor,"
+                                  " getComputedStyle(document.querySelector('.summary')).backgroundColor,"
+                                  " getComputedStyle(document.querySelector('.title')).color]"
+                                  ".map(light).join(' '); })()"))
+            .toString();
+    };
+    const auto inAppearance = [&](CalculatorHost& host, bool darkWanted) {
+        const QStringList values = shades(host).split(u' ');
+        if (values.size() != 3) {
+            return false;
+        }
+        const bool groundsDark = values[0].toDouble() < 0.2 && values[1].toDouble() < 0.2;
+        const bool groundsLight = values[0].toDouble() > 0.8 && values[1].toDouble() > 0.8;
+        const bool inkLight = values[2].toDouble() > 0.8;
+        return darkWanted ? groundsDark && inkLight : groundsLight && !inkLight;
+    };
+    const auto allDark = [&](CalculatorHost& host) { return inAppearance(host, true); };
+    const auto allLight = [&](CalculatorHost& host) { return inAppearance(host, false); };
+
+    QApplication::setPalette(dark);
+    {
+        CalculatorHost host;
+        ASSERT_TRUE(loadPage(host));
+        EXPECT_TRUE(allDark(host)) << shades(host).toStdString();
+
+        QApplication::setPalette(light);
+        ASSERT_TRUE(waitUntil([&] { return allLight(host); })) << shades(host).toStdString();
+
+        QApplication::setPalette(dark);
+        ASSERT_TRUE(waitUntil([&] { return allDark(host); })) << shades(host).toStdString();
+        int readies = 0;
+        QObject::connect(&host, &CalculatorHost::webPageReady, [&readies] { ++readies; });
+        pageOf(host)->triggerAction(QWebEnginePage::Reload);
+        ASSERT_TRUE(waitUntil([&] { return readies == 1; }));
+        EXPECT_TRUE(allDark(host)) << shades(host).toStdString();
+    }
+    QApplication::setPalette(light);
+}
+
 // A sheet kept from before that is far larger than the page takes in at once (a kept sheet of 20 MB
 // made the page's renderer grow past 3 GB and never answer): the page answers with its first lines
 // and says what it holds back, and what is kept stays whole: opening the sheet saves nothing, an edit
@@ -327,7 +384,9 @@ TEST_F(TraceTest, TheLogFollowsThePagesLifeAndItsErrors) {
     CalculatorHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));
     ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("page loaded")); }));
-    EXPECT_EQ(pageOf(host)->scripts().toList().size(), 2);
+    // The host's description, the error forwarder, and the window's appearance.
+    EXPECT_EQ(pageOf(host)->scripts().toList().size(), 3);
+    EXPECT_EQ(pageOf(host)->scripts().find(QStringLiteral("pendra-errors")).size(), 1);
     const QStringList start = messages();
     ASSERT_GE(start.size(), 3);
     EXPECT_EQ(start[0], QStringLiteral("web view made"));
@@ -360,7 +419,9 @@ TEST_F(TraceTest, WithoutTheVariableNothingIsWrittenAndNoErrorForwarderIsInstall
     qunsetenv("MIRVO_TRACE");
     CalculatorHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));
-    EXPECT_EQ(pageOf(host)->scripts().toList().size(), 1);
+    // The host's description and the window's appearance; no error forwarder.
+    EXPECT_EQ(pageOf(host)->scripts().toList().size(), 2);
+    EXPECT_TRUE(pageOf(host)->scripts().find(QStringLiteral("pendra-errors")).isEmpty());
     evaluate(host, QStringLiteral("const s = document.createElement('script'); s.src = 'broken.js'; "
                                   "document.head.append(s); true"));
     EXPECT_EQ(

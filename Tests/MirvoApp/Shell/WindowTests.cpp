@@ -249,6 +249,24 @@ TEST_F(WindowTest, TheSidebarFitsEveryModuleAt1200By800AndKeepsTheSelectionInVie
     EXPECT_EQ(window.sidebar()->rowHeights().module, Sidebar::tightRows.module);
     EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
     EXPECT_TRUE(lastRowShownWhole());
+
+    // Opening a module low in the list in a short window scrolls it, but never leaves the header with
+    // the logo and name cut in half at the top.
+    for (const QSize size : {QSize(940, 620), QSize(940, 700), QSize(1000, 760)}) {
+        for (const Module module :
+             {Module(Module::history), Module(Module::settings), Module(Module::calculator)}) {
+            window.resize(size);
+            model().setSelection(module);
+            ShellTest::settle();
+            const QRect header = list->visualItemRect(list->item(0));
+            const QRect view = list->viewport()->rect();
+            EXPECT_TRUE(view.contains(header) || !view.intersects(header))
+                << size.width() << "×" << size.height() << " " << module.rawValue() << ": header at "
+                << header.top() << ".." << header.bottom();
+            EXPECT_TRUE(view.contains(list->visualItemRect(rowOf(module))))
+                << size.width() << "×" << size.height() << " " << module.rawValue();
+        }
+    }
 }
 
 // --- window -----------------------------------------------------------------------------------

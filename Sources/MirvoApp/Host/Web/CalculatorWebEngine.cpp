@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QPalette>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
@@ -109,6 +110,36 @@ QWebEngineScript documentStartScript(const CalculatorWeb::Script& source) {
     return script;
 }
 
+const QString appearanceScriptName = QStringLiteral("mirvo-appearance");
+
+/// The window's appearance as the page's root element carries it ("dark" or "light"), which its style
+/// sheet follows: the web engine's own colour-scheme query does not follow the window. Put on the root
+/// as soon as there is one, before the first frame.
+QString appearanceScript(bool dark) {
+    return QStringLiteral(R"JS((function () {
+    "use strict";
+    var appearance = "%1";
+    function put() {
+        var root = document.documentElement;
+        if (!root) return false;
+        root.dataset.appearance = appearance;
+        return true;
+    }
+    if (put()) return;
+    var watch = new MutationObserver(function () {
+        if (put()) watch.disconnect();
+    });
+    watch.observe(document, { childList: true });
+})();
+)JS")
+        .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+}
+
+/// As the program's theme reads a palette: a dark window colour is the dark appearance.
+bool darkPalette(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
 } // namespace
 
 CalculatorWeb* mirvo_make_calculator_web() {
@@ -162,6 +193,8 @@ QWidget* CalculatorWebEngine::make(const Setup& setup) {
     // that colour rather than a transparent background, which it does not draw on X11 without a
     // compositor (the page stays blank); it follows the palette when the appearance changes.
     webPage_->setBackgroundColor(view_->palette().color(QPalette::Window));
+    dark_ = darkPalette(view_->palette());
+    webPage_->scripts().insert(documentStartScript({appearanceScriptName, appearanceScript(dark_)}));
     view_->installEventFilter(this);
 
     connect(webPage_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
@@ -225,6 +258,22 @@ bool CalculatorWebEngine::eventFilter(QObject* watched, QEvent* event) {
     // QPointer read then casts an object that is no longer a view.
     if (event->type() == QEvent::PaletteChange && watched == view_ && webPage_) {
         webPage_->setBackgroundColor(view_->palette().color(QPalette::Window));
+        followAppearance();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void CalculatorWebEngine::followAppearance() {
+    const bool dark = darkPalette(view_->palette());
+    if (dark == dark_) {
+        return;
+    }
+    dark_ = dark;
+    // A reload, or a new page after the renderer ended, starts in the appearance of now.
+    QWebEngineScriptCollection& scripts = webPage_->scripts();
+    for (const QWebEngineScript& old : scripts.find(appearanceScriptName)) {
+        scripts.remove(old);
+    }
+    scripts.insert(documentStartScript({appearanceScriptName, appearanceScript(dark)}));
+    webPage_->runJavaScript(appearanceScript(dark), QWebEngineScript::MainWorld);
 }

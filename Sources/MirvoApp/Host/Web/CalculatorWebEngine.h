@@ -30,7 +30,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Tells the page, and every document it loads from now on, the window's appearance.
+    void followAppearance();
+
     Events events_;
+    bool dark_ = false;
     QWebEngineProfile* profile_ = nullptr;
     CalculatorFiles* files_ = nullptr;
     QWebChannel* channel_ = nullptr;

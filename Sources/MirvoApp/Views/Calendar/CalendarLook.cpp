@@ -15,7 +15,9 @@ QColor tint() {
 }
 
 QColor tertiary(bool dark) {
-    return Theme::withOpacity(Theme::secondaryText(dark), 0.6);
+    // Small text (week numbers, the letters over the small months) needs 4.5:1 however quiet it is
+    // meant to look: a fainter grey than the secondary text colour does not reach it.
+    return Theme::secondaryText(dark);
 }
 
 QLabel* captionLabel(QWidget* parent, Theme::Font role) {

@@ -276,6 +276,26 @@ QStringList CalendarPageModel::weekdayHeadings() const {
     return toQStringList(CalendarGrid::weekdayHeadings(calendar(), true));
 }
 
+QStringList CalendarPageModel::weekdayInitials() const {
+    QStringList initials;
+    if (CalendarKit::arabicNames) {
+        // Sunday to Saturday, as Arabic calendars letter their columns.
+        static const QStringList arabic{QStringLiteral("ح"), QStringLiteral("ن"), QStringLiteral("ث"),
+                                        QStringLiteral("ر"), QStringLiteral("خ"), QStringLiteral("ج"),
+                                        QStringLiteral("س")};
+        const QStringList sundayFirst = toQStringList(CalendarGrid::weekdayHeadings(1, true));
+        for (const QString& heading : weekdayHeadings()) {
+            const auto day = sundayFirst.indexOf(heading);
+            initials.append(day < 0 ? heading.left(1) : arabic[day]);
+        }
+        return initials;
+    }
+    for (const QString& heading : weekdayHeadings()) {
+        initials.append(heading.left(1));
+    }
+    return initials;
+}
+
 WeekRow CalendarPageModel::weekRow() const {
     return CalendarGrid::week(anchor(), options(), today());
 }

@@ -134,6 +134,10 @@ public:
 
     /// The seven short weekday names from Monday, in the name language.
     QStringList weekdayHeadings() const;
+    /// One letter for each of those weekdays, as the small months of the year view head their columns:
+    /// the first letter of the short name in English; in Arabic the letter that tells the day apart
+    /// (the short names of Wednesday and Sunday, and of Monday, begin alike).
+    QStringList weekdayInitials() const;
     WeekRow weekRow() const;
     std::vector<WeekRow> monthRows() const;
     struct WeekCounts {

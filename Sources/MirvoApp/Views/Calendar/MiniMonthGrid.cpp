@@ -82,10 +82,7 @@ bool MiniMonthGrid::event(QEvent* event) {
 void MiniMonthGrid::refresh() {
     measure();
     name_ = model_.monthName(month_);
-    letters_.clear();
-    for (const QString& heading : model_.weekdayHeadings()) {
-        letters_.append(heading.left(1));
-    }
+    letters_ = model_.weekdayInitials();
     rows_ = model_.miniMonth(month_);
     update();
 }
@@ -100,8 +97,10 @@ void MiniMonthGrid::paintEvent(QPaintEvent*) {
 
     painter.setFont(Theme::systemFont(miniName, QFont::DemiBold, zoom));
     painter.setPen(accent);
+    // On the leading edge, placed absolutely: the painter otherwise turns the alignment round by the
+    // direction it reads from the text, which put an Arabic name on the left.
     painter.drawText(QRectF(0, 0, width(), nameHeight_),
-                     int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, name_);
+                     int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter, name_);
 
     const double w = columnWidth();
     const double gap = miniColumnGap * zoom;

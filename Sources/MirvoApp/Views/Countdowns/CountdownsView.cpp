@@ -14,6 +14,7 @@
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 CountdownsView::CountdownsView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::countdown, parent),
@@ -34,7 +36,11 @@ CountdownsView::CountdownsView(const PageContext& context, QWidget* parent)
     title_->setObjectName(QStringLiteral("title"));
     title_->setPlaceholderText(Loc::t("Visa renewal, trip, contract end…"));
     Zoom::setFont(title_, Theme::Font::field);
-    Zoom::setFixedWidth(title_, 260);
+    // Wide enough for the whole placeholder in either language (the frame and the text's margins take
+    // some 28 points), which was cut short at 260.
+    const double placeholder =
+        QFontMetricsF(Theme::font(Theme::Font::field)).horizontalAdvance(title_->placeholderText()) + 28;
+    Zoom::setFixedWidth(title_, std::max(260.0, std::ceil(placeholder)));
     form->addWidget(PageParts::captioned(QStringLiteral("What"), title_));
     date_ = new DateInput(QStringLiteral("When"), model_->inputs().date, context.model.calendar(), tint_,
                           nullptr, context.scheduler);

@@ -62,7 +62,7 @@ void StripTile::paintEvent(QPaintEvent*) {
         name = Theme::secondaryText(dark);
     } else {
         background = Theme::withOpacity(tint_, 0.12);
-        name = tint_;
+        name = Theme::chipText(tint_, dark);
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -129,8 +129,9 @@ FoundDate::FoundDate(const QColor& tint, std::shared_ptr<Scheduler> scheduler, Q
     Zoom::setFont(dateLabel_, Theme::Font::headline);
     Theme::useTextColor(dateLabel_, tint);
     PageParts::alignTrailing(dateLabel_);
+    // The date takes all the width the lead leaves, standing at its trailing end, and wraps only when
+    // that is too narrow; a stretch between the two took half of it.
     first->addWidget(lead_, 0, Qt::AlignTop);
-    first->addStretch(1);
     first->addWidget(dateLabel_, 1, Qt::AlignTop);
     column->addLayout(first);
 

@@ -205,8 +205,12 @@ QWidget* QRView::textForm() {
     text_->setTabChangesFocus(true);
     Zoom::setFont(text_, Theme::Font::field);
     Zoom::setFixedHeight(text_, 70);
-    text_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px; }")
-                             .arg(PageParts::rgba(Theme::withOpacity(Theme::secondaryText(false), 0.3))));
+    // Framed as every field is, rounded: the background is the frame's to paint, or the text area's
+    // own square background covers the rounded corners.
+    text_->setStyleSheet(
+        QStringLiteral(
+            "QPlainTextEdit { background: palette(base); border: 1px solid %1; border-radius: 6px; }")
+            .arg(PageParts::rgba(Theme::controlBorder(Theme::isDark(text_)))));
     Bind::field(text_, *model_, &QRInputs::text);
     return text_;
 }

@@ -34,7 +34,10 @@ QWidget* toggleWithField(QCheckBox* box, QLineEdit* field, const QString& placeh
     Zoom::setSpacing(line, 8);
     Zoom::setFont(box, Theme::Font::body);
     field->setPlaceholderText(placeholder);
-    Zoom::setFont(field, Theme::Font::body);
+    // A number typed in as in every number field of the page (the unpaid break's above): the field
+    // font, centred.
+    Zoom::setFont(field, Theme::Font::field);
+    field->setAlignment(Qt::AlignCenter);
     Zoom::setFixedWidth(field, width);
     auto* unit = PageParts::bodyLabel(Loc::t(after), row, true);
     unit->setWordWrap(false);

@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -398,6 +399,48 @@ TEST_F(CalendarPage, TheYearViewOpensAMonthFromItsRowsAndADayFromItsMiniMonth) {
     EXPECT_EQ(page.model().scope(), CalendarScope::month);
     EXPECT_EQ(key(page.model().selected()), "2027-08-15");
     EXPECT_TRUE(page.monthView()->isVisible());
+}
+
+// A small month reads from the leading edge: its name starts there, in either language, and in Arabic
+// its seven columns are headed by letters a reader tells apart (the short names of Wednesday and
+// Sunday, and of Monday, begin with the same letter).
+TEST_F(CalendarPage, ASmallMonthsNameStandsOnTheLeadingSideOverSevenDistinctLetters) {
+    CalendarView& page = open(2027, 3, 10);
+    page.model().setScope(CalendarScope::year);
+    settle();
+    MiniMonthGrid* grid = page.yearView()->months()[0]->grid();
+    const QStringList letters = page.model().weekdayInitials();
+    ASSERT_EQ(letters.size(), 7);
+    if (Loc::arabic()) {
+        // Monday first, as the columns run.
+        EXPECT_EQ(QSet<QString>(letters.cbegin(), letters.cend()).size(), 7)
+            << letters.join(u' ').toStdString();
+        EXPECT_EQ(letters.join(QString()), QStringLiteral("نثرخجسح"));
+    } else {
+        // The first letters of the short names, as English calendars head their columns.
+        EXPECT_EQ(letters.join(QString()), QStringLiteral("MTWTFSS"));
+    }
+
+    // Where the name's ink lies in the band above the letters.
+    const QImage drawn = AppTest::drawn(grid).convertToFormat(QImage::Format_ARGB32);
+    const int band = QFontMetrics(Theme::systemFont(14, QFont::DemiBold)).height();
+    int first = drawn.width();
+    int last = -1;
+    for (int y = 0; y < band; ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (qAlpha(drawn.pixel(x, y)) > 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    ASSERT_GE(last, 0) << "the month's name is not drawn";
+    ASSERT_LT(last - first, drawn.width() / 2) << "the name fills the width";
+    if (grid->layoutDirection() == Qt::RightToLeft) {
+        EXPECT_GT(last, drawn.width() - 4) << "the name stands away from the right edge";
+    } else {
+        EXPECT_LT(first, 4) << "the name stands away from the left edge";
+    }
 }
 
 // The four views as a person sees them, with a holiday, a marked range and an event.

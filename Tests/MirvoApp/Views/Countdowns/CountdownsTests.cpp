@@ -5,11 +5,14 @@
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include <string>
@@ -168,6 +171,18 @@ TEST_F(CountdownsPage, EveryElementThatCannotBeReadIsKeptAsideAppendedToWhatWasK
     ASSERT_EQ(kept.array().size(), 4);
     EXPECT_EQ(kept.array()[0].toString(), QStringLiteral("{broken"));
     EXPECT_EQ(kept.array()[3].toString(), QStringLiteral("[1,"));
+}
+
+// The title field shows its whole placeholder, in either language.
+TEST_F(CountdownsPage, TheTitleFieldIsWideEnoughForItsWholePlaceholder) {
+    CountdownsView& page = open();
+    QLineEdit* field = page.titleField();
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    const QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const int needed = QFontMetrics(field->font()).horizontalAdvance(field->placeholderText());
+    // QLineEdit keeps a few pixels of its contents for the caret's margins.
+    EXPECT_LE(needed, text.width() - 4) << field->placeholderText().toStdString();
 }
 
 TEST_F(CountdownsPage, AddingTrimsTheTitleKeepsTheDateAndRowsAreShownByDay) {

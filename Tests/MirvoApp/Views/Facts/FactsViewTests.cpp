@@ -316,6 +316,24 @@ TEST_F(FactsPage, TheFinderFindsTheNthOrLastWeekdayOrSaysThereIsNone) {
     EXPECT_EQ(FactsModel::ordinalLabel(-1), QStringLiteral("last"));
 }
 
+// A found date stands on one line beside its short label wherever it fits: at the narrowest window the
+// long date took only half the width beside the label and wrapped.
+TEST_F(FactsPage, AFoundDateTakesTheWidthBesideItsLabel) {
+    open();
+    choose(view->ordinalPicker(), 3);
+    choose(view->weekdayPicker(), 2);
+    choose(view->monthPicker(), 3);
+    view->resize(700, view->height());
+    settle();
+    auto* date = view->finderFound()->findChild<QLabel*>(QStringLiteral("foundLongDate"));
+    ASSERT_TRUE(date);
+    ASSERT_FALSE(date->text().isEmpty());
+    const QFontMetrics metrics(date->font());
+    // Room for it beside the label, but not in half of that room.
+    ASSERT_LT(metrics.horizontalAdvance(date->text()), view->finderFound()->width() - 160);
+    EXPECT_LT(date->height(), 2 * metrics.lineSpacing()) << date->text().toStdString();
+}
+
 TEST_F(FactsPage, TheNextFiveFollowTheChosenDayAndCopyOneALine) {
     open();
     setDate(day(2027, 3, 15)); // a Monday; the finder looks for Mondays

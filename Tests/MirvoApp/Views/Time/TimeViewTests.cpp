@@ -133,6 +133,21 @@ TEST_F(TimePage, TheFirstShiftIsSevenAndAHalfHoursHalfAnHourShortOfTheDay) {
     EXPECT_EQ(section<ShiftLengthSection>()->results()->title(), shift.title());
 }
 
+// The numbers typed inline (the standard day's hours, the pay rate) look as the unpaid break's field
+// beside them: the same font, centred.
+TEST_F(TimePage, TheInlineNumberFieldsLookAsTheOtherNumberFields) {
+    open();
+    auto* shift = section<ShiftLengthSection>();
+    const auto* reference = shift->findChild<QLineEdit*>(QStringLiteral("breakField"));
+    ASSERT_TRUE(reference);
+    for (const char* name : {"standardHours", "rate"}) {
+        const auto* field = shift->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_TRUE(field) << name;
+        EXPECT_EQ(field->font().pixelSize(), reference->font().pixelSize()) << name;
+        EXPECT_EQ(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << name;
+    }
+}
+
 TEST_F(TimePage, TheTogglesAndFieldsOnlyAddOrRemoveRows) {
     open();
     ShiftLengthSection* shift = section<ShiftLengthSection>();
