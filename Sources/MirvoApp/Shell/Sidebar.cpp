@@ -12,6 +12,7 @@
 #include "MirvoApp/Controls/Theme.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -138,10 +139,9 @@ public:
                 title);
         } else if (kind == Sidebar::RowKind::module) {
             const bool selected = option.state & QStyle::State_Selected;
-            // The highlight takes the accent colour while the list has the focus from the keyboard, as
-            // the focus ring of other controls shows; after a click it stays the quiet grey.
-            const bool focused =
-                Theme::showsFocusRing(option.widget) && (option.state & QStyle::State_Active);
+            // The highlight takes the accent colour while the list shows its focus; after a click it
+            // stays the quiet grey.
+            const bool focused = sidebar_.showsListFocus() && (option.state & QStyle::State_Active);
             if (selected) {
                 QPainterPath highlight;
                 highlight.addRoundedRect(QRectF(option.rect.adjusted(rowInset, 1, -rowInset, -1)),
@@ -232,6 +232,7 @@ Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     column->addWidget(list_, 1);
     column->addWidget(makeFooter());
     list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
 
     fill();
     showSelection();
@@ -405,7 +406,21 @@ void Sidebar::showEvent(QShowEvent* event) {
     }
 }
 
+bool Sidebar::showsListFocus() const {
+    return list_->hasFocus() && !clicked_;
+}
+
 bool Sidebar::eventFilter(QObject* watched, QEvent* event) {
+    // A click on a row, or the focus brought by one, is the mouse's; a key or the focus brought any
+    // other way shows the list's focus again.
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        clicked_ = true;
+    } else if (watched == list_ && event->type() == QEvent::FocusIn) {
+        clicked_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+    } else if (watched == list_ && event->type() == QEvent::KeyPress && clicked_) {
+        clicked_ = false;
+        list_->viewport()->update();
+    }
     if (watched == list_ && event->type() == QEvent::Resize) {
         fitRows();
     }

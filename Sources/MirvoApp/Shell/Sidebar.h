@@ -55,6 +55,9 @@ public:
     static constexpr RowHeights roomyRows{30, 28};
     static constexpr RowHeights tightRows{23, 19};
     RowHeights rowHeights() const { return rows_; }
+    /// Whether the list shows its focus: it has the focus, and not from a click (a row chosen with the
+    /// mouse stays in the quiet highlight of every other state).
+    bool showsListFocus() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -76,4 +79,5 @@ private:
     QLabel* weekend_ = nullptr;
     QLabel* timeZone_ = nullptr;
     RowHeights rows_ = roomyRows;
+    bool clicked_ = false;
 };

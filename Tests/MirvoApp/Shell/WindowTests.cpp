@@ -144,6 +144,13 @@ TEST_F(WindowTest, ClickingAModuleRowSelectsItAndStoresIt) {
     EXPECT_EQ(model().selection(), Module(Module::loan));
     EXPECT_EQ(store().setting("module"), "loan");
     EXPECT_EQ(shownWindow().windowTitle(), Loc::t("Loans"));
+    // The row chosen with the mouse keeps the quiet highlight; a key shows the list's focus again.
+    list->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(shownWindow().sidebar()->showsListFocus());
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_TRUE(shownWindow().sidebar()->showsListFocus());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(loans).center());
+    EXPECT_FALSE(shownWindow().sidebar()->showsListFocus());
 }
 
 TEST_F(WindowTest, TheHeaderAndSectionTitlesCannotBeSelected) {
