@@ -9,6 +9,7 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UnsavedNotes.h"
 #include "MirvoApp/Controls/Clipboard.h"
+#include "MirvoApp/NoteEditor/NoteExport.h"
 #include "MirvoCore/Store/Store.h"
 
 #include <algorithm>
@@ -172,9 +173,10 @@ void NotesController::copySelected() {
     }
     QStringList html;
     QStringList plain;
+    const Note::AttachmentsOf attachments = NoteExport::attachments();
     for (const Note& note : chosen) {
-        html << toQString(note.html());
-        plain << toQString(note.plainText());
+        html << toQString(note.html(attachments));
+        plain << toQString(note.plainText(attachments));
     }
     Clipboard::copyRich(html.join(QStringLiteral("<hr>")),
                         plain.join(QStringLiteral("\n\n\u2014\u2014\u2014\n\n")));
@@ -186,17 +188,19 @@ void NotesController::copyOpenNote(CopyFormat format) {
     if (!open) {
         return;
     }
+    // Attachments go by name, pictures in the rich form as pictures: never as a bare placeholder.
+    const Note::AttachmentsOf attachments = NoteExport::attachments();
     switch (format) {
     case CopyFormat::rich:
-        Clipboard::copyRich(toQString(open->html()), toQString(open->plainText()));
+        Clipboard::copyRich(toQString(open->html(attachments)), toQString(open->plainText(attachments)));
         flash_.show(QStringLiteral("Note copied"));
         break;
     case CopyFormat::markdown:
-        Clipboard::copyText(toQString(open->markdown()));
+        Clipboard::copyText(toQString(open->markdown(attachments)));
         flash_.show(QStringLiteral("Markdown copied"));
         break;
     case CopyFormat::plain:
-        Clipboard::copyText(toQString(open->plainText()));
+        Clipboard::copyText(toQString(open->plainText(attachments)));
         flash_.show(QStringLiteral("Text copied"));
         break;
     }

@@ -201,7 +201,7 @@ std::string counted(std::size_t count, std::string_view noun) {
 }
 
 std::string joined(const std::vector<NoteBlock>& blocks, std::string_view separator,
-                   std::string (*piece)(const NoteBlock&)) {
+                   const std::function<std::string(const NoteBlock&)>& piece) {
     std::string out;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (i > 0) {
@@ -273,17 +273,67 @@ std::string Note::searchText() const {
     return Unicode::lowercased(text);
 }
 
-std::string Note::plainText() const {
-    return joined(blocks, "\n\n", [](const NoteBlock& block) {
+namespace {
+
+/// The object replacement character (U+FFFC) in UTF-8: what an attachment is in a block's text.
+constexpr std::string_view kAttachmentCharacter = "\xEF\xBF\xBC";
+
+/// A text block's text with each attachment character replaced by what `replacement(k)` gives for the
+/// k-th one; with no attachments asked for, the text as it is.
+template <class Replacement>
+std::string withAttachments(std::string_view text, bool asked, Replacement replacement) {
+    if (!asked || text.find(kAttachmentCharacter) == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::size_t index = 0;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(kAttachmentCharacter); at != std::string_view::npos;
+         at = text.find(kAttachmentCharacter, start)) {
+        out += text.substr(start, at - start);
+        out += replacement(index++);
+        start = at + kAttachmentCharacter.size();
+    }
+    out += text.substr(start);
+    return out;
+}
+
+/// The k-th attachment's text of one form, or nothing past the end.
+std::string_view attachedText(const std::vector<Note::Attached>& attached, std::size_t index,
+                              std::string Note::Attached::*form) {
+    return index < attached.size() ? std::string_view(attached[index].*form) : std::string_view();
+}
+
+std::vector<Note::Attached> attachmentsOf(const NoteBlock& block, const Note::AttachmentsOf& attachments) {
+    const RichText* rich = block.richValue();
+    if (!attachments || !rich || rich->plain.find(kAttachmentCharacter) == std::string::npos) {
+        return {};
+    }
+    return attachments(*rich);
+}
+
+/// A text block's text with its attachments in one form.
+std::string blockText(const NoteBlock& block, const Note::AttachmentsOf& attachments,
+                      std::string Note::Attached::*form) {
+    const std::vector<Note::Attached> attached = attachmentsOf(block, attachments);
+    return withAttachments(block.textValue(), bool(attachments),
+                           [&](std::size_t index) { return attachedText(attached, index, form); });
+}
+
+} // namespace
+
+std::string Note::plainText(const AttachmentsOf& attachments) const {
+    return joined(blocks, "\n\n", [&](const NoteBlock& block) {
         const GridTable* table = block.tableValue();
-        return table ? table->dataTable("").plainText() : block.textValue();
+        return table ? table->dataTable("").plainText() : blockText(block, attachments, &Attached::plain);
     });
 }
 
-std::string Note::markdown() const {
-    return joined(blocks, "\n\n", [](const NoteBlock& block) {
+std::string Note::markdown(const AttachmentsOf& attachments) const {
+    return joined(blocks, "\n\n", [&](const NoteBlock& block) {
         const GridTable* table = block.tableValue();
-        return table ? table->markdown() : block.textValue();
+        return table ? table->markdown() : blockText(block, attachments, &Attached::plain);
     });
 }
 
@@ -300,7 +350,7 @@ constexpr std::string_view kHtmlEnd = "</div>";
 
 } // namespace
 
-std::string Note::html() const {
+std::string Note::html(const AttachmentsOf& attachments) const {
     std::string out(kHtmlStart);
     for (const NoteBlock& block : blocks) {
         if (const GridTable* table = block.tableValue()) {
@@ -310,12 +360,20 @@ std::string Note::html() const {
         }
         // Only line feeds make paragraphs here: a carriage return stays inside its piece.
         const std::string_view text = block.textValue();
+        const std::vector<Attached> attached = attachmentsOf(block, attachments);
+        // Attachments are counted over the whole block, across its paragraphs.
+        std::size_t seen = 0;
         std::size_t start = 0;
         while (true) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
             const std::string_view piece = text.substr(start, end - start);
             out += kParagraphOpen;
-            out += piece.empty() ? std::string(kLineBreak) : DataTable::escapeHtml(piece);
+            // Escaped first, so the attachment's own HTML is put in as it is (escaping leaves the
+            // character alone); a line left empty, by an attachment that gives nothing, is a line break.
+            const std::string shown =
+                withAttachments(DataTable::escapeHtml(piece), bool(attachments),
+                                [&](std::size_t) { return attachedText(attached, seen++, &Attached::html); });
+            out += shown.empty() ? kLineBreak : std::string_view(shown);
             out += kParagraphClose;
             if (end == text.size()) {
                 break;

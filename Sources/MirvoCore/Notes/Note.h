@@ -113,12 +113,27 @@ struct Note {
     /// (locale-independent) full mapping. The store writes it beside the blocks and matches searches
     /// against it; a search must be lower-cased the same way (Unicode::lowercased).
     std::string searchText() const;
-    /// Text blocks as they are, tables column-aligned; one empty line between blocks.
-    std::string plainText() const;
-    /// Text blocks unescaped, tables as pipe tables; one empty line between blocks.
-    std::string markdown() const;
+    /// What stands for one attachment of a text block in the texts handed to other programs: a text for
+    /// the plain and Markdown forms, an HTML fragment for the rich one.
+    struct Attached {
+        std::string plain;
+        std::string html;
+    };
+    /// The attachments of a text block, one for each attachment character (U+FFFC) of its text in order,
+    /// as the notes editor reads them from the block's styled bytes.
+    using AttachmentsOf = std::function<std::vector<Attached>(const RichText&)>;
+
+    /// Text blocks as they are, tables column-aligned; one empty line between blocks. Given
+    /// `attachments`, each attachment character of a text block becomes its attachment's text, and one
+    /// the block has no attachment for is left out: the text goes to other programs, where the
+    /// character would stand for nothing.
+    std::string plainText(const AttachmentsOf& attachments = {}) const;
+    /// Text blocks unescaped, tables as pipe tables; one empty line between blocks. Attachments as in
+    /// plainText.
+    std::string markdown(const AttachmentsOf& attachments = {}) const;
     /// An HTML fragment with inline styles: one paragraph per line of text, tables as styled tables.
-    std::string html() const;
+    /// Given `attachments`, each attachment character becomes its attachment's HTML, or nothing.
+    std::string html(const AttachmentsOf& attachments = {}) const;
 
     // The stored form of the blocks (NoteCoding.cpp).
 

@@ -170,3 +170,53 @@ TEST(NoteTexts, Html) {
     EXPECT_EQ(body({text("x"), NoteBlock::table(grid), text("y")}),
               p + "x</p>" + grid.dataTable("").html() + p + "<br></p>" + p + "y</p>");
 }
+
+TEST(NoteTexts, AttachmentsBecomeWhatTheEditorNamesThemOrNothing) {
+    // The editor's lookup stands in here: each block's attachments in order, keyed by its styled bytes.
+    const Note::AttachmentsOf attachments = [](const RichText& rich) -> std::vector<Note::Attached> {
+        if (rich.rtf == "two") {
+            return {{"[doc.pdf]", "[doc.pdf]"}, {"[a<b>.png]", "<img src=\"data:image/png;base64,AA==\">"}};
+        }
+        if (rich.rtf == "one") {
+            return {{"[memo.m4a]", "[memo.m4a]"}};
+        }
+        return {};
+    };
+    const std::string p = kOpen;
+    struct Case {
+        const char* name;
+        std::vector<NoteBlock> blocks;
+        const char* plain;
+        std::string html;
+    };
+    const Case cases[] = {
+        {"two in one block, across its lines",
+         {NoteBlock::text(RichText("See \uFFFC\n\uFFFC\nend", std::string("two")))},
+         "See [doc.pdf]\n[a<b>.png]\nend",
+         p + "See [doc.pdf]</p>" + p + "<img src=\"data:image/png;base64,AA==\"></p>" + p + "end</p>"},
+        {"counted per block",
+         {NoteBlock::text(RichText("\uFFFC", std::string("one"))),
+          NoteBlock::text(RichText("\uFFFC & \uFFFC", std::string("two")))},
+         "[memo.m4a]\n\n[doc.pdf] & [a<b>.png]",
+         p + "[memo.m4a]</p>" + p + "[doc.pdf] &amp; <img src=\"data:image/png;base64,AA==\"></p>"},
+        {"a character without an attachment is left out",
+         {NoteBlock::text(RichText("a\uFFFCb\uFFFC\n\uFFFC", std::string("one"))), text("\uFFFCplain\uFFFC")},
+         "a[memo.m4a]b\n\n\nplain",
+         p + "a[memo.m4a]b</p>" + p + "<br></p>" + p + "plain</p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Note note = noteOf(c.blocks);
+        EXPECT_EQ(note.plainText(attachments), c.plain);
+        EXPECT_EQ(note.markdown(attachments), c.plain);
+        EXPECT_EQ(note.html(attachments), kStart + c.html + "</div>");
+    }
+    // Asked for nothing, the texts are the blocks' own; a table's cells are never attachments.
+    const Note note = noteOf({NoteBlock::text(RichText("x\uFFFC", std::string("one")))});
+    EXPECT_EQ(note.plainText(), "x\uFFFC");
+    EXPECT_EQ(note.html(), kStart + p + "x\uFFFC</p></div>");
+    const Note table = noteOf({NoteBlock::table(GridTable({"\uFFFC"}, {{"a\uFFFC"}}))});
+    EXPECT_EQ(table.plainText(attachments), table.plainText());
+    EXPECT_EQ(table.markdown(attachments), table.markdown());
+    EXPECT_EQ(table.html(attachments), table.html());
+}
