@@ -3,13 +3,12 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/DesktopOpen.h"
 #include "MirvoCore/Numbers/Numeric.h"
 #include "MirvoCore/Store/Store.h"
 #include "MirvoCore/Text/Unicode.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -116,11 +115,18 @@ void SettingsModel::checkIntegrity() {
     emit changed();
 }
 
-void SettingsModel::reveal() const {
-    // The file manager is asked through the desktop's URL handler, never a shell command: it opens the
+void SettingsModel::reveal() {
+    // The file manager is asked through the desktop's own opener, never a shell command: it opens the
     // folder that holds the file (also when the store fell back to memory and the file is missing).
-    const QFileInfo file(databasePath());
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
+    const QString folder = QFileInfo(databasePath()).absolutePath();
+    if (!revealFailure_.isEmpty()) {
+        revealFailure_.clear();
+        emit changed();
+    }
+    DesktopOpen::open(folder, this, [this, folder] {
+        revealFailure_ = folder;
+        emit changed();
+    });
 }
 
 void SettingsModel::chooseLanguage(bool arabic) {

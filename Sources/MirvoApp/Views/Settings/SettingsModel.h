@@ -73,8 +73,11 @@ public:
     QString memoryReason() const;
     void compact();
     void checkIntegrity();
-    /// Shows the database's folder in the file manager.
-    void reveal() const;
+    /// Shows the database's folder in the file manager. When that fails, `revealFailure` names the
+    /// folder until the next try.
+    void reveal();
+    /// The folder the file manager could not show, or empty.
+    const QString& revealFailure() const { return revealFailure_; }
 
     /// Switches the interface language; the button of the language in use does nothing.
     void chooseLanguage(bool arabic);
@@ -89,4 +92,5 @@ private:
     SettingsInputs inputs_;
     bool didInitialise_ = false;
     QString integrity_ = QStringLiteral("unknown");
+    QString revealFailure_;
 };

@@ -285,6 +285,16 @@ QWidget* SettingsView::databaseCard() {
     connect(reveal, &QPushButton::clicked, model_, &SettingsModel::reveal);
     connect(compact_, &QPushButton::clicked, model_, &SettingsModel::compact);
     body->addWidget(buttons);
+    // Said under the buttons when the file manager could not show the folder.
+    revealNote_ = new MeasuredLabel;
+    revealNote_->setObjectName(QStringLiteral("revealFailure"));
+    revealNote_->setWordWrap(true);
+    revealNote_->setTextFormat(Qt::PlainText);
+    revealNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Zoom::setFont(revealNote_, Theme::Font::caption);
+    Theme::useTextColor(revealNote_, orange);
+    revealNote_->hide();
+    body->addWidget(revealNote_);
     return card;
 }
 
@@ -386,6 +396,12 @@ void SettingsView::refresh() {
                               : Loc::t("Running in memory only — history will not survive a restart."));
     reason_->setText(replaced || damaged ? QString() : model_->memoryReason());
     reason_->setVisible(!reason_->text().isEmpty());
+    if (const QString& folder = model_->revealFailure(); !folder.isEmpty()) {
+        // The path keeps its own left-to-right order inside an Arabic sentence.
+        revealNote_->setText(Localizer::fill(Loc::t("Could not open the folder %@ in the file manager."),
+                                             {QChar(0x2068) + folder + QChar(0x2069)}));
+    }
+    revealNote_->setVisible(!model_->revealFailure().isEmpty());
 }
 
 void SettingsView::rebuildHolidays() {

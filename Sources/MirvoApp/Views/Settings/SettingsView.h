@@ -54,6 +54,8 @@ public:
     QLabel* databaseValue(const QString& label) const;
     QWidget* memoryWarning() const { return warning_; }
     QPushButton* compactButton() const { return compact_; }
+    /// Says which folder the file manager could not show; hidden otherwise.
+    QLabel* revealFailure() const { return revealNote_; }
 
 private:
     QWidget* languageCard();
@@ -95,4 +97,5 @@ private:
     QLabel* warningText_ = nullptr;
     QLabel* reason_ = nullptr;
     QPushButton* compact_ = nullptr;
+    QLabel* revealNote_ = nullptr;
 };

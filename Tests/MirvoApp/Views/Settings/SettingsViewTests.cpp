@@ -4,14 +4,17 @@
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Views/Settings/SettingsView.h"
 #include "Support/ExecuteSql.h"
+#include "Support/StandInOpener.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -259,6 +262,48 @@ TEST_F(SettingsPage, TheDatabaseCardShowsTheFileItsSchemaAndASoundCheck) {
     EXPECT_FALSE(page.memoryWarning()->isVisible());
     click(page.compactButton());
     EXPECT_EQ(page.databaseValue(QStringLiteral("Integrity check"))->text(), Loc::t("ok"));
+}
+
+TEST_F(SettingsPage, ShowInFileManagerOpensTheFoldersAndSaysWhenItCouldNot) {
+    SettingsView& page = open();
+    QPushButton* reveal = nullptr;
+    for (QPushButton* button : page.findChildren<QPushButton*>()) {
+        if (button->text() == Loc::t("Show in File Manager")) {
+            reveal = button;
+        }
+    }
+    ASSERT_NE(reveal, nullptr);
+    const QString databaseFolder = QFileInfo(QString::fromStdString(path.string())).absolutePath();
+    const QString failure = Localizer::fill(Loc::t("Could not open the folder %@ in the file manager."),
+                                            {QChar(0x2068) + databaseFolder + QChar(0x2069)});
+    struct Case {
+        const char* name;
+        int status;
+        bool present;
+        bool fails;
+    };
+    // xdg-open ends with 3 where no file manager opens a folder; without it Qt's own route has nothing.
+    const Case cases[] = {
+        {"no file manager", 3, true, true},
+        {"the file manager shows it", 0, true, false},
+        {"no opener at all", 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppTest::StandInOpener opener(c.status, c.present);
+        click(reveal);
+        if (c.present) {
+            ASSERT_TRUE(opener.waitForOpened(1));
+            EXPECT_EQ(opener.opened(), QStringList{databaseFolder});
+        }
+        // Once the opener has ended (its process goes when it does), the page says what came of it.
+        ASSERT_TRUE(AppTest::waitUntil([] { return qApp->findChildren<QProcess*>().isEmpty(); }));
+        settle();
+        EXPECT_EQ(page.revealFailure()->isVisible(), c.fails);
+        if (c.fails) {
+            EXPECT_EQ(page.revealFailure()->text(), failure);
+        }
+    }
 }
 
 // The page promises "Numbers stay 1 2 3 in both": the holiday's date line, the date field, the zone,
