@@ -64,6 +64,8 @@ BlockTextView::~BlockTextView() {
     onRedo = nullptr;
     onSelectionChange = nullptr;
     onNotice = nullptr;
+    onOpenAttachment = nullptr;
+    onSaveAttachment = nullptr;
     delete measuring_;
 }
 

@@ -10,7 +10,8 @@
 // an empty item, a click on a box ticks it without moving the caret, pastes go to the block editor's
 // hook first, "Paste and Match Style" (Ctrl+Alt+Shift+V) inserts plain text as one undo step, rich
 // pastes take HTML and pictures from the clipboard's own data only, and Ctrl+B, Ctrl+I and Ctrl+U
-// toggle bold, italic and underline as the format bar's buttons do.
+// toggle bold, italic and underline as the format bar's buttons do. An attachment opens on a double
+// click, or on Enter while it alone is selected; its context menu offers Open and Save As….
 
 #include "MirvoApp/NoteEditor/NoteDocument.h"
 #include "MirvoCore/Notes/Note.h"
@@ -71,6 +72,15 @@ public:
     std::function<void()> onRedo;
     /// Told the selected range (UTF-16 units) and the selected text on every selection change.
     std::function<void(int location, int length, const QString& text)> onSelectionChange;
+    /// Asked to open an attachment with the desktop's application, and to save it elsewhere; without
+    /// them an attachment offers neither.
+    std::function<void(const RichTextFormat::Attachment&)> onOpenAttachment;
+    std::function<void(const RichTextFormat::Attachment&)> onSaveAttachment;
+
+    /// The attachment drawn at a point of the viewport, or null.
+    const RichTextFormat::Attachment* attachmentAt(QPoint point) const;
+    /// The attachment that alone makes up the selection, or null.
+    const RichTextFormat::Attachment* selectedAttachment() const;
 
     // Editing commands.
 
@@ -103,6 +113,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;

@@ -1,6 +1,7 @@
 // The editing commands of a block's text view: lists continued on Return, boxes ticked by a click,
-// links opened by a click, and the routes of pasting and copying.
+// links opened by a click, attachments opened, and the routes of pasting and copying.
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/SafePicture.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Clipboard.h"
@@ -289,12 +290,80 @@ void BlockTextView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier &&
-        continueList()) {
+    const bool enter =
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+    if (enter && onOpenAttachment) {
+        // Enter on a selected attachment opens it, as in a file manager, rather than replacing it.
+        if (const RichTextFormat::Attachment* attachment = selectedAttachment()) {
+            const RichTextFormat::Attachment opened = *attachment;
+            onOpenAttachment(opened);
+            event->accept();
+            return;
+        }
+    }
+    if (enter && continueList()) {
         event->accept();
         return;
     }
     QTextEdit::keyPressEvent(event);
+}
+
+const RichTextFormat::Attachment* BlockTextView::attachmentAt(QPoint point) const {
+    const QPointF inDocument =
+        QPointF(point) + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int hit = document_->documentLayout()->hitTest(inDocument, Qt::FuzzyHit);
+    if (hit < 0) {
+        return nullptr;
+    }
+    // The point lies on one half of the attachment or the other: the character after or before it.
+    for (const int position : {hit, hit - 1}) {
+        if (position < 0 || document_->characterAt(position) != QChar::ObjectReplacementCharacter) {
+            continue;
+        }
+        QTextCursor character(document_);
+        character.setPosition(position);
+        character.setPosition(position + 1, QTextCursor::KeepAnchor);
+        const RichTextFormat::Attachment* attachment = document_->attachment(character.charFormat());
+        const QTextBlock block = document_->findBlock(position);
+        const QTextLayout* layout = block.layout();
+        const int inBlock = position - block.position();
+        const QTextLine line = layout ? layout->lineForTextPosition(inBlock) : QTextLine();
+        if (!attachment || !line.isValid()) {
+            continue;
+        }
+        const double left = line.cursorToX(inBlock);
+        const double right = line.cursorToX(inBlock + 1);
+        QRectF drawn(std::min(left, right), line.y(), std::abs(right - left), line.height());
+        drawn.translate(layout->position());
+        if (drawn.contains(inDocument)) {
+            return attachment;
+        }
+    }
+    return nullptr;
+}
+
+const RichTextFormat::Attachment* BlockTextView::selectedAttachment() const {
+    const QTextCursor cursor = textCursor();
+    if (cursor.selectionEnd() - cursor.selectionStart() != 1 ||
+        document_->characterAt(cursor.selectionStart()) != QChar::ObjectReplacementCharacter) {
+        return nullptr;
+    }
+    QTextCursor character(document_);
+    character.setPosition(cursor.selectionStart());
+    character.setPosition(cursor.selectionEnd(), QTextCursor::KeepAnchor);
+    return document_->attachment(character.charFormat());
+}
+
+void BlockTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && onOpenAttachment) {
+        if (const RichTextFormat::Attachment* attachment = attachmentAt(event->position().toPoint())) {
+            const RichTextFormat::Attachment opened = *attachment;
+            onOpenAttachment(opened);
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::mouseDoubleClickEvent(event);
 }
 
 bool BlockTextView::continueList() {
@@ -461,6 +530,33 @@ void BlockTextView::contextMenuEvent(QContextMenuEvent* event) {
             });
         }
     }
+    // The attachment under the pointer, or from the keyboard the one selected, goes first in the menu.
+    const RichTextFormat::Attachment* attachment =
+        event->reason() == QContextMenuEvent::Keyboard ? selectedAttachment() : attachmentAt(event->pos());
+    if (attachment && (onOpenAttachment || onSaveAttachment)) {
+        const RichTextFormat::Attachment chosen = *attachment;
+        QAction* first = menu->actions().value(0);
+        QAction* open = new QAction(Loc::t("Open"), menu);
+        open->setObjectName(QStringLiteral("attachment-open"));
+        open->setEnabled(bool(onOpenAttachment));
+        connect(open, &QAction::triggered, this, [this, chosen] {
+            if (onOpenAttachment) {
+                onOpenAttachment(chosen);
+            }
+        });
+        QAction* save = new QAction(Loc::t("Save As\u2026"), menu);
+        save->setObjectName(QStringLiteral("attachment-save"));
+        save->setEnabled(bool(onSaveAttachment));
+        connect(save, &QAction::triggered, this, [this, chosen] {
+            if (onSaveAttachment) {
+                onSaveAttachment(chosen);
+            }
+        });
+        menu->insertAction(first, open);
+        menu->insertAction(first, save);
+        menu->insertSeparator(first);
+    }
+    menu->setObjectName(QStringLiteral("blockContextMenu"));
     menu->exec(event->globalPos());
     delete menu;
 }

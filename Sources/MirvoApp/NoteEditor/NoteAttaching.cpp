@@ -1,13 +1,21 @@
 #include "MirvoApp/NoteEditor/NoteAttaching.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/MediaLoader.h"
+#include "MirvoApp/Base/UserFile.h"
+#include "MirvoApp/Controls/DesktopOpen.h"
+#include "MirvoApp/Controls/StartFolders.h"
+#include "MirvoApp/NoteEditor/AttachmentFile.h"
 #include "MirvoApp/NoteEditor/AudioNote.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/NoteDocument.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/NoteEditor/RichTextController.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextCursor>
@@ -42,6 +50,10 @@ NoteAttaching::NoteAttaching(NotesController& notes, RichTextController& format,
         // The sound library opens meanwhile, so the first recording does not wait for it.
         MediaLoader::preload();
     }
+    chooseSavePath = [](const QString& proposed) {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), Loc::t("Save Attachment"),
+                                            proposed);
+    };
 }
 
 NoteAttaching::~NoteAttaching() = default;
@@ -169,4 +181,36 @@ void NoteAttaching::attachRecording() {
     }
     QFile::remove(recording->path);
     notes_.flash().show(QStringLiteral("Recording attached"));
+}
+
+void NoteAttaching::open(const RichTextFormat::Attachment& attachment) {
+    const QString failure = QStringLiteral("Could not open the attachment");
+    if (attachment.bytes.empty()) {
+        // A file that could not be read when it was attached: there is nothing to open.
+        notes_.flash().fail(failure);
+        return;
+    }
+    int error = 0;
+    const QString path = AttachmentFile::privateCopy(attachment, &error);
+    if (path.isEmpty()) {
+        notes_.flash().fail(failure + QStringLiteral(": ") + UserFile::reason(error));
+        return;
+    }
+    DesktopOpen::open(path, this, [this, failure] { notes_.flash().fail(failure); });
+}
+
+void NoteAttaching::saveAs(const RichTextFormat::Attachment& attachment) {
+    const QString proposed = QDir(StartFolders::home()).filePath(AttachmentFile::fileName(attachment));
+    const QString path = chooseSavePath ? chooseSavePath(proposed) : QString();
+    if (path.isEmpty()) {
+        return;
+    }
+    int error = 0;
+    // Saving over a link replaces the file it points at, as any editor does.
+    if (!UserFile::write(path, QByteArray::fromStdString(attachment.bytes), UserFile::Links::follow,
+                         &error)) {
+        notes_.flash().fail(QStringLiteral("Could not save the attachment: ") + UserFile::reason(error));
+        return;
+    }
+    notes_.flash().show(QStringLiteral("Saved"));
 }

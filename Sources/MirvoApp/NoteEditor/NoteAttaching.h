@@ -10,6 +10,9 @@
 // than a note takes in (25 MB) is refused with a message, so a note can always be saved. A recording's
 // file is deleted once its bytes are in the note, and a recording still running when the page goes
 // is put into a note too.
+//
+// Getting an attachment out again: it is opened with the desktop's application for it, from a private
+// copy (AttachmentFile.h), or saved where the user chooses; a failure of either says so in the flash.
 
 #include <QObject>
 #include <QString>
@@ -56,6 +59,14 @@ public:
     /// The page is going away: a running recording is stopped and put into the open note, or into a
     /// new note when no live note is open, rather than left behind.
     void finishRecording();
+
+    /// Opens the attachment with the desktop's application for its type.
+    void open(const RichTextFormat::Attachment& attachment);
+    /// Asks where to save the attachment (`chooseSavePath`, with its name proposed) and writes it there.
+    void saveAs(const RichTextFormat::Attachment& attachment);
+    /// The save dialog: given the proposed path, the chosen one, or empty when cancelled. A test puts its
+    /// own here.
+    std::function<QString(const QString& proposed)> chooseSavePath;
 
 signals:
     void recordingChanged(bool recording);

@@ -11,6 +11,7 @@
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
+#include "MirvoApp/NoteEditor/NoteAttaching.h"
 #include "MirvoApp/NoteEditor/NotePasting.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/NoteEditor/RichTextController.h"
@@ -202,6 +203,10 @@ void NoteColumn::setFormatBar(QWidget* bar) {
         barSlot_->layout()->addWidget(bar_);
     }
     follow();
+}
+
+void NoteColumn::setAttaching(NoteAttaching* attaching) {
+    attaching_ = attaching;
 }
 
 void NoteColumn::focusFirstTextBlock() {
@@ -469,6 +474,16 @@ BlockEditor* NoteColumn::makeBareEditor(const Uuid& id, bool table, std::int64_t
     editor->textView()->onRedo = [notes] {
         if (notes) {
             notes->draft().redo();
+        }
+    };
+    editor->textView()->onOpenAttachment = [this](const RichTextFormat::Attachment& attachment) {
+        if (attaching_) {
+            attaching_->open(attachment);
+        }
+    };
+    editor->textView()->onSaveAttachment = [this](const RichTextFormat::Attachment& attachment) {
+        if (attaching_) {
+            attaching_->saveAs(attachment);
         }
     };
     return editor;

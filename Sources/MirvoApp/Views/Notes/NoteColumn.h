@@ -36,6 +36,7 @@
 class BlockEditor;
 class BlockTextView;
 class Card;
+class NoteAttaching;
 class NotesController;
 struct Note;
 class QLabel;
@@ -69,6 +70,8 @@ public:
 
     /// Puts the format bar over the blocks of a live note (hidden over a trashed one).
     void setFormatBar(QWidget* bar);
+    /// What opens and saves the attachments of the text blocks.
+    void setAttaching(NoteAttaching* attaching);
     /// Puts the caret at the start of the open note's first text block (a note just made).
     void focusFirstTextBlock();
     /// Adds a block at the note's end and gives it the keys: the caret in a paragraph, a table's first
@@ -150,6 +153,7 @@ private:
     TrashBanner* banner_;
     QWidget* barSlot_;
     QWidget* bar_ = nullptr;
+    QPointer<NoteAttaching> attaching_;
     Card* blocksCard_;
     QVBoxLayout* blocks_;
     QWidget* addRow_;

@@ -45,6 +45,7 @@ NotesView::NotesView(const PageContext& context, QWidget* parent)
     list_ = new NoteListPanel(*notes_, tint, row);
     column_ = new NoteColumn(*notes_, *format_, tint, row);
     attaching_ = new NoteAttaching(*notes_, *format_, {}, this);
+    column_->setAttaching(attaching_);
     formatBar_ = new FormatBar(*format_, *attaching_, tint);
     column_->setFormatBar(formatBar_);
     formatBar_->keepOpaqueWhileOpen(column_->pasteMenu());

@@ -163,6 +163,8 @@ void TextBlockEditor::cutOff() {
     onFlash = nullptr;
     view_->onUndo = nullptr;
     view_->onRedo = nullptr;
+    view_->onOpenAttachment = nullptr;
+    view_->onSaveAttachment = nullptr;
     setController(nullptr);
 }
 
