@@ -29,21 +29,6 @@ std::string textOf(const Note& note) {
     return text;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += std::size_t(wrote);
-    }
-    return true;
-}
-
 } // namespace
 
 UnsavedNotes::UnsavedNotes(Store& store, std::shared_ptr<Scheduler> scheduler, QObject* parent)
@@ -165,25 +150,8 @@ UnsavedNotes::Recovery UnsavedNotes::writeRecovery(const QString& folder, const 
     const QString stamp = localNow(*scheduler_).toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     const QString path =
         QDir(folder).filePath(QStringLiteral("Mirvo Oskel recovered notes %1.txt").arg(stamp));
-    const QByteArray native = QFile::encodeName(path);
     // A new file of the user's alone, never through a link someone left there.
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        result.error = QString::fromLocal8Bit(std::strerror(errno));
-        return result;
-    }
-    bool whole = writeAll(fd, text);
-    int error = whole ? 0 : errno;
-    if (whole && ::fsync(fd) != 0) {
-        whole = false;
-        error = errno;
-    }
-    if (::close(fd) != 0 && whole) {
-        whole = false;
-        error = errno;
-    }
-    if (!whole) {
-        ::unlink(native.constData());
+    if (int error = 0; !UserFile::writeNew(path, text.data(), text.size(), &error)) {
         result.error = QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO));
         return result;
     }

@@ -127,6 +127,42 @@ bool write(const QString& path, const QByteArray& bytes, Links links, int* error
     return failure == 0 || tell();
 }
 
+bool writeNew(const QString& path, const char* bytes, std::size_t size, int* error) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error) {
+            *error = errno;
+        }
+        return false;
+    }
+    int failure = 0;
+    for (std::size_t done = 0; failure == 0 && done < size;) {
+        const ssize_t count = ::write(fd, bytes + done, size - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            failure = count < 0 ? errno : ENOSPC;
+        }
+        done += count > 0 ? std::size_t(count) : 0;
+    }
+    if (failure == 0 && ::fsync(fd) != 0) {
+        failure = errno;
+    }
+    if (const int closing = closeChecked(fd); closing != 0 && failure == 0) {
+        failure = closing;
+    }
+    if (failure != 0) {
+        ::unlink(native.constData());
+        if (error) {
+            *error = failure;
+        }
+        return false;
+    }
+    return true;
+}
+
 QString systemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+
 namespace UserFile {
 
 /// What a name that is a symbolic link gets.
@@ -25,6 +27,12 @@ enum class Links {
 /// what it was before. An existing file's permissions are kept; a new one gets those the creation mask
 /// allows. On failure `error` (if given) holds the first errno that failed.
 bool write(const QString& path, const QByteArray& bytes, Links links = Links::replace, int* error = nullptr);
+
+/// Writes `bytes` into a new file `path` of the user's alone (0600), made here and never through a
+/// link or over a file already there; on failure nothing is left at `path` and `error` (if given)
+/// holds the first errno that failed. For private copies and recovered text, which must not replace
+/// anything.
+bool writeNew(const QString& path, const char* bytes, std::size_t size, int* error = nullptr);
 
 /// The system's text for an errno, for logs and the command line.
 QString systemText(int error);

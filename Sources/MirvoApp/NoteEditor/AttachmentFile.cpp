@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Base/UserFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,21 +42,6 @@ QString shortened(const QString& name) {
         stem.chop(stem.size() > 1 && stem.at(stem.size() - 1).isLowSurrogate() ? 2 : 1);
     }
     return stem + extension;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t done = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done <= 0) {
-            return false;
-        }
-        written += std::size_t(done);
-    }
-    return true;
 }
 
 } // namespace
@@ -103,16 +89,7 @@ QString privateCopy(const RichTextFormat::Attachment& attachment, int* error) {
         return failed(errno);
     }
     const QString path = QFile::decodeName(folder) + u'/' + fileName(attachment);
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return failed(errno);
-    }
-    const bool written = writeAll(fd, attachment.bytes);
-    const int writeError = errno;
-    if (::close(fd) != 0 || !written) {
-        const int code = written ? errno : writeError;
-        ::unlink(native.constData());
+    if (int code = 0; !UserFile::writeNew(path, attachment.bytes.data(), attachment.bytes.size(), &code)) {
         return failed(code == 0 ? EIO : code);
     }
     return path;
