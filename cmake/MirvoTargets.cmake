@@ -11,7 +11,13 @@ endfunction()
 # a second time under a C library locale with a decimal comma, because nothing in the core may follow
 # the C locale.
 function(mirvo_add_test)
-  cmake_parse_arguments(ARG "" "LABEL;NAME" "LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "LABEL;NAME" "LIBS;ENVIRONMENT" ${ARGN})
+  # SERIAL: the suite's cases run alone, for those that time a real device (a sound server's stream
+  # starving while the other suites load every core).
+  set(serial)
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   if(NOT ARG_NAME)
     file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/Tests" "${CMAKE_CURRENT_SOURCE_DIR}")
     string(REPLACE "/" "" ARG_NAME "${rel}Tests")
@@ -45,7 +51,7 @@ function(mirvo_add_test)
       TEST_PREFIX "${ARG_NAME}."
       EXTRA_ARGS ${env_args}
       TEST_FILTER "-Pictures.*:*.Pictures*"
-      PROPERTIES LABELS "${ARG_LABEL}"
+      PROPERTIES LABELS "${ARG_LABEL}" ${serial}
       DISCOVERY_TIMEOUT 60)
     gtest_discover_tests(${ARG_NAME}
       TEST_PREFIX "${ARG_NAME}."
