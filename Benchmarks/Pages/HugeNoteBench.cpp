@@ -1,5 +1,6 @@
 // The notes page on huge inputs, each until the window's next frame is drawn and the table count that
-// follows an opening has run: opening a note stored as one text block of 10 MB (lines of 80 characters),
+// follows an opening has run: the page made at start with a note stored as one text block of 10 MB
+// (lines of 80 characters) leading the list, opening such a note,
 // opening a note whose one line is 400,000 characters long, pasting HTML of 100,000 nested tags into a
 // text block with Ctrl+V through the clipboard, and pasting 10 MB of lines the same way. Smaller sizes
 // run beside them so the growth shows.
@@ -107,6 +108,35 @@ void openNote(benchmark::State& state, const std::string& text) {
     }
     state.counters["editors"] = double(page.view->column()->editors().size());
 }
+
+/// The notes page made, as at start, over a book whose latest note is one text block of `range(0)`
+/// kilobytes in lines of 80 characters: the list read, the note opened (its header counts its words) and
+/// the first frame drawn. The one-kilobyte note is the measure of a small note in the same run.
+void BM_NotesStart_LinesKB(benchmark::State& state) {
+    PageBench::NoteBook book{100};
+    book.add(Note(0, {NoteBlock::text(linesOf(state.range(0) * 1024))}, 0, 0, false, std::nullopt));
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    host.resize(1100, 800);
+    host.show();
+    drawn();
+    for (auto _ : state) {
+        auto* view = new NotesView(book.context(), &host);
+        column->addWidget(view);
+        view->controller().list().load(false);
+        drawn();
+        book.scheduler()->advance(TextBlockEditor::analysisDelay);
+        drawn();
+        state.PauseTiming();
+        state.counters["editors"] = double(view->column()->editors().size());
+        delete view;
+        book.scheduler()->advance(0);
+        drawn();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NotesStart_LinesKB)->Arg(1)->Arg(10 * 1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// A note of one text block of `range(0)` kilobytes in lines of 80 characters.
 void BM_NoteOpen_LinesKB(benchmark::State& state) {

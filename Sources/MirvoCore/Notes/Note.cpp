@@ -253,16 +253,23 @@ std::size_t Note::wordCount() const {
     std::size_t count = 0;
     bool inWord = false;
     // A character is white space when its first code point is: a space carrying a combining mark still
-    // separates words.
-    for (std::string_view character : Unicode::graphemes(text)) {
-        std::size_t pos = 0;
-        const char32_t first = Unicode::decodeNext(character, pos);
-        const bool white = u_hasBinaryProperty(static_cast<UChar32>(first), UCHAR_WHITE_SPACE);
+    // separates words. The characters are visited one by one: a note of megabytes is counted as it
+    // opens, and a list of every character would cost more than the text itself.
+    Unicode::forEachGrapheme(text, [&](std::string_view character) {
+        const auto lead = static_cast<unsigned char>(character.front());
+        bool white = false;
+        if (lead < 0x80) {
+            white = lead == ' ' || (lead >= '\t' && lead <= '\r');
+        } else {
+            std::size_t pos = 0;
+            const char32_t first = Unicode::decodeNext(character, pos);
+            white = u_hasBinaryProperty(static_cast<UChar32>(first), UCHAR_WHITE_SPACE);
+        }
         if (!white && !inWord) {
             ++count;
         }
         inWord = !white;
-    }
+    });
     return count;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace Unicode {
@@ -170,67 +171,67 @@ icu::BreakIterator* characterIterator() {
 // indicators, prepended signs or carriage returns) has one cluster per scalar; telling that from the
 // scalars' break property is much cheaper than running the break iterator. Malformed bytes go to the
 // iterator too, so that they split exactly as it splits them.
-bool splitPerScalar(std::string_view text, std::vector<std::string_view>& out) {
-    out.reserve(text.size());
+bool onePerScalar(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
         const char32_t c = decodeNext(text, pos);
         const auto kind = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
         if (c == kReplacement || (kind != U_GCB_OTHER && kind != U_GCB_CONTROL && kind != U_GCB_LF)) {
-            out.clear();
             return false;
         }
-        out.push_back(text.substr(start, pos - start));
     }
     return true;
 }
 
 } // namespace
 
-std::vector<std::string_view> graphemes(std::string_view text) {
-    std::vector<std::string_view> out;
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit) {
     if (text.empty()) {
-        return out;
+        return;
     }
     if (isAscii(text)) {
         // In ASCII every character is a cluster of its own, except a carriage return before a line feed.
-        out.reserve(text.size());
         for (std::size_t i = 0; i < text.size(); ++i) {
             const std::size_t length =
                 (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            out.push_back(text.substr(i, length));
+            visit(text.substr(i, length));
             i += length - 1;
         }
-        return out;
+        return;
     }
-    if (splitPerScalar(text, out)) {
-        return out;
-    }
-    icu::BreakIterator* it = characterIterator();
+    icu::BreakIterator* it = onePerScalar(text) ? nullptr : characterIterator();
     UErrorCode status = U_ZERO_ERROR;
-    UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    UText* ut =
+        it ? utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status) : nullptr;
     if (!it || U_FAILURE(status)) {
         utext_close(ut);
         for (std::size_t pos = 0; pos < text.size();) {
             const std::size_t start = pos;
             decodeNext(text, pos);
-            out.push_back(text.substr(start, pos - start));
+            visit(text.substr(start, pos - start));
         }
-        return out;
+        return;
     }
     it->setText(ut, status);
     int32_t start = it->first();
     for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next()) {
-        out.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+        visit(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
     }
     // Detach the text before it goes away; the iterator outlives this call.
     it->setText(icu::UnicodeString());
     utext_close(ut);
+}
+
+std::vector<std::string_view> graphemes(std::string_view text) {
+    std::vector<std::string_view> out;
+    out.reserve(text.size());
+    forEachGrapheme(text, [&out](std::string_view cluster) { out.push_back(cluster); });
     return out;
 }
 
 std::size_t graphemeCount(std::string_view text) {
-    return graphemes(text).size();
+    std::size_t count = 0;
+    forEachGrapheme(text, [&count](std::string_view) { ++count; });
+    return count;
 }
 
 std::optional<int> digitValue(char32_t c) {

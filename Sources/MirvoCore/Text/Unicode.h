@@ -5,6 +5,7 @@
 // Text is UTF-8 everywhere; a malformed sequence reads as U+FFFD and never stops the work.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ bool isAscii(std::string_view text);
 
 /// Extended grapheme clusters (user-perceived characters), as views into the text.
 std::vector<std::string_view> graphemes(std::string_view utf8);
+/// The clusters of `graphemes`, each handed to `visit` in order, without a list of them all: a
+/// text of megabytes costs no more memory than it holds.
+void forEachGrapheme(std::string_view utf8, const std::function<void(std::string_view)>& visit);
 std::size_t graphemeCount(std::string_view utf8);
 
 /// The value 0 to 9 of a scalar that has a Unicode numeric type and a whole numeric value below ten:

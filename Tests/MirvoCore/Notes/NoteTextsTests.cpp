@@ -126,6 +126,18 @@ TEST(NoteTexts, Counts) {
     EXPECT_EQ(noteOf({text("a \u0301b")}).wordCount(), 2u);
     EXPECT_EQ(noteOf({text("\u200Bword")}).wordCount(), 1u);
     EXPECT_EQ(noteOf({text(" \n\t ")}).wordCount(), 0u);
+    // Megabytes count as their pieces do: plain ASCII, text of one character per code point, and text
+    // whose characters join code points (combining marks, a space carrying one), each in every line.
+    for (const std::string& line : {std::string("the weekly figures\n"),
+                                    std::string("\u0627\u0644\u0631\u0628\u0639 \u0661\u0662\u0663\n"),
+                                    std::string("cafe\u0301 a \u0301b \U0001F44D\U0001F3FD\r\n")}) {
+        const std::size_t once = noteOf({text(line)}).wordCount();
+        std::string many;
+        for (int i = 0; i < 100'000; ++i) {
+            many += line;
+        }
+        EXPECT_EQ(noteOf({text(many)}).wordCount(), once * 100'000) << line;
+    }
 
     EXPECT_EQ(noteOf({table({}, {}), text("x"), table({"a"}, {})}).tableCount(), 2u);
 }
