@@ -85,6 +85,25 @@ test("phrases are rewritten as the arithmetic that answers them", () => {
     for (const [text, want] of cases) assert.deepEqual(parts(text), [want, ""], text);
 });
 
+// Each word that stands for a number or a multiple, alone on its line beside amounts and labels, so
+// that no other word of the line leads to its reading.
+test("a word for a number is read wherever it is the line's only such word", () => {
+    const cases = [
+        ["Bus 2.75 مرتين", "2.75 × 2"],
+        ["Bus 2.75 Thrice", "2.75 × 3"],
+        ["Twice 5", "2 × 5"],
+        ["HALF of 250", "0.5 × 250"],
+        ["An hour", "1 h"],
+        ["يومين", "2 day"],
+        ["ساعة + 30 min", "1 h + 30 min"],
+        ["Noon + 3 h", "clock + 3 h"],
+        ["Discount 20% on 500", "20 pct off 500"],
+        ["7:15 am to 4:40 pm", "565 min"],
+        ["2 hours and a half", "2.5 h"],
+    ];
+    for (const [text, want] of cases) assert.deepEqual(parts(text), [want, ""], text);
+});
+
 test("a defined name is an amount, and beside another amount with no operator it marks the line", () => {
     const names = new Map([["rent", 0]]);
     assert.deepEqual(parts("rent × 12", names), ["name × 12", ""]);

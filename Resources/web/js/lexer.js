@@ -206,7 +206,8 @@ export function lex(s, names, lone = false) {
             const error = n.error ?? (malformed(s, i, n.end) ? "badNumber" : null);
             const num = push(error ? { k: "num", error } : { k: "num", value: n.value, places: n.places });
             // "Rent 2 100": digits a space may group or part, where neither reading is the evident one.
-            if (!grouped && !isDigit(prevCh) && SPACE_GROUPS.test(s.slice(i, i + 40))) num.groups = true;
+            // Such groups start with one to three digits and a space, which most numbers lack.
+            if (!grouped && !isDigit(prevCh) && spaceWithinGroup(s, i) && SPACE_GROUPS.test(s.slice(i, i + 40))) num.groups = true;
             // "0123 456 789": a whole number written with a leading zero is a reference or a phone number.
             if (ch === "0" && isDigit(s[i + 1]) && /^\d+$/.test(s.slice(i, n.end))) num.zero = true;
             i = n.end;
@@ -368,6 +369,12 @@ function conversionTarget(rest) {
 
 // Groups of three digits parted by plain spaces after one to three digits, with no decimals after.
 const SPACE_GROUPS = /^\d{1,3}(?: \d{3})+(?!\d|[.,]\d)/;
+
+// Whether a space stands within the three characters after s[i], as after the first group of digits
+// grouped by spaces.
+function spaceWithinGroup(s, i) {
+    return s.charCodeAt(i + 1) === 32 || s.charCodeAt(i + 2) === 32 || s.charCodeAt(i + 3) === 32;
+}
 
 // A number that runs on into another decimal mark and digits ("2.3e4.0e5"), or several marks of one
 // kind that part digits in other than groups of three ("1.2.3"): no reading of it is sound.

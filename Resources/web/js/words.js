@@ -115,7 +115,7 @@ function rewritePhrases(input, phrases) {
             return !(range(tokens[k - 1], t, tokens[k + 1]) || (t.k === "clock" && range(tokens[k - 2], tokens[k - 1], t)));
         });
     }
-    if (tokens.some((t) => t.k === "word" || t.k === "term")) tokens = numberWords(tokens);
+    if (tokens.some(startsNumberWords)) tokens = numberWords(tokens);
     return howMany(tokens);
 }
 
@@ -162,6 +162,20 @@ const CLOCK_WORDS = new Map([["noon", 43200], ["midday", 43200], ["midnight", 0]
 const BETWEEN = /^(?:between|from|بين|من)$/i;
 // The ways of writing "and a half" after an amount, with how many tokens after the first they take.
 const AND_A_HALF = new Map([["and a half", 2], ["و نصف ", 1], ["ونصف  ", 0], ["ونص  ", 0], ["و نص ", 1]]);
+
+// The words numberWords acts on (lower case), and whether a token is one it may rewrite: a clock
+// time, one of those words, or a noun of time. A line without any is left as it is, at no cost.
+const NUMBER_WORDS = new Set([
+    ...["between", "from", "بين", "من", "and", "و", "ونصف", "ونص"],
+    ...CLOCK_WORDS.keys(),
+    ...COUNT_WORDS.keys(),
+    ...DUALS.keys(),
+    ...FRACTION_OF.keys(),
+    ...TIMES_BEFORE.keys(),
+    ...TIMES_AFTER.keys(),
+    ...["discount", "خصم", "تخفيض"],
+]);
+const startsNumberWords = (t) => t.k === "clock" || (t.k === "word" && NUMBER_WORDS.has(wordText(t))) || (t.k === "term" && ONE_OF.test(t.text));
 
 // The time from one clock time to another, across midnight where the second is earlier.
 function clockSpan(from, to) {
