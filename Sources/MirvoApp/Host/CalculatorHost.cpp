@@ -150,8 +150,9 @@ void CalculatorHost::makeWeb() {
     CalculatorWeb::Setup setup;
     setup.root = root_;
     setup.start = startUrl();
-    setup.scripts.append({QStringLiteral("pendra-host"),
-                          WebScripts::bridge(hostJSON(ReaderLoader::offered()), webChannelLibrary())});
+    setup.scripts.append(
+        {QStringLiteral("pendra-host"), WebScripts::bridge(hostJSON(ReaderLoader::offered()))});
+    setup.scripts.append({QStringLiteral("pendra-channel"), WebScripts::channel(webChannelLibrary()), true});
     if (TraceLog::enabled()) {
         setup.scripts.append({QStringLiteral("pendra-errors"), WebScripts::errorForwarder()});
     }

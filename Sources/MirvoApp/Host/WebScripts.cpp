@@ -9,10 +9,11 @@ QByteArray json(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-QString bridge(const QByteArray& hostJSON, const QByteArray& webChannelLibrary) {
+QString bridge(const QByteArray& hostJSON) {
     // The description is JSON, which is also a JavaScript expression. The handler object is created
-    // before the page's scripts run; the channel connects asynchronously, so messages wait in
-    // `queue` until it is up and are then sent in the order they were posted.
+    // before the page's scripts run; messages wait in `queue` until the channel script hands over the
+    // channel's object, and are then sent in the order they were posted. The hand-over goes through a
+    // property of the window that is removed as it is used, so it serves once.
     static const char* const handler = R"JS(
 (function () {
     "use strict";
@@ -30,21 +31,36 @@ QString bridge(const QByteArray& hostJSON, const QByteArray& webChannelLibrary) 
         }
     });
     window.webkit = Object.freeze({ messageHandlers: Object.freeze({ pendra: pendra }) });
-    function connect() {
-        if (!(window.qt && window.qt.webChannelTransport) || typeof QWebChannel !== "function") return false;
-        new QWebChannel(window.qt.webChannelTransport, function (channel) {
-            target = channel.objects.pendra;
+    Object.defineProperty(window, "pendraChannel", {
+        configurable: true,
+        value: function (object) {
+            if (target || !object) return;
+            target = object;
             var waiting = queue;
             queue = [];
             for (var i = 0; i < waiting.length; i++) target.message = waiting[i];
-        });
-        return true;
-    }
-    if (!connect()) document.addEventListener("DOMContentLoaded", connect, { once: true });
+        }
+    });
 })();
 )JS";
-    return QString::fromUtf8(webChannelLibrary) + QStringLiteral("\nwindow.PENDRA_HOST = ") +
-           QString::fromUtf8(hostJSON) + QStringLiteral(";\n") + QString::fromUtf8(handler);
+    return QStringLiteral("window.PENDRA_HOST = ") + QString::fromUtf8(hostJSON) + QStringLiteral(";\n") +
+           QString::fromUtf8(handler);
+}
+
+QString channel(const QByteArray& webChannelLibrary) {
+    static const char* const connect = R"JS(
+(function () {
+    "use strict";
+    var up = window.pendraChannel;
+    if (typeof up !== "function") return;
+    delete window.pendraChannel;
+    if (!(window.qt && window.qt.webChannelTransport) || typeof QWebChannel !== "function") return;
+    new QWebChannel(window.qt.webChannelTransport, function (channel) {
+        up(channel.objects.pendra);
+    });
+})();
+)JS";
+    return QString::fromUtf8(webChannelLibrary) + QStringLiteral("\n") + QString::fromUtf8(connect);
 }
 
 QString errorForwarder() {

@@ -13,11 +13,16 @@
 namespace WebScripts {
 
 /// The document-start script: defines `window.PENDRA_HOST` from the description and the message
-/// handler `window.webkit.messageHandlers.pendra.postMessage`, which carries each message, as JSON,
-/// over the web channel's object "pendra". Messages posted before the channel is up wait in the page
-/// and go out in order, so an early "ready" is never lost. `webChannelLibrary` is the source of
-/// qwebchannel.js.
-QString bridge(const QByteArray& hostJSON, const QByteArray& webChannelLibrary);
+/// handler `window.webkit.messageHandlers.pendra.postMessage`. Messages wait in the page, in order,
+/// until the channel script (`channel`) connects the handler to the web channel's object "pendra",
+/// so an early "ready" is never lost.
+QString bridge(const QByteArray& hostJSON);
+
+/// The channel script: the web channel's library (`webChannelLibrary`, the source of qwebchannel.js)
+/// and the connection of the handler the bridge defined. The page's own scripts never call the
+/// library, so it is put in once the document has been read, not before the page's scripts: its
+/// parsing and the channel's first exchange with the host then never come before the page's own work.
+QString channel(const QByteArray& webChannelLibrary);
 
 /// The forwarder of the page's script errors and unhandled promise rejections to "error" messages.
 QString errorForwarder();

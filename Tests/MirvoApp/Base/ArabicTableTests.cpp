@@ -106,7 +106,8 @@ TEST_F(ArabicTable, CoversEveryModuleAndSection) {
 // The calculator page carries its own Arabic texts; the page's title must be the name the sidebar, the
 // window title and the Go menu give the module, or one thing has two names.
 TEST_F(ArabicTable, TheCalculatorPageCallsItselfByTheModulesName) {
-    QFile texts(QStringLiteral(":/web/js/texts.js"));
+    // The page's modules as the program ships them, joined into one.
+    QFile texts(QStringLiteral(":/web/js/app.js"));
     ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
     const QString source = QString::fromUtf8(texts.readAll());
     const QRegularExpression entry(QStringLiteral(R"re("Calculator"\s*:\s*"([^"]*)")re"));

@@ -107,6 +107,20 @@ TEST(BridgeBeforeReady, MessagesSentBeforeReadyArriveInOrderRightAfterIt) {
                                   QStringLiteral("four")}));
 }
 
+// The page's scripts find the handler they post to; the channel's library comes after them, not
+// before, and the hand-over between the two serves once and is gone.
+TEST(BridgeChannel, TheChannelComesAfterThePagesScriptsAndTheHandlerBeforeThem) {
+    CalculatorHost host(fixtureRoot());
+    ASSERT_TRUE(loadPage(host));
+    EXPECT_EQ(evaluate(host, QStringLiteral("JSON.stringify(window.found)")).toString(),
+              QStringLiteral(R"({"handler":"function","channel":"undefined"})"));
+    EXPECT_EQ(evaluate(host, QStringLiteral("typeof window.QWebChannel")).toString(),
+              QStringLiteral("function"));
+    EXPECT_EQ(evaluate(host, QStringLiteral("'pendraChannel' in window")).toBool(), false);
+    // The page's "ready" went through the channel once it came.
+    EXPECT_TRUE(host.ready());
+}
+
 TEST(BridgeDescription, ThePageFindsTheHostDescriptionBeforeItsScriptsRun) {
     UserDefaults::setValue(QStringLiteral("pendra.lang"),
                            arabicRun() ? QStringLiteral("en") : QStringLiteral("ar"));

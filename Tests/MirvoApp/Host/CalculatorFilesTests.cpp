@@ -131,10 +131,16 @@ TEST(CalculatorFilesMime, ExtensionsAreComparedInLowerCase) {
 TEST(CalculatorFilesBundle, TheCalculatorPageIsCompiledIntoTheProgram) {
     const auto page = CalculatorFiles::respond(QStringLiteral(":/web"), QStringLiteral("/"));
     ASSERT_TRUE(page.has_value());
-    EXPECT_TRUE(page->body.contains("js/app.js"));
-    const auto script = CalculatorFiles::respond(QStringLiteral(":/web"), QStringLiteral("/js/bridge.js"));
+    EXPECT_TRUE(page->body.contains("<script type=\"module\" src=\"js/app.js\">"));
+    // One script, the page's modules joined: nothing else is asked for before the page can run.
+    EXPECT_FALSE(page->body.contains("modulepreload"));
+    const auto script = CalculatorFiles::respond(QStringLiteral(":/web"), QStringLiteral("/js/app.js"));
     ASSERT_TRUE(script.has_value());
     EXPECT_EQ(script->contentType, QByteArray("text/javascript; charset=utf-8"));
+    EXPECT_TRUE(script->body.contains("function evaluateSheet("));
+    EXPECT_FALSE(script->body.contains("\nimport "));
+    EXPECT_FALSE(
+        CalculatorFiles::respond(QStringLiteral(":/web"), QStringLiteral("/js/bridge.js")).has_value());
     EXPECT_FALSE(
         CalculatorFiles::respond(QStringLiteral(":/web"), QStringLiteral("/../ar.json")).has_value());
 }

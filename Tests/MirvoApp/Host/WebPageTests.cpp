@@ -384,8 +384,8 @@ TEST_F(TraceTest, TheLogFollowsThePagesLifeAndItsErrors) {
     CalculatorHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));
     ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("page loaded")); }));
-    // The host's description, the error forwarder, and the window's appearance.
-    EXPECT_EQ(pageOf(host)->scripts().toList().size(), 3);
+    // The host's description, the channel, the error forwarder, and the window's appearance.
+    EXPECT_EQ(pageOf(host)->scripts().toList().size(), 4);
     EXPECT_EQ(pageOf(host)->scripts().find(QStringLiteral("pendra-errors")).size(), 1);
     const QStringList start = messages();
     ASSERT_GE(start.size(), 3);
@@ -419,8 +419,8 @@ TEST_F(TraceTest, WithoutTheVariableNothingIsWrittenAndNoErrorForwarderIsInstall
     qunsetenv("MIRVO_TRACE");
     CalculatorHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));
-    // The host's description and the window's appearance; no error forwarder.
-    EXPECT_EQ(pageOf(host)->scripts().toList().size(), 2);
+    // The host's description, the channel and the window's appearance; no error forwarder.
+    EXPECT_EQ(pageOf(host)->scripts().toList().size(), 3);
     EXPECT_TRUE(pageOf(host)->scripts().find(QStringLiteral("pendra-errors")).isEmpty());
     evaluate(host, QStringLiteral("const s = document.createElement('script'); s.src = 'broken.js'; "
                                   "document.head.append(s); true"));

@@ -11,7 +11,11 @@ import { accessSync, constants } from "node:fs";
 import path from "node:path";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-export const pageRoot = path.resolve(here, "../../../Resources/web");
+// The page's sources, or the page as the program ships it (the build's folder "web", where its modules
+// are one bundle) when PENDRA_PAGE_ROOT names that.
+export const pageRoot = process.env.PENDRA_PAGE_ROOT
+    ? path.resolve(process.env.PENDRA_PAGE_ROOT)
+    : path.resolve(here, "../../../Resources/web");
 
 const TYPES = {
     ".html": "text/html; charset=utf-8",

@@ -104,7 +104,8 @@ QWebEngineScript documentStartScript(const CalculatorWeb::Script& source) {
     QWebEngineScript script;
     script.setName(source.name);
     script.setSourceCode(source.source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setInjectionPoint(source.afterDocument ? QWebEngineScript::DocumentReady
+                                                  : QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
     return script;

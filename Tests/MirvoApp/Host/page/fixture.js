@@ -14,6 +14,12 @@ window.pendraOcr = function (id, text) {
 window.post = function (message) {
     window.webkit.messageHandlers.pendra.postMessage(message);
 };
+// What the page's own scripts find as they run: the message handler, and whether the web channel's
+// library has come yet.
+window.found = {
+    handler: typeof window.webkit?.messageHandlers?.pendra?.postMessage,
+    channel: typeof window.QWebChannel,
+};
 window.loads = (Number(sessionStorage.getItem("loads")) || 0) + 1;
 sessionStorage.setItem("loads", String(window.loads));
 window.post({ cmd: "ready" });
