@@ -21,10 +21,8 @@ namespace {
 std::vector<Module> nativePages() {
     std::vector<Module> pages;
     for (const Module module : Module::allCases()) {
-        // The calculator is a web page, with its own keys (the web page's tests). The notes page is left
-        // out until its scroll area and its Trash button, which take the focus unseen, are mended with
-        // its other keyboard paths.
-        if (module != Module::calculator && module != Module::notes) {
+        // The calculator is a web page, with its own keys (the web page's tests).
+        if (module != Module::calculator) {
             pages.push_back(module);
         }
     }

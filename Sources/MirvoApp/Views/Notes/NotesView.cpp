@@ -78,10 +78,10 @@ NotesView::NotesView(const PageContext& context, QWidget* parent)
     }
 
     // As in a word processor, a click on the page's controls or on the page itself (a margin, a label,
-    // a gap between buttons) leaves the keyboard focus in the paragraph being written; the page still
-    // scrolls with the keys when Tab brings the focus to it. The note list takes the focus when a row
-    // is clicked, so no editor that goes with the note it showed hands the focus to a button.
-    chrome()->scrollArea()->setFocusPolicy(Qt::TabFocus);
+    // a gap between buttons) leaves the keyboard focus in the paragraph being written: the buttons take
+    // it from Tab alone, and the page's scroll area, as on every page, takes it from neither. The note
+    // list takes the focus when a row is clicked, so no editor that goes with the note it showed hands
+    // the focus to a button.
     for (QWidget* part : std::initializer_list<QWidget*>{toolbar_, list_, column_}) {
         NotesLook::leaveFocusOnClick(part);
     }

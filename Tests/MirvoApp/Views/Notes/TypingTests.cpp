@@ -1,6 +1,6 @@
 // Writing on the notes page as a person does, with the mouse and the keyboard together. Every click
 // reaches the widget as one from the display does (so a control that would take the keyboard focus
-// takes it, and the page's scroll area takes it for a control that does not), and every key goes to
+// takes it, and a click on one that would not leaves the focus where it was), and every key goes to
 // whatever has the focus at that moment. What is typed or pasted must land where the caret was.
 
 #include "MirvoApp/Base/Loc.h"
@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QTemporaryDir>
@@ -340,14 +341,17 @@ TEST_F(Typing, WithTheKeyboardAloneNotesAreOpenedAndFormatted) {
     NoteRows* rows = view->list()->rows();
     QWidget* trash = view->list()->trashEntry()->button();
 
-    // Tab from the search field: every stop on the way shows itself, the list and the Trash among them.
-    userClick(view->toolbar()->searchField());
+    // Tab from the search field round to it again: every stop on the way shows itself, the list and the
+    // Trash among them, and the page's scroll area, which has nothing to show, is none of them.
+    QWidget* search = view->toolbar()->searchField();
+    userClick(search);
     std::vector<QWidget*> stops;
-    for (int i = 0; i < 20 && focus() != view->column()->addParagraphButton(); ++i) {
-        press(Qt::Key_Tab, Qt::NoModifier);
+    press(Qt::Key_Tab, Qt::NoModifier);
+    for (int i = 0; i < 30 && focus() != search; ++i) {
         QWidget* stop = focus();
         ASSERT_NE(stop, nullptr);
         stops.push_back(stop);
+        EXPECT_EQ(qobject_cast<QScrollArea*>(stop), nullptr) << "the page's scroll area takes the focus";
         if (stop == textOf(0)) {
             // Tab is a character in the text (its caret shows the keys are there); Ctrl+Tab goes on.
             press(Qt::Key_Tab, Qt::ControlModifier);
@@ -365,8 +369,10 @@ TEST_F(Typing, WithTheKeyboardAloneNotesAreOpenedAndFormatted) {
                                                 << stop->objectName().toStdString() << " shows no focus";
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         ASSERT_EQ(focus(), stop);
+        press(Qt::Key_Tab, Qt::NoModifier);
     }
-    ASSERT_EQ(focus(), view->column()->addParagraphButton());
+    ASSERT_EQ(focus(), search) << "Tab never came round";
+    EXPECT_NE(std::find(stops.begin(), stops.end(), view->column()->addParagraphButton()), stops.end());
     EXPECT_NE(std::find(stops.begin(), stops.end(), textOf(0)), stops.end())
         << "the text comes before the row";
     EXPECT_NE(std::find(stops.begin(), stops.end(), rows), stops.end());
