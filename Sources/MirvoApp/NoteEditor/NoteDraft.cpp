@@ -242,7 +242,8 @@ void NoteDraft::redo() {
 
 void NoteDraft::travel(std::vector<Step>& from, std::vector<Step>& to, const QString& message) {
     publishEditors();
-    if (!draft_ || from.empty()) {
+    // A note in the Trash is read as it is: no step of any history is taken back or done again in it.
+    if (!liveNoteOpen() || from.empty()) {
         return;
     }
     Step step = std::move(from.back());

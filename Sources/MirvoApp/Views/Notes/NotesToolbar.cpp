@@ -139,8 +139,8 @@ void NotesToolbar::refresh() {
     }
     const bool live = notes_.draft().liveNoteOpen();
     history_->setVisible(live);
-    const bool canUndo = !notes_.draft().past().empty();
-    const bool canRedo = !notes_.draft().future().empty();
+    const bool canUndo = live && !notes_.draft().past().empty();
+    const bool canRedo = live && !notes_.draft().future().empty();
     undo_->setEnabled(canUndo);
     undo_->setToolTip(canUndo ? Loc::t("Undo the last change to this note") : Loc::t("Nothing to undo"));
     redo_->setEnabled(canRedo);

@@ -364,6 +364,38 @@ TEST_F(NotesControllerTest, OpeningAnotherNoteEmptiesTheHistoryButOpeningTheSame
     EXPECT_FALSE(notes.flash().text());
 }
 
+// A note read from the Trash while steps of its live days are still on the history (the same note
+// opened again keeps them): neither direction changes it, in the page or in the store.
+TEST_F(NotesControllerTest, UndoAndRedoChangeNothingInANoteInTheTrash) {
+    const struct {
+        const char* name;
+        void (NoteDraft::*travel)();
+    } directions[] = {{"undo", &NoteDraft::undo}, {"redo", &NoteDraft::redo}};
+    for (const auto& direction : directions) {
+        SCOPED_TRACE(direction.name);
+        const Note live = add("note");
+        NotesController notes(*model, scheduler);
+        notes.list().load(false);
+        ASSERT_EQ(notes.draft().note()->id, live.id);
+        addParagraph(notes, "one");
+        addParagraph(notes, "two");
+        notes.draft().undo();   // a step each way
+        scheduler->advance(10); // the flash of that undo is gone
+        ASSERT_FALSE(notes.draft().past().empty());
+        ASSERT_FALSE(notes.draft().future().empty());
+
+        ASSERT_TRUE(store->moveNoteToTrash(live.id));
+        const Note trashed = *store->note(live.id);
+        notes.draft().open(trashed);
+        ASSERT_FALSE(notes.draft().liveNoteOpen());
+        (notes.draft().*direction.travel)();
+        EXPECT_EQ(*notes.draft().note(), trashed);
+        EXPECT_EQ(*store->note(live.id), trashed);
+        EXPECT_FALSE(notes.flash().text());
+        ASSERT_TRUE(store->deleteNote(live.id));
+    }
+}
+
 TEST_F(NotesControllerTest, AFlashNeverClearsANewerOne) {
     NotesController notes(*model, scheduler);
     notes.flash().show("first");

@@ -542,6 +542,21 @@ TEST_F(EditorColumn, ATrashedNoteIsShownReadOnly) {
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     column()->pasteButton()->click();
     EXPECT_EQ(note().blocks.size(), 2u);
+
+    // Nothing to take back or do again in it: the keys in its text change nothing and say nothing, and
+    // the toolbar offers neither.
+    const Note shown = note();
+    BlockTextView* text = textEditor(0)->textView();
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        QTest::keyClick(text, Qt::Key_Z, modifiers);
+        settle();
+    }
+    EXPECT_EQ(note(), shown);
+    EXPECT_EQ(*store->note(gone.id), shown);
+    EXPECT_EQ(flash(), QString());
+    EXPECT_FALSE(view->toolbar()->undoButton()->isEnabled());
+    EXPECT_FALSE(view->toolbar()->redoButton()->isEnabled());
 }
 
 // A tab-separated sheet pasted into a new note on a database file, one cell edited, the page left and
