@@ -493,19 +493,7 @@ void NoteColumn::reconcile() {
     const std::optional<Note>& draft = notes_.draft().note();
     const std::int64_t noteID = draft ? draft->id : -1;
     if (!draft || noteID != shownNote_) {
-        // Another note: the old editors publish to the note they belong to and go.
-        bool hadFocus = false;
-        for (const Entry& entry : entries_) {
-            hadFocus = releaseFocus(entry.editor) || hadFocus;
-            retire(entry.editor);
-        }
-        entries_.clear();
-        shownNote_ = noteID;
-        hideBeyondBudget();
-        if (hadFocus) {
-            // Keys typed next belong to no other note.
-            setFocus(Qt::OtherFocusReason);
-        }
+        leaveShownNote(noteID);
     }
     nothing_->setVisible(!draft);
     note_->setVisible(draft.has_value());
@@ -527,10 +515,47 @@ void NoteColumn::reconcile() {
         content->hide();
     }
 
-    std::vector<Entry> kept;
-    kept.reserve(note.blocks.size());
+    Matched matched = matchEditors(note);
+    const std::optional<std::size_t> focusLostAt = dropUnmatched();
+    bool reordered = matched.entries.size() != entries_.size();
+    for (std::size_t i = 0; !reordered && i < matched.entries.size(); ++i) {
+        reordered = matched.entries[i].id != entries_[i].id;
+    }
+    entries_ = std::move(matched.entries);
+    refreshEditors(note, matched.shownIndexes);
+    if (reordered) {
+        placeInNoteOrder();
+    }
+    placeMoreRow(note);
+    if (batch) {
+        content->show();
+    }
+    refreshHeader();
+    if (focusLostAt) {
+        refocusNear(*focusLostAt);
+    }
+}
+
+void NoteColumn::leaveShownNote(std::int64_t next) {
+    // The old editors publish to the note they belong to and go.
+    bool hadFocus = false;
+    for (const Entry& entry : entries_) {
+        hadFocus = releaseFocus(entry.editor) || hadFocus;
+        retire(entry.editor);
+    }
+    entries_.clear();
+    shownNote_ = next;
+    hideBeyondBudget();
+    if (hadFocus) {
+        // Keys typed next belong to no other note.
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+NoteColumn::Matched NoteColumn::matchEditors(const Note& note) {
+    Matched matched;
+    matched.entries.reserve(note.blocks.size());
     std::unordered_set<Uuid> hidden(hidden_.begin(), hidden_.end());
-    std::vector<std::size_t> shownIndexes;
     // Blocks that come while the note is open (a paste, an undo) get editors up to as much text as an
     // opening shows; the rest wait for "Show more" like the note's own.
     std::size_t newText = 0;
@@ -543,7 +568,7 @@ void NoteColumn::reconcile() {
             return entry.id == block.id && entry.table == block.isTable();
         });
         if (found != entries_.end()) {
-            kept.push_back(*found);
+            matched.entries.push_back(*found);
             found->editor = nullptr;
         } else if (newText > textAtOnce) {
             hidden.insert(block.id);
@@ -552,9 +577,10 @@ void NoteColumn::reconcile() {
             if (const RichText* value = block.richValue()) {
                 newText += Unicode::utf16Length(value->plain);
             }
-            kept.push_back({block.id, block.isTable(), makeEditor(block.id, block.isTable(), note.id)});
+            matched.entries.push_back(
+                {block.id, block.isTable(), makeEditor(block.id, block.isTable(), note.id)});
         }
-        shownIndexes.push_back(index);
+        matched.shownIndexes.push_back(index);
     }
     hidden_.clear();
     for (const NoteBlock& block : note.blocks) {
@@ -562,6 +588,10 @@ void NoteColumn::reconcile() {
             hidden_.push_back(block.id);
         }
     }
+    return matched;
+}
+
+std::optional<std::size_t> NoteColumn::dropUnmatched() {
     std::optional<std::size_t> focusLostAt;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (BlockEditor* editor = entries_[i].editor) {
@@ -571,11 +601,11 @@ void NoteColumn::reconcile() {
             drop(editor);
         }
     }
-    bool reordered = kept.size() != entries_.size();
-    for (std::size_t i = 0; !reordered && i < kept.size(); ++i) {
-        reordered = kept[i].id != entries_[i].id;
-    }
-    entries_ = std::move(kept);
+    return focusLostAt;
+}
+
+void NoteColumn::refreshEditors(const Note& note, const std::vector<std::size_t>& shownIndexes) {
+    const bool trashed = note.deletedAt.has_value();
     // The last paragraph stands tall to take clicks below the text, but only at the note's end: before a
     // table the height would open a gap that pushes the table below the fold.
     const std::optional<std::size_t> lastText = notes_.draft().lastTextIndex();
@@ -614,37 +644,30 @@ void NoteColumn::reconcile() {
             table->setGrid(*block.tableValue());
         }
     }
-    if (reordered) {
-        for (const Entry& entry : entries_) {
-            blocks_->removeWidget(entry.editor);
-        }
-        for (const Entry& entry : entries_) {
-            blocks_->addWidget(entry.editor);
-            entry.editor->show();
-        }
-        // Tab reaches the blocks in note order, after what stands above them and before the add row:
-        // editors made later would otherwise come last in the window, after the row.
-        QWidget* before = showMore_;
-        for (const Entry& entry : entries_) {
-            for (QWidget* part : entry.editor->findChildren<QWidget*>()) {
-                if (part->focusPolicy() & Qt::TabFocus) {
-                    QWidget::setTabOrder(before, part);
-                    before = part;
-                }
+}
+
+void NoteColumn::placeInNoteOrder() {
+    for (const Entry& entry : entries_) {
+        blocks_->removeWidget(entry.editor);
+    }
+    for (const Entry& entry : entries_) {
+        blocks_->addWidget(entry.editor);
+        entry.editor->show();
+    }
+    // Tab reaches the blocks in note order, after what stands above them and before the add row:
+    // editors made later would otherwise come last in the window, after the row.
+    QWidget* before = showMore_;
+    for (const Entry& entry : entries_) {
+        for (QWidget* part : entry.editor->findChildren<QWidget*>()) {
+            if (part->focusPolicy() & Qt::TabFocus) {
+                QWidget::setTabOrder(before, part);
+                before = part;
             }
         }
-        for (QWidget* button : std::initializer_list<QWidget*>{addParagraph_, addTable_, paste_}) {
-            QWidget::setTabOrder(before, button);
-            before = button;
-        }
     }
-    placeMoreRow(note);
-    if (batch) {
-        content->show();
-    }
-    refreshHeader();
-    if (focusLostAt) {
-        refocusNear(*focusLostAt);
+    for (QWidget* button : std::initializer_list<QWidget*>{addParagraph_, addTable_, paste_}) {
+        QWidget::setTabOrder(before, button);
+        before = button;
     }
 }
 

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BlockEditor;
@@ -106,7 +107,27 @@ private:
         BlockEditor* editor = nullptr;
     };
 
+    /// The editors of the blocks that stay, in note order, and each one's index in the note.
+    struct Matched {
+        std::vector<Entry> entries;
+        std::vector<std::size_t> shownIndexes;
+    };
+
+    /// Brings the editors in line with the open note: kept, made, dropped, refreshed and placed.
     void reconcile();
+    /// Another note (or none, `next` -1) is shown: the editors of the one shown so far are retired.
+    void leaveShownNote(std::int64_t next);
+    /// Each shown block's editor: its own kept (taken out of `entries_`), a new one made for a block
+    /// that came while the note is open, up to `textAtOnce` of new text; the blocks beyond wait in
+    /// `hidden_`.
+    Matched matchEditors(const Note& note);
+    /// Drops the editors `matchEditors` left in `entries_` (their blocks went); the index of the one
+    /// that held the focus.
+    std::optional<std::size_t> dropUnmatched();
+    /// Hands each editor its block, whether it may be edited or removed, and its least height.
+    void refreshEditors(const Note& note, const std::vector<std::size_t>& shownIndexes);
+    /// The editors in the blocks' column and in the Tab order as the note orders them.
+    void placeInNoteOrder();
     /// Marks as not shown the blocks of a note just opened that lie past `textAtOnce` of text.
     void hideBeyondBudget();
     /// Puts the "more" line after the last shown block before the first one not shown, or hides it.
