@@ -56,7 +56,33 @@ NoteColumn::NoteColumn(NotesController& notes, RichTextController& format, const
     setObjectName(QStringLiteral("noteColumn"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(makeNothingSelected());
 
+    note_ = new QWidget(this);
+    auto* stack = new QVBoxLayout(note_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    Zoom::setSpacing(stack, 12);
+    stack->addWidget(makeHeader());
+    banner_ = new TrashBanner(notes_, tint_, note_);
+    stack->addWidget(banner_);
+    stack->addWidget(makeBarSlot());
+    stack->addWidget(makeBlocksCard());
+    stack->addWidget(makeAddRow());
+    // Room the parts do not take goes below them, never into them: a note much shorter than the last
+    // one is laid out once at the old height first, which would otherwise stretch the header, the
+    // format bar and the add row to thousands of pixels and draw them all again.
+    stack->addStretch(1);
+    layout->addWidget(note_);
+    // Neither paints anything of its own: when another note changes their height, only what moved or
+    // changed inside is drawn again (the format bar and the header stay as they are).
+    setAttribute(Qt::WA_StaticContents);
+    note_->setAttribute(Qt::WA_StaticContents);
+
+    notes_.draft().setPublishHook([this] { publishAll(); });
+    follow();
+}
+
+Card* NoteColumn::makeNothingSelected() {
     nothing_ = new Card(std::nullopt, std::nullopt, Theme::accent(), this);
     nothing_->setObjectName(QStringLiteral("nothingSelected"));
     QVBoxLayout* lines = nothing_->contentLayout();
@@ -71,13 +97,10 @@ NoteColumn::NoteColumn(NotesController& notes, RichTextController& format, const
         PageParts::alignLeading(label);
         lines->addWidget(label);
     }
-    layout->addWidget(nothing_);
+    return nothing_;
+}
 
-    note_ = new QWidget(this);
-    auto* stack = new QVBoxLayout(note_);
-    stack->setContentsMargins(0, 0, 0, 0);
-    Zoom::setSpacing(stack, 12);
-
+QWidget* NoteColumn::makeHeader() {
     auto* header = new QWidget(note_);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
@@ -93,23 +116,24 @@ NoteColumn::NoteColumn(NotesController& notes, RichTextController& format, const
     headerRow->addWidget(date_, 0, Qt::AlignVCenter);
     headerRow->addStretch(1);
     headerRow->addWidget(counts_, 0, Qt::AlignVCenter);
-    stack->addWidget(header);
+    return header;
+}
 
-    banner_ = new TrashBanner(notes_, tint_, note_);
-    stack->addWidget(banner_);
+QWidget* NoteColumn::makeBarSlot() {
     // The format bar's place: over the blocks of a live note.
     barSlot_ = new QWidget(note_);
     barSlot_->setObjectName(QStringLiteral("formatBarSlot"));
     auto* slotLayout = new QVBoxLayout(barSlot_);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     barSlot_->hide();
-    stack->addWidget(barSlot_);
+    return barSlot_;
+}
 
+Card* NoteColumn::makeBlocksCard() {
     blocksCard_ = new Card(std::nullopt, std::nullopt, Theme::accent(), note_);
     blocksCard_->setObjectName(QStringLiteral("blocks"));
     blocks_ = blocksCard_->contentLayout();
     Zoom::setSpacing(blocks_, 10);
-    stack->addWidget(blocksCard_);
 
     more_ = new QWidget(blocksCard_->content());
     more_->setObjectName(QStringLiteral("more"));
@@ -125,7 +149,10 @@ NoteColumn::NoteColumn(NotesController& notes, RichTextController& format, const
     moreLine->addWidget(moreLabel_, 1);
     moreLine->addWidget(showMore_, 0, Qt::AlignVCenter);
     more_->hide();
+    return blocksCard_;
+}
 
+QWidget* NoteColumn::makeAddRow() {
     addRow_ = new QWidget(note_);
     addRow_->setObjectName(QStringLiteral("addRow"));
     auto* row = new QHBoxLayout(addRow_);
@@ -137,7 +164,16 @@ NoteColumn::NoteColumn(NotesController& notes, RichTextController& format, const
     addTable_->setObjectName(QStringLiteral("addTable"));
     connect(addParagraph_, &QPushButton::clicked, this, [this] { addBlock(NoteDraft::newParagraph()); });
     connect(addTable_, &QPushButton::clicked, this, [this] { addBlock(NoteDraft::newTable()); });
+    makePasteButton();
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{addParagraph_, addTable_, paste_}) {
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    }
+    row->addStretch(1);
+    return addRow_;
+}
 
+void NoteColumn::makePasteButton() {
     paste_ = new QToolButton(addRow_);
     paste_->setObjectName(QStringLiteral("paste"));
     paste_->setText(Loc::t("Paste"));
@@ -169,25 +205,6 @@ NoteColumn::NoteColumn(NotesController& notes, RichTextController& format, const
     lists->addAction(Loc::t("Checklist"), this, pasting({Kind::asList, NotePaste::ListShape::checklist}));
     paste_->setMenu(pasteMenu_);
     connect(paste_, &QToolButton::clicked, this, pasting({Kind::standard}));
-
-    for (QAbstractButton* button :
-         std::initializer_list<QAbstractButton*>{addParagraph_, addTable_, paste_}) {
-        row->addWidget(button, 0, Qt::AlignVCenter);
-    }
-    row->addStretch(1);
-    stack->addWidget(addRow_);
-    // Room the parts do not take goes below them, never into them: a note much shorter than the last
-    // one is laid out once at the old height first, which would otherwise stretch the header, the
-    // format bar and the add row to thousands of pixels and draw them all again.
-    stack->addStretch(1);
-    layout->addWidget(note_);
-    // Neither paints anything of its own: when another note changes their height, only what moved or
-    // changed inside is drawn again (the format bar and the header stay as they are).
-    setAttribute(Qt::WA_StaticContents);
-    note_->setAttribute(Qt::WA_StaticContents);
-
-    notes_.draft().setPublishHook([this] { publishAll(); });
-    follow();
 }
 
 NoteColumn::~NoteColumn() {

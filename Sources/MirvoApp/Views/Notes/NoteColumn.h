@@ -107,6 +107,20 @@ private:
         BlockEditor* editor = nullptr;
     };
 
+    // The parts, made once by the constructor in the order Tab walks them.
+    /// The card shown while no note is open.
+    Card* makeNothingSelected();
+    /// The open note's change time and counts.
+    QWidget* makeHeader();
+    /// Where `setFormatBar` puts the format bar.
+    QWidget* makeBarSlot();
+    /// The card of the block editors, with the line under them while some are not shown yet.
+    Card* makeBlocksCard();
+    /// Add paragraph, Add table and the paste button.
+    QWidget* makeAddRow();
+    /// The paste button of the add row and the menu of its arrow.
+    void makePasteButton();
+
     /// The editors of the blocks that stay, in note order, and each one's index in the note.
     struct Matched {
         std::vector<Entry> entries;
