@@ -1,5 +1,7 @@
 #include "MirvoApp/Controls/MeasuredLabel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMargins>
@@ -91,6 +93,17 @@ Answers& answersFor(Question question) {
 MeasuredLabel::MeasuredLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 MeasuredLabel::MeasuredLabel(QWidget* parent) : QLabel(parent) {}
+
+void MeasuredLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    // A selectable or rich text is set out in its document the first time it is painted after a
+    // change, since the sizes above never ask QLabel; the document then asks for a repaint from inside
+    // this paint, which Qt posts for later and which would paint the label (and all behind it) a
+    // second time. What it asks for is what was just painted.
+    if (textInteractionFlags() != Qt::NoTextInteraction || textFormat() != Qt::PlainText) {
+        QCoreApplication::removePostedEvents(this, QEvent::UpdateLater);
+    }
+}
 
 QSize MeasuredLabel::sizeHint() const {
     std::optional<Question> question = questionOf(this);

@@ -31,4 +31,7 @@ public:
 
     /// How many questions the run keeps answers for (for tests: it never passes a bound).
     static qsizetype keptQuestions();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -155,6 +155,9 @@ void PageHost::showSelection() {
         // Deleted later: the selection may have been changed from inside the old page.
         layout_->removeWidget(page_);
         page_->hide();
+        // A widget destroyed inside a shown parent has the parent repaint the area it covered, hidden
+        // or not: with no area left, its deletion after the new page's first picture repaints nothing.
+        page_->setGeometry(QRect());
         page_->deleteLater();
     }
     pageModule_ = module;

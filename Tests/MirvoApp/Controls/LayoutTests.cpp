@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -287,6 +288,59 @@ TEST(MeasuredLabel, KeepsABoundedNumberOfAnswersAndStillAnswersRight) {
         label.setText(text);
         plain.setText(text);
         EXPECT_EQ(label.sizeHint(), plain.sizeHint()) << text.toStdString();
+    }
+}
+
+/// A label that counts its paints.
+class CountedLabel final : public MeasuredLabel {
+public:
+    using MeasuredLabel::MeasuredLabel;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        MeasuredLabel::paintEvent(event);
+    }
+};
+
+TEST(MeasuredLabel, ASelectableOrRichTextIsPaintedOnceWhenShownOrChanged) {
+    // Such a text is set out in its first paint after a change, and that asks for another paint.
+    struct Case {
+        const char* name;
+        Qt::TextFormat format;
+        Qt::TextInteractionFlags flags;
+        bool wrap;
+    };
+    for (const Case& c : {Case{"selectable", Qt::PlainText, Qt::TextSelectableByMouse, false},
+                          Case{"selectable, wrapping", Qt::PlainText, Qt::TextSelectableByMouse, true},
+                          Case{"rich", Qt::RichText, Qt::NoTextInteraction, true},
+                          Case{"plain", Qt::PlainText, Qt::NoTextInteraction, true}}) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* label = new CountedLabel(QStringLiteral("Friday, 18 December 2026"), &window);
+        label->setTextFormat(c.format);
+        label->setTextInteractionFlags(c.flags);
+        label->setWordWrap(c.wrap);
+        column->addWidget(label);
+        window.resize(400, 120);
+        window.show();
+        ControlsTest::settle();
+        EXPECT_EQ(label->paints, 1);
+
+        label->paints = 0;
+        label->setText(QStringLiteral("Saturday, 19 December 2026"));
+        ControlsTest::settle();
+        EXPECT_EQ(label->paints, 1);
+        // The screen shows the new text as the label draws it: no repaint that mattered was dropped.
+        const QImage shown =
+            window.screen()
+                ->grabWindow(window.winId(), label->x(), label->y(), label->width(), label->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, drawn);
     }
 }
 

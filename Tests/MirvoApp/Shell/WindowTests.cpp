@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -313,6 +314,64 @@ TEST_F(WindowTest, APageIsMadeWhenSelectedAndDiscardedWhenLeft) {
     ShellTest::settle();
     EXPECT_TRUE(loans.isNull()); // made afresh
     EXPECT_EQ(host->pageModule(), Module(Module::loan));
+}
+
+/// Counts the paint events each widget under a window gets.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+
+    /// The widgets painted more than once, by class and object name.
+    QStringList paintedAgain() const {
+        QStringList names;
+        for (auto it = counts_.cbegin(); it != counts_.cend(); ++it) {
+            if (it.value() > 1) {
+                names.append(names_.value(it.key()) + u' ' + QString::number(it.value()));
+            }
+        }
+        return names;
+    }
+    int painted(QWidget* widget) const { return counts_.value(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == window_) {
+                if (++counts_[widget] == 1) {
+                    names_[widget] =
+                        QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName();
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QHash<const QWidget*, int> counts_;
+    QHash<const QWidget*, QString> names_;
+};
+
+TEST_F(WindowTest, AChosenPageIsPaintedOnceUntilTheEventLoopIsIdle) {
+    // The page left behind is deleted after the new one's first picture, and a selectable title sets
+    // out its text in its first paint: neither may have the page painted a second time.
+    MainWindow& window = shownWindow();
+    for (const Module module :
+         {Module(Module::loan), Module(Module::calendar), Module(Module::countdown), Module(Module::words)}) {
+        SCOPED_TRACE(module.rawValue());
+        model().setSelection(Module::duration);
+        ShellTest::settle();
+        PaintCounter counter(&window);
+        model().setSelection(module);
+        ShellTest::settle();
+        QWidget* page = shownWindow().pageHost()->page();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(counter.painted(page), 1);
+        EXPECT_TRUE(counter.paintedAgain().isEmpty()) << counter.paintedAgain().join(u", ").toStdString();
+    }
 }
 
 TEST_F(WindowTest, ALaterStartOpensOnTheModuleSelectedLast) {
