@@ -51,8 +51,10 @@ public:
     /// The database this channel stands for: the instance that listens holds its lock, and lets go of
     /// it when it stops listening.
     void guard(std::unique_ptr<DatabaseLock> database);
-    /// Hands `arguments` to the running instance, or starts listening when there is none.
-    Claim claim(const QStringList& arguments, const QString& workingDirectory, int timeoutMs = 3000);
+    /// Hands `arguments` to the running instance, or starts listening when there is none. The instance
+    /// answers from its event loop, which a start on a busy machine can hold for several seconds: a
+    /// launch in that time is handed over rather than told that nobody answers.
+    Claim claim(const QStringList& arguments, const QString& workingDirectory, int timeoutMs = 10'000);
 
     /// Opens the channel (again); false when it cannot be opened.
     bool listen();
