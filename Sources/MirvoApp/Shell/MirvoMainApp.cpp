@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/ClockState.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/RunServices.h"
+#include "MirvoApp/Base/StoreWatch.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UnsavedNotes.h"
 #include "MirvoApp/Base/UserDefaults.h"
@@ -95,6 +96,8 @@ QString MirvoMainApp::databasePath() {
 AppModel& MirvoMainApp::model() {
     if (!model_) {
         model_ = std::make_unique<AppModel>(AppModel::launchStore());
+        // A file replaced under the program is noticed soon, also while nothing is written.
+        storeWatch_ = std::make_unique<StoreWatch>(model_->sharedStore());
     }
     return *model_;
 }

@@ -25,6 +25,7 @@ class MainWindow;
 class CalculatorHost;
 class RunServices;
 class SingleInstance;
+class StoreWatch;
 struct Note;
 
 class MirvoMainApp final : public QObject {
@@ -86,6 +87,8 @@ private:
     QPointer<QFileDialog> saveDialog_;
     bool insisted_ = false;
     std::unique_ptr<AppModel> model_;
+    // Made with the model, and gone before it.
+    std::unique_ptr<StoreWatch> storeWatch_;
     std::unique_ptr<RunServices> services_;
     std::unique_ptr<ClockState> clock_;
     // Ends before the application object does, as a web view must.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
@@ -147,7 +148,9 @@ Store::Store(std::optional<std::filesystem::path> url) : url_(url ? std::move(*u
         open(url_, false);
         madeFiles_.clear();
         openedFile_ = identity(url_);
-        // The connection keeps these open (and never removes them) until it closes.
+        // The connection keeps these open (and never removes them) until it closes; a file just switched
+        // to its journal gets them with its first transaction, which a read starts.
+        readInteger("SELECT count(*) FROM meta;");
         for (const char* suffix : {"-wal", "-shm"}) {
             const std::filesystem::path journal = url_.string() + suffix;
             if (const auto id = identity(journal)) {
@@ -464,6 +467,11 @@ void Store::onDamaged(std::function<void()> handler) {
     onDamaged_ = std::move(handler);
 }
 
+bool Store::checkFile() {
+    std::lock_guard guard(lock_);
+    return stillTheOpenedFile();
+}
+
 bool Store::stillTheOpenedFile() {
     // Every write asks, so that no edit goes into a file that was taken away under the program and
     // that nobody will open again, or into one whose start was overwritten and that SQLite will not
@@ -471,7 +479,14 @@ bool Store::stillTheOpenedFile() {
     if (!openedFile_ || replaced_ || damaged_) {
         return !replaced_ && !damaged_;
     }
-    if (identity(url_) != openedFile_) {
+    errno = 0;
+    const auto now = identity(url_);
+    // A file system that cannot answer for a moment (a network share, say) tells nothing: only a path
+    // that leads nowhere or to another file is a replaced file.
+    if (!now && errno != ENOENT && errno != ENOTDIR) {
+        return true;
+    }
+    if (now != openedFile_) {
         replaced_ = true;
         leaveReplacedFile();
         if (onReplaced_) {

@@ -90,6 +90,12 @@ public:
     bool damaged() const;
     /// Called once, on the thread that found it, when the file is first found damaged.
     void onDamaged(std::function<void()> handler);
+    /// Looks at once, as every write does, whether the file at url() is still the file that was opened
+    /// and still starts as a SQLite file; when it is not, does what that write would (see replaced() and
+    /// damaged()), so a program that writes nothing for a while still leaves a replaced file alone when
+    /// it is killed. A stat and a read of 16 bytes, under the store's lock: for a thread that may wait.
+    /// False once the file was found replaced or damaged; true in memory.
+    bool checkFile();
 
     // History.
     bool addHistory(const HistoryEntry& entry);

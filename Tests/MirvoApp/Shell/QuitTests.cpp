@@ -29,10 +29,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -41,10 +44,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <unistd.h>
 
 namespace {
+
+/// Set in the child run of the killed program's case: the data folder of its database.
+const char* const replacedChildRun = "MIRVO_TEST_REPLACED_DATABASE";
 
 /// The program's database lives in `folder` for the test's run.
 class DataFolder {
@@ -352,6 +360,102 @@ TEST(QuitSignals, NotesThatTheDatabaseCannotKeepAreSavedToAFileTheUserChooses) {
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_TRUE(kept.readAll().contains("typed now"));
     }
+}
+
+// A database file moved over the program's (mv other.sqlite mirvo.sqlite) while the program writes
+// nothing, and the program then killed (kill -9) before it writes again: its journal beside the path holds
+// pages of the file it opened, which the next start would apply to the file moved there. The program
+// notices the move by itself, says so, empties its journal into the file it had opened and takes its
+// journal files away from beside the path, so the next start finds the new file as it came, its own note
+// there and nothing of the old one.
+TEST(KilledProgram, AFileMovedOverTheDatabaseIsNoticedWithoutAWriteAndLeftAsItCame) {
+    if (qEnvironmentVariableIsSet(replacedChildRun)) {
+        GTEST_SKIP() << "this is the child run";
+    }
+    QTemporaryDir folder;
+    const std::filesystem::path root(QFile::encodeName(folder.path()).toStdString());
+    const std::filesystem::path database = root / "Mirvo Oskel" / "mirvo.sqlite";
+    const std::filesystem::path other = root / "other.sqlite";
+    {
+        Store theirs(other);
+        ASSERT_TRUE(theirs.createNote(Note(0, {NoteBlock::text("Theirs\nmoved in")}, 1, 1, false, {})));
+    }
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(replacedChildRun), folder.path());
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=KilledProgram.RunUntilKilled"), QStringLiteral("--gtest_brief=1")});
+    QString output;
+    // The next line the program says that starts with `start`, or empty when it ended or stayed silent.
+    const auto said = [&](const QString& start) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60'000 && program.state() != QProcess::NotRunning) {
+            while (program.canReadLine()) {
+                const QString line = QString::fromUtf8(program.readLine()).trimmed();
+                output += line + u'\n';
+                if (line.startsWith(start)) {
+                    return line.mid(start.size());
+                }
+            }
+            program.waitForReadyRead(100);
+        }
+        return QString();
+    };
+    ASSERT_EQ(said(QStringLiteral("notes: ")), QStringLiteral("written")) << output.toStdString();
+    const std::filesystem::path journal = database.string() + "-wal";
+    const std::filesystem::path index = database.string() + "-shm";
+    ASSERT_TRUE(std::filesystem::exists(journal) && std::filesystem::file_size(journal) > 0)
+        << "the program's notes wait in its journal";
+
+    std::filesystem::rename(other, database);
+    EXPECT_EQ(said(QStringLiteral("window: ")).toStdString(),
+              Loc::t(AppModel::storeReplacedText).toStdString())
+        << output.toStdString();
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(30'000));
+    output += QString::fromUtf8(program.readAll());
+    EXPECT_FALSE(std::filesystem::exists(journal)) << output.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(index)) << output.toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+
+    Store next(database);
+    ASSERT_TRUE(next.isPersistent()) << next.lastError().value_or("");
+    EXPECT_EQ(next.integrityCheck(), "ok");
+    const std::vector<Note> notes = next.notes("", 100);
+    ASSERT_EQ(notes.size(), 1U);
+    EXPECT_EQ(notes.front().title(), "Theirs");
+}
+
+// The program of the case above: the window open on its database, notes written, then nothing more
+// written until it is killed. It tells what the window says once the file is found replaced.
+TEST(KilledProgram, RunUntilKilled) {
+    const QString folder = qEnvironmentVariable(replacedChildRun);
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "runs as the program of the killed program's case";
+    }
+    DataFolder data(folder);
+    MirvoMainApp app;
+    app.model().setSelection(Module::notes);
+    app.start();
+    AppTest::settle();
+    QObject::connect(&app.model(), &AppModel::storeReplacedFound, &app, [&app] {
+        std::printf("window: %s\n", qPrintable(app.window().statusBar()->currentMessage()));
+        std::fflush(stdout);
+    });
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(app.model().store().createNote(
+            Note(0, {NoteBlock::text("Ours " + std::to_string(i))}, 1, 1, false, std::nullopt)));
+    }
+    std::printf("notes: written\n");
+    std::fflush(stdout);
+    // Killed by the case; the limit only keeps a forgotten program from staying.
+    QTimer::singleShot(120'000, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 } // namespace

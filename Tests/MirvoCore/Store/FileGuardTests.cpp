@@ -123,12 +123,15 @@ TEST(ReplacedFile, TheFileMovedInIsNeverChangedByTheProgramThatHadTheOldOne) {
     struct Case {
         const char* name;
         bool writesAfterTheMove;
+        /// The program looks at its file without writing (as it does every few seconds).
+        bool looks;
         bool killed;
     };
     const Case cases[] = {
-        {"killed after a write found the file replaced", true, true},
-        {"quit after a write found the file replaced", true, false},
-        {"quit without writing after the move", false, false},
+        {"killed after a write found the file replaced", true, false, true},
+        {"quit after a write found the file replaced", true, false, false},
+        {"quit without writing after the move", false, false, false},
+        {"killed without writing after a look found the file replaced", false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,6 +151,9 @@ TEST(ReplacedFile, TheFileMovedInIsNeverChangedByTheProgramThatHadTheOldOne) {
             }
             std::filesystem::rename(other, url);
             if (c.writesAfterTheMove && (store.addHistory(entry("after")) || !store.replaced())) {
+                return false;
+            }
+            if (c.looks && (store.checkFile() || !store.replaced())) {
                 return false;
             }
             if (c.killed) {
