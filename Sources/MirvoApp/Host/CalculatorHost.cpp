@@ -157,6 +157,15 @@ void CalculatorHost::makeWeb() {
         setup.scripts.append({QStringLiteral("pendra-errors"), WebScripts::errorForwarder()});
     }
     setup.choosePictures = &CalculatorHost::choosePictures;
+    // The sheet's own paste (Ctrl+V, the menus) waits for a silent clipboard owner as little as the page's
+    // Paste button does, and says so the same way.
+    setup.mayPaste = [this] {
+        if (Clipboard::answers()) {
+            return true;
+        }
+        send({{QStringLiteral("silent"), true}});
+        return false;
+    };
     setup.events.loadStarted = [this] { loadStarted(); };
     setup.events.loadEnded = [this](bool committed, bool succeeded, const QString& error) {
         loadEnded(committed, succeeded, error);

@@ -53,6 +53,10 @@ public:
         QUrl start;
         QList<Script> scripts;
         PictureChooser choosePictures;
+        /// Asked before a paste of the system clipboard reaches the page's own paste (a paste key, the
+        /// menus' Paste): false when it must not go on, the page having been told why. Without it every
+        /// paste goes on.
+        std::function<bool()> mayPaste;
         Events events;
     };
 

@@ -6,6 +6,7 @@
 #include "MirvoApp/Host/Web/CalculatorWebPage.h"
 #include "Support/PageFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -25,7 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 using namespace HostTest;
 
@@ -107,6 +112,70 @@ TEST(CalculatorWebPage, PasteAndAddReachTheClipboardThroughTheHost) {
     evaluate(host, QStringLiteral("document.getElementById('append').click(); true"));
     ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("20.00"); }))
         << resultText(host).toStdString();
+    QGuiApplication::clipboard()->clear();
+}
+
+// The sheet's own paste (Ctrl+V, Shift+Insert, the Edit menu's Paste, the context menu's Paste) asks the
+// host's gate first, once per paste: what the clipboard holds goes in at the caret as before when the gate
+// lets it, and nothing is read when it does not.
+TEST(CalculatorWebPage, EveryPasteIntoTheSheetAsksTheGateFirst) {
+    CalculatorHost host;
+    ASSERT_TRUE(loadPage(host));
+    QWebEngineView* view = viewOf(host);
+    view->resize(900, 700);
+    view->show();
+    ASSERT_TRUE(waitUntil([&] { return view->focusProxy() != nullptr; }));
+    const auto sheet = [&] {
+        return evaluate(host, QStringLiteral("document.getElementById('input').value")).toString();
+    };
+    int asked = 0;
+    bool lets = true;
+    pageOf(host)->setPasteGate([&] {
+        ++asked;
+        return lets;
+    });
+    struct Case {
+        const char* name;
+        std::function<void()> paste;
+        std::vector<bool> gate;
+    };
+    // Shift+Insert is taken by the engine twice when it goes on (a second paste at the caret, as before
+    // the gate), so only its stop is checked.
+    const Case cases[] = {
+        {"Ctrl+V",
+         [&] { QTest::keyClick(view->focusProxy(), Qt::Key_V, Qt::ControlModifier); },
+         {true, false}},
+        {"Shift+Insert",
+         [&] { QTest::keyClick(view->focusProxy(), Qt::Key_Insert, Qt::ShiftModifier); },
+         {false}},
+        {"the context menu's Paste",
+         [&] { pageOf(host)->action(QWebEnginePage::Paste)->trigger(); },
+         {true, false}},
+    };
+    for (const Case& c : cases) {
+        for (const bool gateLets : c.gate) {
+            SCOPED_TRACE(std::string(c.name) + (gateLets ? ", let" : ", stopped"));
+            host.send({{QStringLiteral("text"), QStringLiteral("1\n")}});
+            ASSERT_TRUE(waitUntil([&] { return sheet() == QLatin1String("1\n"); }));
+            view->focusProxy()->setFocus();
+            evaluate(host, QStringLiteral("(() => { const i = document.getElementById('input'); i.focus();"
+                                          " i.setSelectionRange(2, 2); return true; })()"));
+            QGuiApplication::clipboard()->setText(QStringLiteral("5\n6"));
+            lets = gateLets;
+            asked = 0;
+            c.paste();
+            if (gateLets) {
+                ASSERT_TRUE(waitUntil([&] { return resultText(host) == QLatin1String("12.00"); }))
+                    << sheet().toStdString();
+                EXPECT_EQ(sheet(), QStringLiteral("1\n5\n6"));
+            } else {
+                // A paste let through reaches the sheet in a few milliseconds.
+                EXPECT_FALSE(waitUntil([&] { return sheet() != QLatin1String("1\n"); }, 1500))
+                    << sheet().toStdString();
+            }
+            EXPECT_EQ(asked, 1);
+        }
+    }
     QGuiApplication::clipboard()->clear();
 }
 

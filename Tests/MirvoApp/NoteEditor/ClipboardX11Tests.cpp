@@ -8,6 +8,7 @@
 #include "MirvoApp/Controls/Clipboard.h"
 #include "NotesTestSupport.h"
 #include "Support/ChildOutput.h"
+#include "Support/ClipboardOwner.h"
 #include "Support/WaitUntil.h"
 
 #include <QClipboard>
@@ -219,18 +220,7 @@ TEST(ClipboardX11, OwnTheClipboardAndNeverAnswer) {
     if (!qEnvironmentVariableIsSet(silentOwnerRun)) {
         GTEST_SKIP() << "runs as the silent owner of the X11 case";
     }
-    auto* offered = new QMimeData;
-    for (const char* type : {"text/plain", "text/html", "text/uri-list", "image/png", "application/x-one",
-                             "application/x-two"}) {
-        offered->setData(QLatin1String(type), "12 + 30");
-    }
-    QGuiApplication::clipboard()->setMimeData(offered);
-    ASSERT_TRUE(QGuiApplication::clipboard()->ownsClipboard());
-    QGuiApplication::sync();
-    std::fputs("owning\n", stdout);
-    std::fflush(stdout);
-    // Ended by the suite; the limit only keeps a forgotten owner from staying.
-    QThread::sleep(120);
+    ASSERT_TRUE(MirvoTest::ownTheClipboardAndNeverAnswer());
 }
 
 TEST(ClipboardX11, PasteFromTheSilentOwner) {

@@ -6,6 +6,8 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QOpenGLContext>
 #include <QPalette>
 #include <QWebChannel>
@@ -174,8 +176,15 @@ QWidget* CalculatorWebEngine::make(const Setup& setup) {
     profile_->installUrlSchemeHandler(CalculatorFiles::scheme(), files_);
 
     view_ = new QWebEngineView();
+    // Asked for the paste keys before the view's input widget has them (see eventFilter), so it is
+    // watched from before the page makes that widget.
+    view_->installEventFilter(this);
     webPage_ = new CalculatorWebPage(profile_, setup.choosePictures, view_);
+    webPage_->setPasteGate(setup.mayPaste);
     view_->setPage(webPage_);
+    for (QWidget* child : view_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->installEventFilter(this);
+    }
 
     channel_ = new QWebChannel(this);
     endpoint_ = new WebChannel(
@@ -196,7 +205,6 @@ QWidget* CalculatorWebEngine::make(const Setup& setup) {
     webPage_->setBackgroundColor(view_->palette().color(QPalette::Window));
     dark_ = darkPalette(view_->palette());
     webPage_->scripts().insert(documentStartScript({appearanceScriptName, appearanceScript(dark_)}));
-    view_->installEventFilter(this);
 
     connect(webPage_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         switch (info.status()) {
@@ -260,6 +268,40 @@ bool CalculatorWebEngine::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::PaletteChange && watched == view_ && webPage_) {
         webPage_->setBackgroundColor(view_->palette().color(QPalette::Window));
         followAppearance();
+    }
+    // The widget that takes the view's keys is made by the page, again after its renderer ended.
+    if (event->type() == QEvent::ChildAdded && watched == view_) {
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType()) {
+            child->installEventFilter(this);
+        }
+    }
+    // The engine reads the clipboard through Qt on the main thread, which waits five seconds for each
+    // format an owner that never answers offers: a paste key goes on only once the gate has found the
+    // owner answering, in one short wait for the whole paste. The engine pastes for some keys as their
+    // shortcut is offered (Shift+Insert) and for others as they are pressed (Ctrl+V), so the gate is
+    // asked at the first of the two and its answer holds for the press that follows.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        watched != view_ && webPage_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste) || key->key() == Qt::Key_Paste) {
+            const int combination = key->keyCombination().toCombined();
+            bool refused = false;
+            if (event->type() == QEvent::KeyPress && pasteAnswer_ && pasteAnswer_->first == combination) {
+                refused = pasteAnswer_->second;
+                pasteAnswer_.reset();
+            } else {
+                refused = !webPage_->mayPaste();
+                pasteAnswer_.reset();
+                if (event->type() == QEvent::ShortcutOverride) {
+                    pasteAnswer_ = std::pair{combination, refused};
+                }
+            }
+            if (refused) {
+                // Taken as a key, not a shortcut, so that no menu's Paste runs it either.
+                event->accept();
+                return true;
+            }
+        }
     }
     return QObject::eventFilter(watched, event);
 }

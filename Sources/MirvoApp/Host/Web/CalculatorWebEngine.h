@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+#include <utility>
+
 class CalculatorFiles;
 class CalculatorWebPage;
 class QWebChannel;
@@ -41,6 +44,9 @@ private:
     QObject* endpoint_ = nullptr;
     CalculatorWebPage* webPage_ = nullptr;
     QPointer<QWebEngineView> view_;
+    /// The gate's answer for a paste key whose shortcut was offered (its combination, and whether it was
+    /// refused), for the press that follows.
+    std::optional<std::pair<int, bool>> pasteAnswer_;
 };
 
 extern "C" {

@@ -25,6 +25,13 @@ CalculatorWebPage::Navigation CalculatorWebPage::decide(const QUrl& url) {
 CalculatorWebPage::CalculatorWebPage(QWebEngineProfile* profile, FileChooser chooser, QObject* parent)
     : QWebEnginePage(profile, parent), chooser_(std::move(chooser)) {}
 
+void CalculatorWebPage::triggerAction(WebAction action, bool checked) {
+    if ((action == Paste || action == PasteAndMatchStyle) && !mayPaste()) {
+        return;
+    }
+    QWebEnginePage::triggerAction(action, checked);
+}
+
 bool CalculatorWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
     switch (decide(url)) {
     case Navigation::allow:

@@ -24,6 +24,13 @@ public:
     CalculatorWebPage(QWebEngineProfile* profile, FileChooser chooser, QObject* parent);
 
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+    /// Asked before the page's own paste runs (see CalculatorWeb::Setup::mayPaste); none lets it run.
+    void setPasteGate(std::function<bool()> gate) { pasteGate_ = std::move(gate); }
+    /// Whether a paste may go on: the gate's answer, or true without one.
+    bool mayPaste() const { return !pasteGate_ || pasteGate_(); }
+
+    /// The paste actions (the context menu's Paste) ask the gate first.
+    void triggerAction(WebAction action, bool checked = false) override;
 
     /// The paths that name ordinary files (through links too). The page reads what it is handed, and a
     /// FIFO or a device would keep that reading waiting for good, so they never reach it.
@@ -36,4 +43,5 @@ protected:
 
 private:
     FileChooser chooser_;
+    std::function<bool()> pasteGate_;
 };
