@@ -1,6 +1,7 @@
 #include "MirvoApp/Shell/PageSwitch.h"
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/HeapRelease.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
@@ -28,6 +29,7 @@
 #include "MirvoCore/Store/Store.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -118,6 +120,11 @@ PageHost::PageHost(PageContext context, QWidget* parent) : QWidget(parent), cont
     Theme::useTextColor(banner_, Theme::warning());
     banner_->setContentsMargins(12, 6, 12, 6);
     layout_->addWidget(banner_);
+    heapRelease_ = new QTimer(this);
+    heapRelease_->setObjectName(QStringLiteral("heapRelease"));
+    heapRelease_->setSingleShot(true);
+    heapRelease_->setInterval(HeapRelease::afterSwitchesMs);
+    connect(heapRelease_, &QTimer::timeout, this, [] { HeapRelease::now(); });
     showSelection();
     showStoreState();
     connect(&context_.model, &AppModel::selectionChanged, this, &PageHost::showSelection);
@@ -159,6 +166,8 @@ void PageHost::showSelection() {
         // or not: with no area left, its deletion after the new page's first picture repaints nothing.
         page_->setGeometry(QRect());
         page_->deleteLater();
+        // Once the user stays on a page, what the pages left behind freed goes back to the system.
+        heapRelease_->start();
     }
     pageModule_ = module;
     page_ = PageSwitch::makePage(module, context_, this);

@@ -17,6 +17,7 @@
 #include <optional>
 
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 
 namespace PageSwitch {
@@ -39,6 +40,9 @@ public:
     QLabel* storeBanner() const { return banner_; }
     /// The module whose page is shown.
     std::optional<Module> pageModule() const { return pageModule_; }
+    /// Runs once the switching of pages has paused (HeapRelease::afterSwitchesMs after the last
+    /// switch): gives back the memory the pages left behind freed (HeapRelease).
+    QTimer* heapRelease() const { return heapRelease_; }
 
 private:
     void showSelection();
@@ -49,4 +53,5 @@ private:
     QLabel* banner_ = nullptr;
     QPointer<QWidget> page_;
     std::optional<Module> pageModule_;
+    QTimer* heapRelease_;
 };

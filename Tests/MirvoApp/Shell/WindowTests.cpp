@@ -5,6 +5,7 @@
 
 #include "MirvoApp/Base/AppInfo.h"
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/HeapRelease.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/PageChrome.h"
@@ -32,6 +33,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -152,6 +154,26 @@ TEST_F(WindowTest, ClickingAModuleRowSelectsItAndStoresIt) {
     EXPECT_TRUE(shownWindow().sidebar()->showsListFocus());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(loans).center());
     EXPECT_FALSE(shownWindow().sidebar()->showsListFocus());
+}
+
+// The memory the pages left behind freed goes back to the system once the user stays on a page: the
+// release waits for the switching to pause, so a user going down the sidebar never waits for it.
+TEST_F(WindowTest, ThePagesLeftBehindAreGivenBackOnceTheSwitchingPauses) {
+    PageHost* host = shownWindow().pageHost();
+    QTimer* release = host->heapRelease();
+    ASSERT_NE(release, nullptr);
+    EXPECT_TRUE(release->isSingleShot());
+    EXPECT_EQ(release->interval(), HeapRelease::afterSwitchesMs);
+    release->stop();
+    model().setSelection(Module::calculator); // the page shown: nothing is left behind
+    EXPECT_FALSE(release->isActive());
+    model().setSelection(Module::percent);
+    ASSERT_TRUE(release->isActive());
+    // Each switch starts the wait again.
+    release->stop();
+    model().setSelection(Module::loan);
+    EXPECT_TRUE(release->isActive());
+    EXPECT_EQ(host->pageModule(), Module(Module::loan));
 }
 
 TEST_F(WindowTest, TheHeaderAndSectionTitlesCannotBeSelected) {
