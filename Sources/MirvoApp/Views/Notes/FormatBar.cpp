@@ -197,9 +197,39 @@ FormatBar::FormatBar(RichTextController& format, NoteAttaching& attaching, const
     row_ = row;
     frame->addWidget(row);
 
-    RichTextController* controller = &format_;
+    // The groups in the bar's order, a divider between each and the next.
+    addStyles();
+    addDivider();
+    addCharacterLooks();
+    addDivider();
+    addLineKinds();
+    addDivider();
+    addDirectionAndAlignment();
+    addDivider();
+    addAttachments();
 
+    chooseFiles = [this](AttachKind kind) {
+        QFileDialog dialog(window());
+        prepareDialog(dialog, kind);
+        if (dialog.exec() != QDialog::Accepted) {
+            return QStringList();
+        }
+        return dialog.selectedFiles();
+    };
+
+    fade_ = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(fade_);
+
+    connect(&format_, &RichTextController::barWanted, this, &FormatBar::takeKeys);
+    connect(&format_, &RichTextController::activeChanged, this, &FormatBar::refresh);
+    connect(&format_, &RichTextController::hasFocusChanged, this, &FormatBar::refresh);
+    connect(&attaching_, &NoteAttaching::recordingChanged, this, &FormatBar::refresh);
+    refresh();
+}
+
+void FormatBar::addStyles() {
     // 1: paragraph style.
+    RichTextController* controller = &format_;
     style_ = addMenu("styleMenu", "Paragraph style");
     QMenu* styles = style_->menu();
     for (const RichTextController::Style style : RichTextController::allStyles) {
@@ -210,9 +240,11 @@ FormatBar::FormatBar(RichTextController& format, NoteAttaching& attaching, const
     styles->addSeparator();
     styles->addAction(Loc::t("Remove formatting"), controller,
                       [controller] { controller->clearFormatting(); });
-    addDivider();
+}
 
+void FormatBar::addCharacterLooks() {
     // 3 to 7: character looks.
+    RichTextController* controller = &format_;
     using Trait = RichTextController::Trait;
     addToggle("bold", QStringLiteral("bold"), "Bold", [controller] { controller->toggleTrait(Trait::bold); });
     addToggle("italic", QStringLiteral("italic"), "Italic",
@@ -231,9 +263,11 @@ FormatBar::FormatBar(RichTextController& format, NoteAttaching& attaching, const
     highlight_->menu()->addSeparator();
     highlight_->menu()->addAction(Loc::t("No highlight"), controller,
                                   [controller] { controller->highlight(std::nullopt); });
-    addDivider();
+}
 
+void FormatBar::addLineKinds() {
     // 9 to 13: lines.
+    RichTextController* controller = &format_;
     addToggle("checklist", QStringLiteral("checklist"), "Checklist \u2014 click a box to tick it",
               [controller] { controller->toggleChecklist(); });
     using ListKind = RichTextController::ListKind;
@@ -246,9 +280,11 @@ FormatBar::FormatBar(RichTextController& format, NoteAttaching& attaching, const
     }
     addToggle("quote", QStringLiteral("text.quote"), "Block quote",
               [controller] { controller->toggleQuote(); });
-    addDivider();
+}
 
+void FormatBar::addDirectionAndAlignment() {
     // 15 to 18: direction, alignment and list digits.
+    RichTextController* controller = &format_;
     using Direction = RichTextController::Direction;
     addToggle("rightToLeft", QStringLiteral("text.alignright"), "Right to left (Arabic)",
               [controller] { controller->setDirection(Direction::rightToLeft); });
@@ -274,8 +310,9 @@ FormatBar::FormatBar(RichTextController& format, NoteAttaching& attaching, const
         digitItems_.push_back(digits_->menu()->addAction(Loc::t(ListMarker::label(digits)), this,
                                                          [this, digits] { chooseDigits(digits); }));
     }
-    addDivider();
+}
 
+void FormatBar::addAttachments() {
     // 20: attachments and recording.
     attach_ = addMenu("attachMenu", "Put a photo, a file or a recording in the note");
     QMenu* attachMenu = attach_->menu();
@@ -285,24 +322,6 @@ FormatBar::FormatBar(RichTextController& format, NoteAttaching& attaching, const
     attachMenu->addSeparator();
     NoteAttaching* commands = &attaching_;
     recordItem_ = attachMenu->addAction(QString(), commands, [commands] { commands->toggleRecording(); });
-
-    chooseFiles = [this](AttachKind kind) {
-        QFileDialog dialog(window());
-        prepareDialog(dialog, kind);
-        if (dialog.exec() != QDialog::Accepted) {
-            return QStringList();
-        }
-        return dialog.selectedFiles();
-    };
-
-    fade_ = new QGraphicsOpacityEffect(this);
-    setGraphicsEffect(fade_);
-
-    connect(&format_, &RichTextController::barWanted, this, &FormatBar::takeKeys);
-    connect(&format_, &RichTextController::activeChanged, this, &FormatBar::refresh);
-    connect(&format_, &RichTextController::hasFocusChanged, this, &FormatBar::refresh);
-    connect(&attaching_, &NoteAttaching::recordingChanged, this, &FormatBar::refresh);
-    refresh();
 }
 
 FormatToggle* FormatBar::addToggle(const char* name, const QString& symbol, const char* help,

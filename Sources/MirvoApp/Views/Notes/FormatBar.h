@@ -134,6 +134,17 @@ private:
     void giveKeysBack();
     /// A control of the bar holds the keys.
     bool holdsKeys() const;
+    // The bar's groups, each made by the constructor in the bar's order.
+    /// The paragraph style menu.
+    void addStyles();
+    /// Bold, italic, underline, strikethrough and the highlight menu.
+    void addCharacterLooks();
+    /// The checklist, the three lists and the quote.
+    void addLineKinds();
+    /// The two directions, the alignment menu and the list digits menu.
+    void addDirectionAndAlignment();
+    /// The menu that attaches a photo or a file and starts or stops a recording.
+    void addAttachments();
     FormatToggle* addToggle(const char* name, const QString& symbol, const char* help,
                             std::function<void()> action);
     FormatMenuButton* addMenu(const char* name, const char* help);
