@@ -124,7 +124,13 @@ MonthPicker::MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* 
     auto* column = new QVBoxLayout(this);
     Zoom::setMargins(column, 16);
     Zoom::setSpacing(column, 12);
+    column->addLayout(makeHeader());
+    column->addLayout(makeDayGrid());
+    column->addLayout(makeFooter());
+    showMonth(date_);
+}
 
+QLayout* MonthPicker::makeHeader() {
     auto* header = new QHBoxLayout;
     Zoom::setSpacing(header, 8);
     auto* previous = arrowButton(QStringLiteral("chevron.backward"), Loc::t("Previous month"), this);
@@ -138,6 +144,21 @@ MonthPicker::MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* 
     }
     Zoom::setFixedWidth(monthMenu_, 130);
     Zoom::setFont(monthMenu_, Theme::Font::body);
+    makeYearField();
+    QWidget* stepper = makeYearStepper();
+    header->addStretch(1);
+    for (QWidget* item : std::initializer_list<QWidget*>{previous, monthMenu_, yearField_, stepper, next}) {
+        header->addWidget(item, 0, Qt::AlignVCenter);
+    }
+    header->addStretch(1);
+
+    connect(previous, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(next, &QToolButton::clicked, this, [this] { step(1); });
+    connect(monthMenu_, &QComboBox::activated, this, [this](int index) { setShown(index + 1, year_); });
+    return header;
+}
+
+void MonthPicker::makeYearField() {
     yearField_ = new QLineEdit(this);
     yearField_->setObjectName(QStringLiteral("yearField"));
     yearField_->setAlignment(Qt::AlignCenter);
@@ -146,6 +167,15 @@ MonthPicker::MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* 
     Zoom::setFixedWidth(yearField_, 70);
     // A year is always written with Western digits, also in the Arabic interface.
     yearField_->setLayoutDirection(Qt::LeftToRight);
+    connect(yearField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.size() == 4) {
+            takeYear();
+        }
+    });
+    connect(yearField_, &QLineEdit::returnPressed, this, &MonthPicker::takeYear);
+}
+
+QWidget* MonthPicker::makeYearStepper() {
     auto* stepper = new QWidget(this);
     auto* stepperColumn = new QVBoxLayout(stepper);
     stepperColumn->setContentsMargins(0, 0, 0, 0);
@@ -156,36 +186,24 @@ MonthPicker::MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* 
     yearDown_->setObjectName(QStringLiteral("yearDown"));
     stepperColumn->addWidget(yearUp_);
     stepperColumn->addWidget(yearDown_);
-    header->addStretch(1);
-    for (QWidget* item : std::initializer_list<QWidget*>{previous, monthMenu_, yearField_, stepper, next}) {
-        header->addWidget(item, 0, Qt::AlignVCenter);
+    connect(yearUp_, &QToolButton::clicked, this, [this] { stepYear(1); });
+    connect(yearDown_, &QToolButton::clicked, this, [this] { stepYear(-1); });
+    return stepper;
+}
+
+void MonthPicker::stepYear(int by) {
+    // The stepper never leaves its range, but it starts from whatever year is shown.
+    const std::int64_t target = std::clamp<std::int64_t>(year_ + by, firstYear, lastYear);
+    if ((by > 0 && year_ >= lastYear) || (by < 0 && year_ <= firstYear)) {
+        return;
     }
-    header->addStretch(1);
-    column->addLayout(header);
+    yearField_->blockSignals(true);
+    yearField_->setText(QString::number(target));
+    yearField_->blockSignals(false);
+    setShown(month_, target);
+}
 
-    connect(previous, &QToolButton::clicked, this, [this] { step(-1); });
-    connect(next, &QToolButton::clicked, this, [this] { step(1); });
-    connect(monthMenu_, &QComboBox::activated, this, [this](int index) { setShown(index + 1, year_); });
-    connect(yearField_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.size() == 4) {
-            takeYear();
-        }
-    });
-    connect(yearField_, &QLineEdit::returnPressed, this, &MonthPicker::takeYear);
-    const auto stepYear = [this](int by) {
-        // The stepper never leaves its range, but it starts from whatever year is shown.
-        const std::int64_t target = std::clamp<std::int64_t>(year_ + by, firstYear, lastYear);
-        if ((by > 0 && year_ >= lastYear) || (by < 0 && year_ <= firstYear)) {
-            return;
-        }
-        yearField_->blockSignals(true);
-        yearField_->setText(QString::number(target));
-        yearField_->blockSignals(false);
-        setShown(month_, target);
-    };
-    connect(yearUp_, &QToolButton::clicked, this, [stepYear] { stepYear(1); });
-    connect(yearDown_, &QToolButton::clicked, this, [stepYear] { stepYear(-1); });
-
+QLayout* MonthPicker::makeDayGrid() {
     auto* grid = new QGridLayout;
     Zoom::setSpacing(grid, 4);
     const auto headings = CalendarGrid::weekdayHeadings(calendar_, true);
@@ -211,8 +229,10 @@ MonthPicker::MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* 
     gridRow->addStretch(1);
     gridRow->addLayout(grid);
     gridRow->addStretch(1);
-    column->addLayout(gridRow);
+    return gridRow;
+}
 
+QLayout* MonthPicker::makeFooter() {
     auto* footer = new QHBoxLayout;
     auto* todayButton = new QPushButton(Loc::t("Today"), this);
     todayButton->setObjectName(QStringLiteral("pickerToday"));
@@ -226,9 +246,7 @@ MonthPicker::MonthPicker(Instant date, Calendar calendar, QColor tint, QWidget* 
     footer->addWidget(todayButton);
     footer->addStretch(1);
     footer->addWidget(hijri_);
-    column->addLayout(footer);
-
-    showMonth(date_);
+    return footer;
 }
 
 std::optional<long long> MonthPicker::wholeNumber(const QString& text) {

@@ -20,6 +20,7 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QToolButton;
 class MonthDayButton;
@@ -74,6 +75,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The parts, made by the constructor from the top down.
+    /// The month arrows, the month menu and the year with its stepper.
+    QLayout* makeHeader();
+    void makeYearField();
+    QWidget* makeYearStepper();
+    /// The weekday headings over the 42 day cells.
+    QLayout* makeDayGrid();
+    /// Today and the Hijri line.
+    QLayout* makeFooter();
+
+    /// The year `by` years on from the one shown, within the picker's range.
+    void stepYear(int by);
     void setShown(int month, std::int64_t year);
     void takeYear();
     void pick(Instant day);
