@@ -21,8 +21,8 @@ void check(const std::optional<RateTable>& table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view reply(reinterpret_cast<const char*>(data), size);
-    check(RateParser::parsePrimary(reply));
-    check(RateParser::parseCurrencyApi(reply, "aed"));
-    check(RateParser::parseCurrencyApi(reply, "usd"));
+    check(RateParser::parsePrimary(reply, 0));
+    check(RateParser::parseCurrencyApi(reply, "aed", 0));
+    check(RateParser::parseCurrencyApi(reply, "usd", 0));
     return 0;
 }

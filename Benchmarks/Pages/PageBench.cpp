@@ -64,7 +64,7 @@ ModelRun::ModelRun(AppModel& model) : model_(model) {
     RunServices::Endpoints endpoints;
     endpoints.rates = {"127.0.0.1:1", "closed", "127.0.0.1:1"};
     endpoints.translation = {"127.0.0.1:1", "127.0.0.1:1"};
-    services_ = std::make_unique<RunServices>(model.sharedStore(), endpoints);
+    services_ = std::make_unique<RunServices>(model.sharedStore(), model.scheduler(), endpoints);
     stopwatch_ = std::make_unique<ClockState>(model.scheduler());
 }
 

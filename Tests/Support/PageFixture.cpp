@@ -111,7 +111,7 @@ void PageFixture::TearDown() {
 
 RunServices& Run::services() {
     if (!services_) {
-        services_ = std::make_unique<RunServices>(store, endpoints);
+        services_ = std::make_unique<RunServices>(store, scheduler, endpoints);
     }
     return *services_;
 }

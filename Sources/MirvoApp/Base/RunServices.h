@@ -11,6 +11,7 @@
 #include <memory>
 
 class HttpClient;
+class Scheduler;
 class Store;
 
 class RunServices {
@@ -24,7 +25,8 @@ public:
     };
 
     /// The store (shared with the application model) must outlive every refresh the rate service started.
-    explicit RunServices(std::shared_ptr<Store> store, Endpoints endpoints = {});
+    /// The rate service's tables are stamped and aged on `scheduler`'s clock.
+    RunServices(std::shared_ptr<Store> store, std::shared_ptr<Scheduler> scheduler, Endpoints endpoints = {});
     ~RunServices();
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;
@@ -34,6 +36,7 @@ public:
 
 private:
     std::shared_ptr<Store> store_;
+    std::shared_ptr<Scheduler> scheduler_;
     Endpoints endpoints_;
     std::unique_ptr<RateService> rates_;
     std::unique_ptr<TranslationService> translation_;

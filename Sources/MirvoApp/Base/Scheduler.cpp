@@ -102,7 +102,7 @@ void ManualScheduler::advance(double seconds) {
         if (!next) {
             break;
         }
-        elapsedMicroseconds_ = std::max(elapsedMicroseconds_, next->due);
+        elapsedMicroseconds_ = std::max(elapsedMicroseconds_.load(), next->due);
         next->finished = true;
         if (next->context) {
             next->work();

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -73,7 +74,8 @@ public:
 private:
     struct Call;
     double start_;
-    std::int64_t elapsedMicroseconds_ = 0;
+    // Atomic: what a worker thread stamps (a rate table's fetch) reads the clock there.
+    std::atomic<std::int64_t> elapsedMicroseconds_ = 0;
     std::uint64_t nextSequence_ = 0;
     std::vector<std::shared_ptr<Call>> calls_;
 };

@@ -222,7 +222,7 @@ void NotesController::moveSelectionToTrash() {
     draft_.flushSave();
     std::vector<std::int64_t> moved;
     for (const Note& note : chosen) {
-        if (model_.store().moveNoteToTrash(note.id)) {
+        if (model_.store().moveNoteToTrash(note.id, scheduler_->now())) {
             moved.push_back(note.id);
         }
     }

@@ -104,7 +104,7 @@ AppModel& MirvoMainApp::model() {
 
 RunServices& MirvoMainApp::services() {
     if (!services_) {
-        services_ = std::make_unique<RunServices>(model().sharedStore());
+        services_ = std::make_unique<RunServices>(model().sharedStore(), model().scheduler());
     }
     return *services_;
 }

@@ -5,13 +5,6 @@
 #include <unicode/ucurr.h>
 #include <unicode/unistr.h>
 
-#include <chrono>
-
-Instant currentInstant() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
 // ---- CurrencyCatalogue
 
 namespace CurrencyCatalogue {

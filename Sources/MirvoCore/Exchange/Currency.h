@@ -1,10 +1,8 @@
 #pragma once
 
-// The currency catalogue, and the clock the rate service stamps its tables with. A table of rates is
-// the store's RateTable (Store/RateTable.h); the readers of the providers' replies sit beside the rate
-// service (RateParser.h).
-
-#include "MirvoCore/Dates/Instant.h"
+// The currency catalogue: the codes, their English and Arabic names and the popular ones. A table of
+// rates is the store's RateTable (Store/RateTable.h); the readers of the providers' replies sit beside
+// the rate service (RateParser.h), which stamps its tables with its caller's clock.
 
 #include <map>
 #include <optional>
@@ -23,6 +21,3 @@ std::string name(std::string_view code);
 /// has one.
 std::optional<std::string> arabicName(std::string_view code);
 } // namespace CurrencyCatalogue
-
-/// Seconds since 1970 UTC from the system clock.
-Instant currentInstant();

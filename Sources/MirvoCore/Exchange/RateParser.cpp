@@ -1,7 +1,6 @@
 #include "MirvoCore/Exchange/RateParser.h"
 
 #include "MirvoCore/Dates/CalendarKit.h"
-#include "MirvoCore/Exchange/Currency.h"
 #include "MirvoCore/Numbers/Numeric.h"
 #include "MirvoCore/Text/Unicode.h"
 
@@ -102,7 +101,7 @@ std::map<std::string, Decimal> readRates(const Json& rates) {
 
 } // namespace
 
-std::optional<RateTable> parsePrimary(std::string_view reply, std::string_view source) {
+std::optional<RateTable> parsePrimary(std::string_view reply, Instant fetchedAt, std::string_view source) {
     const auto json = object(reply);
     if (!json) {
         return std::nullopt;
@@ -135,12 +134,12 @@ std::optional<RateTable> parsePrimary(std::string_view reply, std::string_view s
             table.updatedAt = seconds;
         }
     }
-    table.fetchedAt = currentInstant();
+    table.fetchedAt = fetchedAt;
     table.source = std::string(source);
     return table;
 }
 
-std::optional<RateTable> parseCurrencyApi(std::string_view reply, std::string_view base) {
+std::optional<RateTable> parseCurrencyApi(std::string_view reply, std::string_view base, Instant fetchedAt) {
     const auto json = object(reply);
     if (!json) {
         return std::nullopt;
@@ -164,7 +163,7 @@ std::optional<RateTable> parseCurrencyApi(std::string_view reply, std::string_vi
         const Calendar utc = CalendarKit::calendar(TimeZone::namedOrSystem("UTC"));
         table.updatedAt = CalendarKit::date(date->get_ref<const std::string&>(), utc);
     }
-    table.fetchedAt = currentInstant();
+    table.fetchedAt = fetchedAt;
     table.source = std::string(currencyApiSource);
     return table;
 }

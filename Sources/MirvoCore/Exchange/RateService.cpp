@@ -1,6 +1,5 @@
 #include "MirvoCore/Exchange/RateService.h"
 
-#include "MirvoCore/Exchange/Currency.h"
 #include "MirvoCore/Store/Store.h"
 #include "MirvoCore/Text/Unicode.h"
 
@@ -60,14 +59,15 @@ bool isValid(const std::optional<RateTable>& table, const std::string& code) {
 struct RateService::Shared {
     Store& store;
     std::shared_ptr<HttpClient> client;
+    Clock now;
     RateProviders providers;
 
     std::mutex lock; // guards memory and inFlight only; never held while the network or store works
     std::map<std::string, RateTable> memory;
     std::map<std::string, std::shared_future<RateResult>> inFlight;
 
-    Shared(Store& s, std::shared_ptr<HttpClient> c, RateProviders p)
-        : store(s), client(std::move(c)), providers(std::move(p)) {}
+    Shared(Store& s, std::shared_ptr<HttpClient> c, Clock n, RateProviders p)
+        : store(s), client(std::move(c)), now(std::move(n)), providers(std::move(p)) {}
 
     // One request; the reply's bytes or the failure to record.
     std::variant<std::string, RateError> load(const std::string& host, const std::string& path,
@@ -92,7 +92,7 @@ struct RateService::Shared {
         if (auto path = primaryPath(code); path && isBareHost(providers.primaryHost)) {
             auto reply = load(providers.primaryHost, *path, providers.primaryLabel);
             if (auto* body = std::get_if<std::string>(&reply)) {
-                auto table = RateParser::parsePrimary(*body, providers.primaryLabel);
+                auto table = RateParser::parsePrimary(*body, now(), providers.primaryLabel);
                 if (isValid(table, code)) {
                     return *table;
                 }
@@ -109,7 +109,7 @@ struct RateService::Shared {
         const std::string label(RateParser::currencyApiSource);
         auto reply = load(providers.fallbackHost, *path, label);
         if (auto* body = std::get_if<std::string>(&reply)) {
-            auto table = RateParser::parseCurrencyApi(*body, code);
+            auto table = RateParser::parseCurrencyApi(*body, code, now());
             if (isValid(table, code)) {
                 return *table;
             }
@@ -121,8 +121,8 @@ struct RateService::Shared {
     }
 };
 
-RateService::RateService(Store& store, std::shared_ptr<HttpClient> client, RateProviders providers)
-    : shared_(std::make_shared<Shared>(store, std::move(client), std::move(providers))) {}
+RateService::RateService(Store& store, std::shared_ptr<HttpClient> client, Clock now, RateProviders providers)
+    : shared_(std::make_shared<Shared>(store, std::move(client), std::move(now), std::move(providers))) {}
 
 // Running refreshes hold the shared state and finish on their own, as a refresh must not stop because
 // the page that asked for it went away.
@@ -211,7 +211,7 @@ std::shared_future<RateResult> RateService::refresh(std::string_view base) {
 
 std::optional<RateTable> RateService::current(std::string_view base) {
     std::optional<RateTable> held = cached(base);
-    if (held && currentInstant() - held->fetchedAt <= 86400) {
+    if (held && !held->isStale(shared_->now())) {
         return held;
     }
     RateResult result = refresh(base).get();

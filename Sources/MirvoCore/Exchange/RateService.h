@@ -8,6 +8,7 @@
 #include "MirvoCore/Exchange/RateParser.h"
 #include "MirvoCore/Store/RateTable.h"
 
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -40,8 +41,13 @@ class RateService {
 public:
     static constexpr int timeout = 12; // seconds, per request
 
-    /// The store must outlive the service and every refresh it started. The client is never null.
-    RateService(Store& store, std::shared_ptr<HttpClient> client, RateProviders providers = {});
+    /// The moment a table was fetched and the age of a held table are read from `now`, the caller's
+    /// clock (the application's scheduler), which a refresh's own thread calls too.
+    using Clock = std::function<Instant()>;
+
+    /// The store must outlive the service and every refresh it started. The client and the clock are
+    /// never null.
+    RateService(Store& store, std::shared_ptr<HttpClient> client, Clock now, RateProviders providers = {});
     ~RateService();
     RateService(const RateService&) = delete;
     RateService& operator=(const RateService&) = delete;

@@ -139,15 +139,15 @@ public:
     }
 
     // Notes and the Trash.
-    /// Stores a new empty note (one empty text block, made now) and gives it back with its id.
-    std::optional<Note> createNote();
+    /// Stores a new empty note (one empty text block, made at `now`) and gives it back with its id.
+    std::optional<Note> createNote(Instant now);
     /// Stores the note as a live note and gives it back with its new id.
     std::optional<Note> createNote(const Note& note);
     /// Rewrites the change time, pin, blocks and search text; a trashed note stays in the Trash.
     bool updateNote(const Note& note);
     bool deleteNote(std::int64_t id);
-    /// True only when a live note went to the Trash.
-    bool moveNoteToTrash(std::int64_t id);
+    /// True only when a live note went to the Trash, trashed at `now`.
+    bool moveNoteToTrash(std::int64_t id, Instant now);
     /// True only when a trashed note came back.
     bool restoreNote(std::int64_t id);
     /// How many notes went for good.

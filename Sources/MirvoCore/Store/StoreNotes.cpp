@@ -8,7 +8,6 @@
 #include "MirvoCore/Text/Unicode.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -20,15 +19,10 @@ Note noteFrom(const Sql::Row& row) {
                 row.isNull(5) ? std::nullopt : std::optional<Instant>(row.real(5)));
 }
 
-Instant now() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
-std::optional<Note> Store::createNote() {
-    const Instant created = now();
-    return createNote(Note(0, {NoteBlock::text(std::string())}, created, created, false, std::nullopt));
+std::optional<Note> Store::createNote(Instant now) {
+    return createNote(Note(0, {NoteBlock::text(std::string())}, now, now, false, std::nullopt));
 }
 
 std::optional<Note> Store::createNote(const Note& note) {
@@ -55,9 +49,9 @@ bool Store::deleteNote(std::int64_t id) {
     return run("DELETE FROM notes WHERE id = ?;", {id});
 }
 
-bool Store::moveNoteToTrash(std::int64_t id) {
+bool Store::moveNoteToTrash(std::int64_t id, Instant now) {
     std::lock_guard guard(lock_);
-    return run("UPDATE notes SET deleted_at = ? WHERE id = ? AND deleted_at IS NULL;", {now(), id}) &&
+    return run("UPDATE notes SET deleted_at = ? WHERE id = ? AND deleted_at IS NULL;", {now, id}) &&
            sqlite3_changes64(db_) > 0;
 }
 

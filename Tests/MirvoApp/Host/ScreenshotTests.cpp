@@ -34,7 +34,7 @@ TEST(Pictures, TheCalculatorPageInTheMainWindow) {
     QTemporaryDir dir;
     AppModel model(std::make_shared<Store>(dir.filePath(QStringLiteral("m.sqlite")).toStdString()));
     model.setSelection(Module::calculator);
-    RunServices services(model.sharedStore());
+    RunServices services(model.sharedStore(), model.scheduler());
     CalculatorHost host;
     ClockState stopwatch(model.scheduler());
     PageContext context{model, model.scheduler(), services, stopwatch};

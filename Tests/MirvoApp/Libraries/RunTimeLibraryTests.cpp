@@ -110,7 +110,7 @@ TEST(HttpLibrary, WithoutItTheRateServiceSaysThatNoProviderCouldBeReached) {
     auto store = std::make_shared<Store>(
         QFile::encodeName(folder.filePath(QStringLiteral("mirvo.sqlite"))).toStdString());
     // The program's own services, with the program's client.
-    RunServices services(store);
+    RunServices services(store, std::make_shared<ManualScheduler>());
     const RateResult result = services.rates().refresh("AED").get();
     const auto* error = std::get_if<RateError>(&result);
     ASSERT_TRUE(error);

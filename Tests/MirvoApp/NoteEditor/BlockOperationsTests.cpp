@@ -102,7 +102,7 @@ TEST_F(BlockOperations, AddingPastingAndRemovingBlocksRecordOneStepEach) {
 TEST_F(BlockOperations, ANoteInTheTrashTakesNoPasteOrInsert) {
     openNote({NoteBlock::text("kept")});
     const std::int64_t id = note().id;
-    store->moveNoteToTrash(id);
+    store->moveNoteToTrash(id, scheduler->now());
     notes->enterTrash();
     ASSERT_TRUE(note().deletedAt.has_value());
     notes->draft().appendBlocks({NoteBlock::text("x")});

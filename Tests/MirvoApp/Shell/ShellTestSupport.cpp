@@ -29,7 +29,7 @@ namespace ShellTest {
 ModelOnFile::ModelOnFile(const QString& path)
     : store(std::make_shared<Store>(std::filesystem::path(QFile::encodeName(path).toStdString()))),
       model(std::make_unique<AppModel>(store, std::make_shared<ManualScheduler>())),
-      services(std::make_unique<RunServices>(store)),
+      services(std::make_unique<RunServices>(store, model->scheduler())),
       stopwatch(std::make_unique<ClockState>(model->scheduler())),
       calculator(std::make_unique<CalculatorHost>()) {}
 

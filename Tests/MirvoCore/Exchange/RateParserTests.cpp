@@ -6,6 +6,9 @@
 
 namespace {
 
+/// When the replies were fetched: every table carries it.
+constexpr Instant fetched = 1'700'000'123.5;
+
 std::string show(const std::optional<Decimal>& d) {
     return d ? d->toString() : "nothing";
 }
@@ -41,7 +44,7 @@ TEST(RateParser, PrimaryReplies) {
         {"{not json", "refused"},
     };
     for (const auto& c : cases) {
-        const auto table = RateParser::parsePrimary(c.reply);
+        const auto table = RateParser::parsePrimary(c.reply, fetched);
         std::string got = "refused";
         if (table) {
             got.clear();
@@ -49,6 +52,7 @@ TEST(RateParser, PrimaryReplies) {
                 got += (got.empty() ? "" : " ") + code + "=" + rate.toString();
             }
             EXPECT_EQ(table->source, "open.er-api.com");
+            EXPECT_EQ(table->fetchedAt, fetched);
         }
         EXPECT_EQ(got, c.rates) << c.reply;
     }
@@ -68,7 +72,7 @@ TEST(RateParser, PrimaryPublicationTime) {
     for (const auto& c : cases) {
         const std::string reply =
             std::string(R"({"result":"success","base_code":"AED","rates":{"USD":1})") + c.field + "}";
-        const auto table = RateParser::parsePrimary(reply);
+        const auto table = RateParser::parsePrimary(reply, fetched);
         ASSERT_TRUE(table) << reply;
         EXPECT_EQ(table->updatedAt, c.updatedAt) << reply;
         EXPECT_EQ(table->base, "AED");
@@ -79,22 +83,24 @@ TEST(RateParser, FallbackReplies) {
     // The date is the start of the day in UTC whatever zone the computer runs in.
     for (const char* zone : {"Asia/Tokyo", "America/Los_Angeles"}) {
         setenv("TZ", zone, 1);
-        const auto table =
-            RateParser::parseCurrencyApi(R"({"date":"2024-03-05","aed":{"usd":0.2723,"eur":"0.25"}})", "AED");
+        const auto table = RateParser::parseCurrencyApi(
+            R"({"date":"2024-03-05","aed":{"usd":0.2723,"eur":"0.25"}})", "AED", fetched);
         ASSERT_TRUE(table);
         EXPECT_EQ(table->base, "AED");
         EXPECT_EQ(table->source, "currency-api");
+        EXPECT_EQ(table->fetchedAt, fetched);
         EXPECT_EQ(table->updatedAt, std::optional<double>(1709596800));
         EXPECT_EQ(table->rates.size(), 3u);
         EXPECT_EQ(show(table->rate("AED")), "1");
         EXPECT_EQ(show(table->rate("EUR")), "0.25");
     }
-    EXPECT_EQ(RateParser::parseCurrencyApi(R"({"date":"2024-03-05","AED":{"usd":1}})", "AED"), std::nullopt);
-    EXPECT_EQ(RateParser::parseCurrencyApi(R"({"aed":{"usd":1}})", ""), std::nullopt);
-    EXPECT_EQ(RateParser::parseCurrencyApi(R"({"aed":{"usd":null}})", "aed"), std::nullopt);
+    EXPECT_EQ(RateParser::parseCurrencyApi(R"({"date":"2024-03-05","AED":{"usd":1}})", "AED", fetched),
+              std::nullopt);
+    EXPECT_EQ(RateParser::parseCurrencyApi(R"({"aed":{"usd":1}})", "", fetched), std::nullopt);
+    EXPECT_EQ(RateParser::parseCurrencyApi(R"({"aed":{"usd":null}})", "aed", fetched), std::nullopt);
     for (const char* date : {R"("date":"soon",)", R"("date":20240305,)", ""}) {
         const auto table =
-            RateParser::parseCurrencyApi(std::string("{") + date + R"("aed":{"usd":1}})", "aed");
+            RateParser::parseCurrencyApi(std::string("{") + date + R"("aed":{"usd":1}})", "aed", fetched);
         ASSERT_TRUE(table) << date;
         EXPECT_EQ(table->updatedAt, std::nullopt) << date;
         EXPECT_EQ(table->base, "AED");

@@ -1,6 +1,5 @@
 #include "NetworkSupport.h"
 
-#include "MirvoCore/Exchange/Currency.h"
 #include "MirvoCore/Exchange/RateService.h"
 #include "MirvoCore/Store/Store.h"
 
@@ -29,7 +28,11 @@ protected:
     }
 
     RateService service(const TestHttpsServer& primary, const std::string& fallbackHost, double cap = 2.0) {
-        return RateService(*store_, testClient(cap), {primary.host(), "primary-test", fallbackHost});
+        return RateService(*store_, testClient(cap), clock(), {primary.host(), "primary-test", fallbackHost});
+    }
+    /// The service's clock, standing at `now_`.
+    RateService::Clock clock() const {
+        return [this] { return now_; };
     }
 
     static RateError failure(const RateResult& r) {
@@ -39,6 +42,7 @@ protected:
 
     std::filesystem::path folder_;
     std::unique_ptr<Store> store_;
+    Instant now_ = 1'750'000'000;
 };
 
 } // namespace
@@ -78,6 +82,7 @@ TEST_F(RateServiceTest, OverlappingRefreshesShareOneRequest) {
     EXPECT_EQ(primary.requestCount(), 1u);
     EXPECT_EQ(primary.requests()[0].target, "/v6/latest/AED");
     EXPECT_EQ(std::get<RateTable>(a).source, "primary-test");
+    EXPECT_EQ(std::get<RateTable>(a).fetchedAt, now_); // stamped on the caller's clock
     // After both have their answer, a new call starts a new request.
     rates.refresh("AED").get();
     EXPECT_EQ(primary.requestCount(), 2u);
@@ -92,6 +97,7 @@ TEST_F(RateServiceTest, FallbackTableIsKeptInMemoryAndSaved) {
         ASSERT_TRUE(std::holds_alternative<RateTable>(result)) << failure(result).message;
         const RateTable& table = std::get<RateTable>(result);
         EXPECT_EQ(table.source, "currency-api");
+        EXPECT_EQ(table.fetchedAt, now_);
         EXPECT_EQ(fallback.requests().at(0).target, "/v1/currencies/aed.json");
         EXPECT_EQ(rates.cached("aed"), table);
     }
@@ -136,15 +142,15 @@ TEST_F(RateServiceTest, FailureTexts) {
          "currency-api sent a reply Mirvo could not read."},
     };
     for (const auto& c : cases) {
-        RateService rates(*store_, testClient(0.4), {c.primary.host(), "primary-test", c.fallback});
+        RateService rates(*store_, testClient(0.4), clock(), {c.primary.host(), "primary-test", c.fallback});
         EXPECT_EQ(failure(rates.refresh("AED").get()), (RateError{c.kind, c.text})) << c.text;
     }
 
     // One provider only: its own failure stands.
-    RateService lone(*store_, testClient(0.4), {slow.host(), "primary-test", "not a host/"});
+    RateService lone(*store_, testClient(0.4), clock(), {slow.host(), "primary-test", "not a host/"});
     EXPECT_EQ(failure(lone.refresh("AED").get()),
               (RateError{RateError::Kind::offline, "primary-test did not answer within 12 seconds."}));
-    RateService none(*store_, testClient(0.4), {"", "primary-test", ""});
+    RateService none(*store_, testClient(0.4), clock(), {"", "primary-test", ""});
     EXPECT_EQ(failure(none.refresh("AED").get()),
               (RateError{RateError::Kind::badResponse, "Mirvo has no rate provider to ask for AED."}));
 }
@@ -168,7 +174,7 @@ TEST_F(RateServiceTest, CurrentAsksOnlyForTablesOlderThanADay) {
     for (double age : {86400.0 - 5, 86400.0 + 5}) {
         RateTable old{"AED",
                       {{"AED", Decimal(1)}, {"USD", *Decimal::fromString("0.27")}},
-                      currentInstant() - age,
+                      now_ - age,
                       std::nullopt,
                       "earlier"};
         ASSERT_TRUE(store_->saveRates(old));

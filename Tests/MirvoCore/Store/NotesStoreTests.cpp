@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 #include <thread>
 
@@ -16,9 +15,8 @@ using StoreTest::TempFolder;
 
 namespace {
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+/// The caller's clock, as the notes page's scheduler hands it to the store.
+constexpr Instant now = 1'750'000'000.25;
 
 Note textNote(std::string text, double updated = 1000.5, bool pinned = false) {
     return Note(0, {NoteBlock::text(std::move(text))}, 500.25, updated, pinned, std::nullopt);
@@ -50,23 +48,20 @@ using Lines = std::vector<std::string>;
 } // namespace
 
 TEST_F(NotesStore, NewNoteFromTheTemplate) {
-    const double before = now();
-    const auto created = store.createNote();
-    const double after = now();
+    const auto created = store.createNote(now);
     ASSERT_TRUE(created.has_value());
     EXPECT_GT(created->id, 0);
     ASSERT_EQ(created->blocks.size(), 1u);
     EXPECT_FALSE(created->blocks[0].isTable());
     EXPECT_EQ(created->blocks[0].textValue(), "");
     EXPECT_FALSE(created->blocks[0].richValue()->isStyled());
-    EXPECT_GE(created->createdAt, before);
-    EXPECT_LE(created->createdAt, after);
+    EXPECT_EQ(created->createdAt, now);
     EXPECT_EQ(created->updatedAt, created->createdAt);
     EXPECT_FALSE(created->pinned);
     EXPECT_EQ(created->deletedAt, std::nullopt);
 
     EXPECT_EQ(store.note(created->id), created);
-    EXPECT_NE(store.createNote()->id, created->id);
+    EXPECT_NE(store.createNote(now)->id, created->id);
 }
 
 TEST_F(NotesStore, NoteComesBackWholeWithItsStoredFormAndSearchText) {
@@ -120,7 +115,7 @@ TEST_F(NotesStore, UpdateRewritesContentButNotCreationOrTrash) {
     EXPECT_EQ(firstLines(store.notes("second draft", 10)), (Lines{"Second Draft"}));
     EXPECT_TRUE(store.notes("first", 10).empty());
 
-    ASSERT_TRUE(store.moveNoteToTrash(id));
+    ASSERT_TRUE(store.moveNoteToTrash(id, now));
     edited.blocks = {NoteBlock::text("edited in the trash")};
     ASSERT_TRUE(store.updateNote(edited));
     EXPECT_TRUE(store.note(id)->deletedAt.has_value());
@@ -137,16 +132,12 @@ TEST_F(NotesStore, TrashRestoreEmptyAndDelete) {
     const auto b = create("b");
     const auto c = create("c");
 
-    const double before = now();
-    EXPECT_TRUE(store.moveNoteToTrash(a));
-    const double after = now();
+    EXPECT_TRUE(store.moveNoteToTrash(a, now));
     const auto firstTime = store.note(a)->deletedAt;
-    ASSERT_TRUE(firstTime.has_value());
-    EXPECT_GE(*firstTime, before);
-    EXPECT_LE(*firstTime, after);
-    EXPECT_FALSE(store.moveNoteToTrash(a)); // already there: keeps its first time
+    EXPECT_EQ(firstTime, now);
+    EXPECT_FALSE(store.moveNoteToTrash(a, now + 60)); // already there: keeps its first time
     EXPECT_EQ(store.note(a)->deletedAt, firstTime);
-    EXPECT_FALSE(store.moveNoteToTrash(4242));
+    EXPECT_FALSE(store.moveNoteToTrash(4242, now));
 
     EXPECT_FALSE(store.restoreNote(b)); // live
     EXPECT_TRUE(store.restoreNote(a));
@@ -154,8 +145,8 @@ TEST_F(NotesStore, TrashRestoreEmptyAndDelete) {
     EXPECT_FALSE(store.restoreNote(a));
 
     EXPECT_EQ(store.emptyTrash(), 0);
-    EXPECT_TRUE(store.moveNoteToTrash(a));
-    EXPECT_TRUE(store.moveNoteToTrash(b));
+    EXPECT_TRUE(store.moveNoteToTrash(a, now));
+    EXPECT_TRUE(store.moveNoteToTrash(b, now));
     EXPECT_EQ(store.noteCount(), 1);
     EXPECT_EQ(store.trashCount(), 2);
     EXPECT_EQ(store.emptyTrash(), 2);
@@ -164,7 +155,7 @@ TEST_F(NotesStore, TrashRestoreEmptyAndDelete) {
     EXPECT_EQ(store.trashCount(), 0);
 
     const auto d = create("d");
-    ASSERT_TRUE(store.moveNoteToTrash(d));
+    ASSERT_TRUE(store.moveNoteToTrash(d, now));
     EXPECT_TRUE(store.deleteNote(d)); // trashed notes go for good too
     EXPECT_TRUE(store.deleteNote(c));
     EXPECT_TRUE(store.deleteNote(4242));
@@ -184,7 +175,7 @@ TEST_F(NotesStore, ListsInTheirOrders) {
               (Lines{"pinned new", "pinned old", "trashed first", "new", "old", "trashed later, newer",
                      "trashed later, older"}));
     for (const auto id : {trashedFirst, trashedLaterOlder, trashedLaterNewer}) {
-        ASSERT_TRUE(store.moveNoteToTrash(id));
+        ASSERT_TRUE(store.moveNoteToTrash(id, now));
     }
     RawDb db(url);
     db.exec("UPDATE notes SET deleted_at = 7000 WHERE id = " + std::to_string(trashedFirst) + ";");
@@ -212,7 +203,7 @@ TEST_F(NotesStore, SearchIgnoresCaseForEveryLetter) {
     create("ملاحظة عن الإيجار");
     create("50% off");
     const auto trashed = create("meeting in the trash");
-    ASSERT_TRUE(store.moveNoteToTrash(trashed));
+    ASSERT_TRUE(store.moveNoteToTrash(trashed, now));
 
     struct Case {
         std::string search;
@@ -294,9 +285,9 @@ TEST_F(NotesStore, EveryNewNoteGetsItsOwnRowIdWhileOthersWrite) {
 TEST_F(NotesStore, FailedStatementsGiveTheirFailureValues) {
     const auto id = create("x");
     RawDb(url).exec("DROP TABLE notes;");
-    EXPECT_EQ(store.createNote(), std::nullopt);
+    EXPECT_EQ(store.createNote(now), std::nullopt);
     EXPECT_FALSE(store.updateNote(textNote("y")));
-    EXPECT_FALSE(store.moveNoteToTrash(id));
+    EXPECT_FALSE(store.moveNoteToTrash(id, now));
     EXPECT_FALSE(store.restoreNote(id));
     EXPECT_FALSE(store.deleteNote(id));
     EXPECT_EQ(store.emptyTrash(), 0);

@@ -169,7 +169,7 @@ TEST_F(NotesControllerTest, WithoutPinnedNotesThereIsNoPinnedGroupAndTheTrashHas
     ASSERT_EQ(notes.list().groupedNotes().size(), 1u);
     EXPECT_EQ(notes.list().groupedNotes()[0].title, "Today");
 
-    store->moveNoteToTrash(b.id);
+    store->moveNoteToTrash(b.id, scheduler->now());
     notes.enterTrash();
     ASSERT_EQ(notes.list().groupedNotes().size(), 1u);
     EXPECT_EQ(notes.list().groupedNotes()[0].title, "Recently deleted");
@@ -384,7 +384,7 @@ TEST_F(NotesControllerTest, UndoAndRedoChangeNothingInANoteInTheTrash) {
         ASSERT_FALSE(notes.draft().past().empty());
         ASSERT_FALSE(notes.draft().future().empty());
 
-        ASSERT_TRUE(store->moveNoteToTrash(live.id));
+        ASSERT_TRUE(store->moveNoteToTrash(live.id, scheduler->now()));
         const Note trashed = *store->note(live.id);
         notes.draft().open(trashed);
         ASSERT_FALSE(notes.draft().liveNoteOpen());
@@ -470,7 +470,7 @@ TEST_F(NotesControllerTest, RestoringTheLastTrashedNoteLeavesTheTrash) {
     std::vector<std::int64_t> trashed;
     for (const char* text : {"t1", "t2", "t3"}) {
         trashed.push_back(add(text).id);
-        store->moveNoteToTrash(trashed.back());
+        store->moveNoteToTrash(trashed.back(), scheduler->now() - 10 + static_cast<double>(trashed.size()));
     }
     NotesController notes(*model, scheduler);
     notes.list().load(false);
@@ -512,7 +512,7 @@ TEST_F(NotesControllerTest, PermanentDeletionAsksFirstAndCountsWhatWent) {
     std::vector<std::int64_t> id;
     for (const char* text : {"a", "b", "c"}) {
         id.push_back(add(text, scheduler->now() - 100 + static_cast<double>(id.size())).id);
-        store->moveNoteToTrash(id.back());
+        store->moveNoteToTrash(id.back(), scheduler->now() - 10 + static_cast<double>(id.size()));
     }
     NotesController notes(*model, scheduler);
     notes.enterTrash();
@@ -810,7 +810,7 @@ TEST_F(NotesControllerTest, TheRecoveryFileHoldsEveryRefusedNoteAndIsTheUsersAlo
 
 TEST_F(NotesControllerTest, TheTrashReportsRefusedRestoresAndDeletions) {
     const Note a = add("a");
-    store->moveNoteToTrash(a.id);
+    store->moveNoteToTrash(a.id, scheduler->now());
     NotesController notes(*model, scheduler);
     notes.enterTrash();
     refuseWrites();

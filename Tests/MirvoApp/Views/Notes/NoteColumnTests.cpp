@@ -525,7 +525,7 @@ TEST_F(EditorColumn, ThePasteButtonGivesAWholeTableToTheFocusedBlock) {
 
 TEST_F(EditorColumn, ATrashedNoteIsShownReadOnly) {
     const Note gone = add({NoteBlock::text("Old\nA\tB\n1\t2"), NoteBlock::text("More")});
-    store->moveNoteToTrash(gone.id);
+    store->moveNoteToTrash(gone.id, scheduler->now());
     open();
     notes().enterTrash();
     settle();

@@ -307,8 +307,9 @@ TEST_F(NotesPage, TheTrashShowsItsHeaderAndBannerAndAsksBeforeEmptying) {
 TEST_F(NotesPage, TheTrashMenuOfARowActsOnThatRow) {
     const Note first = add("first", scheduler->now() - 10);
     const Note second = add("second", scheduler->now() - 20);
-    store->moveNoteToTrash(first.id);
-    store->moveNoteToTrash(second.id);
+    // Trashed a second apart, the second one last.
+    store->moveNoteToTrash(first.id, scheduler->now() - 1);
+    store->moveNoteToTrash(second.id, scheduler->now());
     open();
     click(view->list()->trashEntry()->button());
     NotesController& notes = view->controller();
@@ -330,7 +331,7 @@ TEST_F(NotesPage, TheTrashMenuOfARowActsOnThatRow) {
 TEST_F(NotesPage, Pictures) {
     fillNotebook();
     const Note gone = add("Old draft\nNo longer needed", scheduler->now() - 9000);
-    store->moveNoteToTrash(gone.id);
+    store->moveNoteToTrash(gone.id, scheduler->now());
     open();
     NotesController& notes = view->controller();
     const std::vector<std::int64_t> order = notes.list().visibleOrder();
