@@ -219,6 +219,10 @@ QColor warning() {
     return QColor::fromRgbF(1.0f, 0.58f, 0.0f);
 }
 
+QColor destructive() {
+    return QColor(0xff, 0x3b, 0x30);
+}
+
 bool isDark(const QPalette& palette) {
     return palette.color(QPalette::Window).lightnessF() < 0.5;
 }

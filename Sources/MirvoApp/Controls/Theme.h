@@ -48,8 +48,10 @@ double sectionLabelTracking();
 QColor accent();
 QColor up();
 QColor down();
-/// The warning colour of input error lines.
+/// The warning colour: input error lines, warnings and the weekend.
 QColor warning();
+/// The red of what cannot be undone: a button that deletes, the stop of a running clock.
+QColor destructive();
 
 /// Whether a widget shows the dark appearance. Qt 6.4 has no colour-scheme query, so this reads the
 /// lightness of the palette's window colour, which every platform theme sets.

@@ -177,6 +177,7 @@ std::vector<ResultRow> CurrencyModel::rows() const {
     const std::string amount =
         result->abs() * Decimal(100) < Decimal(1) ? Converter::figure(*result) : Num::money(*result, 2, true);
     std::vector<ResultRow> rows;
+    // Kept in English in both languages: display() and history show it through Converter::headline.
     rows.emplace_back(Num::string(*value, 6, true) + " " + inputs_.from + " in " + inputs_.to,
                       amount + " " + inputs_.to, std::nullopt, ResultRow::Weight::headline, toneOf(*result));
     if (const auto one = table->convert(Decimal(1), inputs_.from, inputs_.to)) {
@@ -263,8 +264,7 @@ QString CurrencyModel::display(const QString& text) const {
             {shownPickerEntry(toStdString(entry.section(QStringLiteral(" \u2014 "), 0, 0)))});
     }
     if (const auto at = text.indexOf(QLatin1String(" in ")); at > 0) {
-        return Localizer::fill(Loc::t("%@ in %@"),
-                               {Converter::isolated(text.left(at)), Converter::isolated(text.mid(at + 4))});
+        return Converter::headline(text.left(at), Converter::isolated(text.mid(at + 4)), true);
     }
     // Figures with codes, and the source's name: left to right by themselves, and copied as they are.
     return text;

@@ -79,10 +79,9 @@ std::vector<ResultRow> UnitsModel::rows() const {
     if (!result) {
         return {};
     }
-    const std::string target = CalendarKit::arabicNames ? " \u0625\u0644\u0649 " + to->displayName()
-                                                        : " in " + Unicode::lowercased(to->name);
+    const auto [quantity, target] = headlineParts(*value, *from, *to);
     std::vector<ResultRow> rows;
-    rows.emplace_back(Num::string(*value, 6, true) + " " + from->symbol + target,
+    rows.emplace_back(toStdString(Converter::headline(quantity, target, false)),
                       Converter::figure(*result) + " " + to->symbol, std::nullopt,
                       ResultRow::Weight::headline, toneOf(*result));
     if (const auto one = UnitConvert::convert(Decimal(1), *from, *to, kind)) {
@@ -96,6 +95,12 @@ std::vector<ResultRow> UnitsModel::rows() const {
         }
     }
     return rows;
+}
+
+std::pair<QString, QString> UnitsModel::headlineParts(const Decimal& value, const UnitDef& from,
+                                                      const UnitDef& to) {
+    return {toQString(Num::string(value, 6, true) + " " + from.symbol),
+            toQString(CalendarKit::arabicNames ? to.displayName() : Unicode::lowercased(to.name))};
 }
 
 QString UnitsModel::resultTitle() const {
@@ -193,10 +198,14 @@ QString UnitsModel::display(const QString& text) const {
     if (text == QLatin1String(typeAValue)) {
         return Loc::t(text);
     }
-    if (CalendarKit::arabicNames) {
-        const QString into = QStringLiteral(" \u0625\u0644\u0649 ");
-        if (const auto at = text.indexOf(into); at > 0) {
-            return Converter::isolated(text.left(at)) + text.mid(at);
+    // The first row's label, shown with its quantity set apart.
+    const auto from = UnitConvert::unit(inputs_.fromID, inputs_.kind);
+    const auto to = UnitConvert::unit(inputs_.toID, inputs_.kind);
+    const auto value = Num::parse(toStdString(inputs_.amountText));
+    if (from && to && value) {
+        const auto [quantity, target] = headlineParts(*value, *from, *to);
+        if (text == Converter::headline(quantity, target, false)) {
+            return Converter::headline(quantity, target, true);
         }
     }
     return text;

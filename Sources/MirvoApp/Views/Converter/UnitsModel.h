@@ -55,7 +55,7 @@ public:
     /// The quantity as typed, the two symbols and an arrow: "1 mi → km".
     QString resultTitle() const;
     /// A text of the rows or the empty text as the page shows it: the rows are built in the interface's
-    /// language already; in Arabic the quantity before " إلى " is kept in its left-to-right order.
+    /// language already; the first row's label shows its quantity set apart (Converter::headline).
     QString display(const QString& text) const;
     /// One "1 Mile = 1.609344 km" entry per pair of the kind; the temperature ladder for temperature.
     std::vector<std::string> referenceEntries() const;
@@ -78,6 +78,9 @@ private:
     void edited(const UnitsInputs& before);
     /// Puts the kind's default pair in place (its first two units when it has no pairs).
     void adopt();
+    /// The first row's quantity ("70 °F") and the unit it goes into, named in the interface's language.
+    static std::pair<QString, QString> headlineParts(const Decimal& value, const UnitDef& from,
+                                                     const UnitDef& to);
 
     Store& store_;
     UnitsInputs inputs_;

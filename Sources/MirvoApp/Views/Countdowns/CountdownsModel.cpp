@@ -183,8 +183,10 @@ CountdownsModel::Row CountdownsModel::row(const Item& item) const {
         const std::int64_t workdays = DateMath::duration(today, target, options).workdays;
         QString detail = Loc::t(QStringLiteral("%1 weeks").arg(days / 7));
         if (const std::int64_t rest = days % 7; rest != 0) {
-            detail += (Loc::arabic() ? QStringLiteral(" و") : QStringLiteral(" ")) +
-                      Loc::t(QStringLiteral("%1 days").arg(rest));
+            // "2 weeks 3 days"; Arabic says "and" between the two.
+            const QString restDays = Loc::t(QStringLiteral("%1 days").arg(rest));
+            detail = Loc::arabic() ? Localizer::fill(Loc::t("%@ and %@"), {detail, restDays})
+                                   : detail + u' ' + restDays;
         }
         detail += QStringLiteral(" · ") + Loc::t(QStringLiteral("%1 workdays").arg(workdays));
         row.detail = detail;

@@ -7,9 +7,7 @@
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
-#include "MirvoCore/Exchange/Currency.h"
-#include "MirvoCore/Exchange/UnitConvert.h"
-#include "MirvoCore/Text/Unicode.h"
+#include "MirvoApp/Views/Converter/ConverterParts.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -91,38 +89,6 @@ QFont detailFont(double zoom) {
     return mono;
 }
 
-QString kept(const QString& text) {
-    return QChar(0x2066) + text + QChar(0x2069);
-}
-
-/// A label of the converter's first row as it was recorded, "70 °F in celsius" or "100 AED in USD",
-/// as the converter shows it in Arabic now; none for any other label.
-std::optional<QString> converterLabel(const QString& label) {
-    static const QRegularExpression headline(QStringLiteral(R"(^([-+]?[\d,]+(?:\.\d+)?) (\S+) in (.+)$)"));
-    const QRegularExpressionMatch match = headline.match(label);
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    const QString amount = match.captured(1) + u' ' + match.captured(2);
-    const std::string to = toStdString(match.captured(3));
-    if (CurrencyCatalogue::names().count(toStdString(match.captured(2))) &&
-        CurrencyCatalogue::names().count(to)) {
-        return Localizer::fill(Loc::t("%@ in %@"), {kept(amount), kept(match.captured(3))});
-    }
-    for (const UnitKind kind : UnitKinds::allCases) {
-        for (const UnitDef& unit : UnitConvert::units(kind)) {
-            if (Unicode::lowercased(unit.name) == to) {
-                const auto arabic = UnitDef::arabic(unit.id);
-                return kept(amount) + QStringLiteral(" \u0625\u0644\u0649 ") +
-                       (arabic ? toQString(*arabic) : Loc::t(unit.name));
-            }
-        }
-    }
-    // A unit this version does not know: its name is the program's text, and the translators' log
-    // hears of it.
-    return kept(amount) + QStringLiteral(" \u0625\u0644\u0649 ") + Loc::t(match.captured(3));
-}
-
 /// A line of a converter's entry recorded in English ("label: value  (note)") as the converter would
 /// show it in Arabic: the first row's label in the converter's words, the rates' age translated; the
 /// other lines as any entry's. Entries saved in Arabic are already in the converter's words.
@@ -138,7 +104,7 @@ QString converterLine(const QString& line) {
         value = match.captured(1);
         note = QStringLiteral("  (") + Loc::t(match.captured(2)) + u')';
     }
-    const std::optional<QString> label = converterLabel(line.left(colon));
+    const std::optional<QString> label = Converter::recordedHeadline(line.left(colon));
     if (!label && note.isEmpty()) {
         return Loc::userLines(line);
     }

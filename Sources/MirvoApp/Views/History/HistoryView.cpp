@@ -64,7 +64,7 @@ HistoryView::HistoryView(const PageContext& context, QWidget* parent)
     Theme::useSecondaryText(count_);
     clear_ = new QPushButton(Loc::t("Clear unpinned"), row2);
     Zoom::setFont(clear_, Theme::Font::body);
-    Theme::useTextColor(clear_, QColor(0xff, 0x3b, 0x30)); // the destructive role's red
+    Theme::useTextColor(clear_, Theme::destructive());
     row2Layout->addWidget(count_);
     row2Layout->addStretch(1);
     row2Layout->addWidget(clear_);

@@ -8,11 +8,6 @@
 
 namespace NotesLook {
 
-/// The red of destructive buttons.
-inline QColor destructive() {
-    return QColor(0xff, 0x3b, 0x30);
-}
-
 /// Draws a button's title (and a SymbolButton's symbol, which follows the title's colour) in `color`.
 inline void colourButton(QAbstractButton* button, const QColor& color) {
     QPalette palette = button->palette();

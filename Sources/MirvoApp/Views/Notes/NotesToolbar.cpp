@@ -87,7 +87,7 @@ NotesToolbar::NotesToolbar(NotesController& notes, const QColor& tint, QWidget* 
 
     delete_ = button(QStringLiteral("trash"), Loc::t("Delete"), "delete", row);
     delete_->setToolTip(Loc::t("Move to the Trash \u2014 it can be restored from there"));
-    NotesLook::colourButton(delete_, NotesLook::destructive());
+    NotesLook::colourButton(delete_, Theme::destructive());
     row->addWidget(delete_);
 
     // The flash has a line of its own under the buttons, kept while no flash shows: in the row it

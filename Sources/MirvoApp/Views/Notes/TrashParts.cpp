@@ -167,7 +167,7 @@ TrashBanner::TrashBanner(NotesController& notes, const QColor& tint, QWidget* pa
     purge_ = new QPushButton(Loc::t("Delete Permanently\u2026"), this);
     purge_->setObjectName(QStringLiteral("purge"));
     Zoom::setFont(purge_, Theme::Font::body);
-    NotesLook::colourButton(purge_, NotesLook::destructive());
+    NotesLook::colourButton(purge_, Theme::destructive());
     row->addWidget(restore_, 0, Qt::AlignVCenter);
     row->addWidget(purge_, 0, Qt::AlignVCenter);
 

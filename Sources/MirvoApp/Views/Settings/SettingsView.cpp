@@ -40,8 +40,6 @@ using PageParts::bodyLabel;
 using PageParts::fill;
 using PageParts::rgba;
 
-const QColor orange(0xff, 0x95, 0x00);
-
 } // namespace
 
 SettingsView::SettingsView(const PageContext& context, QWidget* parent)
@@ -250,7 +248,7 @@ QWidget* SettingsView::databaseCard() {
     warningRow->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(warningRow, 6);
     auto* symbol = new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 12, warning_);
-    symbol->setColor(orange);
+    symbol->setColor(Theme::warning());
     auto* texts = new QWidget(warning_);
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
@@ -265,7 +263,7 @@ QWidget* SettingsView::databaseCard() {
     for (QLabel* label : {text, reason_}) {
         label->setWordWrap(true);
         Zoom::setFont(label, Theme::Font::caption);
-        Theme::useTextColor(label, orange);
+        Theme::useTextColor(label, Theme::warning());
         textColumn->addWidget(label);
     }
     warningRow->addWidget(symbol, 0, Qt::AlignTop);
@@ -292,7 +290,7 @@ QWidget* SettingsView::databaseCard() {
     revealNote_->setTextFormat(Qt::PlainText);
     revealNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Zoom::setFont(revealNote_, Theme::Font::caption);
-    Theme::useTextColor(revealNote_, orange);
+    Theme::useTextColor(revealNote_, Theme::warning());
     revealNote_->hide();
     body->addWidget(revealNote_);
     return card;
@@ -450,7 +448,7 @@ void SettingsView::rebuildHolidays() {
             Zoom::setFont(badge, Theme::Font::caption);
             badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px;"
                                                 " padding: 3px 8px; }")
-                                     .arg(rgba(Theme::withOpacity(orange, 0.16)),
+                                     .arg(rgba(Theme::withOpacity(Theme::warning(), 0.16)),
                                           Theme::weekendChipText(Theme::isDark(this)).name()));
             line->addWidget(badge);
         }

@@ -43,8 +43,12 @@ QString spanDisplay(const QString& text) {
         }
         shown.append(translated);
     }
+    QString list = shown.takeFirst();
     const QString last = shown.takeLast();
-    return shown.join(QStringLiteral("، ")) + QStringLiteral(" و") + last;
+    for (const QString& amount : std::as_const(shown)) {
+        list = Localizer::fill(Loc::t("%@, %@"), {list, amount});
+    }
+    return Localizer::fill(Loc::t("%@ and %@"), {list, last});
 }
 
 /// The steppers' grid: as many columns of at least 190 points as the width holds, 14 points apart

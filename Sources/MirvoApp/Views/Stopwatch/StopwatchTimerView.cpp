@@ -24,7 +24,6 @@
 
 namespace {
 
-const QColor red(0xff, 0x3b, 0x30);
 
 /// A progress bar that asks for its whole maximum width: centred in a column, a bar gets no more than
 /// it asks for, and a plain one asks for about 90 points.
@@ -258,7 +257,7 @@ void StopwatchTimerView::refresh() {
 
     const bool running = model_->stopwatchRunning();
     primary_->setText(model_->primaryTitle());
-    PageParts::fill(primary_, running ? red : tint_);
+    PageParts::fill(primary_, running ? Theme::destructive() : tint_);
     lap_->setEnabled(model_->canLap());
     reset_->setEnabled(model_->canReset());
     rebuildLaps();

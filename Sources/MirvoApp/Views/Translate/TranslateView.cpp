@@ -25,8 +25,6 @@
 
 namespace {
 
-const QColor orange(0xff, 0x95, 0x00);
-
 QComboBox* picker(const std::vector<TranslationLanguage>& languages, const QString& name) {
     auto* box = new QComboBox;
     box->setObjectName(name);
@@ -109,8 +107,8 @@ TranslateView::TranslateView(const PageContext& context, QWidget* parent)
     connect(speak_, &QPushButton::clicked, model_, &TranslateModel::speakInput);
     connect(clear_, &QPushButton::clicked, model_, &TranslateModel::clear);
 
-    failedCard_ =
-        new Card(QStringLiteral("Not translated"), QStringLiteral("exclamationmark.triangle"), orange);
+    failedCard_ = new Card(QStringLiteral("Not translated"), QStringLiteral("exclamationmark.triangle"),
+                           Theme::warning());
     failure_ = PageParts::bodyLabel(QString(), nullptr);
     failure_->setObjectName(QStringLiteral("failure"));
     failedCard_->contentLayout()->addWidget(failure_);
