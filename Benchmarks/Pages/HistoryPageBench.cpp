@@ -120,7 +120,7 @@ void shortSearch(benchmark::State& state, const ShortSearch& search, bool untilS
         waited.start();
         do {
             PageBench::runUntilIdle();
-        } while ((page->model().search() != field->text() || page->model().searching()) &&
+        } while ((page->model().inputs().search != field->text() || page->model().searching()) &&
                  waited.elapsed() < 10'000);
         PageBench::runUntilIdle();
     };

@@ -20,6 +20,14 @@
 //         void refresh() override;  // reads the model, sets the widgets
 //         void appear() override;   // restores what the page restores when shown
 //     };
+//
+// A page with tabs keeps the tab it shows in the store through RememberedTab (Base/RememberedTab.h),
+// and gives each tab a model of its own made this way.
+//
+// Two pages are not made this way, as they edit documents rather than inputs: the notes page
+// (Views/Notes), whose notes are saved as they are typed by the note editor's controllers
+// (NoteEditor/NotesController.h), and the calculator, whose sheet lives in its web page and reaches
+// the program as messages (Host/CalculatorHost.h).
 
 #include "MirvoApp/Base/Module.h"
 

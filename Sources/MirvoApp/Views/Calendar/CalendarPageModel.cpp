@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/RememberedTab.h"
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/CopyMark.h"
@@ -14,6 +15,9 @@
 #include <cmath>
 
 namespace {
+
+constexpr RememberedTab<CalendarScope> rememberedScope{CalendarPageModel::scopeKey, CalendarScope::month,
+                                                       CalendarScopes::rawValue, CalendarScopes::fromRaw};
 
 const QString copyMarkId = QStringLiteral("calendar");
 
@@ -101,8 +105,7 @@ void CalendarPageModel::start() {
     events_ = model_.store().events();
     inputs_.anchor = dayNumber(today());
     inputs_.selected = inputs_.anchor;
-    const std::optional<std::string> saved = model_.store().setting(scopeKey);
-    setScopeQuietly(CalendarScopes::fromRaw(saved.value_or(std::string())).value_or(CalendarScope::month));
+    setScopeQuietly(rememberedScope.read(model_.store()));
     emit changed();
 }
 
@@ -111,7 +114,7 @@ void CalendarPageModel::setScopeQuietly(CalendarScope scope) {
         return;
     }
     inputs_.scope = scope;
-    model_.store().setSetting(scopeKey, CalendarScopes::rawValue(scope));
+    rememberedScope.write(model_.store(), scope);
     clampSelection();
 }
 
@@ -190,7 +193,7 @@ bool CalendarPageModel::handleKey(int key, const QString& characters, bool plain
     if (const auto index = digits.indexOf(typed); index >= 0) {
         const CalendarScope scope = CalendarScopes::allCases[static_cast<std::size_t>(index)];
         // The key stores its view even when that view is already shown.
-        model_.store().setSetting(scopeKey, CalendarScopes::rawValue(scope));
+        rememberedScope.write(model_.store(), scope);
         inputs_.scope = scope;
         clampSelection();
         emit changed();

@@ -1,27 +1,27 @@
 #include "MirvoApp/Views/Converter/ConverterModel.h"
 
-#include "MirvoApp/Base/StringAdapter.h"
-#include "MirvoCore/Store/Store.h"
+#include "MirvoApp/Base/RememberedTab.h"
 #include "MirvoCore/Text/RawValues.h"
-
-namespace {
-
-constexpr const char* tabKey = "tab.converter";
-
-} // namespace
-
-ConverterModel::ConverterModel(Store& store, Mode mode, QObject* parent)
-    : QObject(parent), store_(store), mode_(mode) {}
 
 namespace {
 
 constexpr auto modeNames = rawValues<ConverterModel::Mode>(
     {{ConverterModel::Mode::units, "units"}, {ConverterModel::Mode::currency, "currency"}});
 
+std::string_view modeRaw(ConverterModel::Mode mode) {
+    return modeNames.raw(mode);
+}
+
+constexpr RememberedTab<ConverterModel::Mode> rememberedTab{"tab.converter", ConverterModel::Mode::units,
+                                                            modeRaw, ConverterModel::modeFromRaw};
+
 } // namespace
 
+ConverterModel::ConverterModel(Store& store, Mode mode, QObject* parent)
+    : QObject(parent), store_(store), mode_(mode) {}
+
 QString ConverterModel::rawValue(Mode mode) {
-    return QString::fromLatin1(modeNames.raw(mode));
+    return QString::fromLatin1(modeRaw(mode));
 }
 
 std::optional<ConverterModel::Mode> ConverterModel::modeFromRaw(std::string_view raw) {
@@ -33,10 +33,10 @@ void ConverterModel::setMode(Mode mode) {
         return;
     }
     mode_ = mode;
-    store_.setSetting(tabKey, toStdString(rawValue(mode_)));
+    rememberedTab.write(store_, mode_);
     emit changed();
 }
 
 void ConverterModel::appear() {
-    setMode(modeFromRaw(store_.setting(tabKey).value_or(std::string())).value_or(Mode::units));
+    setMode(rememberedTab.read(store_));
 }

@@ -30,30 +30,14 @@ std::optional<std::int64_t> HistoryModel::copiedEntry() const {
     return copyMark_->current()->toLongLong();
 }
 
-void HistoryModel::setSearch(const QString& search) {
-    if (search == search_) {
-        return;
-    }
-    search_ = search;
-    reload();
-}
-
-void HistoryModel::setModuleFilter(const QString& rawValue) {
-    if (rawValue == moduleFilter_) {
-        return;
-    }
-    moduleFilter_ = rawValue;
-    reload();
-}
-
 HistoryModel::~HistoryModel() {
     stopSearch();
 }
 
 void HistoryModel::reload() {
     stopSearch();
-    std::string module = toStdString(moduleFilter_);
-    std::string search = toStdString(search_);
+    std::string module = toStdString(inputs_.moduleFilter);
+    std::string search = toStdString(inputs_.search);
     Store& store = model_.store();
     if (!store.historySearchScans(search)) {
         show(store.history(module.empty() ? std::nullopt : std::optional<std::string_view>(module), search,
@@ -155,11 +139,11 @@ QString HistoryModel::countLine() const {
 }
 
 QString HistoryModel::emptyHeading() const {
-    return search_.isEmpty() ? Loc::t("Nothing saved yet") : Loc::t("No matches");
+    return inputs_.search.isEmpty() ? Loc::t("Nothing saved yet") : Loc::t("No matches");
 }
 
 QString HistoryModel::emptyExplanation() const {
-    return search_.isEmpty()
+    return inputs_.search.isEmpty()
                ? Loc::t("Calculations are saved automatically. You can turn that off in Settings.")
                : Loc::t("Try a shorter search, or clear the module filter.");
 }

@@ -1,15 +1,16 @@
 #pragma once
 
-// What the history page shows and does, without a widget: the search text and module filter, the
-// entries read from the store for them, the opened details, the pending clear confirmation and the copy
-// check mark. It keeps no data of its own beyond that: every action writes the store and reads the list
-// again, and so does every change of the model's history counter, so a result saved on another page
-// appears while the page is on screen.
+// What the history page shows and does, without a widget: the search text and module filter (its
+// inputs, HistoryInputs), the entries read from the store for them, the opened details, the pending clear
+// confirmation and the copy check mark. It keeps no data of its own beyond that: every action writes the
+// store and reads the list again, and so does every change of the model's history counter, so a result saved
+// on another page appears while the page is on screen.
 //
 // A search the store can only answer by reading every entry (one or two letters) runs on another
 // thread, so a key never waits for it: the list found last stays until the new one comes, and a newer
 // search stops an older one, whose list is never shown.
 
+#include "MirvoApp/Base/EditInputs.h"
 #include "MirvoApp/Base/Module.h"
 #include "MirvoApp/Controls/CopyMark.h"
 #include "MirvoCore/Store/HistoryEntry.h"
@@ -21,10 +22,21 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 class AppModel;
 class Scheduler;
+
+/// What the person set on the history page; every visit starts from these.
+struct HistoryInputs {
+    /// Matched in titles, results and details, any case.
+    QString search;
+    /// A module's raw value; empty for every module.
+    QString moduleFilter;
+
+    friend bool operator==(const HistoryInputs&, const HistoryInputs&) = default;
+};
 
 class HistoryModel final : public QObject {
     Q_OBJECT
@@ -37,8 +49,14 @@ public:
     ~HistoryModel() override;
 
     AppModel& appModel() const { return model_; }
-    const QString& search() const { return search_; }
-    const QString& moduleFilter() const { return moduleFilter_; }
+    const HistoryInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(HistoryInputs&)` and, when anything changed, reads the list
+    /// again (typing a search reads it on every keystroke).
+    template <class Change> void edit(Change&& change) {
+        if (editInputs(inputs_, std::forward<Change>(change))) {
+            reload();
+        }
+    }
     const std::vector<HistoryEntry>& entries() const { return entries_; }
     bool isExpanded(std::int64_t id) const { return expanded_.contains(id); }
     bool confirmingClear() const { return confirmingClear_; }
@@ -49,9 +67,7 @@ public:
     /// The entry whose copy button shows the check mark.
     std::optional<std::int64_t> copiedEntry() const;
 
-    /// Each reloads the list (typing a search reloads on every keystroke).
-    void setSearch(const QString& search);
-    void setModuleFilter(const QString& rawValue);
+    /// Reads the list again.
     void reload();
 
     void togglePinned(std::int64_t id);
@@ -92,8 +108,7 @@ private:
     void stopSearch();
 
     AppModel& model_;
-    QString search_;
-    QString moduleFilter_;
+    HistoryInputs inputs_;
     std::vector<HistoryEntry> entries_;
     std::set<std::int64_t> expanded_;
     bool confirmingClear_ = false;

@@ -4,6 +4,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
 #include "MirvoApp/Base/StringAdapter.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/ModuleGlyph.h"
 #include "MirvoApp/Controls/PageChrome.h"
@@ -82,9 +83,8 @@ HistoryView::HistoryView(const PageContext& context, QWidget* parent)
     page->addWidget(list_);
     page->addStretch(1);
 
-    connect(search_, &QLineEdit::textChanged, model_, &HistoryModel::setSearch);
-    connect(filter_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { model_->setModuleFilter(filter_->itemData(index).toString()); });
+    Bind::field(search_, *model_, &HistoryInputs::search);
+    Bind::choice(filter_, *model_, &HistoryInputs::moduleFilter);
     connect(clear_, &QPushButton::clicked, model_, &HistoryModel::requestClear);
     QScrollArea* scroll = chrome()->scrollArea();
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryView::fillScreen);
@@ -101,7 +101,7 @@ void HistoryView::appear() {
 }
 
 void HistoryView::refresh() {
-    clearSearch_->setVisible(!model_->search().isEmpty());
+    clearSearch_->setVisible(!model_->inputs().search.isEmpty());
     count_->setText(model_->countLine());
     clear_->setEnabled(model_->canClear());
     const bool empty = model_->entries().empty();

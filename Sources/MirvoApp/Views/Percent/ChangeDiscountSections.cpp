@@ -52,7 +52,7 @@ public:
 
     void refresh() override {
         PercentSectionView::refresh();
-        std::vector<ResultRow> rows = sections().change.chainRows();
+        std::vector<ResultRow> rows = inputs().change.chainRows();
         // The lines are rebuilt only when they change, not on every keystroke elsewhere.
         if (drawn_ && rows == chainRows_) {
             return;
@@ -113,12 +113,12 @@ public:
             [](auto& s) -> auto& { return s.discount.discountText; });
         // The field reads a list, as the section does: only a piece that is no number is reported.
         discount->setErrorRule(
-            [](const QString& text) { return DiscountSection::listShowsError(toStdString(text)); });
+            [](const QString& text) { return DiscountInputs::listShowsError(toStdString(text)); });
         row->addWidget(discount);
         card->addWidget(row);
-        card->addWidget(presetRow(
-            {DiscountSection::presets.begin(), DiscountSection::presets.end()}, [this](int percent) {
-                model_.edit([percent](PercentSections& s) { s.discount.applyPreset(percent); });
+        card->addWidget(
+            presetRow({DiscountInputs::presets.begin(), DiscountInputs::presets.end()}, [this](int percent) {
+                model_.edit([percent](PercentInputs& s) { s.discount.applyPreset(percent); });
             }));
         addResults();
     }

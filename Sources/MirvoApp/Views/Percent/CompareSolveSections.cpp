@@ -31,7 +31,7 @@ public:
             QStringLiteral("Value B \u2014 the comparison"), std::nullopt,
             QStringLiteral("New, measured or actual value"), 200,
             [](auto& s) -> auto& { return s.compare.bText; }));
-        row->addWidget(new SwapButton([this] { model_.edit([](PercentSections& s) { s.compare.swap(); }); },
+        row->addWidget(new SwapButton([this] { model_.edit([](PercentInputs& s) { s.compare.swap(); }); },
                                       QStringLiteral("Swap"), QStringLiteral("Swap A and B"), true));
         card->addWidget(row);
         card->addWidget(new InfoNote(QStringLiteral(
@@ -50,15 +50,14 @@ public:
         QVBoxLayout* card =
             addCard(QStringLiteral("Fill in any two"), QStringLiteral("questionmark.square.fill"));
         std::vector<PillOption> options;
-        for (const auto& option : SolveSection::targets()) {
+        for (const auto& option : SolveInputs::targets()) {
             options.push_back(
                 {static_cast<int>(option.value), toQString(option.label), toQString(option.icon)});
         }
         targets_ = new PillTabs(std::move(options), tint_);
         targets_->setObjectName(QStringLiteral("solveTargets"));
         connect(targets_, &PillTabs::activated, this, [this](const QVariant& value) {
-            model_.edit(
-                [&](PercentSections& s) { s.solve.target = static_cast<SolveTarget>(value.toInt()); });
+            model_.edit([&](PercentInputs& s) { s.solve.target = static_cast<SolveTarget>(value.toInt()); });
         });
         card->addWidget(targets_);
 
@@ -82,7 +81,7 @@ public:
     }
 
     void refresh() override {
-        const SolveTarget target = sections().solve.target;
+        const SolveTarget target = inputs().solve.target;
         targets_->setSelection(static_cast<int>(target));
         // The field solved for is faded and takes no input; its text stays, unread.
         const std::array<SolveTarget, 3> order{SolveTarget::percent, SolveTarget::value, SolveTarget::result};

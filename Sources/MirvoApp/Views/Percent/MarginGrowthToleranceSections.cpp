@@ -19,7 +19,7 @@
 
 namespace {
 
-using Mode = MarginSection::Mode;
+using Mode = MarginInputs::Mode;
 
 class MarginView final : public PercentSectionView {
 public:
@@ -27,14 +27,14 @@ public:
         : PercentSectionView(model, PercentLook::toolTint(), std::move(scheduler), parent) {
         QVBoxLayout* card = addCard(QStringLiteral("Cost and price"), QStringLiteral("chart.pie.fill"));
         std::vector<PillOption> options;
-        for (const auto& option : MarginSection::modes()) {
+        for (const auto& option : MarginInputs::modes()) {
             options.push_back(
                 {static_cast<int>(option.value), toQString(option.label), toQString(option.icon)});
         }
         modes_ = new PillTabs(std::move(options), tint_);
         modes_->setObjectName(QStringLiteral("marginModes"));
         connect(modes_, &PillTabs::activated, this, [this](const QVariant& value) {
-            model_.edit([&](PercentSections& s) { s.margin.mode = static_cast<Mode>(value.toInt()); });
+            model_.edit([&](PercentInputs& s) { s.margin.mode = static_cast<Mode>(value.toInt()); });
         });
         card->addWidget(modes_);
 
@@ -45,7 +45,7 @@ public:
         price_ = boundField(
             QStringLiteral("Selling price"), std::nullopt, std::nullopt, 160,
             [](auto& s) -> auto& { return s.margin.priceText; });
-        swap_ = new SwapButton([this] { model_.edit([](PercentSections& s) { s.margin.swap(); }); },
+        swap_ = new SwapButton([this] { model_.edit([](PercentInputs& s) { s.margin.swap(); }); },
                                QStringLiteral("Swap"), QStringLiteral("Swap cost and selling price"), true);
         // One field for both targets, so its text carries over between them; its label follows the mode.
         target_ = boundField(
@@ -63,7 +63,7 @@ public:
     }
 
     void refresh() override {
-        const MarginSection& margin = sections().margin;
+        const MarginInputs& margin = inputs().margin;
         modes_->setSelection(static_cast<int>(margin.mode));
         const bool knowBoth = margin.mode == Mode::fromPrice;
         price_->setVisible(knowBoth);
@@ -93,7 +93,7 @@ public:
         row->addWidget(boundField(
             QStringLiteral("Ending value"), std::nullopt, std::nullopt, 170,
             [](auto& s) -> auto& { return s.growth.endText; }));
-        row->addWidget(new SwapButton([this] { model_.edit([](PercentSections& s) { s.growth.swap(); }); },
+        row->addWidget(new SwapButton([this] { model_.edit([](PercentInputs& s) { s.growth.swap(); }); },
                                       QStringLiteral("Swap"),
                                       QStringLiteral("Swap the starting and ending values"), true));
         row->addWidget(boundField(
@@ -120,7 +120,7 @@ public:
         row->addWidget(boundField(
             QStringLiteral("Measured value"), std::nullopt, std::nullopt, 170,
             [](auto& s) -> auto& { return s.tolerance.measuredText; }));
-        row->addWidget(new SwapButton([this] { model_.edit([](PercentSections& s) { s.tolerance.swap(); }); },
+        row->addWidget(new SwapButton([this] { model_.edit([](PercentInputs& s) { s.tolerance.swap(); }); },
                                       QStringLiteral("Swap"), QStringLiteral("Swap expected and measured"),
                                       true));
         card->addWidget(row);
@@ -150,15 +150,9 @@ public:
         checkRow->addWidget(percent, 0, Qt::AlignVCenter);
         checkRow->addStretch(1);
         card->addWidget(check);
-        connect(toggle_, &QCheckBox::toggled, this, [this](bool on) {
-            model_.edit([on](PercentSections& s) { s.tolerance.useTolerance = on; });
-        });
+        Bind::field(
+            toggle_, model_, [](auto& s) -> auto& { return s.tolerance.useTolerance; });
         addResults();
-    }
-
-    void refresh() override {
-        toggle_->setChecked(sections().tolerance.useTolerance);
-        PercentSectionView::refresh();
     }
 
 private:

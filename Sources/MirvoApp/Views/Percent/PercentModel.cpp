@@ -1,8 +1,15 @@
 #include "MirvoApp/Views/Percent/PercentModel.h"
 
 #include "MirvoApp/Base/AppModel.h"
+#include "MirvoApp/Base/RememberedTab.h"
 #include "MirvoApp/Base/StringAdapter.h"
-#include "MirvoCore/Store/Store.h"
+
+namespace {
+
+constexpr RememberedTab<PercentTab> rememberedTab{PercentTabs::settingKey, PercentTab::compare,
+                                                  PercentTabs::rawValue, PercentTabs::fromRaw};
+
+} // namespace
 
 PercentModel::PercentModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {}
 
@@ -11,22 +18,24 @@ void PercentModel::setTab(PercentTab tab) {
         return;
     }
     tab_ = tab;
-    sections_ = PercentSections{};
-    // A failed write is not reported: the page then simply opens on compare next time.
-    model_.store().setSetting(PercentTabs::settingKey, PercentTabs::rawValue(tab_));
+    inputs_ = PercentInputs{};
+    rememberedTab.write(model_.store(), tab_);
     emit tabChanged();
     emit changed();
 }
 
+void PercentModel::keepInRange(PercentInputs& inputs) {
+    inputs.tip.setPeople(inputs.tip.people);
+}
+
 void PercentModel::appear() {
-    const auto stored = model_.store().setting(PercentTabs::settingKey);
-    setTab(PercentTabs::fromRaw(stored.value_or(std::string())).value_or(PercentTab::compare));
+    setTab(rememberedTab.read(model_.store()));
 }
 
 QString PercentModel::title() const {
-    return toQString(sections_.title(tab_));
+    return toQString(inputs_.title(tab_));
 }
 
 QString PercentModel::emptyMessage() const {
-    return toQString(PercentSections::emptyMessage(tab_));
+    return toQString(PercentInputs::emptyMessage(tab_));
 }

@@ -1,16 +1,16 @@
 #pragma once
 
 // What the percentage page does, without a widget: the tab on show and its memory in the setting
-// "tab.percent", and the inputs of the nine sections (PercentSections.h). The page starts on compare;
+// "tab.percent", and the inputs of the nine tabs (PercentInputs.h). The page starts on compare;
 // when it comes on screen it restores the stored tab, and every later change of tab is written back.
-// Choosing another tab starts its section afresh at its defaults; only the choice of tab survives.
+// Choosing another tab starts its inputs afresh at their defaults; only the choice of tab survives.
 
 // Qt before the core: moc (Qt 6.4) cannot read <concepts>, which the core's Decimal brings in, unless a
 // Qt header came first.
 #include <QObject>
 #include <QString>
 
-#include "MirvoApp/Views/Percent/PercentSections.h"
+#include "MirvoApp/Views/Percent/PercentInputs.h"
 
 #include <utility>
 #include <vector>
@@ -25,32 +25,36 @@ public:
 
     AppModel& appModel() const { return model_; }
     PercentTab tab() const { return tab_; }
-    /// Shows `tab` with its section at its defaults and stores it; choosing the tab on show changes
+    /// Shows `tab` with its inputs at their defaults and stores it; choosing the tab on show changes
     /// nothing.
     void setTab(PercentTab tab);
     /// The page came on screen: the stored tab, or compare for a missing or unknown value.
     void appear();
 
-    const PercentSections& inputs() const { return sections_; }
-    /// Changes the inputs through `change(PercentSections&)` and tells the page.
+    const PercentInputs& inputs() const { return inputs_; }
+    /// Changes the inputs through `change(PercentInputs&)`, keeps the tip's split within its range and
+    /// tells the page.
     template <class Change> void edit(Change&& change) {
-        std::forward<Change>(change)(sections_);
+        std::forward<Change>(change)(inputs_);
+        keepInRange(inputs_);
         emit changed();
     }
 
     // What the result list of the tab on show gets.
-    std::vector<ResultRow> rows() const { return sections_.rows(tab_); }
+    std::vector<ResultRow> rows() const { return inputs_.rows(tab_); }
     QString title() const;
     QString emptyMessage() const;
 
 signals:
     /// Any input changed, or the tab did (after tabChanged).
     void changed();
-    /// Another tab is on show; its section starts from its defaults.
+    /// Another tab is on show; its inputs start from their defaults.
     void tabChanged();
 
 private:
+    static void keepInRange(PercentInputs& inputs);
+
     AppModel& model_;
     PercentTab tab_ = PercentTab::compare;
-    PercentSections sections_;
+    PercentInputs inputs_;
 };

@@ -22,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-class Card;
 class ResultList;
 class Scheduler;
 class QVBoxLayout;
@@ -51,7 +50,7 @@ public:
 
 protected:
     QVBoxLayout* column() const { return column_; }
-    const PercentSections& sections() const { return model_.inputs(); }
+    const PercentInputs& inputs() const { return model_.inputs(); }
 
     /// Adds a card of the section's inputs and gives its column.
     QVBoxLayout* addCard(const QString& title, const QString& symbol);
@@ -59,7 +58,7 @@ protected:
     void addResults();
 
     /// A NumberField with the placeholder "0", bound to the field `access` reaches in the model's
-    /// PercentSections (Bind.h): `[](auto& s) -> auto& { return s.compare.aText; }`.
+    /// PercentInputs (Bind.h): `[](auto& s) -> auto& { return s.compare.aText; }`.
     template <class Access>
     NumberField* boundField(const QString& label, std::optional<QString> suffix, std::optional<QString> help,
                             double width, Access access) {

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class AppModel;
 struct PageContext;
 class PercentSectionView;
 class PillTabs;

@@ -29,22 +29,22 @@ public:
         : PercentSectionView(model, PercentLook::toolTint(), std::move(scheduler), parent) {
         QVBoxLayout* card = addCard(QStringLiteral("Tax"), QStringLiteral("building.columns.fill"));
         std::vector<PillOption> options;
-        for (const auto& option : TaxSection::directions()) {
+        for (const auto& option : TaxInputs::directions()) {
             options.push_back(
                 {static_cast<int>(option.value), toQString(option.label), toQString(option.icon)});
         }
         directions_ = new PillTabs(std::move(options), tint_);
         directions_->setObjectName(QStringLiteral("taxDirections"));
         connect(directions_, &PillTabs::activated, this, [this](const QVariant& value) {
-            model_.edit([&](PercentSections& s) {
-                s.tax.direction = static_cast<TaxSection::Direction>(value.toInt());
+            model_.edit([&](PercentInputs& s) {
+                s.tax.direction = static_cast<TaxInputs::Direction>(value.toInt());
             });
         });
         card->addWidget(directions_);
 
         auto* row = new WrappingRow(16);
         amount_ = boundField(
-            toQString(sections().tax.amountLabel()), std::nullopt, std::nullopt, 200,
+            toQString(inputs().tax.amountLabel()), std::nullopt, std::nullopt, 200,
             [](auto& s) -> auto& { return s.tax.amountText; });
         row->addWidget(amount_);
         row->addWidget(boundField(
@@ -52,8 +52,8 @@ public:
             [](auto& s) -> auto& { return s.tax.rateText; }));
         card->addWidget(row);
         card->addWidget(
-            presetRow({TaxSection::presets.begin(), TaxSection::presets.end()}, [this](int percent) {
-                model_.edit([percent](PercentSections& s) { s.tax.applyPreset(percent); });
+            presetRow({TaxInputs::presets.begin(), TaxInputs::presets.end()}, [this](int percent) {
+                model_.edit([percent](PercentInputs& s) { s.tax.applyPreset(percent); });
             }));
         card->addWidget(
             new InfoNote(QStringLiteral("Backing tax out of a total is not the same as taking the rate "
@@ -62,8 +62,8 @@ public:
     }
 
     void refresh() override {
-        directions_->setSelection(static_cast<int>(sections().tax.direction));
-        amount_->caption()->setText(Loc::t(toQString(sections().tax.amountLabel())).toUpper());
+        directions_->setSelection(static_cast<int>(inputs().tax.direction));
+        amount_->caption()->setText(Loc::t(toQString(inputs().tax.amountLabel())).toUpper());
         PercentSectionView::refresh();
     }
 
@@ -85,19 +85,18 @@ public:
             QStringLiteral("Tip"), QStringLiteral("%"), std::nullopt, 110,
             [](auto& s) -> auto& { return s.tip.rateText; }));
 
-        people_ = new StepperField(sections().tip.people,
-                                   IntField::Range{TipSection::minPeople, TipSection::maxPeople},
-                                   QStringLiteral("0"), 66);
+        people_ =
+            new StepperField(inputs().tip.people, IntField::Range{TipInputs::minPeople, TipInputs::maxPeople},
+                             QStringLiteral("0"), 66);
         people_->setObjectName(QStringLiteral("people"));
         row->addWidget(PageParts::captioned(QStringLiteral("Split between"), people_));
         card->addWidget(row);
-        connect(people_, &StepperField::valueChanged, this, [this](long long count) {
-            model_.edit([count](PercentSections& s) { s.tip.setPeople(count); });
-        });
+        Bind::field(
+            people_, model_, [](auto& s) -> auto& { return s.tip.people; });
 
         card->addWidget(
-            presetRow({TipSection::presets.begin(), TipSection::presets.end()}, [this](int percent) {
-                model_.edit([percent](PercentSections& s) { s.tip.applyPreset(percent); });
+            presetRow({TipInputs::presets.begin(), TipInputs::presets.end()}, [this](int percent) {
+                model_.edit([percent](PercentInputs& s) { s.tip.applyPreset(percent); });
             }));
 
         auto* rounding = new QWidget;
@@ -111,28 +110,20 @@ public:
         auto* choices = new QVBoxLayout;
         Zoom::setSpacing(choices, 6);
         roundings_ = new QButtonGroup(this);
-        for (const SplitRounding choice : PercentMath::allSplitRoundings) {
+        for (std::size_t i = 0; i < PercentMath::allSplitRoundings.size(); ++i) {
+            const SplitRounding choice = PercentMath::allSplitRoundings[i];
             auto* radio = new QRadioButton(Loc::t(toQString(PercentMath::rawValue(choice))), rounding);
             Zoom::setFont(radio, Theme::Font::body);
-            roundings_->addButton(radio, static_cast<int>(choice));
+            roundings_->addButton(radio, int(i));
             choices->addWidget(radio);
         }
         roundingRow->addLayout(choices);
         roundingRow->addStretch(1);
         card->addWidget(rounding);
-        connect(roundings_, &QButtonGroup::idClicked, this, [this](int id) {
-            model_.edit([id](PercentSections& s) { s.tip.rounding = static_cast<SplitRounding>(id); });
-        });
+        Bind::choice(
+            roundings_, model_, [](auto& s) -> auto& { return s.tip.rounding; },
+            PercentMath::allSplitRoundings);
         addResults();
-    }
-
-    void refresh() override {
-        const TipSection& tip = sections().tip;
-        people_->setValue(tip.people);
-        if (QAbstractButton* chosen = roundings_->button(static_cast<int>(tip.rounding))) {
-            chosen->setChecked(true);
-        }
-        PercentSectionView::refresh();
     }
 
 private:

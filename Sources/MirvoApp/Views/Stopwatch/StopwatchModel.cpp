@@ -3,7 +3,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/ClockState.h"
 #include "MirvoApp/Base/Loc.h"
-#include "MirvoCore/Store/Store.h"
+#include "MirvoApp/Base/RememberedTab.h"
 #include "MirvoCore/Text/RawValues.h"
 
 #include <algorithm>
@@ -11,12 +11,6 @@
 #include <cstdint>
 
 namespace {
-
-constexpr std::string_view tabKey = "tab.stopwatch";
-
-int clamped(long long value, int high) {
-    return int(std::clamp<long long>(value, 0, high));
-}
 
 QString twoDigits(std::int64_t value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -29,14 +23,17 @@ namespace {
 constexpr auto tabNames = rawValues<StopwatchModel::Tab>(
     {{StopwatchModel::Tab::stopwatch, "stopwatch"}, {StopwatchModel::Tab::timer, "timer"}});
 
+constexpr RememberedTab<StopwatchModel::Tab> rememberedTab{
+    "tab.stopwatch", StopwatchModel::Tab::stopwatch, StopwatchModel::rawValue, StopwatchModel::tabFromRaw};
+
 } // namespace
 
 std::string_view StopwatchModel::rawValue(Tab tab) {
     return tabNames.raw(tab);
 }
 
-StopwatchModel::Tab StopwatchModel::tabFromSetting(const std::optional<std::string>& stored) {
-    return stored ? tabNames.find(*stored).value_or(Tab::stopwatch) : Tab::stopwatch;
+std::optional<StopwatchModel::Tab> StopwatchModel::tabFromRaw(std::string_view raw) {
+    return tabNames.find(raw);
 }
 
 QString StopwatchModel::show(double seconds, bool hundredths) {
@@ -64,28 +61,19 @@ StopwatchModel::StopwatchModel(AppModel& model, ClockState& clock, QObject* pare
 
 void StopwatchModel::setTab(Tab tab) {
     tab_ = tab;
-    model_.store().setSetting(tabKey, rawValue(tab));
+    rememberedTab.write(model_.store(), tab);
     emit changed();
 }
 
 void StopwatchModel::appear() {
-    tab_ = tabFromSetting(model_.store().setting(tabKey));
+    tab_ = rememberedTab.read(model_.store());
     emit changed();
 }
 
-void StopwatchModel::setHours(long long hours) {
-    hours_ = clamped(hours, 23);
-    emit changed();
-}
-
-void StopwatchModel::setMinutes(long long minutes) {
-    minutes_ = clamped(minutes, 59);
-    emit changed();
-}
-
-void StopwatchModel::setSeconds(long long seconds) {
-    seconds_ = clamped(seconds, 59);
-    emit changed();
+void StopwatchModel::keepInRange(StopwatchInputs& inputs) {
+    inputs.hours = std::clamp<long long>(inputs.hours, 0, 23);
+    inputs.minutes = std::clamp<long long>(inputs.minutes, 0, 59);
+    inputs.seconds = std::clamp<long long>(inputs.seconds, 0, 59);
 }
 
 void StopwatchModel::start() {
@@ -95,10 +83,7 @@ void StopwatchModel::start() {
 }
 
 void StopwatchModel::startPreset(int minutes) {
-    hours_ = minutes / 60;
-    minutes_ = minutes % 60;
-    seconds_ = 0;
-    emit changed();
+    edit([minutes](StopwatchInputs& inputs) { inputs = {minutes / 60, minutes % 60, 0}; });
     start();
 }
 

@@ -7,14 +7,29 @@
 #include <QObject>
 #include <QString>
 
+#include "MirvoApp/Base/EditInputs.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class AppModel;
 class ClockState;
+
+/// The timer's entry; every visit starts from 0 h 5 min 0 s.
+struct StopwatchInputs {
+    /// Kept within 0...23.
+    long long hours = 0;
+    /// Kept within 0...59.
+    long long minutes = 5;
+    /// Kept within 0...59.
+    long long seconds = 0;
+
+    friend bool operator==(const StopwatchInputs&, const StopwatchInputs&) = default;
+};
 
 class StopwatchModel final : public QObject {
     Q_OBJECT
@@ -22,8 +37,8 @@ class StopwatchModel final : public QObject {
 public:
     enum class Tab { stopwatch, timer };
     static std::string_view rawValue(Tab tab);
-    /// "timer" gives the timer; any other text, or none, the stopwatch.
-    static Tab tabFromSetting(const std::optional<std::string>& stored);
+    /// Exactly one of the two raw values; none for any other text (the page then opens on the stopwatch).
+    static std::optional<Tab> tabFromRaw(std::string_view raw);
 
     /// The faces' and the laps' time text: "04:07", "1:02:03" from an hour on (hours not wrapped at
     /// 24), with ".25" appended for hundredths (cut, not rounded).
@@ -48,15 +63,16 @@ public:
     /// The page came on screen: the tab is read from the setting.
     void appear();
 
-    int hours() const { return hours_; }
-    int minutes() const { return minutes_; }
-    int seconds() const { return seconds_; }
-    // Clamped into 0–23, 0–59, 0–59.
-    void setHours(long long hours);
-    void setMinutes(long long minutes);
-    void setSeconds(long long seconds);
+    const StopwatchInputs& inputs() const { return inputs_; }
+    /// Changes the entry through `change(StopwatchInputs&)`, keeps each unit within its range and, when
+    /// anything changed, tells the page.
+    template <class Change> void edit(Change&& change) {
+        if (editInputs(inputs_, std::forward<Change>(change), keepInRange)) {
+            emit changed();
+        }
+    }
     /// The entry in seconds (at most 86,399).
-    int entrySeconds() const { return hours_ * 3600 + minutes_ * 60 + seconds_; }
+    long long entrySeconds() const { return inputs_.hours * 3600 + inputs_.minutes * 60 + inputs_.seconds; }
     bool canStart() const { return entrySeconds() > 0; }
     /// Starts the timer with the entry.
     void start();
@@ -88,10 +104,10 @@ signals:
     void changed();
 
 private:
+    static void keepInRange(StopwatchInputs& inputs);
+
     AppModel& model_;
     ClockState& clock_;
     Tab tab_ = Tab::stopwatch;
-    int hours_ = 0;
-    int minutes_ = 5;
-    int seconds_ = 0;
+    StopwatchInputs inputs_;
 };

@@ -3,6 +3,7 @@
 #include "MirvoApp/Base/ClockState.h"
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
+#include "MirvoApp/Controls/Bind.h"
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
@@ -23,7 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
 
 /// A progress bar that asks for its whole maximum width: centred in a column, a bar gets no more than
 /// it asks for, and a plain one asks for about 90 points.
@@ -209,18 +209,18 @@ QWidget* StopwatchTimerView::timerContent() {
     entryColumn->addWidget(timesUp_);
 
     auto* units = new WrappingRow(16);
-    hours_ = new IntField(model_->hours(), IntField::Range{0, 23}, QStringLiteral("0"), 60);
-    minutes_ = new IntField(model_->minutes(), IntField::Range{0, 59}, QStringLiteral("0"), 60);
-    seconds_ = new IntField(model_->seconds(), IntField::Range{0, 59}, QStringLiteral("0"), 60);
+    hours_ = new IntField(model_->inputs().hours, IntField::Range{0, 23}, QStringLiteral("0"), 60);
+    minutes_ = new IntField(model_->inputs().minutes, IntField::Range{0, 59}, QStringLiteral("0"), 60);
+    seconds_ = new IntField(model_->inputs().seconds, IntField::Range{0, 59}, QStringLiteral("0"), 60);
     hours_->setObjectName(QStringLiteral("hours"));
     minutes_->setObjectName(QStringLiteral("minutes"));
     seconds_->setObjectName(QStringLiteral("seconds"));
     units->addWidget(unit(QStringLiteral("Hours"), hours_, 23));
     units->addWidget(unit(QStringLiteral("Minutes"), minutes_, 59));
     units->addWidget(unit(QStringLiteral("Seconds"), seconds_, 59));
-    connect(hours_, &IntField::valueChanged, model_, &StopwatchModel::setHours);
-    connect(minutes_, &IntField::valueChanged, model_, &StopwatchModel::setMinutes);
-    connect(seconds_, &IntField::valueChanged, model_, &StopwatchModel::setSeconds);
+    Bind::field(hours_, *model_, &StopwatchInputs::hours);
+    Bind::field(minutes_, *model_, &StopwatchInputs::minutes);
+    Bind::field(seconds_, *model_, &StopwatchInputs::seconds);
     entryColumn->addWidget(units);
 
     auto* presetRow = new WrappingRow(8);
@@ -267,9 +267,6 @@ void StopwatchTimerView::refresh() {
     entry_->setVisible(!active);
     tPrimary_->setText(model_->timerPrimaryTitle());
     timesUp_->setVisible(model_->clock().finished());
-    hours_->setValue(model_->hours());
-    minutes_->setValue(model_->minutes());
-    seconds_->setValue(model_->seconds());
     start_->setEnabled(model_->canStart());
 
     redrawFaces();

@@ -1,13 +1,16 @@
 #include "MirvoApp/Views/Time/TimeModel.h"
 
 #include "MirvoApp/Base/AppModel.h"
-#include "MirvoCore/Store/Store.h"
+#include "MirvoApp/Base/RememberedTab.h"
 #include "MirvoCore/Text/RawValues.h"
 
 namespace {
 
 constexpr auto tabNames =
     rawValues<TimeTab>({{TimeTab::shift, "shift"}, {TimeTab::between, "between"}, {TimeTab::zones, "zones"}});
+
+constexpr RememberedTab<TimeTab> rememberedTab{TimeModel::settingKey, TimeTab::shift, rawValue,
+                                               timeTabFromRaw};
 
 } // namespace
 
@@ -23,15 +26,12 @@ TimeModel::TimeModel(AppModel& model, QObject* parent) : QObject(parent), model_
 
 void TimeModel::setTab(TimeTab tab) {
     tab_ = tab;
-    // A failed write is not reported: the tab shown is still the one chosen.
-    model_.store().setSetting(settingKey, rawValue(tab));
+    rememberedTab.write(model_.store(), tab);
     emit tabChanged();
 }
 
 void TimeModel::appear() {
-    const auto stored = model_.store().setting(settingKey);
-    const TimeTab tab = stored ? timeTabFromRaw(*stored).value_or(TimeTab::shift) : TimeTab::shift;
-    if (tab != tab_) {
+    if (const TimeTab tab = rememberedTab.read(model_.store()); tab != tab_) {
         setTab(tab);
     }
 }

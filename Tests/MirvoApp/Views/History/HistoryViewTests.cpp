@@ -33,6 +33,12 @@ MIRVO_ARABIC_RUN()
 using PageTest::click;
 using PageTest::settle;
 
+/// Picks the filter's item at `index` as a person does (the list's choice, not a program's).
+void choose(QComboBox* filter, int index) {
+    filter->setCurrentIndex(index);
+    emit filter->activated(index);
+}
+
 class HistoryPage : public PageTest::PageFixture {
 protected:
     std::unique_ptr<HistoryView> view;
@@ -138,7 +144,7 @@ TEST_F(HistoryPage, TheEmptyStateSaysWhetherASearchFoundNothingOrNothingIsSaved)
         }
         HistoryView& page = open();
         page.searchField()->setText(QString::fromUtf8(c.search));
-        page.moduleFilter()->setCurrentIndex(page.moduleFilter()->findData(QString::fromUtf8(c.module)));
+        choose(page.moduleFilter(), page.moduleFilter()->findData(QString::fromUtf8(c.module)));
         settle();
         EXPECT_EQ(emptyHeading(), Loc::t(c.heading));
         EXPECT_TRUE(page.model().entries().empty());
@@ -195,7 +201,7 @@ TEST_F(HistoryPage, ClearingRemovesTheUnpinnedEntriesOfEveryModuleOnlyWhenConfir
     add("loan", "Loan one", 1'700'000'100);
     add("loan", "Loan kept", 1'700'000'200, true);
     HistoryView& page = open();
-    page.moduleFilter()->setCurrentIndex(page.moduleFilter()->findData(QStringLiteral("loan")));
+    choose(page.moduleFilter(), page.moduleFilter()->findData(QStringLiteral("loan")));
     settle();
     EXPECT_EQ(page.countLabel()->text(), Loc::t("2 shown · 3 saved in total"));
 
@@ -266,10 +272,10 @@ TEST_F(HistoryPage, OpenedDetailsStayOpenAcrossFilterChanges) {
     press(entry, "details");
     EXPECT_EQ(face(entry, "details").help, Loc::t("Hide details"));
     EXPECT_GT(page.entries()->height(), closedHeight);
-    page.moduleFilter()->setCurrentIndex(page.moduleFilter()->findData(QStringLiteral("loan")));
+    choose(page.moduleFilter(), page.moduleFilter()->findData(QStringLiteral("loan")));
     settle();
     EXPECT_EQ(page.entries()->rowOf(entry), -1);
-    page.moduleFilter()->setCurrentIndex(0);
+    choose(page.moduleFilter(), 0);
     settle();
     QLabel* detail = page.entries()->detailLabel(entry);
     ASSERT_NE(detail, nullptr);

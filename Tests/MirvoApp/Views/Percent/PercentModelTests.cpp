@@ -89,7 +89,7 @@ TEST_F(PercentModelTest, ChoosingATabStoresItAndTheNextPageOpensThere) {
 TEST_F(PercentModelTest, AnotherTabStartsItsSectionAtTheDefaultsButTheSameTabKeepsTheInputs) {
     auto percent = page();
     percent->setTab(PercentTab::discount);
-    percent->edit([](PercentSections& s) {
+    percent->edit([](PercentInputs& s) {
         s.discount.priceText = "99";
         s.discount.discountText = "5";
     });
@@ -105,9 +105,9 @@ TEST_F(PercentModelTest, TheResultListGetsTheRowsTitleAndEmptyTextOfTheTabOnShow
     auto percent = page();
     EXPECT_EQ(percent->title(), QStringLiteral("50 compared with 75"));
     EXPECT_EQ(percent->rows().front().label, "Change A \u2192 B");
-    percent->edit([](PercentSections& s) { s.compare.aText = "1,000"; });
+    percent->edit([](PercentInputs& s) { s.compare.aText = "1,000"; });
     EXPECT_EQ(percent->title(), QStringLiteral("1,000 compared with 75")); // as typed
-    percent->edit([](PercentSections& s) { s.compare.aText = "   "; });
+    percent->edit([](PercentInputs& s) { s.compare.aText = "   "; });
     EXPECT_TRUE(percent->rows().empty());
     EXPECT_EQ(percent->emptyMessage(), QStringLiteral("Type two numbers to compare them."));
     percent->setTab(PercentTab::solve);
@@ -119,7 +119,7 @@ TEST_F(PercentModelTest, TheResultListGetsTheRowsTitleAndEmptyTextOfTheTabOnShow
 
 struct RowsCase {
     const char* name;
-    std::function<void(PercentSections&)> set;
+    std::function<void(PercentInputs&)> set;
     PercentTab tab;
     /// Lines that must be there; none expected means no rows at all.
     std::vector<std::string> present;
@@ -127,8 +127,8 @@ struct RowsCase {
     std::vector<std::string> absent = {};
 };
 
-TEST(PercentSections, EachSectionGivesTheRowsOfItsInputs) {
-    const auto keep = [](PercentSections&) {};
+TEST(PercentInputs, EachSectionGivesTheRowsOfItsInputs) {
+    const auto keep = [](PercentInputs&) {};
     const RowsCase cases[] = {
         // Compare
         {"compare defaults",
@@ -206,14 +206,14 @@ TEST(PercentSections, EachSectionGivesTheRowsOfItsInputs) {
          {"Gross (incl. tax): 1,050.00", "Tax at 5%: 50.00", "Net (excl. tax): 1,000.00"}},
         {"tax backed out",
          [](auto& s) {
-             s.tax.direction = TaxSection::Direction::fromGross;
+             s.tax.direction = TaxInputs::Direction::fromGross;
              s.tax.amountText = "1050";
          },
          PercentTab::tax,
          {"Net (excl. tax): 1,000.00", "Tax at 5%: 50.00"}},
         {"tax backed out at minus 100 %",
          [](auto& s) {
-             s.tax.direction = TaxSection::Direction::fromGross;
+             s.tax.direction = TaxInputs::Direction::fromGross;
              s.tax.rateText = "-100";
          },
          PercentTab::tax,
@@ -236,16 +236,16 @@ TEST(PercentSections, EachSectionGivesTheRowsOfItsInputs) {
          {"Profit: 20.00", "Margin: 20%  (profit \u00F7 selling price)",
           "Markup: 25%  (profit \u00F7 cost)"}},
         {"price for a target margin",
-         [](auto& s) { s.margin.mode = MarginSection::Mode::targetMargin; },
+         [](auto& s) { s.margin.mode = MarginInputs::Mode::targetMargin; },
          PercentTab::margin,
          {"Price to hit a 35% margin: 123.08", "Selling price: 123.08"}},
         {"price for a target markup",
-         [](auto& s) { s.margin.mode = MarginSection::Mode::targetMarkup; },
+         [](auto& s) { s.margin.mode = MarginInputs::Mode::targetMarkup; },
          PercentTab::margin,
          {"Price at a 35% markup: 108.00", "Profit: 28.00", "Markup: 35%  (profit \u00F7 cost)"}},
         {"an empty target",
          [](auto& s) {
-             s.margin.mode = MarginSection::Mode::targetMarkup;
+             s.margin.mode = MarginInputs::Mode::targetMarkup;
              s.margin.targetText = "";
          },
          PercentTab::margin,
@@ -288,7 +288,7 @@ TEST(PercentSections, EachSectionGivesTheRowsOfItsInputs) {
     };
     for (const RowsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        PercentSections sections;
+        PercentInputs sections;
         c.set(sections);
         const auto rows = sections.rows(c.tab);
         if (c.present.empty()) {
@@ -303,8 +303,8 @@ TEST(PercentSections, EachSectionGivesTheRowsOfItsInputs) {
     }
 }
 
-TEST(PercentSections, SolveShowsExactlyItsOwnRowsInOrder) {
-    SolveSection solve;
+TEST(PercentInputs, SolveShowsExactlyItsOwnRowsInOrder) {
+    SolveInputs solve;
     EXPECT_EQ(lines(solve.rows()), (std::vector<std::string>{"15% of 200: 30", "The rest: 170  (85% of 200)",
                                                              "Value plus that percentage: 230",
                                                              "Value minus that percentage: 170"}));
@@ -315,10 +315,10 @@ TEST(PercentSections, SolveShowsExactlyItsOwnRowsInOrder) {
     EXPECT_EQ(solve.answer(), Decimal(30));
 }
 
-TEST(PercentSections, AMarginTargetOfAHundredOrMoreIsTheSingleImpossibleRow) {
+TEST(PercentInputs, AMarginTargetOfAHundredOrMoreIsTheSingleImpossibleRow) {
     for (const char* target : {"100", "150", "100.0"}) {
-        MarginSection margin;
-        margin.mode = MarginSection::Mode::targetMargin;
+        MarginInputs margin;
+        margin.mode = MarginInputs::Mode::targetMargin;
         margin.targetText = target;
         const auto rows = margin.rows();
         ASSERT_EQ(rows.size(), 1U) << target;
@@ -327,7 +327,7 @@ TEST(PercentSections, AMarginTargetOfAHundredOrMoreIsTheSingleImpossibleRow) {
     }
 }
 
-TEST(PercentSections, TheChainCompoundsTheStepsThatReadAsNumbers) {
+TEST(PercentInputs, TheChainCompoundsTheStepsThatReadAsNumbers) {
     struct Case {
         const char* chain;
         std::vector<Decimal> steps;
@@ -343,7 +343,7 @@ TEST(PercentSections, TheChainCompoundsTheStepsThatReadAsNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chain);
-        ChangeSection change;
+        ChangeInputs change;
         change.chainText = c.chain;
         EXPECT_EQ(change.chainSteps(), c.steps);
         const auto rows = change.chainRows();
@@ -357,14 +357,14 @@ TEST(PercentSections, TheChainCompoundsTheStepsThatReadAsNumbers) {
                                            Num::percent(c.steps.back(), 4) + ")"));
         }
     }
-    ChangeSection noValue;
+    ChangeInputs noValue;
     noValue.valueText = "";
     noValue.chainText = "10";
     EXPECT_TRUE(noValue.chainRows().empty());
     EXPECT_FALSE(noValue.chainSteps().empty());
 }
 
-TEST(PercentSections, TheDiscountListIsReadPieceByPieceAndAPresetReplacesIt) {
+TEST(PercentInputs, TheDiscountListIsReadPieceByPieceAndAPresetReplacesIt) {
     struct Case {
         const char* text;
         std::vector<Decimal> percents;
@@ -377,19 +377,19 @@ TEST(PercentSections, TheDiscountListIsReadPieceByPieceAndAPresetReplacesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        DiscountSection discount;
+        DiscountInputs discount;
         discount.discountText = c.text;
         EXPECT_EQ(discount.percents(), c.percents);
-        EXPECT_EQ(DiscountSection::listShowsError(c.text), c.warns);
+        EXPECT_EQ(DiscountInputs::listShowsError(c.text), c.warns);
     }
-    DiscountSection discount;
+    DiscountInputs discount;
     discount.discountText = "20, 10";
     discount.applyPreset(25);
     EXPECT_EQ(discount.discountText, "25");
 }
 
-TEST(PercentSections, PresetsSwapsAndThePeopleCountTouchOnlyTheirOwnInputs) {
-    TipSection tip;
+TEST(PercentInputs, PresetsSwapsAndThePeopleCountTouchOnlyTheirOwnInputs) {
+    TipInputs tip;
     tip.applyPreset(15);
     EXPECT_EQ(tip.rateText, "15");
     EXPECT_EQ(tip.billText, "480");
@@ -400,29 +400,29 @@ TEST(PercentSections, PresetsSwapsAndThePeopleCountTouchOnlyTheirOwnInputs) {
         EXPECT_EQ(tip.people, kept) << asked;
     }
 
-    TaxSection tax;
+    TaxInputs tax;
     tax.applyPreset(20);
     EXPECT_EQ(tax.rateText, "20");
     EXPECT_EQ(tax.amountLabel(), "Amount before tax");
-    tax.direction = TaxSection::Direction::fromGross;
+    tax.direction = TaxInputs::Direction::fromGross;
     EXPECT_EQ(tax.amountLabel(), "Total including tax");
     EXPECT_EQ(tax.amountText, "1000"); // the same amount, read the other way
 
-    CompareSection compare;
+    CompareInputs compare;
     compare.swap();
     EXPECT_EQ(compare.title(), "75 compared with 50");
-    MarginSection margin;
+    MarginInputs margin;
     margin.swap();
     EXPECT_EQ(margin.costText, "100");
     EXPECT_EQ(margin.priceText, "80");
-    ToleranceSection tolerance;
+    ToleranceInputs tolerance;
     tolerance.swap();
     EXPECT_EQ(tolerance.expectedText, "196.5");
     EXPECT_EQ(tolerance.toleranceText, "2");
 }
 
-TEST(PercentSections, TitlesKeepTheTextsAsTyped) {
-    PercentSections s;
+TEST(PercentInputs, TitlesKeepTheTextsAsTyped) {
+    PercentInputs s;
     s.change.valueText = "1 200";
     s.discount.priceText = "\u0662\u0665\u0660";
     s.tip.billText = "480.00";
@@ -444,16 +444,16 @@ TEST(PercentSections, TitlesKeepTheTextsAsTyped) {
     }
 }
 
-TEST(PercentSections, FiguresThePageWorksOutBeyondTheDecimalRangeGiveNoRows) {
+TEST(PercentInputs, FiguresThePageWorksOutBeyondTheDecimalRangeGiveNoRows) {
     const std::string huge = "1" + std::string(99, '0');
-    PercentSections s;
+    PercentInputs s;
     s.change.valueText = huge;
     s.change.percentText = huge;
     s.tax.amountText = huge;
     s.tax.rateText = huge;
     s.solve.percentText = huge;
     s.solve.valueText = huge;
-    s.margin.mode = MarginSection::Mode::targetMarkup;
+    s.margin.mode = MarginInputs::Mode::targetMarkup;
     s.margin.costText = huge;
     s.margin.targetText = huge;
     for (const PercentTab tab :

@@ -287,7 +287,7 @@ TEST_F(PercentPage, Pictures) {
     for (const auto& option : PercentTabs::options()) {
         page.model().setTab(option.value);
         // The chain card with its lines, as the placeholder suggests.
-        page.model().edit([](PercentSections& s) { s.change.chainText = "10, -5, 3"; });
+        page.model().edit([](PercentInputs& s) { s.change.chainText = "10, -5, 3"; });
         settle();
         const QImage image = PageTest::shoot(
             &page, 1000, QStringLiteral("percent-%1").arg(toQString(PercentTabs::rawValue(option.value))));

@@ -77,7 +77,13 @@ TEST_F(StopwatchPage, TheStoredTabIsOpenedAndEveryChoiceIsWritten) {
         {std::nullopt, StopwatchModel::Tab::stopwatch},
     };
     for (const auto& [stored, tab] : cases) {
-        EXPECT_EQ(StopwatchModel::tabFromSetting(stored), tab) << stored.value_or("(none)");
+        PageTest::Run run;
+        if (stored) {
+            run.store->setSetting("tab.stopwatch", *stored);
+        }
+        StopwatchModel shown(*run.model, run.stopwatch());
+        shown.appear();
+        EXPECT_EQ(shown.tab(), tab) << stored.value_or("(none)");
     }
 
     store->setSetting("tab.stopwatch", "timer");
@@ -181,8 +187,8 @@ TEST_F(StopwatchPage, TheEntryPresetsAndTheRunOutOfTheTimer) {
     // 60 minutes: 1 h 0 min 0 s, started at once.
     page.presetButtons().back()->click();
     settle();
-    EXPECT_EQ(page.model().hours(), 1);
-    EXPECT_EQ(page.model().minutes(), 0);
+    EXPECT_EQ(page.model().inputs().hours, 1);
+    EXPECT_EQ(page.model().inputs().minutes, 0);
     EXPECT_EQ(stopwatch().tTotal(), 3600);
     EXPECT_FALSE(stopwatch().finished());
     page.timerPrimaryButton()->click();

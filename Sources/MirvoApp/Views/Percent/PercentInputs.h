@@ -1,11 +1,11 @@
 #pragma once
 
-// The nine calculators of the percentage page, without a widget. Each section holds its inputs as the
-// texts typed (never normalised) and a few choices, starts at its defaults, and gives on demand the
-// rows the page shows, the title those rows are saved under (built from the raw texts, so "1,000"
-// stays "1,000") and the text shown when there are no rows. The arithmetic is the core's PercentMath;
-// a section computes only the few figures the core leaves to the page (solve's rows, adding tax,
-// raising by one percentage, a price for a target markup).
+// The nine calculators of the percentage page, without a widget: one inputs struct a tab (its widget is
+// that tab's section, PercentSectionView.h). Each holds its inputs as the texts typed (never normalised) and
+// a few choices, starts at its defaults, and gives on demand the rows the page shows, the title those rows
+// are saved under (built from the raw texts, so "1,000" stays "1,000") and the text shown when there are no
+// rows. The arithmetic is the core's PercentMath; a tab computes only the few figures the core leaves to the
+// page (solve's rows, adding tax, raising by one percentage, a price for a target markup).
 //
 // A figure the page computes that leaves the decimal range gives no rows rather than a row of dashes.
 
@@ -54,7 +54,7 @@ std::optional<PercentTab> fromRaw(std::string_view raw);
 /// Cuts `text` at each of `separators` and drops the empty pieces; pieces keep their spaces.
 std::vector<std::string_view> splitPieces(std::string_view text, std::string_view separators);
 
-struct CompareSection {
+struct CompareInputs {
     static constexpr std::string_view emptyMessage = "Type two numbers to compare them.";
 
     std::string aText = "50";
@@ -65,7 +65,7 @@ struct CompareSection {
     void swap();
 };
 
-struct SolveSection {
+struct SolveInputs {
     static constexpr std::string_view emptyMessage = "Fill the two active fields to solve for the third.";
     static constexpr std::string_view title = "Solve percentage";
     static const std::array<PercentOption<PercentMath::SolveTarget>, 3>& targets();
@@ -80,7 +80,7 @@ struct SolveSection {
     std::vector<ResultRow> rows() const;
 };
 
-struct ChangeSection {
+struct ChangeInputs {
     static constexpr std::string_view emptyMessage = "Enter a value and a percentage.";
 
     std::string valueText = "1200";
@@ -96,7 +96,7 @@ struct ChangeSection {
     std::vector<ResultRow> chainRows() const;
 };
 
-struct DiscountSection {
+struct DiscountInputs {
     static constexpr std::string_view emptyMessage = "Enter a price and a discount.";
     static constexpr std::array<int, 5> presets{10, 15, 20, 25, 50};
 
@@ -113,7 +113,7 @@ struct DiscountSection {
     static bool listShowsError(std::string_view text);
 };
 
-struct TaxSection {
+struct TaxInputs {
     enum class Direction : std::uint8_t { fromNet, fromGross };
     static constexpr std::string_view emptyMessage = "Enter an amount and a rate.";
     static constexpr std::array<int, 4> presets{5, 10, 15, 20};
@@ -130,7 +130,7 @@ struct TaxSection {
     void applyPreset(int percent);
 };
 
-struct TipSection {
+struct TipInputs {
     static constexpr std::string_view emptyMessage = "Enter a bill amount.";
     static constexpr std::array<int, 5> presets{5, 10, 12, 15, 20};
     static constexpr std::int64_t minPeople = 1;
@@ -148,7 +148,7 @@ struct TipSection {
     void setPeople(std::int64_t count);
 };
 
-struct MarginSection {
+struct MarginInputs {
     enum class Mode : std::uint8_t { fromPrice, targetMargin, targetMarkup };
     static constexpr std::string_view emptyMessage = "Enter a cost to begin.";
     static const std::array<PercentOption<Mode>, 3>& modes();
@@ -165,7 +165,7 @@ struct MarginSection {
     void swap();
 };
 
-struct GrowthSection {
+struct GrowthInputs {
     static constexpr std::string_view emptyMessage = "Enter a start, an end and a number of periods.";
 
     std::string startText = "250000";
@@ -177,7 +177,7 @@ struct GrowthSection {
     void swap();
 };
 
-struct ToleranceSection {
+struct ToleranceInputs {
     static constexpr std::string_view emptyMessage = "Enter an expected and a measured value.";
     static constexpr std::string_view title = "Tolerance check";
 
@@ -190,18 +190,18 @@ struct ToleranceSection {
     void swap();
 };
 
-/// The inputs of all nine sections. Only the tab on show is drawn; choosing another tab starts every
-/// section afresh.
-struct PercentSections {
-    CompareSection compare;
-    SolveSection solve;
-    ChangeSection change;
-    DiscountSection discount;
-    TaxSection tax;
-    TipSection tip;
-    MarginSection margin;
-    GrowthSection growth;
-    ToleranceSection tolerance;
+/// The inputs of all nine tabs. Only the tab on show is drawn; choosing another tab starts every tab's
+/// inputs afresh.
+struct PercentInputs {
+    CompareInputs compare;
+    SolveInputs solve;
+    ChangeInputs change;
+    DiscountInputs discount;
+    TaxInputs tax;
+    TipInputs tip;
+    MarginInputs margin;
+    GrowthInputs growth;
+    ToleranceInputs tolerance;
 
     /// The rows, the title and the empty text of one tab.
     std::vector<ResultRow> rows(PercentTab tab) const;

@@ -1,4 +1,4 @@
-#include "MirvoApp/Views/Percent/PercentSections.h"
+#include "MirvoApp/Views/Percent/PercentInputs.h"
 
 #include "MirvoCore/Numbers/Numeric.h"
 #include "MirvoCore/Text/RawValues.h"
@@ -110,7 +110,7 @@ std::vector<std::string_view> splitPieces(std::string_view text, std::string_vie
 
 // ---- Compare ----
 
-std::vector<ResultRow> CompareSection::rows() const {
+std::vector<ResultRow> CompareInputs::rows() const {
     const auto a = parse(aText);
     const auto b = parse(bText);
     if (!a || !b) {
@@ -119,17 +119,17 @@ std::vector<ResultRow> CompareSection::rows() const {
     return PercentMath::Relationship{*a, *b}.rows();
 }
 
-std::string CompareSection::title() const {
+std::string CompareInputs::title() const {
     return aText + " compared with " + bText;
 }
 
-void CompareSection::swap() {
+void CompareInputs::swap() {
     std::swap(aText, bText);
 }
 
 // ---- Solve ----
 
-const std::array<PercentOption<SolveTarget>, 3>& SolveSection::targets() {
+const std::array<PercentOption<SolveTarget>, 3>& SolveInputs::targets() {
     static const std::array<PercentOption<SolveTarget>, 3> list{{
         {SolveTarget::result, "What is P% of V?", "equal.circle.fill"},
         {SolveTarget::percent, "R is what % of V?", "percent"},
@@ -138,14 +138,14 @@ const std::array<PercentOption<SolveTarget>, 3>& SolveSection::targets() {
     return list;
 }
 
-std::optional<Decimal> SolveSection::answer() const {
+std::optional<Decimal> SolveInputs::answer() const {
     const auto p = target == SolveTarget::percent ? std::nullopt : parse(percentText);
     const auto v = target == SolveTarget::value ? std::nullopt : parse(valueText);
     const auto r = target == SolveTarget::result ? std::nullopt : parse(resultText);
     return PercentMath::solve(target, p, v, r);
 }
 
-std::vector<ResultRow> SolveSection::rows() const {
+std::vector<ResultRow> SolveInputs::rows() const {
     const auto solved = answer();
     if (!solved) {
         return {};
@@ -212,7 +212,7 @@ std::vector<ResultRow> SolveSection::rows() const {
 
 // ---- Increase / decrease ----
 
-std::vector<ResultRow> ChangeSection::rows() const {
+std::vector<ResultRow> ChangeInputs::rows() const {
     const auto v = parse(valueText);
     const auto p = parse(percentText);
     if (!v || !p) {
@@ -226,15 +226,15 @@ std::vector<ResultRow> ChangeSection::rows() const {
     return result.rows();
 }
 
-std::string ChangeSection::title() const {
+std::string ChangeInputs::title() const {
     return valueText + " \u00B1 " + percentText + "%";
 }
 
-std::vector<Decimal> ChangeSection::chainSteps() const {
+std::vector<Decimal> ChangeInputs::chainSteps() const {
     return readPieces(chainText, kChainSeparators);
 }
 
-std::vector<ResultRow> ChangeSection::chainRows() const {
+std::vector<ResultRow> ChangeInputs::chainRows() const {
     const auto v = parse(valueText);
     if (!v) {
         return {};
@@ -248,11 +248,11 @@ std::vector<ResultRow> ChangeSection::chainRows() const {
 
 // ---- Discount ----
 
-std::vector<Decimal> DiscountSection::percents() const {
+std::vector<Decimal> DiscountInputs::percents() const {
     return readPieces(discountText, kDiscountSeparators);
 }
 
-std::vector<ResultRow> DiscountSection::rows() const {
+std::vector<ResultRow> DiscountInputs::rows() const {
     const auto price = parse(priceText);
     const std::vector<Decimal> list = percents();
     if (!price || list.empty()) {
@@ -261,15 +261,15 @@ std::vector<ResultRow> DiscountSection::rows() const {
     return PercentMath::discount(*price, list).rows();
 }
 
-std::string DiscountSection::title() const {
+std::string DiscountInputs::title() const {
     return "Discount on " + priceText;
 }
 
-void DiscountSection::applyPreset(int percent) {
+void DiscountInputs::applyPreset(int percent) {
     discountText = std::to_string(percent);
 }
 
-bool DiscountSection::listShowsError(std::string_view text) {
+bool DiscountInputs::listShowsError(std::string_view text) {
     const auto pieces = splitPieces(text, kDiscountSeparators);
     return std::any_of(pieces.begin(), pieces.end(), [](std::string_view piece) {
         return !Unicode::trimBlanks(piece).empty() && !Num::parse(piece).has_value();
@@ -278,7 +278,7 @@ bool DiscountSection::listShowsError(std::string_view text) {
 
 // ---- Tax ----
 
-const std::array<PercentOption<TaxSection::Direction>, 2>& TaxSection::directions() {
+const std::array<PercentOption<TaxInputs::Direction>, 2>& TaxInputs::directions() {
     static const std::array<PercentOption<Direction>, 2> list{{
         {Direction::fromNet, "Add tax to a net amount", "plus.circle.fill"},
         {Direction::fromGross, "Back tax out of a total", "minus.circle.fill"},
@@ -286,7 +286,7 @@ const std::array<PercentOption<TaxSection::Direction>, 2>& TaxSection::direction
     return list;
 }
 
-std::vector<ResultRow> TaxSection::rows() const {
+std::vector<ResultRow> TaxInputs::rows() const {
     const auto amount = parse(amountText);
     const auto rate = parse(rateText);
     if (!amount || !rate) {
@@ -304,21 +304,21 @@ std::vector<ResultRow> TaxSection::rows() const {
     return result.rows();
 }
 
-std::string TaxSection::title() const {
+std::string TaxInputs::title() const {
     return "Tax at " + rateText + "%";
 }
 
-std::string_view TaxSection::amountLabel() const {
+std::string_view TaxInputs::amountLabel() const {
     return direction == Direction::fromNet ? "Amount before tax" : "Total including tax";
 }
 
-void TaxSection::applyPreset(int percent) {
+void TaxInputs::applyPreset(int percent) {
     rateText = std::to_string(percent);
 }
 
 // ---- Tip ----
 
-std::vector<ResultRow> TipSection::rows() const {
+std::vector<ResultRow> TipInputs::rows() const {
     const auto bill = parse(billText);
     const auto rate = parse(rateText);
     if (!bill || !rate) {
@@ -327,21 +327,21 @@ std::vector<ResultRow> TipSection::rows() const {
     return PercentMath::tip(*bill, *rate, people, rounding).rows();
 }
 
-std::string TipSection::title() const {
+std::string TipInputs::title() const {
     return "Tip on " + billText;
 }
 
-void TipSection::applyPreset(int percent) {
+void TipInputs::applyPreset(int percent) {
     rateText = std::to_string(percent);
 }
 
-void TipSection::setPeople(std::int64_t count) {
+void TipInputs::setPeople(std::int64_t count) {
     people = std::clamp(count, minPeople, maxPeople);
 }
 
 // ---- Margin ----
 
-const std::array<PercentOption<MarginSection::Mode>, 3>& MarginSection::modes() {
+const std::array<PercentOption<MarginInputs::Mode>, 3>& MarginInputs::modes() {
     static const std::array<PercentOption<Mode>, 3> list{{
         {Mode::fromPrice, "I know both", "equal.circle.fill"},
         {Mode::targetMargin, "Price for a target margin", "target"},
@@ -350,7 +350,7 @@ const std::array<PercentOption<MarginSection::Mode>, 3>& MarginSection::modes() 
     return list;
 }
 
-std::vector<ResultRow> MarginSection::rows() const {
+std::vector<ResultRow> MarginInputs::rows() const {
     const auto cost = parse(costText);
     if (!cost) {
         return {};
@@ -390,21 +390,21 @@ std::vector<ResultRow> MarginSection::rows() const {
     return rows;
 }
 
-std::string MarginSection::title() const {
+std::string MarginInputs::title() const {
     return "Margin on " + costText;
 }
 
-std::string_view MarginSection::targetLabel() const {
+std::string_view MarginInputs::targetLabel() const {
     return mode == Mode::targetMarkup ? "Target markup" : "Target margin";
 }
 
-void MarginSection::swap() {
+void MarginInputs::swap() {
     std::swap(costText, priceText);
 }
 
 // ---- Growth ----
 
-std::vector<ResultRow> GrowthSection::rows() const {
+std::vector<ResultRow> GrowthInputs::rows() const {
     const auto start = parse(startText);
     const auto end = parse(endText);
     const auto periods = parse(periodsText);
@@ -414,17 +414,17 @@ std::vector<ResultRow> GrowthSection::rows() const {
     return PercentMath::growth(*start, *end, *periods).rows();
 }
 
-std::string GrowthSection::title() const {
+std::string GrowthInputs::title() const {
     return "Growth " + startText + " \u2192 " + endText;
 }
 
-void GrowthSection::swap() {
+void GrowthInputs::swap() {
     std::swap(startText, endText);
 }
 
 // ---- Tolerance ----
 
-std::vector<ResultRow> ToleranceSection::rows() const {
+std::vector<ResultRow> ToleranceInputs::rows() const {
     const auto expected = parse(expectedText);
     const auto measured = parse(measuredText);
     if (!expected || !measured) {
@@ -434,13 +434,13 @@ std::vector<ResultRow> ToleranceSection::rows() const {
     return PercentMath::tolerance(*expected, *measured, tolerance).rows();
 }
 
-void ToleranceSection::swap() {
+void ToleranceInputs::swap() {
     std::swap(expectedText, measuredText);
 }
 
 // ---- All nine ----
 
-std::vector<ResultRow> PercentSections::rows(PercentTab tab) const {
+std::vector<ResultRow> PercentInputs::rows(PercentTab tab) const {
     switch (tab) {
     case PercentTab::compare:
         return compare.rows();
@@ -464,12 +464,12 @@ std::vector<ResultRow> PercentSections::rows(PercentTab tab) const {
     return {};
 }
 
-std::string PercentSections::title(PercentTab tab) const {
+std::string PercentInputs::title(PercentTab tab) const {
     switch (tab) {
     case PercentTab::compare:
         return compare.title();
     case PercentTab::solve:
-        return std::string(SolveSection::title);
+        return std::string(SolveInputs::title);
     case PercentTab::change:
         return change.title();
     case PercentTab::discount:
@@ -483,31 +483,31 @@ std::string PercentSections::title(PercentTab tab) const {
     case PercentTab::growth:
         return growth.title();
     case PercentTab::tolerance:
-        return std::string(ToleranceSection::title);
+        return std::string(ToleranceInputs::title);
     }
     return {};
 }
 
-std::string_view PercentSections::emptyMessage(PercentTab tab) {
+std::string_view PercentInputs::emptyMessage(PercentTab tab) {
     switch (tab) {
     case PercentTab::compare:
-        return CompareSection::emptyMessage;
+        return CompareInputs::emptyMessage;
     case PercentTab::solve:
-        return SolveSection::emptyMessage;
+        return SolveInputs::emptyMessage;
     case PercentTab::change:
-        return ChangeSection::emptyMessage;
+        return ChangeInputs::emptyMessage;
     case PercentTab::discount:
-        return DiscountSection::emptyMessage;
+        return DiscountInputs::emptyMessage;
     case PercentTab::tax:
-        return TaxSection::emptyMessage;
+        return TaxInputs::emptyMessage;
     case PercentTab::tip:
-        return TipSection::emptyMessage;
+        return TipInputs::emptyMessage;
     case PercentTab::margin:
-        return MarginSection::emptyMessage;
+        return MarginInputs::emptyMessage;
     case PercentTab::growth:
-        return GrowthSection::emptyMessage;
+        return GrowthInputs::emptyMessage;
     case PercentTab::tolerance:
-        return ToleranceSection::emptyMessage;
+        return ToleranceInputs::emptyMessage;
     }
     return {};
 }
