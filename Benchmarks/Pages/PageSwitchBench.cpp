@@ -15,7 +15,7 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Shell/MainWindow.h"
-#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Shell/PageHost.h"
 #include "MirvoApp/Shell/Sidebar.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Shell/MainWindow.h"
-#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Shell/PageHost.h"
 #include "MirvoApp/Shell/Sidebar.h"
 
 #include <QApplication>

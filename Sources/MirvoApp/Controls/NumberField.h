@@ -15,7 +15,6 @@
 #include <optional>
 
 class QLabel;
-class SymbolView;
 
 class NumberField : public QWidget {
     Q_OBJECT

@@ -11,8 +11,6 @@
 #include <set>
 #include <string>
 
-class QPainter;
-
 class StyledTableView : public QWidget {
 public:
     /// Whose texts the table holds: the program's (shown translated) or the user's (shown as written,

@@ -1,7 +1,6 @@
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 
 #include "MirvoApp/Base/StringAdapter.h"
-#include "MirvoApp/NoteEditor/RichTextController.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -55,8 +54,8 @@ BlockTextView::~BlockTextView() {
     disconnect(document_, nullptr, this, nullptr);
     disconnect(this, nullptr, this, nullptr);
     document_->clearUndoRedoStacks();
-    if (controller_ && controller_->textView() == this) {
-        controller_->setHasFocus(false);
+    if (BlockFormatting* formatting = this->formatting()) {
+        formatting->viewLeft(this);
     }
     onPaste = nullptr;
     onInsertBlocks = nullptr;
@@ -93,12 +92,13 @@ void BlockTextView::setValue(const RichText& value) {
     updateGeometry();
 }
 
-void BlockTextView::setController(RichTextController* controller) {
-    controller_ = controller;
+void BlockTextView::setFormatting(BlockFormatting* formatting) {
+    formatting_ = formatting;
+    formattingObject_ = formatting ? formatting->formattingObject() : nullptr;
 }
 
-RichTextController* BlockTextView::controller() const {
-    return controller_;
+BlockFormatting* BlockTextView::formatting() const {
+    return formattingObject_ ? formatting_ : nullptr;
 }
 
 void BlockTextView::setEditable(bool editable) {
@@ -185,17 +185,15 @@ void BlockTextView::changeEvent(QEvent* event) {
 
 void BlockTextView::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
-    if (controller_) {
-        controller_->setTextView(this);
-        controller_->setHasFocus(true);
-        controller_->refresh();
+    if (BlockFormatting* formatting = this->formatting()) {
+        formatting->viewFocused(this);
     }
 }
 
 void BlockTextView::focusOutEvent(QFocusEvent* event) {
     QTextEdit::focusOutEvent(event);
-    if (controller_ && controller_->textView() == this) {
-        controller_->setHasFocus(false);
+    if (BlockFormatting* formatting = this->formatting()) {
+        formatting->viewLeft(this);
     }
 }
 
@@ -234,8 +232,8 @@ void BlockTextView::contentChanged() {
     value_ = document_->captured();
     followContentHeight();
     emit edited(value_);
-    if (controller_) {
-        controller_->refresh();
+    if (BlockFormatting* formatting = this->formatting()) {
+        formatting->refresh();
     }
 }
 
@@ -249,8 +247,8 @@ void BlockTextView::selectionChanged() {
         const int length = cursor.selectionEnd() - start;
         onSelectionChange(start, length, length > 0 ? string().mid(start, length) : QString());
     }
-    if (controller_) {
-        controller_->refresh();
+    if (BlockFormatting* formatting = this->formatting()) {
+        formatting->refresh();
     }
 }
 

@@ -24,7 +24,30 @@
 #include <optional>
 #include <vector>
 
-class RichTextController;
+class BlockTextView;
+class QKeyEvent;
+
+/// What formats the text of the block view that has the focus (the notes' RichTextController): told when
+/// a view takes or loses the focus and when what its caret stands in may have changed, and offered the
+/// formatting keys first. The view knows the formatting only through this, so the controller that works
+/// on views is not a part of them.
+class BlockFormatting {
+public:
+    /// The object whose life the formatting shares: a view forgets a formatting that is gone.
+    virtual QObject* formattingObject() = 0;
+    /// `view` took the focus.
+    virtual void viewFocused(BlockTextView* view) = 0;
+    /// `view` lost the focus, or is going.
+    virtual void viewLeft(BlockTextView* view) = 0;
+    /// The text or the caret of the focused view moved.
+    virtual void refresh() = 0;
+    /// A key pressed in `view`; true when the formatting took it (the format bar's key, bold, italic,
+    /// underline).
+    virtual bool formatKey(BlockTextView* view, const QKeyEvent& event) = 0;
+
+protected:
+    ~BlockFormatting() = default;
+};
 
 class BlockTextView : public QTextEdit {
     Q_OBJECT
@@ -46,9 +69,10 @@ public:
     /// The current content, captured now.
     RichText captured() const { return document_->captured(); }
 
-    /// The page's formatting controller, held weakly.
-    void setController(RichTextController* controller);
-    RichTextController* controller() const;
+    /// The page's formatting, held weakly; none to have none.
+    void setFormatting(BlockFormatting* formatting);
+    /// None once it is gone.
+    BlockFormatting* formatting() const;
 
     void setEditable(bool editable);
     bool isEditable() const { return !isReadOnly(); }
@@ -145,7 +169,8 @@ private:
 
     NoteDocument* document_;
     RichText value_;
-    QPointer<RichTextController> controller_;
+    BlockFormatting* formatting_ = nullptr;
+    QPointer<QObject> formattingObject_;
     int minHeight_ = 0;
     bool loading_ = false;
     /// A click on a link opens it on release when no drag or selection happened in between.

@@ -7,7 +7,6 @@
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/LongText.h"
-#include "MirvoApp/NoteEditor/RichTextController.h"
 #include "MirvoCore/Notes/Checklist.h"
 #include "MirvoCore/Notes/ListMarker.h"
 #include "MirvoCore/Notes/NotePaste.h"
@@ -261,24 +260,13 @@ void BlockTextView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (controller_ && QKeySequence(event->keyCombination()) == RichTextController::barKey()) {
-        controller_->askForBar(this);
+    // The format bar's key, and the same changes as its buttons on this block.
+    if (BlockFormatting* formatting = this->formatting(); formatting && formatting->formatKey(this, *event)) {
         event->accept();
         return;
     }
     if (isLookKey(event)) {
-        // The same change as the format bar's buttons, on this block.
-        if (controller_) {
-            controller_->setTextView(this);
-            if (event == QKeySequence::Bold) {
-                controller_->toggleTrait(RichTextController::Trait::bold);
-            } else if (event == QKeySequence::Italic) {
-                controller_->toggleTrait(RichTextController::Trait::italic);
-            } else {
-                controller_->toggleUnderline();
-            }
-        }
-        event->accept();
+        event->accept(); // without a formatting they change nothing
         return;
     }
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -625,8 +613,8 @@ void BlockTextView::insertPlainText(const QString& text, bool onOwnLines) {
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
-    if (controller_) {
-        controller_->refresh();
+    if (BlockFormatting* formatting = this->formatting()) {
+        formatting->refresh();
     }
 }
 

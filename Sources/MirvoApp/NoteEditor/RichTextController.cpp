@@ -7,6 +7,7 @@
 #include "MirvoCore/Text/RawValues.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -242,6 +243,38 @@ BlockTextView* RichTextController::textView() const {
 
 void RichTextController::setTextView(BlockTextView* view) {
     textView_ = view;
+}
+
+void RichTextController::viewFocused(BlockTextView* view) {
+    setTextView(view);
+    setHasFocus(true);
+    refresh();
+}
+
+void RichTextController::viewLeft(BlockTextView* view) {
+    if (textView() == view) {
+        setHasFocus(false);
+    }
+}
+
+bool RichTextController::formatKey(BlockTextView* view, const QKeyEvent& event) {
+    if (QKeySequence(event.keyCombination()) == barKey()) {
+        askForBar(view);
+        return true;
+    }
+    if (event.matches(QKeySequence::Bold) || event.matches(QKeySequence::Italic) ||
+        event.matches(QKeySequence::Underline)) {
+        setTextView(view);
+        if (event.matches(QKeySequence::Bold)) {
+            toggleTrait(Trait::bold);
+        } else if (event.matches(QKeySequence::Italic)) {
+            toggleTrait(Trait::italic);
+        } else {
+            toggleUnderline();
+        }
+        return true;
+    }
+    return false;
 }
 
 void RichTextController::setHasFocus(bool focus) {

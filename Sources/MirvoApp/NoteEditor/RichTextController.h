@@ -9,6 +9,7 @@
 // step of the block and ends with the block capturing its content and `refresh()`. Without a focused
 // view, in a read-only view, or on an empty text, an operation does nothing.
 
+#include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/RichTextFormat.h"
 #include "MirvoCore/Notes/Checklist.h"
 #include "MirvoCore/Notes/ListMarker.h"
@@ -23,11 +24,9 @@
 #include <optional>
 #include <string_view>
 
-class BlockTextView;
 class QKeySequence;
-class QTextCursor;
 
-class RichTextController : public QObject {
+class RichTextController : public QObject, public BlockFormatting {
     Q_OBJECT
 
 public:
@@ -88,9 +87,13 @@ public:
     ListMarker::Digits digits() const { return digits_; }
     void setDigits(ListMarker::Digits digits) { digits_ = digits; }
 
-    // Set by the block views.
+    // Set by the block views (BlockFormatting), and by the page when its views go.
     void setTextView(BlockTextView* view);
     void setHasFocus(bool focus);
+    QObject* formattingObject() override { return this; }
+    void viewFocused(BlockTextView* view) override;
+    void viewLeft(BlockTextView* view) override;
+    bool formatKey(BlockTextView* view, const QKeyEvent& event) override;
 
     void toggleTrait(Trait trait);
     void toggleUnderline();
@@ -113,7 +116,7 @@ public:
     /// The same for an attachment already read (a recording shown under its own name).
     void attach(const RichTextFormat::Attachment& attachment);
     /// Recomputes `active` from the focused view's caret.
-    void refresh();
+    void refresh() override;
     /// The keys go from a view to the format bar (Alt+F10), which gives them back on Escape.
     void askForBar(BlockTextView* view);
     static QKeySequence barKey();

@@ -1,5 +1,7 @@
 #pragma once
 
+// The one place the interface is set up before any window exists, shared by the program and its tests.
+
 class QApplication;
 
 /// What the program sets up once the application object exists and before any window or page is made:

@@ -6,7 +6,7 @@
 #include "MirvoApp/Controls/AppMark.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Shell/Menus.h"
-#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Shell/PageHost.h"
 #include "MirvoApp/Shell/Sidebar.h"
 
 #include <QCloseEvent>

@@ -14,8 +14,6 @@
 
 class AppModel;
 class QMainWindow;
-class QMenu;
-class QWidget;
 
 namespace Menus {
 

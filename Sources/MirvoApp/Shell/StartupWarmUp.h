@@ -1,5 +1,8 @@
 #pragma once
 
+// Shortens the wait for the window's first picture by doing on another thread what start-up needs
+// later and no widget needs now.
+
 #include <memory>
 
 /// Start-up work that needs no widget, done on a thread of its own while the main thread connects to

@@ -15,7 +15,7 @@ Editor::Editor() : view(new BlockTextView(&window)) {
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(view);
     window.resize(420, 300);
-    view->setController(&controller);
+    view->setFormatting(&controller);
     controller.setTextView(view);
     QObject::connect(view, &BlockTextView::edited, [this](const RichText& value) { edits.push_back(value); });
 }

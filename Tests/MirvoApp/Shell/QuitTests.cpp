@@ -13,7 +13,7 @@
 #include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Shell/MainWindow.h"
 #include "MirvoApp/Shell/MirvoMainApp.h"
-#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Shell/PageHost.h"
 #include "MirvoApp/Shell/QuitSignals.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NoteListPanel.h"

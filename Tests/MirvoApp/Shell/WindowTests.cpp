@@ -11,7 +11,7 @@
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Shell/MainWindow.h"
 #include "MirvoApp/Shell/Menus.h"
-#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Shell/PageHost.h"
 #include "MirvoApp/Shell/Sidebar.h"
 #include "MirvoCore/Store/Store.h"
 

@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-class AppModel;
 class NumberField;
 struct PageContext;
 class QComboBox;
@@ -22,7 +21,6 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class ResultList;
-class Scheduler;
 
 class BestBuyView final : public ModulePage {
     Q_OBJECT

@@ -13,11 +13,9 @@
 
 #include <memory>
 
-class AppModel;
 class Card;
 class CalendarKeys;
 class CopyChip;
-class InfoNote;
 class MonthGrid;
 struct PageContext;
 class PillTabs;
@@ -28,7 +26,6 @@ class QMenu;
 class QPushButton;
 class QVBoxLayout;
 class ResultList;
-class Scheduler;
 class SymbolButton;
 class WeekGrid;
 class YearView;

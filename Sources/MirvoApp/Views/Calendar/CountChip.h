@@ -1,5 +1,8 @@
 #pragma once
 
+// The counts beside the calendar's week view (working days, weekend days, holidays), each a chip in
+// its colour.
+
 #include <QColor>
 #include <QString>
 #include <QWidget>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The small texts of the calendar's grids (weekday names, week numbers), drawn by one light widget
+// each instead of a label, as the grids hold many of them.
+
 #include <QFont>
 #include <QString>
 #include <QWidget>

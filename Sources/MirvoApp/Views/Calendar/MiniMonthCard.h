@@ -1,5 +1,7 @@
 #pragma once
 
+// One of the twelve small months of the calendar's year view: its card and where a click on it goes.
+
 #include "MirvoApp/Views/Calendar/CalendarPageModel.h"
 
 #include <QWidget>

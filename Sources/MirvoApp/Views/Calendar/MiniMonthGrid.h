@@ -1,5 +1,8 @@
 #pragma once
 
+// The days inside a small month of the calendar's year view, drawn in one piece so that twelve of them
+// cost twelve widgets, not hundreds.
+
 #include "MirvoApp/Views/Calendar/CalendarPageModel.h"
 
 #include <QFont>

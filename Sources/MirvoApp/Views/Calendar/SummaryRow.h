@@ -1,5 +1,8 @@
 #pragma once
 
+// A row of the year view's summary of months, drawn as one widget so that the year view stays quick
+// to build and to move through.
+
 #include "MirvoApp/Views/Calendar/CalendarPageModel.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The calendar page's year view, one of the four views its scope strip switches between.
+
 #include "MirvoApp/Views/Calendar/CalendarPageModel.h"
 
 #include <QWidget>

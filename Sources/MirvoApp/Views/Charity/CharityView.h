@@ -14,13 +14,11 @@
 #include <utility>
 #include <vector>
 
-class AppModel;
 class NumberField;
 struct PageContext;
 class QLabel;
 class QPushButton;
 class ResultList;
-class Scheduler;
 
 class CharityView final : public ModulePage {
     Q_OBJECT

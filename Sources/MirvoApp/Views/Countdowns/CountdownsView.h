@@ -17,7 +17,6 @@ struct PageContext;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
-class Scheduler;
 
 class CountdownsView final : public ModulePage {
     Q_OBJECT

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-class AppModel;
 class CopyChip;
 class DateInput;
 class FoundDate;

@@ -11,7 +11,6 @@
 
 #include <memory>
 
-class AppModel;
 class DateInput;
 class InfoNote;
 class NumberField;

@@ -15,15 +15,12 @@
 #include <cstdint>
 #include <memory>
 
-class AppModel;
 struct PageContext;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class QVBoxLayout;
-class Scheduler;
 
 class HistoryView final : public ModulePage {
     Q_OBJECT

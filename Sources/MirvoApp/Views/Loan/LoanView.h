@@ -11,13 +11,11 @@
 
 #include <memory>
 
-class AppModel;
 class InfoNote;
 class NumberField;
 struct PageContext;
 class QButtonGroup;
 class ResultList;
-class Scheduler;
 class StepperField;
 
 class LoanView final : public ModulePage {

@@ -18,8 +18,6 @@ class QPushButton;
 class QToolButton;
 class SymbolLine;
 
-class SymbolView;
-
 class NotesToolbar final : public QWidget {
     Q_OBJECT
 

@@ -12,7 +12,6 @@
 
 #include <memory>
 
-class AppModel;
 class FormatBar;
 class NoteAttaching;
 class NoteColumn;
@@ -21,7 +20,6 @@ class NotesController;
 class NotesToolbar;
 struct PageContext;
 class RichTextController;
-class Scheduler;
 
 class NotesView final : public ModulePage {
     Q_OBJECT

@@ -26,7 +26,6 @@ class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 class Scheduler;
 class SymbolButton;
 class WrappingRow;

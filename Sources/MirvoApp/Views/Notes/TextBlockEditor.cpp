@@ -135,10 +135,11 @@ void TextBlockEditor::setValue(const RichText& value) {
 }
 
 void TextBlockEditor::setController(RichTextController* controller) {
-    if (RichTextController* before = view_->controller()) {
-        disconnect(before, nullptr, this, nullptr);
+    if (controller_) {
+        disconnect(controller_, nullptr, this, nullptr);
     }
-    view_->setController(controller);
+    controller_ = controller;
+    view_->setFormatting(controller);
     if (!controller) {
         return;
     }

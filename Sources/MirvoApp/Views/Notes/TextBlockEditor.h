@@ -18,6 +18,7 @@
 #include "MirvoCore/Notes/Note.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -28,7 +29,6 @@
 
 class BlockTextView;
 class QAbstractButton;
-class QVBoxLayout;
 class RichTextController;
 class Scheduler;
 
@@ -113,6 +113,8 @@ private:
     std::shared_ptr<Scheduler> scheduler_;
     QColor tint_;
     BlockTextView* view_;
+    /// The formatting the view is given, held weakly as the view holds it.
+    QPointer<RichTextController> controller_;
     QWidget* side_;
     mutable std::array<QAbstractButton*, 3> sideButtons_{};
     RichText value_;

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-class AppModel;
 class DateInput;
 struct PageContext;
 class QButtonGroup;

@@ -11,7 +11,6 @@
 #include <array>
 #include <memory>
 
-class AppModel;
 class DateInput;
 struct PageContext;
 class PillTabs;

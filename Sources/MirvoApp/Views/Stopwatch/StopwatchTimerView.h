@@ -13,9 +13,7 @@
 #include <optional>
 #include <vector>
 
-class AppModel;
 class Card;
-class ClockState;
 class IntField;
 struct PageContext;
 class PillTabs;

@@ -1,5 +1,8 @@
 #pragma once
 
+// Putting a day and a time of day together across two zones, as the time page's between and zones
+// tabs do, where a clock change can make the time impossible.
+
 #include "MirvoCore/Dates/Calendar.h"
 #include "MirvoCore/Dates/Instant.h"
 #include "MirvoCore/Dates/TimeMath.h"

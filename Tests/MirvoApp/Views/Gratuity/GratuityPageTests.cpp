@@ -6,6 +6,7 @@
 #include "MirvoApp/Controls/NumberField.h"
 #include "MirvoApp/Controls/ResultList.h"
 #include "MirvoApp/Controls/StepperField.h"
+#include "MirvoApp/Shell/PageHost.h"
 #include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoApp/Views/Gratuity/GratuityView.h"
 

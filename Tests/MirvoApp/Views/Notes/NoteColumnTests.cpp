@@ -14,7 +14,7 @@
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/NoteEditor/RichTextController.h"
-#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Shell/PageHost.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NotesToolbar.h"
 #include "MirvoApp/Views/Notes/NotesView.h"

@@ -4,7 +4,7 @@
 // page made and shown at the window size a test needs.
 
 #include "MirvoApp/NoteEditor/NotesController.h"
-#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Shell/PageHost.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
 #include "MirvoCore/Notes/Note.h"

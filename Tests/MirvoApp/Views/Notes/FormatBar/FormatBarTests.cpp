@@ -164,7 +164,7 @@ protected:
         elsewhere->setFocus();
         settle();
         // Only now: the window's first focus must not count as a click into the block.
-        text->setController(format.get());
+        text->setFormatting(format.get());
     }
 
     void TearDown() override {

@@ -4,7 +4,7 @@
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/NoteEditor/BlockTextView.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
-#include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Shell/PageHost.h"
 #include "MirvoApp/Views/Notes/NoteColumn.h"
 #include "MirvoApp/Views/Notes/NoteListPanel.h"
 #include "MirvoApp/Views/Notes/NoteRows.h"

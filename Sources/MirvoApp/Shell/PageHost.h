@@ -1,0 +1,45 @@
+#pragma once
+
+// The detail column of the main window: the page of the selected module (made by the page table,
+// PageSwitch.h) under the line that warns when nothing typed can be kept.
+
+#include "MirvoApp/Base/Module.h"
+#include "MirvoApp/Base/PageContext.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QTimer;
+class QVBoxLayout;
+
+/// Shows the page of the model's selected module, with nothing around it.
+class PageHost : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PageHost(PageContext context, QWidget* parent = nullptr);
+
+    QWidget* page() const { return page_; }
+    /// The line above every page that takes the user's data, shown while nothing typed there can be
+    /// kept: a database in memory, one that can only be read, one found replaced or damaged.
+    QLabel* storeBanner() const { return banner_; }
+    /// The module whose page is shown.
+    std::optional<Module> pageModule() const { return pageModule_; }
+    /// Runs once the switching of pages has paused (HeapRelease::afterSwitchesMs after the last
+    /// switch): gives back the memory the pages left behind freed (HeapRelease).
+    QTimer* heapRelease() const { return heapRelease_; }
+
+private:
+    void showSelection();
+    void showStoreState();
+
+    PageContext context_;
+    QVBoxLayout* layout_;
+    QLabel* banner_ = nullptr;
+    QPointer<QWidget> page_;
+    std::optional<Module> pageModule_;
+    QTimer* heapRelease_;
+};
