@@ -8,6 +8,7 @@
 #include "MirvoApp/Shell/InterfaceStart.h"
 #include "MirvoCore/Store/Store.h"
 #include "Support/ArabicChildRun.h"
+#include "Support/DrawnText.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -114,6 +115,11 @@ public:
         InterfaceStart::apply(*app_);
         if (options_.afterStart) {
             options_.afterStart();
+        }
+        // English the translation table never sees (a text built in English, a stored value) is found
+        // where it is drawn.
+        if (arabicRun()) {
+            watchDrawnText();
         }
     }
 

@@ -1,5 +1,7 @@
 #include "Support/PageFixture.h"
 
+#include "Support/DrawnText.h"
+
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Shell/MainWindow.h"
@@ -107,6 +109,10 @@ void PageFixture::TearDown() {
     const QStringList missed = AppTest::takeMisses();
     EXPECT_TRUE(missed.isEmpty()) << "shown without an Arabic form: \""
                                   << missed.join(QStringLiteral("\", \"")).toStdString() << "\"";
+    // And no English reached the Arabic window some other way.
+    const QStringList latin = AppTest::takeDrawnLatin();
+    EXPECT_TRUE(latin.isEmpty()) << "Latin words drawn in the Arabic window: "
+                                 << latin.join(QStringLiteral("; ")).toStdString();
 }
 
 RunServices& Run::services() {

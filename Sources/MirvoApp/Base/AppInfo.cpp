@@ -20,7 +20,7 @@ QString buildVersion() {
 
 QString version() {
     const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral("development build") : version;
+    return version.isEmpty() ? Loc::t("development build") : version;
 }
 
 } // namespace AppInfo

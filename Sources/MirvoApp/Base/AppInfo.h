@@ -15,7 +15,8 @@ QString name();
 /// The version the build system stamped into this program ("1.0.0"); empty when it gave none.
 QString buildVersion();
 
-/// The application object's version when it has one, else "development build". Read anew each time.
+/// The application object's version when it has one, else "development build" (in the interface's
+/// language). Read anew each time.
 QString version();
 
 } // namespace AppInfo

@@ -148,6 +148,14 @@ QString Localizer::translate(const QString& text, bool logMisses) {
 }
 
 QString Localizer::pieces(const QString& text, bool logMisses) {
+    // A result row written as text, "value  (note)": the note is a text of its own, and may hold what
+    // the separators below and the label rule would cut ("A flat 3% …: the same as …").
+    static const QString noteStart = QStringLiteral("  (");
+    if (const auto open = text.indexOf(noteStart); open > 0 && text.endsWith(u')')) {
+        const qsizetype noteFrom = open + noteStart.size();
+        return translate(text.left(open), logMisses) + noteStart +
+               translate(text.mid(noteFrom, text.size() - noteFrom - 1), logMisses) + u')';
+    }
     static const QString separators[] = {QStringLiteral(" \u00B7 "), QStringLiteral("  \u2192  "),
                                          QStringLiteral(" + ")};
     for (const auto& separator : separators) {
@@ -161,11 +169,21 @@ QString Localizer::pieces(const QString& text, bool logMisses) {
     }
 
     // Label and value; a long label is more likely a sentence that happens to hold ": ". The value
-    // (a number with its unit, a code, a formula) keeps its own order after the Arabic label.
-    if (const auto colon = text.indexOf(QStringLiteral(": ")); colon >= 0) {
+    // (a number with its unit, a code, a formula) keeps its own order after the Arabic label. A label
+    // may hold ": " itself ("Ratio A : B: 1 : 1.5"): the first cut whose label the table knows wins.
+    static const QString colonSpace = QStringLiteral(": ");
+    if (const auto first = text.indexOf(colonSpace); first >= 0) {
+        qsizetype colon = first;
+        for (qsizetype at = first; at >= 0; at = text.indexOf(colonSpace, at + 1)) {
+            const QString label = text.left(at);
+            if (translate(label, false) != label) {
+                colon = at;
+                break;
+            }
+        }
         const QString label = text.left(colon);
         if (Unicode::graphemeCount(toStdString(label)) <= 59) {
-            return translate(label, logMisses) + QStringLiteral(": ") +
+            return translate(label, logMisses) + colonSpace +
                    isolate(translate(text.mid(colon + 2), logMisses));
         }
     }

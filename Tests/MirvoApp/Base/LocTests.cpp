@@ -74,6 +74,11 @@ TEST_F(LocTest, WholeTextsTemplatesAndPieces) {
         {"3 days  \u2192  Total", "3 أيام  \u2192  المجموع"},
         {"Total + Discount + 2 items", "المجموع + الخصم + عنصران"},
         {"Total: Discount: 3 days", "المجموع: الخصم: 3 أيام"},
+        // a result row as text: the value, then its note apart, whatever the note holds
+        {"Total: 5  (Discount)", "المجموع: \u20685\u2069  (الخصم)"},
+        {"5  (Total: Discount)", "5  (المجموع: الخصم)"},
+        // a label holding ": " itself: the first cut whose label is known
+        {"A : B: 1 : 2", "أ : ب: \u20681 : \u20682\u2069\u2069"},
         {"9:05 AM", "9:05 \u0635"},
         {"12:59:59 PM", "12:59:59 \u0645"},
         {"9:05 am", "9:05 am"},

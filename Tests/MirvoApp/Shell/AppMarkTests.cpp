@@ -72,7 +72,8 @@ TEST(AppMark, TheCornerRadiusFollowsTheSize) {
 TEST(AppInfo, VersionComesFromTheApplicationElseSaysDevelopmentBuild) {
     const QString kept = QCoreApplication::applicationVersion();
     QCoreApplication::setApplicationVersion(QString());
-    EXPECT_EQ(AppInfo::version(), QStringLiteral("development build"));
+    EXPECT_EQ(AppInfo::version(),
+              AppTest::arabicRun() ? QStringLiteral("نسخة تطويرية") : QStringLiteral("development build"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.4.1"));
     EXPECT_EQ(AppInfo::version(), QStringLiteral("2.4.1"));
     QCoreApplication::setApplicationVersion(kept);

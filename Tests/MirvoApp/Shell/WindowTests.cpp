@@ -2,6 +2,7 @@
 
 #include "ShellTestSupport.h"
 #include "Support/AppEnvironment.h"
+#include "Support/DrawnText.h"
 
 #include "MirvoApp/Base/AppInfo.h"
 #include "MirvoApp/Base/AppModel.h"
@@ -87,6 +88,10 @@ protected:
         const QStringList missed = AppTest::takeMisses();
         EXPECT_TRUE(missed.isEmpty()) << "shown without an Arabic form: \""
                                       << missed.join(QStringLiteral("\", \"")).toStdString() << "\"";
+        // And no English reached it some other way.
+        const QStringList latin = AppTest::takeDrawnLatin();
+        EXPECT_TRUE(latin.isEmpty()) << "Latin words drawn in the Arabic window: "
+                                     << latin.join(QStringLiteral("; ")).toStdString();
     }
 
 private:

@@ -16,6 +16,7 @@
 #include "MirvoApp/Views/Calendar/WeekGrid.h"
 #include "MirvoApp/Views/Calendar/YearView.h"
 #include "MirvoCore/Store/Store.h"
+#include "Support/DrawnText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -78,6 +79,8 @@ protected:
     std::unique_ptr<CalendarView> view;
 
     CalendarView& open(int year, int month, int dayOfMonth) {
+        // The events and holidays these tests write are the user's, kept as written.
+        AppTest::allowUserText({QStringLiteral("Dentist Workshop Team offsite Spring holiday Founding day")});
         PageContext made = context();
         made.scheduler = schedulerAt(year, month, dayOfMonth);
         view = std::make_unique<CalendarView>(made);

@@ -1,3 +1,4 @@
+#include "Support/DrawnText.h"
 #include "Support/PageFixture.h"
 
 #include "MirvoApp/Base/LibraryHttpClient.h"
@@ -294,6 +295,7 @@ TEST_F(ConverterPage, FirstUseWithNoNetworkSaysSoAndConvertsNothing) {
     });
     endpoints.client = std::make_shared<LibraryHttpClient>(testSettings());
     endpoints.rates = {server.host(), "primary-test", closedHost()};
+    AppTest::allowUserText({QStringLiteral("primary-test")}); // the test's name for its server
     store->setSetting("tab.converter", "currency");
     open();
     CurrencySection& tab = currency();
@@ -340,6 +342,7 @@ TEST_F(ConverterPage, RatesComeOverTheRealHttpsPathAndAServerThatGoesDownLeavesT
     });
     endpoints.client = std::make_shared<LibraryHttpClient>(testSettings());
     endpoints.rates = {server->host(), "primary-test", closedHost()};
+    AppTest::allowUserText({QStringLiteral("primary-test")}); // the test's name for its server
     store->setSetting("tab.converter", "currency");
     open();
     CurrencySection& tab = currency();

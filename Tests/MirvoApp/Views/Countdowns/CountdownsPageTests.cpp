@@ -1,3 +1,4 @@
+#include "Support/DrawnText.h"
 #include "Support/PageFixture.h"
 
 #include "MirvoApp/Base/Loc.h"
@@ -30,7 +31,13 @@ class CountdownsPage : public PageTest::PageFixture {
 protected:
     std::unique_ptr<CountdownsView> view;
 
-    void SetUp() override { model->setTimeZoneIdentifier("Asia/Dubai"); }
+    void SetUp() override {
+        model->setTimeZoneIdentifier("Asia/Dubai");
+        // The countdowns these tests write are the user's, kept as written.
+        AppTest::allowUserText(
+            {QStringLiteral("Visa renewal Trip to Muscat Passport photos Rent Contract Call "
+                            "Later Same day Soon Countdown")});
+    }
     void TearDown() override {
         view.reset();
         PageFixture::TearDown();

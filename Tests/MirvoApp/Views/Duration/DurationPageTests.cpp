@@ -1,3 +1,4 @@
+#include "Support/DrawnText.h"
 #include "Support/PinnedDayPage.h"
 
 #include "MirvoApp/Base/Loc.h"
@@ -31,6 +32,8 @@ class DurationPage : public PageTest::PinnedDayPage<DurationView> {
 protected:
     void saveHolidays(std::vector<Holiday> holidays) {
         for (const Holiday& holiday : holidays) {
+            // The user's names, kept as written.
+            AppTest::allowUserText({QString::fromStdString(holiday.name)});
             store->addHoliday(holiday);
         }
         model->setHolidays(store->holidays());

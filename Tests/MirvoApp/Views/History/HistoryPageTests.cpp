@@ -1,3 +1,4 @@
+#include "Support/DrawnText.h"
 #include "Support/PageFixture.h"
 #include "Support/WaitUntil.h"
 
@@ -6,6 +7,8 @@
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/Views/History/HistoryView.h"
+#include "MirvoApp/Views/Loan/LoanModel.h"
+#include "MirvoApp/Views/Percent/PercentSections.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +33,7 @@ namespace {
 
 MIRVO_ARABIC_RUN()
 
+using PageTest::arabicRun;
 using PageTest::click;
 using PageTest::settle;
 
@@ -46,6 +50,8 @@ protected:
     HistoryView& open() {
         view = std::make_unique<HistoryView>(context());
         view->resize(900, 700);
+        // The module filter names the modules in English in both languages.
+        AppTest::allowEnglishIn(view->moduleFilter());
         view->show();
         settle();
         return *view;
@@ -53,6 +59,8 @@ protected:
 
     std::int64_t add(const std::string& module, const std::string& title, double createdAt,
                      bool pinned = false) {
+        // The test's own titles stand in for those the pages save.
+        AppTest::allowUserText({QString::fromStdString(title)});
         HistoryEntry entry;
         entry.createdAt = createdAt;
         entry.module = module;
@@ -225,6 +233,7 @@ TEST_F(HistoryPage, ClearingRemovesTheUnpinnedEntriesOfEveryModuleOnlyWhenConfir
 TEST_F(HistoryPage, AResultRecordedOnAnotherPageAppearsWithoutAnyAction) {
     HistoryView& page = open();
     EXPECT_EQ(emptyHeading(), Loc::t("Nothing saved yet"));
+    AppTest::allowUserText({QStringLiteral("Percent of")});
     model->record(Module::percent, QStringLiteral("Percent of"),
                   {ResultRow("Result", "25", std::nullopt, ResultRow::Weight::headline)});
     settle();
@@ -353,7 +362,8 @@ TEST_F(HistoryPage, ConverterEntriesSavedInEnglishReadInTheConvertersArabicWords
         HistoryEntry entry;
         entry.createdAt = 1'700'000'000;
         entry.module = "converter";
-        entry.title = "Converted";
+        entry.title = "Converted"; // the test's title: the lines below are the converter's
+        AppTest::allowUserText({QStringLiteral("Converted")});
         entry.summary = c.summary;
         entry.detail = c.detail;
         ASSERT_TRUE(store->addHistory(entry));
@@ -508,6 +518,30 @@ TEST_F(HistoryPage, CardsCopiedFromOnePictureLookExactlyAsCardsDrawnAnew) {
                     EXPECT_TRUE(copied == drawn);
                 }
             }
+        }
+    }
+}
+
+// What the pages save is stored in English and shown in the interface's language: in Arabic no
+// English is left in a title, a summary or the details of an entry, as the pages build them.
+TEST_F(HistoryPage, WhatThePagesSaveIsShownInTheInterfacesLanguage) {
+    const PercentSections percent;
+    for (const auto& tab : PercentTabs::options()) {
+        model->record(Module::percent, QString::fromStdString(percent.title(tab.value)),
+                      percent.rows(tab.value));
+    }
+    const LoanModel loan;
+    model->record(Module::loan, loan.title(), loan.rows());
+    HistoryView& page = open();
+    ASSERT_EQ(page.model().entries().size(), PercentTabs::options().size() + 1);
+    const HistoryDelegate& delegate = page.entries()->delegate();
+    for (const HistoryEntry& entry : page.model().entries()) {
+        SCOPED_TRACE(entry.title);
+        EXPECT_FALSE(delegate.title(entry).isEmpty());
+        if (arabicRun()) {
+            const QStringList english = AppTest::unexpectedLatin(
+                {delegate.title(entry), delegate.summary(entry), delegate.detail(entry)});
+            EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral("; ")).toStdString();
         }
     }
 }

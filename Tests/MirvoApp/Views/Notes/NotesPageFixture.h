@@ -6,11 +6,15 @@
 #include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Shell/PageHost.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
+#include "MirvoApp/Views/Notes/TableBlockEditor.h"
 #include "MirvoApp/Views/Notes/TextBlockEditor.h"
 #include "MirvoCore/Notes/Note.h"
+#include "Support/DrawnText.h"
 #include "Support/PageFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSize>
 
 #include <memory>
@@ -23,7 +27,28 @@ class NotesPageFixture : public PageTest::PageFixture {
 protected:
     std::unique_ptr<NotesView> view;
 
-    void SetUp() override { model->setTimeZoneIdentifier("Asia/Dubai"); }
+    void SetUp() override {
+        model->setTimeZoneIdentifier("Asia/Dubai");
+        // The notes are the user's: the list and the editors show their words as written. The start of
+        // each block is enough for the titles and previews the list draws. A table still being edited,
+        // and what was pasted, are the user's too.
+        AppTest::allowUserTextFrom([this] {
+            QStringList texts{QGuiApplication::clipboard()->text()};
+            for (QWidget* widget : QApplication::allWidgets()) {
+                if (const auto* table = qobject_cast<TableBlockEditor*>(widget)) {
+                    texts.append(QString::fromStdString(NoteBlock::table(table->grid()).plainText()));
+                }
+            }
+            for (const auto& notes : {store->notes("", 10'000), store->trashedNotes("", 10'000)}) {
+                for (const Note& kept : notes) {
+                    for (const NoteBlock& block : kept.blocks) {
+                        texts.append(QString::fromStdString(block.plainText().substr(0, 4000)));
+                    }
+                }
+            }
+            return texts;
+        });
+    }
     void TearDown() override {
         // The page goes first: its editors publish into the store the fixture closes.
         view.reset();

@@ -1,3 +1,4 @@
+#include "Support/DrawnText.h"
 #include "Support/PageFixture.h"
 
 #include "MirvoApp/Base/Loc.h"
@@ -420,6 +421,7 @@ TEST_F(SettingsPage, OnlyTheOtherLanguageButtonSwitches) {
 }
 
 TEST_F(SettingsPage, Pictures) {
+    AppTest::allowUserText({QStringLiteral("Eid Al Fitr Founding Day National Day")});
     store->addHoliday(Holiday("2026-03-20", "Eid Al Fitr"));
     store->addHoliday(Holiday("2026-02-21", "Founding Day"));
     store->addHoliday(Holiday("2026-09-23", "National Day"));

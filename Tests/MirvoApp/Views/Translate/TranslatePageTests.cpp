@@ -1,3 +1,4 @@
+#include "Support/DrawnText.h"
 #include "Support/PageFixture.h"
 
 #include "MirvoApp/Base/LibraryHttpClient.h"
@@ -299,6 +300,7 @@ TEST_F(TranslatePage, ATranslationComesOverTheRealHttpsPathAndAServerErrorKeepsT
     TestHttpsServer web([&status](const TestRequest&) {
         return TestHttpsServer::Reply{status, R"([[["Bonjour",null,null]],null,"en"])"};
     });
+    AppTest::allowUserText({QStringLiteral("Bonjour")}); // the service's translation of the user's text
     TestHttpsServer memory([](const TestRequest&) { return TestHttpsServer::Reply{500, "down"}; });
     // The program's own client, which finds libcurl's in the process.
     endpoints.client = std::make_shared<LibraryHttpClient>(testSettings());

@@ -1,3 +1,4 @@
+#include "Support/DrawnText.h"
 #include "Support/PageFixture.h"
 
 #include "MirvoApp/Base/Loc.h"
@@ -171,11 +172,14 @@ protected:
         PageContext made = context();
         made.launch.demo = demo;
         page.reset(PageSwitch::makePage(Module::words, made, nullptr));
+        auto* view = qobject_cast<AmountWordsView*>(page.get());
+        EXPECT_NE(view, nullptr);
+        // The English words, and the switch that quotes their ending, are English in both languages.
+        AppTest::allowEnglishIn(view->englishCard());
+        AppTest::allowEnglishIn(view->chequeSwitch());
         page->resize(900, 700);
         page->show();
         settle();
-        auto* view = qobject_cast<AmountWordsView*>(page.get());
-        EXPECT_NE(view, nullptr);
         return *view;
     }
 

@@ -1,3 +1,4 @@
+#include "Support/DrawnText.h"
 #include "Support/PageFixture.h"
 
 #include "MirvoApp/Base/Loc.h"
@@ -91,6 +92,19 @@ protected:
     std::vector<std::string> calls;
     std::vector<QString> flashes;
     std::vector<bool> failures;
+
+    void SetUp() override {
+        // The cells are the user's, shown as written, in whichever table the test made.
+        AppTest::allowUserTextFrom([] {
+            QStringList cells;
+            for (QWidget* widget : QApplication::allWidgets()) {
+                if (const auto* table = qobject_cast<TableBlockEditor*>(widget)) {
+                    cells.append(QString::fromStdString(NoteBlock::table(table->grid()).plainText()));
+                }
+            }
+            return cells;
+        });
+    }
 
     void TearDown() override {
         editor.reset();
@@ -275,7 +289,7 @@ TEST_F(TableBlock, TheCellsInViewAreDrawnOnceWhenATableIsShown) {
     struct PaintCount : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* event) override {
-            paints += event->type() == QEvent::Paint ? 1 : 0;
+            paints += event->type() == QEvent::Paint && !AppTest::watchIsDrawing() ? 1 : 0;
             return false;
         }
     };
