@@ -7,6 +7,7 @@
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHash>
@@ -25,6 +26,29 @@
 namespace PageParts {
 
 namespace {
+
+/// A search field tall enough for the marks of Arabic letters. The field cuts what it draws to its
+/// line, which its font measures by the first family (the Latin one); the dots under ي and over ث, drawn
+/// from the Arabic family, reach past that line and were cut away. The field takes the room they need,
+/// the same in both languages, so that the box is as tall whatever is typed.
+class SearchField final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    QSize sizeHint() const override { return withMarks(QLineEdit::sizeHint()); }
+    QSize minimumSizeHint() const override { return withMarks(QLineEdit::minimumSizeHint()); }
+
+private:
+    QSize withMarks(QSize size) const {
+        // The line is centred in the field: the deeper of the two overhangs is added on both sides.
+        const QFontMetrics metrics = fontMetrics();
+        const QRect ink =
+            metrics.tightBoundingRect(QStringLiteral("\u062B\u064A \u0640\u062C\u0640 ") + placeholderText());
+        const int over = std::max({0, -ink.top() - metrics.ascent(), ink.bottom() + 1 - metrics.descent()});
+        size.rheight() += 2 * over;
+        return size;
+    }
+};
 
 void align(QLabel* label, bool leading, Qt::Alignment vertical) {
     const bool rightToLeft = label->layoutDirection() == Qt::RightToLeft;
@@ -209,10 +233,11 @@ QWidget* captioned(const QString& caption, QWidget* field) {
 
 SearchBox::SearchBox(const QString& placeholder, QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
-    Zoom::setMargins(row, 10, 7, 10, 7);
+    // The field's own line takes the room of the Arabic marks (SearchField): the box keeps its height.
+    Zoom::setMargins(row, 10, 4, 10, 4);
     Zoom::setSpacing(row, 6);
     auto* glass = new SymbolView(QStringLiteral("magnifyingglass"), 15, this);
-    field_ = new QLineEdit(this);
+    field_ = new SearchField(this);
     field_->setFrame(false);
     field_->setPlaceholderText(placeholder);
     field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));

@@ -13,8 +13,12 @@
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
+#include "Support/PageFixture.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -24,6 +28,7 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -560,6 +565,58 @@ TEST(SymbolLineTest, SymbolIsCentredBesideTheTextAndSharesItsColour) {
     EXPECT_EQ(small->symbol()->color(), Theme::accent());
     EXPECT_EQ(small->text()->palette().color(QPalette::WindowText),
               Theme::readableText(Theme::accent(), Theme::isDark(small->text())));
+}
+
+// The rows of `image` that hold ink (a pixel not fully clear): the first and the last, or (-1, -1).
+std::pair<int, int> inkRows(const QImage& image) {
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// A search field draws its whole placeholder: the dots under ي and over ث come from the Arabic family
+// and reach past the line of the field's first (Latin) family, where the field cuts what it draws. The
+// placeholder's ink in the field is as tall as the same text drawn freely, in light and dark, and the
+// box is no taller for it.
+TEST(SearchBoxTest, AnArabicPlaceholderKeepsTheDotsAboveAndBelowItsLetters) {
+    const QString placeholder = QStringLiteral("ابحث في الملاحظات والجداول");
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ControlsTest::useAppearance(dark);
+        PageParts::SearchBox box(placeholder);
+        box.setLayoutDirection(Qt::RightToLeft);
+        box.resize(420, box.sizeHint().height());
+        box.show();
+        ControlsTest::settle();
+        QLineEdit* field = box.field();
+        QImage free(QSize(600, field->fontMetrics().height() * 4), QImage::Format_ARGB32);
+        free.fill(Qt::transparent);
+        {
+            QPainter painter(&free);
+            painter.setFont(field->font());
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(10, field->fontMetrics().height() * 2), placeholder);
+        }
+        const auto [freeTop, freeBottom] = inkRows(free);
+        PageTest::keep(ControlsTest::render(&box),
+                       dark ? QStringLiteral("search-box-dark") : QStringLiteral("search-box-light"));
+        const auto [top, bottom] = inkRows(ControlsTest::render(field));
+        ASSERT_GE(top, 0) << "the placeholder is not drawn";
+        EXPECT_EQ(bottom - top, freeBottom - freeTop) << "the field cuts the placeholder's marks";
+        EXPECT_GT(top, 0);
+        EXPECT_LT(bottom, field->height() - 1);
+        EXPECT_EQ(box.sizeHint().height(), Zoom::scaled(36, 1.0));
+    }
+    ControlsTest::useAppearance(false);
 }
 
 } // namespace
