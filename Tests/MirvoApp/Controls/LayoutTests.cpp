@@ -13,6 +13,7 @@
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
+#include "Support/DrawnText.h"
 #include "Support/PageFixture.h"
 
 #include <QImage>
@@ -304,7 +305,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        ++paints;
+        paints += AppTest::watchIsDrawing() ? 0 : 1;
         MeasuredLabel::paintEvent(event);
     }
 };

@@ -4,6 +4,11 @@
 #include "Support/AppEnvironment.h"
 #include "Support/DrawnText.h"
 
+#include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Views/Words/AmountWordsView.h"
+
+#include <QCheckBox>
+
 #include "MirvoApp/Base/AppInfo.h"
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/HeapRelease.h"
@@ -365,7 +370,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Paint && !AppTest::watchIsDrawing()) {
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == window_) {
                 if (++counts_[widget] == 1) {
                     names_[widget] =
@@ -393,6 +398,11 @@ TEST_F(WindowTest, AChosenPageIsPaintedOnceUntilTheEventLoopIsIdle) {
         ShellTest::settle();
         PaintCounter counter(&window);
         model().setSelection(module);
+        // The amount's English words are English in both languages.
+        if (const auto* words = qobject_cast<AmountWordsView*>(shownWindow().pageHost()->page())) {
+            AppTest::allowEnglishIn(words->englishCard());
+            AppTest::allowEnglishIn(words->chequeSwitch());
+        }
         ShellTest::settle();
         QWidget* page = shownWindow().pageHost()->page();
         ASSERT_NE(page, nullptr);
