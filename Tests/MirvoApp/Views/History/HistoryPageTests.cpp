@@ -8,7 +8,7 @@
 #include "MirvoApp/Controls/Zoom.h"
 #include "MirvoApp/Views/History/HistoryView.h"
 #include "MirvoApp/Views/Loan/LoanModel.h"
-#include "MirvoApp/Views/Percent/PercentSections.h"
+#include "MirvoApp/Views/Percent/PercentInputs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -525,7 +525,7 @@ TEST_F(HistoryPage, CardsCopiedFromOnePictureLookExactlyAsCardsDrawnAnew) {
 // What the pages save is stored in English and shown in the interface's language: in Arabic no
 // English is left in a title, a summary or the details of an entry, as the pages build them.
 TEST_F(HistoryPage, WhatThePagesSaveIsShownInTheInterfacesLanguage) {
-    const PercentSections percent;
+    const PercentInputs percent;
     for (const auto& tab : PercentTabs::options()) {
         model->record(Module::percent, QString::fromStdString(percent.title(tab.value)),
                       percent.rows(tab.value));
