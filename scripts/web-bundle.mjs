@@ -91,12 +91,12 @@ export function orderModules(entry, read) {
         if (cycle >= 0) throw new BundleError(`import cycle: ${[...visiting.slice(cycle), file].join(" -> ")}`);
         visiting.push(file);
         const module = parseModule(read(file), file);
-        for (const spec of module.imports) {
-            if (!spec.from.startsWith("./") && !spec.from.startsWith("../")) {
-                throw new BundleError(`${file}: only relative imports can be bundled: "${spec.from}"`);
+        for (const importDecl of module.imports) {
+            if (!importDecl.from.startsWith("./") && !importDecl.from.startsWith("../")) {
+                throw new BundleError(`${file}: only relative imports can be bundled: "${importDecl.from}"`);
             }
-            spec.file = path.posix.normalize(path.posix.join(path.posix.dirname(file), spec.from));
-            visit(spec.file);
+            importDecl.file = path.posix.normalize(path.posix.join(path.posix.dirname(file), importDecl.from));
+            visit(importDecl.file);
         }
         visiting.pop();
         modules.set(file, module);
@@ -130,19 +130,19 @@ export function bundle(entry, read) {
             seen.add(name);
         }
         const head = [];
-        for (const spec of m.imports) {
-            const from = names.get(spec.file);
-            if (spec.namespace) {
-                head.push(`const ${spec.namespace} = ${from};`);
+        for (const importDecl of m.imports) {
+            const from = names.get(importDecl.file);
+            if (importDecl.namespace) {
+                head.push(`const ${importDecl.namespace} = ${from};`);
                 continue;
             }
-            for (const [imported] of spec.names) {
-                if (!exportsOf.get(spec.file).has(imported)) {
-                    throw new BundleError(`${m.file}: ${spec.file} exports no "${imported}"`);
+            for (const [imported] of importDecl.names) {
+                if (!exportsOf.get(importDecl.file).has(imported)) {
+                    throw new BundleError(`${m.file}: ${importDecl.file} exports no "${imported}"`);
                 }
             }
-            if (spec.names.length > 0) {
-                const list = spec.names.map(([imported, local]) => (imported === local ? local : `${imported}: ${local}`));
+            if (importDecl.names.length > 0) {
+                const list = importDecl.names.map(([imported, local]) => (imported === local ? local : `${imported}: ${local}`));
                 head.push(`const { ${list.join(", ")} } = ${from};`);
             }
         }
