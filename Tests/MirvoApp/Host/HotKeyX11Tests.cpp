@@ -4,6 +4,7 @@
 #include "MirvoApp/Shell/CalculatorWiring.h"
 #include "Support/ChildOutput.h"
 #include "Support/ClipboardOwner.h"
+#include "Support/PrivateDisplay.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -76,33 +77,20 @@ TEST(HotKeyX11, TheX11CasesPassOnTheirOwnServer) {
     if (xvfb.isEmpty()) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
-    QProcess server;
-    server.setProcessChannelMode(QProcess::SeparateChannels);
-    // -displayfd 1: the server picks a free display and writes its number to standard output.
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForStarted());
-    ASSERT_TRUE(waitUntil([&] { return server.canReadLine(); }, 30'000));
-    const QString display = u':' + QString::fromLatin1(server.readLine().trimmed());
+    const AppTest::PrivateDisplay display(xvfb, QStringLiteral("1024x768x24"));
+    ASSERT_FALSE(display.name().isEmpty());
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MIRVO_TEST_X11"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(
-        QCoreApplication::applicationFilePath(),
+    QProcessEnvironment x11Cases;
+    x11Cases.insert(QStringLiteral("MIRVO_TEST_X11"), QStringLiteral("1"));
+    display.start(
+        child,
         {QStringLiteral(
              "--gtest_filter=HotKeyX11.*:SheetPasteX11.*:ProgramTest.Starting*:-HotKeyX11.TheX11Cases*"),
-         QStringLiteral("--gtest_brief=1")});
+         QStringLiteral("--gtest_brief=1")},
+        x11Cases);
     ASSERT_TRUE(child.waitForFinished(180'000));
     const QString output = QString::fromUtf8(child.readAll());
-    server.terminate();
-    server.waitForFinished();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
     EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]")))

@@ -9,6 +9,7 @@
 #include "NotesTestSupport.h"
 #include "Support/ChildOutput.h"
 #include "Support/ClipboardOwner.h"
+#include "Support/PrivateDisplay.h"
 #include "Support/WaitUntil.h"
 
 #include <QClipboard>
@@ -39,34 +40,6 @@ const char* const silentPasteRun = "MIRVO_TEST_X11_SILENT_PASTE";
 
 using AppTest::waitUntil;
 
-/// This executable on the display, running the cases `filter` names, with `extra` in its environment.
-void startChild(QProcess& child, const QString& display, const QString& filter,
-                const QProcessEnvironment& extra) {
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    variables.insert(QStringLiteral("DISPLAY"), display);
-    variables.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    for (const QString& key : extra.keys()) {
-        variables.insert(key, extra.value(key));
-    }
-    child.setProcessEnvironment(variables);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
-}
-
-/// Starts an X server of the test's own and gives its display name (empty when it did not start).
-QString startServer(QProcess& server, const QString& xvfb) {
-    server.setProcessChannelMode(QProcess::SeparateChannels);
-    // -displayfd 1: the server picks a free display and writes its number to standard output.
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-    if (!server.waitForStarted() || !waitUntil([&] { return server.canReadLine(); })) {
-        return {};
-    }
-    return u':' + QString::fromLatin1(server.readLine().trimmed());
-}
-
 TEST(ClipboardX11, AnSvgPictureFromAnotherProgramIsDrawnWithoutWhatItNames) {
     if (qEnvironmentVariableIsSet(pasteRun) || qEnvironmentVariableIsSet(ownerRun)) {
         GTEST_SKIP() << "this is a child run";
@@ -95,9 +68,8 @@ TEST(ClipboardX11, AnSvgPictureFromAnotherProgramIsDrawnWithoutWhatItNames) {
             .toUtf8());
     svg.close();
 
-    QProcess server;
-    const QString display = startServer(server, xvfb);
-    ASSERT_FALSE(display.isEmpty());
+    const AppTest::PrivateDisplay display(xvfb, QStringLiteral("800x600x24"));
+    ASSERT_FALSE(display.name().isEmpty());
 
     // The picture as an SVG alone, and as bytes that call themselves PNG (which Qt's own lookup of a
     // clipboard image hands to whichever reader recognises them: Qt SVG).
@@ -107,14 +79,16 @@ TEST(ClipboardX11, AnSvgPictureFromAnotherProgramIsDrawnWithoutWhatItNames) {
         QProcessEnvironment ownerEnvironment;
         ownerEnvironment.insert(QString::fromLatin1(ownerRun), svgPath);
         ownerEnvironment.insert(QString::fromLatin1(ownerType), type);
-        startChild(owner, display, QStringLiteral("ClipboardX11.OfferTheSvgPicture"), ownerEnvironment);
+        display.start(owner, {QStringLiteral("--gtest_filter=ClipboardX11.OfferTheSvgPicture")},
+                      ownerEnvironment);
         ASSERT_TRUE(owner.waitForStarted());
         ASSERT_TRUE(waitUntil([&] { return owner.readAll().contains("offering"); }));
 
         QProcess paster;
         QProcessEnvironment pasteEnvironment;
         pasteEnvironment.insert(QString::fromLatin1(pasteRun), type);
-        startChild(paster, display, QStringLiteral("ClipboardX11.PasteTheOfferedPicture"), pasteEnvironment);
+        display.start(paster, {QStringLiteral("--gtest_filter=ClipboardX11.PasteTheOfferedPicture")},
+                      pasteEnvironment);
         ASSERT_TRUE(paster.waitForFinished(120'000));
         const QString output = QString::fromUtf8(paster.readAll());
         owner.kill();
@@ -124,8 +98,6 @@ TEST(ClipboardX11, AnSvgPictureFromAnotherProgramIsDrawnWithoutWhatItNames) {
         EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]")))
             << MirvoTest::quotedChildOutput(output.toStdString());
     }
-    server.terminate();
-    server.waitForFinished();
 }
 
 // The other program: owns the clipboard with the SVG picture alone, under the type given, until it is
@@ -186,22 +158,22 @@ TEST(ClipboardX11, AnOwnerThatNeverAnswersCostsOneShortWaitAndIsSaidSo) {
     if (xvfb.isEmpty()) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
-    QProcess server;
-    const QString display = startServer(server, xvfb);
-    ASSERT_FALSE(display.isEmpty());
+    const AppTest::PrivateDisplay display(xvfb, QStringLiteral("800x600x24"));
+    ASSERT_FALSE(display.name().isEmpty());
 
     QProcess owner;
     QProcessEnvironment ownerEnvironment;
     ownerEnvironment.insert(QString::fromLatin1(silentOwnerRun), QStringLiteral("1"));
-    startChild(owner, display, QStringLiteral("ClipboardX11.OwnTheClipboardAndNeverAnswer"),
-               ownerEnvironment);
+    display.start(owner, {QStringLiteral("--gtest_filter=ClipboardX11.OwnTheClipboardAndNeverAnswer")},
+                  ownerEnvironment);
     ASSERT_TRUE(owner.waitForStarted());
     ASSERT_TRUE(waitUntil([&] { return owner.readAll().contains("owning"); }));
 
     QProcess paster;
     QProcessEnvironment pasteEnvironment;
     pasteEnvironment.insert(QString::fromLatin1(silentPasteRun), QStringLiteral("1"));
-    startChild(paster, display, QStringLiteral("ClipboardX11.PasteFromTheSilentOwner"), pasteEnvironment);
+    display.start(paster, {QStringLiteral("--gtest_filter=ClipboardX11.PasteFromTheSilentOwner")},
+                  pasteEnvironment);
     ASSERT_TRUE(paster.waitForFinished(120'000));
     const QString output = QString::fromUtf8(paster.readAll());
     owner.kill();
@@ -210,8 +182,6 @@ TEST(ClipboardX11, AnOwnerThatNeverAnswersCostsOneShortWaitAndIsSaidSo) {
     EXPECT_EQ(paster.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
     EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]")))
         << MirvoTest::quotedChildOutput(output.toStdString());
-    server.terminate();
-    server.waitForFinished();
 }
 
 // The owner: takes the clipboard with six formats, then stops handling its events for good, so every

@@ -10,6 +10,7 @@
 #include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Views/Notes/NotesToolbar.h"
 #include "Support/ChildOutput.h"
+#include "Support/PrivateDisplay.h"
 #include "Support/WaitUntil.h"
 
 #include <QClipboard>
@@ -30,17 +31,11 @@ const char* const readerRun = "MIRVO_TEST_COPY_NOTE_READ";
 
 using AppTest::waitUntil;
 
-/// This executable on the display, running the cases `filter` names, with `name` set to `value`.
-void startChild(QProcess& child, const QString& display, const QString& filter, const char* name,
-                const QString& value) {
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    variables.insert(QStringLiteral("DISPLAY"), display);
-    variables.remove(QStringLiteral("WAYLAND_DISPLAY"));
+/// The environment that makes a child run one of this file's cases: `name` set to `value`.
+QProcessEnvironment childRun(const char* name, const QString& value) {
+    QProcessEnvironment variables;
     variables.insert(QString::fromLatin1(name), value);
-    child.setProcessEnvironment(variables);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    return variables;
 }
 
 /// The value the reader printed on the line "<key> <base64>".
@@ -115,15 +110,8 @@ TEST(CopyNoteX11, AttachmentsReachTheClipboardByNameAndThePictureAsAPicture) {
     if (xvfb.isEmpty()) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
-    QProcess server;
-    server.setProcessChannelMode(QProcess::SeparateChannels);
-    // -displayfd 1: the server picks a free display and writes its number to standard output.
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("1280x1000x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForStarted());
-    ASSERT_TRUE(waitUntil([&] { return server.canReadLine(); }));
-    const QString display = u':' + QString::fromLatin1(server.readLine().trimmed());
+    const AppTest::PrivateDisplay display(xvfb, QStringLiteral("1280x1000x24"));
+    ASSERT_FALSE(display.name().isEmpty());
 
     // The fixture's picture, a 30 × 20 red PNG, as the owner makes it.
     QImage picture(30, 20, QImage::Format_RGB32);
@@ -141,7 +129,7 @@ TEST(CopyNoteX11, AttachmentsReachTheClipboardByNameAndThePictureAsAPicture) {
          {QStringLiteral("rich"), QStringLiteral("markdown"), QStringLiteral("plain")}) {
         SCOPED_TRACE(form.toStdString());
         QProcess owner;
-        startChild(owner, display, QStringLiteral("CopyNoteOwner.*"), ownerRun, form);
+        display.start(owner, {QStringLiteral("--gtest_filter=CopyNoteOwner.*")}, childRun(ownerRun, form));
         ASSERT_TRUE(owner.waitForStarted());
         QByteArray ownerOutput;
         const bool copied = waitUntil(
@@ -154,7 +142,8 @@ TEST(CopyNoteX11, AttachmentsReachTheClipboardByNameAndThePictureAsAPicture) {
             << MirvoTest::quotedChildOutput(QString::fromUtf8(ownerOutput).toStdString());
 
         QProcess reader;
-        startChild(reader, display, QStringLiteral("CopyNoteReader.*"), readerRun, QStringLiteral("1"));
+        display.start(reader, {QStringLiteral("--gtest_filter=CopyNoteReader.*")},
+                      childRun(readerRun, QStringLiteral("1")));
         ASSERT_TRUE(reader.waitForFinished(120'000));
         const QByteArray output = reader.readAll();
         owner.kill();
@@ -175,8 +164,6 @@ TEST(CopyNoteX11, AttachmentsReachTheClipboardByNameAndThePictureAsAPicture) {
             EXPECT_FALSE(formats.contains(QStringLiteral("text/html"))) << formats.join(u' ').toStdString();
         }
     }
-    server.terminate();
-    server.waitForFinished();
 }
 
 } // namespace
