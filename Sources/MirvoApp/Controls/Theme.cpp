@@ -287,11 +287,10 @@ QColor readableOn(const QColor& color, std::initializer_list<QColor> backgrounds
     return shown;
 }
 
-} // namespace
-
-QColor readableText(const QColor& color, bool dark) {
-    // Every label given a colour asks, on every opening of a page, for one of a few colours; the
-    // answer depends on nothing else.
+/// The colour `make` gives for `color` in the light or dark look, worked out once: labels ask, on every
+/// opening of a page, for one of a few colours, and the answer depends on nothing else. Each caller
+/// keeps its own answers, at most 64 of them.
+template <typename Make> QColor remembered(const QColor& color, bool dark, const Make& make) {
     struct Known {
         QColor color;
         bool dark;
@@ -303,12 +302,20 @@ QColor readableText(const QColor& color, bool dark) {
             return entry.shown;
         }
     }
-    const QColor shown = readableOn(color, {cardFill(dark), pageBackground(dark)}, dark);
+    const QColor shown = make();
     if (known.size() >= 64) {
         known.clear();
     }
     known.push_back({color, dark, shown});
     return shown;
+}
+
+} // namespace
+
+QColor readableText(const QColor& color, bool dark) {
+    return remembered(color, dark, [&] {
+        return readableOn(color, {cardFill(dark), pageBackground(dark)}, dark);
+    });
 }
 
 QColor buttonFill(const QColor& tint) {
@@ -326,27 +333,13 @@ QColor quietFill(bool dark) {
 }
 
 QColor chipText(const QColor& tint, bool dark) {
-    const QColor card = cardFill(dark);
-    struct Known {
-        QColor tint;
-        bool dark;
-        QColor shown;
-    };
-    thread_local std::vector<Known> known;
-    for (const Known& entry : known) {
-        if (entry.dark == dark && entry.tint == tint) {
-            return entry.shown;
-        }
-    }
-    QColor opaque = tint;
-    opaque.setAlphaF(1.0f);
-    const QColor shown =
-        readableOn(opaque, {over(withOpacity(tint, 0.12), card), over(withOpacity(tint, 0.24), card)}, dark);
-    if (known.size() >= 64) {
-        known.clear();
-    }
-    known.push_back({tint, dark, shown});
-    return shown;
+    return remembered(tint, dark, [&] {
+        const QColor card = cardFill(dark);
+        QColor opaque = tint;
+        opaque.setAlphaF(1.0f);
+        return readableOn(opaque, {over(withOpacity(tint, 0.12), card), over(withOpacity(tint, 0.24), card)},
+                          dark);
+    });
 }
 
 QColor quietSymbol(bool dark) {
