@@ -1,5 +1,6 @@
 #include "Pages/PageBench.h"
 
+#include "MirvoApp/Controls/PaintThreads.h"
 #include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoCore/Dates/CalendarKit.h"
@@ -42,6 +43,8 @@ void ensureApplication() {
     // after Qt's thread data is gone.
     static auto* app = new QApplication(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // As the program paints: on the GUI thread alone.
+    PaintThreads::keepOnGuiThread();
     CalendarKit::arabicNames = false;
     (void)app;
 }

@@ -2,6 +2,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/ControlStyle.h"
+#include "MirvoApp/Controls/PaintThreads.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ namespace InterfaceStart {
 
 void apply(QApplication& app) {
     ControlStyle::install();
+    // Shapes are filled on the GUI thread itself rather than handed to other threads in pieces.
+    PaintThreads::keepOnGuiThread();
     // The core's own names (weekdays, months, units, weekend summaries) follow the interface language;
     // it is fixed for the run, so the switch is set once, before anything computes a name.
     CalendarKit::arabicNames = Loc::arabic();
