@@ -307,3 +307,78 @@ test("totals and subtotals after edits far apart in a long sheet", () => {
         else assert.ok(kept.answer.length > 0, what);
     }
 });
+
+// Typing within a line of a long sheet whose lines take nothing from one another, the usual
+// keystroke: the lines below it are not worked out again, and the sums are brought up to date
+// from the last ones. Each kind of sheet (plain numbers, one currency with bare numbers among
+// it, several currencies, another kind first, amounts past a double's whole numbers and past the
+// decimal's digits, small and tiny fractions beside zeros) is edited where it is most easily got wrong: the
+// least and the most, the first item and the first money, the first marked line, lines made blank,
+// comments, list dashes and marked lines, names and totals typed in and taken out again, with
+// names used above. Every step gives what the text worked out afresh gives.
+test("typing within lines of a long sheet of lines that take nothing from each other", async (t) => {
+    const cents = (pick) => `${pick(1000)}.${String(pick(100)).padStart(2, "0")}`;
+    const kinds = [
+        ["plain numbers", (pick) => `Item ${pick(500)} ${cents(pick)}`],
+        ["one currency with bare numbers among it", (pick) => (pick(3) ? `Item ${pick(500)} $${cents(pick)}` : `Tip ${cents(pick)}`)],
+        ["several currencies", (pick) => [`Lunch $${cents(pick)}`, `Taxi €${cents(pick)}`, `Fee ${cents(pick)} SAR`, `Bread ${cents(pick)}`][pick(4)]],
+        ["lengths first, numbers not added", (pick) => (pick(2) ? `${pick(90)} km` : `Item ${cents(pick)}`)],
+        ["amounts past a double's whole numbers", (pick) => `Big ${pick(9)}${"9".repeat(17)}.${pick(10)}`],
+        ["amounts near the decimal's digits", (pick) => `Huge ${"9".repeat(30 + pick(6))}.${pick(10)}`],
+        ["small fractions and zeros", (pick) => (pick(3) ? `0.${"0".repeat(pick(36))}${1 + pick(9)}` : "0")],
+        ["fractions past the decimal's digits, and zeros", (pick) => (pick(3) ? `0.${"0".repeat(20 + pick(30))}${1 + pick(9)}` : "0")],
+    ];
+    const odd = ["", "# note", "- 5", "- 3", "words only", "1/0", "12 + 30 = 40", "12 + 30 = 42", "20%", "10:30", "Room 12 450",
+        "2024-03-12 + 30 days", "$30/hour × 8 hours", "5 km", "€5", "$2", "7", "0", "-7.25", "1e30"];
+    // Lines that take from others or change how every line counts, typed in for a step or two.
+    const reaching = ["rate × 2", "sum", "total", "ans + 1", "rate = 9", "Subtotal 12", "avg", "today + 1 day", "Internet 49.99/month"];
+    for (const [name, make] of kinds) {
+        await t.test(name, () => {
+            for (let seed = 1; seed <= 6; seed++) {
+                const pick = random(seed * 104729 + name.length);
+                const line = () => (pick(8) ? make(pick) : odd[pick(odd.length)]);
+                let lines = ["rate = 3", "rate × 10", ...Array.from({ length: 300 + pick(300) }, line)];
+                let cache;
+                for (let step = 0; step < 60; step++) {
+                    lines = [...lines];
+                    const at = 2 + pick(lines.length - 2);
+                    const numbered = lines.map((l, k) => [l, k]).filter(([l, k]) => k >= 2 && /\d/.test(l));
+                    if (pick(2)) for (let k = 2; k < lines.length; k++) if (reaching.includes(lines[k])) lines[k] = line();
+                    switch (pick(10)) {
+                        case 0: // a line written anew
+                            lines[at] = line();
+                            break;
+                        case 1: // a digit typed at the end of a line
+                        case 2:
+                            lines[at] += String(pick(10));
+                            break;
+                        case 3: // a character taken off
+                            lines[at] = lines[at].slice(0, -1);
+                            break;
+                        case 4: // the least or the most of the numbered lines changed
+                            if (numbered.length) lines[numbered[pick(2) ? 0 : numbered.length - 1][1]] = line();
+                            break;
+                        case 5: // several lines side by side written anew
+                            for (let k = at; k < Math.min(lines.length, at + 1 + pick(4)); k++) lines[k] = line();
+                            break;
+                        case 6:
+                            lines[at] = reaching[pick(reaching.length)];
+                            break;
+                        case 7: // a price typed over with another
+                            lines[at] = make(pick);
+                            break;
+                        case 8: // a line made blank, or a marked one
+                            lines[at] = odd[pick(6)];
+                            break;
+                        default: // the first line after the names
+                            lines[2] = line();
+                    }
+                    const text = lines.join("\n");
+                    const kept = evaluateSheet(text, { today: TODAY, cache, rows: lines });
+                    cache = kept.cache;
+                    assert.deepEqual(picture(kept), picture(evaluateSheet(text, { today: TODAY })), `seed ${seed} step ${step}`);
+                }
+            }
+        });
+    }
+});

@@ -366,6 +366,35 @@ export class ExactSum {
         return true;
     }
 
+    // Takes out a decimal that was pushed before: the sum is then what pushing the others alone
+    // gives, kept at this exponent (which is at most `d`'s). Returns false where it cannot tell.
+    pull(d) {
+        if (d.c === 0n) return true;
+        const shift = d.e - this.e;
+        if (this.big === null) {
+            // The magnitudes fit a whole double, so a value among them is less than 10^16 at e.
+            if (shift < 0 || shift >= POWERS.length || !(d.c < SAFE && d.c > NEG_SAFE)) return false;
+            const x = Number(d.c) * POWERS[shift];
+            this.n -= x;
+            this.m -= Math.abs(x);
+            return true;
+        }
+        if (shift < 0) return false;
+        const dc = d.c * pow10(shift);
+        this.big = { c: this.big.c - dc, magnitude: this.big.magnitude - absBig(dc) };
+        return true;
+    }
+
+    // Whether pushing the values now in the sum one after the other, the first of them at
+    // exponent `firstE`, would have taken every one, as the pushes and pulls that made it did:
+    // their magnitudes fit (each push saw to that, and a pull only lowers them), the running
+    // exponent stays in range (it is never above the first value's, nor below this one), and no
+    // zero stands more than PRECISION places above it, which a push refuses. It may say false
+    // where they would have been taken.
+    sure(firstE) {
+        return this.e >= -PRECISION && inRange(this.e) && firstE + PRECISION - 1 <= MAX_ADJUSTED;
+    }
+
     get value() {
         return new Decimal(this.big ? this.big.c : BigInt(this.n), this.e);
     }

@@ -104,7 +104,7 @@ import { localToday } from "./dates.js";
 import * as V from "./values.js";
 import { read, OPERANDS } from "./words.js";
 import { parseSegment, SyntaxFault } from "./expression.js";
-import { counts, amountOf, summarise } from "./sums.js";
+import { counts, amountOf, summarise, summariseEdit } from "./sums.js";
 
 const STATED_TOTAL = new RegExp(
     "^(?:grand\\s+total|sub[\\s-]?total|total|sum|المجموع(?:\\s+الفرعي)?|المجموع الكلي|مجموع|" +
@@ -409,6 +409,110 @@ function restoreKept(lines, from, names) {
     return section;
 }
 
+// Most keystrokes change one line in place. Where the edited lines (old and new) neither define a
+// name nor take anything from another line, and no line below them takes anything from a line
+// above it, every other line works out, and counts, exactly as it did: the last evaluation's
+// entries stand, the edited lines alone are worked out, and summariseEdit brings the sums up to
+// date from the last ones. So a keystroke costs the lines it changed, wherever it is in a long
+// sheet. Returns null where that does not hold, or the sums cannot be brought up to date so;
+// evaluateSheet then works the sheet out from the first changed line.
+const EDIT_LINES = 64;
+
+function evaluateEdit(rows, before, today) {
+    const old = before.rows;
+    const n = rows.length;
+    if (before.spent || before.today !== today || old.length !== n || !before.summary || !before.contextOf) return null;
+    const { analyses } = before;
+    // (evaluateSheet prunes them here.)
+    if (analyses.size > 2 * n + 256) return null;
+    let from = 0;
+    while (from < n && rows[from] === old[from]) from += 1;
+    if (from === n) return null;
+    let to = n;
+    while (to - 1 > from && rows[to - 1] === old[to - 1]) to -= 1;
+    if (to - from > EDIT_LINES) return null;
+    const { dependents } = before;
+    if (dependents.length > 0 && dependents[dependents.length - 1] >= from) return null;
+    // Whether a dash opens a list item depends on the lines beside it: theirs must stay as they were.
+    const dashes = before.dashes.slice();
+    const lo = Math.max(0, from - 1);
+    const hi = Math.min(n, to + 1);
+    const base = Math.max(0, lo - 1);
+    const near = dashBullets(rows.slice(base, Math.min(n, hi + 1)));
+    for (let k = lo; k < hi; k++) dashes[k] = near[k - base];
+    if ((from > 0 && dashes[from - 1] !== before.dashes[from - 1]) || (to < n && dashes[to] !== before.dashes[to])) return null;
+    const keeps = (a) => a.comment || (a.independent && !a.defines);
+    for (let k = from; k < to; k++) {
+        const context = before.contextOf[k];
+        if (context === null) continue;
+        const a = analyses.get(context, old[k]);
+        if (!a || !keeps(a)) return null;
+    }
+
+    // The names defined above the edit, as evaluateSheet has them there.
+    const names = new Map();
+    for (const [k, name] of before.nameLines) {
+        if (k >= from) break;
+        names.set(name, k);
+    }
+    names.sorted = [...names.keys()].sort((x, y) => y.length - x.length);
+    const namesKey = names.sorted.join("\u0001");
+    // A line that takes nothing from the sheet asks nothing of it; should one ask, the sheet is
+    // worked out as usual.
+    const ctx = { today, index: 0, asked: false };
+    ctx.name = ctx.prev = ctx.sum = ctx.average = () => {
+        ctx.asked = true;
+        throw new SyntaxFault();
+    };
+    const lines = before.lines.slice();
+    const contextOf = before.contextOf.slice();
+    for (let k = from; k < to; k++) {
+        const raw = rows[k];
+        const entry = { kind: "text", numbers: 0, total: false, open: false };
+        lines[k] = entry;
+        if (isBlank(raw)) {
+            entry.kind = "blank";
+            contextOf[k] = null;
+            continue;
+        }
+        const context = dashes[k] ? "-" + namesKey : namesKey;
+        contextOf[k] = context;
+        let a = analyses.get(context, raw);
+        if (!a) {
+            a = analyseSafely(raw, dashes[k], names);
+            if (!keeps(a)) return null;
+            analyses.set(context, raw, a);
+        }
+        if (a.comment) {
+            entry.kind = "comment";
+            continue;
+        }
+        if (!keeps(a)) return null;
+        ctx.index = k;
+        const result = a.result ?? lineResult(a, ctx);
+        if (ctx.asked) return null;
+        a.result = result;
+        entry.numbers = result.numbers;
+        if (result.kind === "text") continue;
+        entry.kind = result.kind;
+        if (result.kind === "error") {
+            entry.error = result.error;
+            entry.args = result.args;
+            continue;
+        }
+        entry.value = result.value;
+        if (result.added) entry.added = result.added;
+        if (result.stated) entry.stated = result.stated;
+        entry.open = counts(entry.value);
+    }
+    const cache = { analyses, rows, dashes, today, lines, summary: null, contextOf, nameLines: before.nameLines, dependents };
+    const sheet = summariseEdit(lines, before.summary, from, to, before.lines.slice(from, to), cache);
+    if (!sheet) return null;
+    before.spent = true;
+    sheet.cache = cache;
+    return sheet;
+}
+
 // Evaluates the whole sheet. Returns one entry per line and the sheet's figures. `options.today` is
 // the day number of today (dates.js); `options.cache` is the cache of an earlier call, which makes
 // re-evaluating an edited sheet cheap; the result's `cache` is the one to pass next time (it takes
@@ -432,11 +536,18 @@ function restoreKept(lines, from, names) {
 export function evaluateSheet(text, options = {}) {
     const today = options.today ?? localToday();
     const rows = options.rows ?? splitLines(text);
-    const dashes = dashBullets(rows);
     const before = options.cache ?? null;
+    const edited = before ? evaluateEdit(rows, before, today) : null;
+    if (edited) return edited;
+    const dashes = dashBullets(rows);
     const { analyses, oldAnalyses, from, summary, same: kept } = startingPoint(rows, dashes, before, today);
     let same = kept;
     const lines = from > 0 ? before.lines.slice(0, from) : [];
+    // For evaluateEdit: each line's context (null for a blank line), the lines that define a name,
+    // and the lines whose answers depend on other lines.
+    const contextOf = from > 0 ? before.contextOf.slice(0, from) : [];
+    const nameLines = from > 0 ? before.nameLines.filter(([k]) => k < from) : [];
+    const dependents = from > 0 ? before.dependents.filter((k) => k < from) : [];
     if (before) before.spent = true;
     const names = new Map(); // lower-case name -> index of its line
     names.sorted = [];
@@ -512,9 +623,11 @@ export function evaluateSheet(text, options = {}) {
         if (isBlank(raw)) {
             entry.kind = "blank";
             section = index + 1;
+            contextOf.push(null);
             continue;
         }
         const context = contexts[dashes[index] ? 1 : 0];
+        contextOf.push(context);
         let a = analyses.get(context, raw);
         if (!a) {
             a = oldAnalyses?.get(context, raw) ?? analyseSafely(raw, dashes[index], names);
@@ -524,6 +637,7 @@ export function evaluateSheet(text, options = {}) {
             entry.kind = "comment";
             continue;
         }
+        if (!a.independent) dependents.push(index);
         ctx.index = index;
         ctx.defines = a.defines;
         ctx.redefined = a.defines ? names.get(a.defines) : undefined;
@@ -536,6 +650,7 @@ export function evaluateSheet(text, options = {}) {
             namesKey = names.sorted.join("\u0001");
             contexts = [namesKey, "-" + namesKey];
             entry.name = a.defines;
+            nameLines.push([index, a.defines]);
         }
         // A line that refers to nothing above it keeps its answer between evaluations.
         const result = a.result ?? lineResult(a, ctx);
@@ -586,7 +701,7 @@ export function evaluateSheet(text, options = {}) {
         }
     }
 
-    const cache = { analyses, rows, dashes, today, lines, summary: null };
+    const cache = { analyses, rows, dashes, today, lines, summary: null, contextOf, nameLines, dependents };
     const sheet = summarise(lines, summary, same, cache);
     sheet.cache = cache;
     return sheet;

@@ -57,19 +57,25 @@ export function summarise(lines, before, same, cache) {
     const open = [];
     let anyCalendar = false;
     let allRates = true;
-    for (const l of lines) {
+    let numberLines = 0;
+    for (let k = 0; k < lines.length; k++) {
+        const l = lines[k];
+        if (l.kind === "value" || l.kind === "error") numberLines += 1;
         if (!l.open) continue;
-        open.push(l);
+        open.push(k);
         if (l.value.t !== "rate") allRates = false;
         else if (l.value.per.span !== undefined) anyCalendar = true;
     }
     const amount = amountRule(anyCalendar, allRates);
-    const codes = new Set();
-    for (const l of open) {
-        const a = amount(l.value);
-        if (a.t === "money") codes.add(a.cur.code);
+    // Where each currency first comes, and the first amount a lone currency's sum may take.
+    const codeFirst = new Map();
+    let firstJoin = -1;
+    for (const k of open) {
+        const a = amount(lines[k].value);
+        if (a.t === "money" && !codeFirst.has(a.cur.code)) codeFirst.set(a.cur.code, k);
+        if (firstJoin < 0 && (a.t === "money" || a.t === "num")) firstJoin = k;
     }
-    const currencies = [...codes];
+    const currencies = [...codeFirst.keys()];
     const kinds = currencies.join(" ");
     const kept = before !== null && before.amount === amount && before.kinds === kinds && before.marks.length > 0;
     const mark = kept ? Math.min(Math.floor(same / SUMMARY_STEP), before.marks.length - 1) : 0;
@@ -122,7 +128,9 @@ export function summarise(lines, before, same, cache) {
         else if (l.stated) firstProblem = { line: k, code: "stated" };
         else firstProblem = { line: k, code: l.notAdded };
     }
-    cache.summary = { amount, kinds, marks, figures: null };
+    // What summariseEdit goes on from.
+    const final = { sums, firstProblem, problems, numberLines, anyCalendar, currencies, codeFirst, firstJoin, firstOpen: open.length ? open[0] : -1 };
+    cache.summary = { amount, kinds, marks, figures: null, final };
     let answer = [...sums.values()].map((sum) => sum.value);
     if (answer.length === 0) {
         for (let k = lines.length - 1; k >= 0; k--) {
@@ -141,18 +149,22 @@ export function summarise(lines, before, same, cache) {
     const [group] = sums.keys();
     if (sums.size === 1 && group !== "span" && !group.startsWith("rate:")) {
         const goOn = kept && before.figures?.group === group;
-        const figures = { group, marks: goOn ? before.figures.marks.slice(0, mark) : [] };
+        const figures = { group, marks: goOn ? before.figures.marks.slice(0, mark) : [], final: null };
         cache.summary.figures = figures;
-        if (goOn) ({ count, total, min, max } = before.figures.marks[mark]);
+        // The lines of the first item, of the one the total's fields come from, of the least and of
+        // the most (a new object at each change: the marks keep theirs).
+        let where = { first: -1, shape: -1, min: -1, max: -1 };
+        if (goOn) ({ count, total, min, max, where } = before.figures.marks[mark]);
         if (total) total = total.copy();
         for (let k = goOn ? mark * SUMMARY_STEP : 0; k < lines.length; k++) {
-            if (k % SUMMARY_STEP === 0) figures.marks.push({ count, total: total?.copy() ?? null, min, max });
+            if (k % SUMMARY_STEP === 0) figures.marks.push({ count, total: total?.copy() ?? null, min, max, where });
             const l = lines[k];
             if (l.kind !== "value" || l.total || l.used) continue;
             const a = amount(l.value);
             if (!counts(a)) continue;
             if (l.group !== undefined ? l.group !== group : !joinsClosed(a, group, currencies)) continue;
             let v;
+            const shape = total?.shape;
             try {
                 // In the unit of the first item: nothing of it plus this one.
                 v = total ? total.like(a) : a;
@@ -164,10 +176,19 @@ export function summarise(lines, before, same, cache) {
                 if (!(e instanceof CalcError)) throw e;
                 continue;
             }
-            if (!min || v.d.cmp(min.d) < 0) min = v;
-            if (!max || v.d.cmp(max.d) > 0) max = v;
+            if (!shape) where = { first: k, shape: k, min: k, max: k };
+            else if (total.shape !== shape) where = { ...where, shape: k };
+            if (!min || v.d.cmp(min.d) < 0) {
+                min = v;
+                if (where.min !== k) where = { ...where, min: k };
+            }
+            if (!max || v.d.cmp(max.d) > 0) {
+                max = v;
+                if (where.max !== k) where = { ...where, max: k };
+            }
             count += 1;
         }
+        figures.final = { count, total, min, max, where };
     }
     return {
         lines,
@@ -186,4 +207,145 @@ export function summarise(lines, before, same, cache) {
 function joinsClosed(a, group, currencies) {
     const g = groupOf(a);
     return g === group || (g === "num" && currencies.length === 1 && group === "money:" + currencies[0]);
+}
+
+// The sheet's answer and figures after an edit that changed lines from..to-1 alone, their own
+// answers and nothing else's: every other line is the entry it was, with the part in the sums
+// the last summary gave it (`before`, not yet used again). `olds` are the entries the edited lines
+// had. A keystroke in a long sheet then costs the lines it changed, not the lines below them: the
+// last totals with the old lines taken out and the new ones put in. Where that might not be what
+// adding the sheet up again gives (the kinds of sum or the first line of one changed, a line
+// that was the least, the first problem gone, anything past exact sums), returns null, and the
+// caller adds up the sheet (summarise).
+export function summariseEdit(lines, before, from, to, olds, cache) {
+    const f = before?.final;
+    // A rate per day, week, month or year among the lines changes how every line counts.
+    if (!f || f.anyCalendar) return null;
+    const { currencies, codeFirst } = f;
+    // The first line of each sum, and where its fields come from, stay above the edit.
+    if (!(f.firstOpen >= 0 && f.firstOpen < from)) return null;
+    if (currencies.length === 1 && !(f.firstJoin < from && codeFirst.get(currencies[0]) < from)) return null;
+    const plain = (l) => !l.open || l.value.t === "num" || (l.value.t === "money" && codeFirst.get(l.value.cur.code) < from);
+    if (!olds.every(plain)) return null;
+    for (let k = from; k < to; k++) if (!plain(lines[k])) return null;
+
+    const isProblem = (l) => l.kind === "error" || l.stated || l.notAdded;
+    const problemAt = (l, k) =>
+        l.kind === "error" ? { line: k, code: l.error, args: l.args } : l.stated ? { line: k, code: "stated" } : { line: k, code: l.notAdded };
+    let { problems, numberLines } = f;
+    const out = new Map(); // group -> the values taken out of it
+    const put = new Map(); // group -> the values put in
+    const toGroup = (map, g, v) => {
+        if (!map.has(g)) map.set(g, []);
+        map.get(g).push(v);
+    };
+    for (const o of olds) {
+        if (o.kind === "value" || o.kind === "error") numberLines -= 1;
+        if (isProblem(o)) problems -= 1;
+        if (o.group !== undefined) toGroup(out, o.group, o.value);
+    }
+    let found = null; // the first problem among the edited lines
+    for (let k = from; k < to; k++) {
+        const l = lines[k];
+        if (l.open) {
+            // As summarise's `joins`: the sum whose kind comes first, one per currency.
+            const a = l.value;
+            const g0 = groupOf(a);
+            let g = null;
+            if (currencies.length === 0) g = f.sums.has(g0) ? g0 : null;
+            else if (g0.startsWith("money:")) g = g0;
+            else if (g0 === "num" && currencies.length === 1) g = "money:" + currencies[0];
+            if (!g) {
+                l.notAdded = currencies.length > 1 && a.t === "num" ? "noCurrency" : "otherKind";
+            } else {
+                if (!f.sums.has(g)) return null;
+                toGroup(put, g, a);
+                l.group = g;
+            }
+        }
+        if (l.kind === "value" || l.kind === "error") numberLines += 1;
+        if (!isProblem(l)) continue;
+        problems += 1;
+        found ??= problemAt(l, k);
+    }
+    let firstProblem = f.firstProblem;
+    if (!(firstProblem && firstProblem.line < from)) {
+        // The first problem was at or below the edit: the first of the edited lines, else the one
+        // below them; one among the edited lines that is gone leaves the next to be looked for.
+        if (found) firstProblem = found;
+        else if (firstProblem && firstProblem.line < to) return null;
+    }
+    const sums = new Map(f.sums);
+    for (const g of new Set([...out.keys(), ...put.keys()])) {
+        const sum = sums.get(g).exchanged(out.get(g) ?? [], put.get(g) ?? []);
+        if (!sum) return null;
+        sums.set(g, sum);
+    }
+
+    // The figures, over the items of the one sum.
+    let count = 0;
+    let total = null;
+    let min = null;
+    let max = null;
+    let figures = null;
+    const [group] = sums.keys();
+    if (sums.size === 1 && group !== "span" && !group.startsWith("rate:")) {
+        const was = before.figures;
+        const ff = was?.group === group ? was.final : null;
+        if (!ff || !ff.total?.exact || !(ff.where.first < from && ff.where.shape < from)) return null;
+        const item = (l) =>
+            l.kind === "value" && !l.total && !l.used && counts(l.value) &&
+            (l.group !== undefined ? l.group === group : joinsClosed(l.value, group, currencies));
+        const gone = [];
+        for (let i = 0; i < olds.length; i++) {
+            if (!item(olds[i])) continue;
+            // The least or the most taken out leaves the next to be looked for.
+            if (from + i === ff.where.min || from + i === ff.where.max) return null;
+            gone.push(olds[i].value);
+        }
+        let where = ff.where;
+        ({ min, max } = ff);
+        const added = [];
+        for (let k = from; k < to; k++) {
+            const l = lines[k];
+            if (!item(l)) continue;
+            // In the unit of the first item, whose fields the total keeps from above the edit.
+            const v = ff.total.like(l.value);
+            added.push(v);
+            const low = v.d.cmp(min.d);
+            if (low < 0 || (low === 0 && k < where.min)) {
+                min = v;
+                where = { ...where, min: k };
+            }
+            const high = v.d.cmp(max.d);
+            if (high > 0 || (high === 0 && k < where.max)) {
+                max = v;
+                where = { ...where, max: k };
+            }
+        }
+        total = ff.total.exchanged(gone, added);
+        if (!total) return null;
+        count = ff.count - gone.length + added.length;
+        figures = { group, marks: was.marks.slice(0, Math.floor(from / SUMMARY_STEP) + 1), final: { count, total, min, max, where } };
+    }
+
+    // The marks at or above the edit still hold; those below it added the old lines.
+    cache.summary = {
+        amount: before.amount,
+        kinds: before.kinds,
+        marks: before.marks.slice(0, Math.floor(from / SUMMARY_STEP) + 1),
+        figures,
+        final: { ...f, sums, firstProblem, problems, numberLines },
+    };
+    return {
+        lines,
+        answer: [...sums.values()].map((sum) => sum.value),
+        count,
+        average: count ? { ...total.value, d: total.value.d.div(Decimal.fromInt(count)) } : null,
+        min,
+        max,
+        firstProblem,
+        problems,
+        numbers: numberLines > 0,
+    };
 }

@@ -286,6 +286,22 @@ export class Sum {
         return copy;
     }
 
+    // This sum with the values `out` taken out and `put` added, as adding up the new run one value
+    // after the other would make it; null where that is not sure, or where it would differ in more
+    // than the decimal. The caller sees to the rest: each of `out` was added before, and neither
+    // the first value nor the one the fields come from (`shape`) is among them, nor would one of
+    // `put` come before those in the run.
+    exchanged(out, put) {
+        if (!this.exact) return null;
+        const copy = this.copy();
+        for (const v of out) if (!copy.exact.pull(v.d)) return null;
+        for (const v of put) if (plainSumShape(copy.shape, v) !== copy.shape || !copy.exact.push(v.d)) return null;
+        if (!copy.exact.sure(this.first.d.e)) return null;
+        copy.count += put.length - out.length;
+        copy.made = null;
+        return copy;
+    }
+
     // `add({ ...sum, d: 0 }, v)`: v in the sum's unit, as the next item to join it.
     like(v) {
         if (this.exact) {
