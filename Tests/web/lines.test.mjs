@@ -119,6 +119,48 @@ test("offsets and lines", () => {
     assert.equal(sheet.count(), 3);
 });
 
+// Where lines start is remembered between questions: after every kind of change (typing read
+// back, an edit across lines, undo and redo, a line typed longer or shorter far above the place
+// asked about, lines asked about before and after the change), each offset and line start is where
+// the text itself puts it.
+test("offsets and lines stay right after each kind of change", () => {
+    const sheet = sheetOf(Array.from({ length: 40 }, (_, k) => `line ${k}`).join("\n"));
+    const check = (what) => {
+        const text = sheet.value();
+        const starts = [0];
+        for (let k = 0; k < text.length; k++) if (text[k] === "\n") starts.push(k + 1);
+        starts.forEach((at, k) => assert.equal(sheet.lineStart(k), at, `${what}: start of line ${k}`));
+        for (let offset = -1; offset <= text.length + 1; offset++) {
+            const line = Math.max(0, starts.findLastIndex((at) => at <= offset));
+            const end = (starts[line + 1] ?? text.length + 1) - 1;
+            const col = Math.max(0, Math.min(offset, end) - starts[line]);
+            assert.deepEqual(sheet.locate(offset), { line, col }, `${what}: offset ${offset}`);
+        }
+    };
+    check("as made");
+    // [what, change]
+    const changes = [
+        ["a line far above typed longer", () => sheet.typed(new Map([[2, "line 2 and more"]]))],
+        ["a line far above typed shorter", () => sheet.typed(new Map([[1, "l"]]))],
+        ["two lines typed in at once", () => sheet.typed(new Map([[5, ""], [30, "line thirty"]]))],
+        ["a line split", () => sheet.edit(sheet.lineStart(10) + 2, sheet.lineStart(10) + 2, "\n")],
+        ["lines joined across three", () => sheet.edit(sheet.lineStart(3), sheet.lineStart(6) + 1, "")],
+        ["lines pasted at the top", () => sheet.edit(0, 0, "a\nb\nc\n")],
+        ["undone", () => sheet.undo()],
+        ["undone again", () => sheet.undo()],
+        ["redone", () => sheet.undo(true)],
+        ["the last line emptied", () => sheet.typed(new Map([[sheet.count() - 1, ""]]))],
+        ["all replaced", () => sheet.edit(0, sheet.value().length, "x\n\ny")],
+        ["read anew from the page", () => sheet.retyped(["one", "", "three", "four"])],
+    ];
+    for (const [what, change] of changes) {
+        // The places far down asked about first, so that the change must forget them.
+        sheet.locate(sheet.value().length);
+        change();
+        check(what);
+    }
+});
+
 test("the undo history keeps at most 200 steps and no more than 4,000,000 characters", () => {
     const sheet = sheetOf("");
     for (let k = 0; k < 205; k++) sheet.edit(k, k, "x");

@@ -69,27 +69,46 @@ export function createLines() {
         return cached;
     }
 
+    // Where each line starts, as far as it has been asked for: a change forgets the starts after
+    // the first line it changed. The page asks where the caret's line starts several times a
+    // keystroke, which far down a long sheet would add up every line above it each time.
+    const starts = [0];
+
+    function forgetFrom(k) {
+        if (starts.length > k + 1) starts.length = k + 1;
+    }
+
     function lineStart(k) {
-        let at = 0;
-        for (let i = 0; i < k; i++) at += lines[i].length + 1;
-        return at;
+        for (let i = starts.length; i <= k; i++) starts.push(starts[i - 1] + lines[i - 1].length + 1);
+        return starts[k];
     }
 
     // The line and column of an offset into the text; past the end, the end.
     function locate(offset) {
-        let at = 0;
-        for (let k = 0; k < lines.length; k++) {
-            const end = at + lines[k].length;
-            if (offset <= end) return { line: k, col: Math.max(0, offset - at) };
-            at = end + 1;
-        }
         const last = lines.length - 1;
-        return { line: last, col: lines[last].length };
+        if (Number.isNaN(offset)) return { line: last, col: lines[last].length };
+        // The last line that starts at or before the offset: by halves among the starts known,
+        // and past them line by line.
+        let k = Math.min(starts.length - 1, last);
+        if (offset < starts[k]) {
+            let lo = 0;
+            let hi = k;
+            while (hi - lo > 1) {
+                const mid = (lo + hi) >> 1;
+                if (starts[mid] <= offset) lo = mid;
+                else hi = mid;
+            }
+            k = lo;
+        } else {
+            while (k < last && lineStart(k + 1) <= offset) k += 1;
+        }
+        return { line: k, col: Math.max(0, Math.min(offset - starts[k], lines[k].length)) };
     }
 
     function splice(from, to, texts) {
         lines = lines.slice(0, from).concat(texts, lines.slice(to));
         fresh = false;
+        forgetFrom(from);
         return { from, to, texts };
     }
 
@@ -172,6 +191,7 @@ export function createLines() {
             const before = lines.slice(first, last + 1).join("\n");
             const changed = [];
             lines = lines.slice();
+            forgetFrom(first);
             for (const [k, text] of texts) {
                 if (lines[k] !== text) {
                     lines[k] = text;
