@@ -33,7 +33,10 @@ PageHost::PageHost(PageContext context, QWidget* parent) : QWidget(parent), cont
     heapRelease_->setObjectName(QStringLiteral("heapRelease"));
     heapRelease_->setSingleShot(true);
     heapRelease_->setInterval(HeapRelease::afterSwitchesMs);
-    connect(heapRelease_, &QTimer::timeout, this, [] { HeapRelease::now(); });
+    connect(heapRelease_, &QTimer::timeout, this, [] {
+        PageSwitch::releaseLeftBehind();
+        HeapRelease::now();
+    });
     showSelection();
     showStoreState();
     connect(&context_.model, &AppModel::selectionChanged, this, &PageHost::showSelection);

@@ -29,7 +29,8 @@ public:
     /// The module whose page is shown.
     std::optional<Module> pageModule() const { return pageModule_; }
     /// Runs once the switching of pages has paused (HeapRelease::afterSwitchesMs after the last
-    /// switch): gives back the memory the pages left behind freed (HeapRelease).
+    /// switch): lets go of what the pages left behind kept for a quick return (PageSwitch::releaseLeftBehind)
+    /// and gives back the memory they freed (HeapRelease).
     QTimer* heapRelease() const { return heapRelease_; }
 
 private:

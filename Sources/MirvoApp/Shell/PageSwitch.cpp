@@ -13,6 +13,7 @@
 #include "MirvoApp/Views/Loan/LoanView.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoApp/Views/Percent/PercentView.h"
+#include "MirvoApp/Views/QR/QRModel.h"
 #include "MirvoApp/Views/QR/QRView.h"
 #include "MirvoApp/Views/Settings/SettingsView.h"
 #include "MirvoApp/Views/Shift/ShiftView.h"
@@ -92,6 +93,10 @@ static_assert(complete(entries), "the page table lists every module once, in the
 
 QWidget* makePage(Module module, const PageContext& context, QWidget* parent) {
     return entries[module.id()].make(context, parent);
+}
+
+void releaseLeftBehind() {
+    QRModel::releaseLeftBehind();
 }
 
 } // namespace PageSwitch

@@ -18,4 +18,8 @@ namespace PageSwitch {
 /// The page of `module`, owned by `parent`.
 QWidget* makePage(Module module, const PageContext& context, QWidget* parent);
 
+/// Lets go of what pages keep past their own life so that coming straight back to them is quick (the QR
+/// codes' pictures), for every page that is no longer made: called once the user stays on a page.
+void releaseLeftBehind();
+
 } // namespace PageSwitch

@@ -186,6 +186,40 @@ TEST_F(WindowTest, ThePagesLeftBehindAreGivenBackOnceTheSwitchingPauses) {
     EXPECT_EQ(host->pageModule(), Module(Module::loan));
 }
 
+// A page left behind takes with it everything it made: after a visit of every page, back on the page
+// the visit started from, the window holds as many objects, and the application as many widgets, as
+// before it.
+TEST_F(WindowTest, ThePagesLeftBehindLeaveNoObjectBehind) {
+    MainWindow& window = shownWindow();
+    const auto visit = [this](Module module) {
+        model().setSelection(module);
+        // The amount's English words are English in both languages.
+        if (const auto* words = qobject_cast<AmountWordsView*>(shownWindow().pageHost()->page())) {
+            AppTest::allowEnglishIn(words->englishCard());
+            AppTest::allowEnglishIn(words->chequeSwitch());
+        }
+        ShellTest::settle();
+    };
+    const auto counts = [&window] {
+        ShellTest::settle();
+        return std::pair(window.findChildren<QObject*>().size(), QApplication::allWidgets().size());
+    };
+    // Every page once first, so that what the window makes once for good (menus, their actions, the
+    // calculator's place) is there before the count.
+    for (const Module module : Module::allCases()) {
+        visit(module);
+    }
+    visit(Module::percent);
+    const auto before = counts();
+    for (const Module module : Module::allCases()) {
+        visit(module);
+    }
+    visit(Module::percent);
+    const auto after = counts();
+    EXPECT_EQ(after.first, before.first) << "objects in the window";
+    EXPECT_EQ(after.second, before.second) << "widgets in the application";
+}
+
 TEST_F(WindowTest, TheHeaderAndSectionTitlesCannotBeSelected) {
     model().setSelection(Module::percent);
     QListWidget* list = shownWindow().sidebar()->list();

@@ -78,6 +78,15 @@ QHash<QString, QImage>& thumbnails() {
     return store;
 }
 
+/// The code the last page drew, kept for the next page, which mostly opens on it.
+std::optional<Drawn>& lastDrawn() {
+    static std::optional<Drawn> kept;
+    return kept;
+}
+
+/// The QR models alive: while one is, its page may come back to what the caches hold.
+int liveModels = 0;
+
 } // namespace
 
 QString ContactCard::vCard() const {
@@ -177,8 +186,13 @@ QString QRModel::dialling(const QString& text) {
 }
 
 QRModel::QRModel(QObject* parent) : QObject(parent) {
+    ++liveModels;
     inputs_.text = toQString(sampleLink);
     update();
+}
+
+QRModel::~QRModel() {
+    --liveModels;
 }
 
 void QRModel::edited(const QRInputs& before) {
@@ -266,15 +280,15 @@ void QRModel::update() {
         return;
     }
     // The page is made anew at each opening, mostly with the code it showed last: that one is drawn once.
-    static std::optional<Drawn> lastDrawn;
-    if (qr_ && !text.isEmpty() && lastDrawn && lastDrawn->text == text && lastDrawn->design == designId) {
-        art_ = lastDrawn->art;
-        preview_ = lastDrawn->preview;
+    std::optional<Drawn>& last = lastDrawn();
+    if (qr_ && !text.isEmpty() && last && last->text == text && last->design == designId) {
+        art_ = last->art;
+        preview_ = last->preview;
     } else {
         art_ = text.isEmpty() || !qr_ ? std::nullopt : qr_->make(toStdString(text), design());
         preview_ = art_ ? imageOfPixels(qr_->pixels(*art_, previewSide), previewSide) : QImage();
         if (art_ && !preview_.isNull()) {
-            lastDrawn = Drawn{text, designId, *art_, preview_};
+            last = Drawn{text, designId, *art_, preview_};
         }
     }
     previewText_ = text;
@@ -396,4 +410,17 @@ QImage QRModel::thumbnail(const QRDesign& design, const QString& text) {
 
 int QRModel::thumbnailCount() {
     return int(thumbnails().size());
+}
+
+int QRModel::keptPictures() {
+    return thumbnailCount() + (lastDrawn() ? 1 : 0);
+}
+
+void QRModel::releaseLeftBehind() {
+    if (liveModels > 0) {
+        return;
+    }
+    // Swapped out rather than cleared, so that the tables' own storage goes too.
+    QHash<QString, QImage>().swap(thumbnails());
+    lastDrawn().reset();
 }

@@ -75,6 +75,7 @@ public:
     static QString dialling(const QString& text);
 
     explicit QRModel(QObject* parent = nullptr);
+    ~QRModel() override;
 
     const QRInputs& inputs() const { return inputs_; }
     /// Changes the inputs through `change(QRInputs&)` and, when anything changed, draws the code again
@@ -121,6 +122,11 @@ public:
     /// cache shared by every page; null until the QR library is open.
     static QImage thumbnail(const QRDesign& design, const QString& text);
     static int thumbnailCount();
+    /// The pictures kept for the next page: the thumbnails and the last code drawn at full size.
+    static int keptPictures();
+    /// Lets go of the kept pictures (some 200 KB a thumbnail, 1.4 MB the code drawn) once no QR page is
+    /// left to come back to them; a QR page still made keeps them.
+    static void releaseLeftBehind();
 
 signals:
     void changed();

@@ -225,6 +225,27 @@ TEST(QRThumbnails, TheCacheIsEmptiedWholeAboveItsLimit) {
     EXPECT_EQ(QRModel::thumbnailCount(), 1);
 }
 
+// What a page keeps for the next one (the thumbnails, the code drawn last) stays while a QR page is made,
+// to come back to, and goes once none is; the next page draws its code afresh.
+TEST(QRThumbnails, ThePicturesKeptForTheNextPageGoOnceNoPageIsLeft) {
+    {
+        QRModel page;
+        ASSERT_TRUE(page.art());
+        ASSERT_FALSE(QRModel::thumbnail(QRDesign::named("ocean"), page.payload()).isNull());
+        const int kept = QRModel::keptPictures();
+        EXPECT_EQ(kept, QRModel::thumbnailCount() + 1); // and the code drawn
+        QRModel::releaseLeftBehind();
+        EXPECT_EQ(QRModel::keptPictures(), kept);
+    }
+    QRModel::releaseLeftBehind();
+    EXPECT_EQ(QRModel::keptPictures(), 0);
+    EXPECT_EQ(QRModel::thumbnailCount(), 0);
+    QRModel again;
+    ASSERT_TRUE(again.art());
+    EXPECT_EQ(readBack(again.preview()), std::string(QRModel::sampleLink));
+    EXPECT_EQ(QRModel::keptPictures(), 1);
+}
+
 class QRPage : public PageTest::PageFixture {
 protected:
     std::unique_ptr<QRView> view;
