@@ -47,8 +47,7 @@ NoteAttaching::NoteAttaching(NotesController& notes, RichTextController& format,
     : QObject(parent), notes_(notes), format_(format), makeRecorder_(std::move(makeRecorder)) {
     if (!makeRecorder_) {
         makeRecorder_ = [&notes] { return std::make_unique<AudioNote>(notes.scheduler()); };
-        // The sound library opens meanwhile, so the first recording does not wait for it.
-        MediaLoader::preload();
+        soundLibrary_ = true;
     }
     chooseSavePath = [](const QString& proposed) {
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), Loc::t("Save Attachment"),
@@ -126,6 +125,12 @@ void NoteAttaching::attachFiles(const QStringList& paths) {
     }
     notes_.flash().show(paths.size() == 1 ? QStringLiteral("Attached")
                                           : QStringLiteral("Attached %1 files").arg(paths.size()));
+}
+
+void NoteAttaching::prepareRecording() {
+    if (soundLibrary_ && !recorder_) {
+        MediaLoader::preload();
+    }
 }
 
 void NoteAttaching::toggleRecording() {

@@ -39,8 +39,8 @@ public:
     using RecorderFactory = std::function<std::unique_ptr<AudioNote>()>;
 
     /// The recorder is made by `makeRecorder` (the microphone through the sound library, on the notes'
-    /// scheduler, when none is given, which then starts opening on a worker thread) at the first
-    /// recording: starting the sound system is too slow for opening the page.
+    /// scheduler, when none is given) at the first recording: starting the sound system is too slow for
+    /// opening the page, and a visit that records nothing would hold it for the rest of the run.
     NoteAttaching(NotesController& notes, RichTextController& format, RecorderFactory makeRecorder = {},
                   QObject* parent = nullptr);
     ~NoteAttaching() override;
@@ -53,6 +53,9 @@ public:
     /// "Attached 3 files". Nothing chosen changes nothing; with a file larger than 25 MB among them
     /// nothing is attached and the flash says why.
     void attachFiles(const QStringList& paths);
+    /// Recording is about to be offered (the Attach menu opens): the sound library starts opening on a
+    /// worker thread, so that a recording chosen there does not wait for it.
+    void prepareRecording();
     /// Starts a recording, or stops the running one and puts it into the open note. While no live note
     /// is open a running recording goes on, since there is nowhere to put it.
     void toggleRecording();
@@ -81,5 +84,7 @@ private:
     NotesController& notes_;
     RichTextController& format_;
     RecorderFactory makeRecorder_;
+    /// The recorder is the sound library's (no factory was given).
+    bool soundLibrary_ = false;
     std::unique_ptr<AudioNote> recorder_;
 };

@@ -322,6 +322,7 @@ void FormatBar::addAttachments() {
     attachMenu->addSeparator();
     NoteAttaching* commands = &attaching_;
     recordItem_ = attachMenu->addAction(QString(), commands, [commands] { commands->toggleRecording(); });
+    connect(attachMenu, &QMenu::aboutToShow, commands, [commands] { commands->prepareRecording(); });
 }
 
 FormatToggle* FormatBar::addToggle(const char* name, const QString& symbol, const char* help,

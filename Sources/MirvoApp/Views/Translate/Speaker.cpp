@@ -19,6 +19,12 @@ Speaker::Speaker() {
         return speech ? speech->voices() : QStringList();
     };
     engineFor = [this] { return engine(); };
+}
+
+void Speaker::prepare() {
+    if (woken_.valid()) {
+        return;
+    }
     auto woken = std::make_shared<std::promise<void>>();
     woken_ = woken->get_future().share();
     QThreadPool::globalInstance()->start([alive = alive_, woken, this] {
@@ -43,6 +49,10 @@ Speaker::Speaker() {
     });
 }
 
+bool Speaker::prepared() const {
+    return woken_.valid();
+}
+
 Speaker::~Speaker() {
     *alive_ = false;
 }
@@ -51,6 +61,7 @@ SpeechEngine* Speaker::engine() {
     // Made on the main thread, once the library is open and the engine awake: a press while the daemon
     // is still starting waits for it rather than starting a second one, which would fail.
     if (!engine_) {
+        prepare();
         woken_.wait();
         if (MediaServices* media = MediaLoader::services()) {
             engine_ = media->makeSpeech();

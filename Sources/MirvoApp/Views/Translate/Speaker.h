@@ -18,12 +18,19 @@ class SpeechEngine;
 
 class Speaker {
 public:
-    /// Opens the sound and speech library and wakes the speech engine on a worker thread (starting its
-    /// daemon takes seconds), then makes the engine, so the first reading does not wait for either.
+    /// Opens nothing yet: the sound and speech library and its speech engine cost memory for as long as
+    /// the program runs, so they wait until there is something to read (`prepare`).
     Speaker();
     ~Speaker();
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;
+
+    /// Opens the sound and speech library and wakes the speech engine on a worker thread (starting its
+    /// daemon takes seconds), then makes the engine, so that the first reading does not wait for either;
+    /// once, and at the latest at the first reading.
+    void prepare();
+    /// Whether `prepare` has run.
+    bool prepared() const;
 
     /// Nothing when the text was handed over or there was nothing to read; else the message to show, in
     /// the interface language.

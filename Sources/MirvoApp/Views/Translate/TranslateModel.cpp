@@ -54,6 +54,13 @@ TranslateModel::TranslateModel(AppModel& model, Translator translator, std::shar
       speaker_(std::make_unique<Speaker>()) {
     // A reading the engine gave up on is said, not left as silence.
     speaker_->failed = [this](const QString& message) { show(message); };
+    // Speak is pressed on text: the speech engine wakes with the first letter typed, not with the page,
+    // which a visit without reading aloud would leave holding the sound and speech library.
+    connect(this, &TranslateModel::changed, this, [this] {
+        if (!inputs_.text.isEmpty() && speaker_) {
+            speaker_->prepare();
+        }
+    });
     inputs_.fromCode = stored(fromKey, inputs_.fromCode);
     inputs_.toCode = stored(toKey, inputs_.toCode);
     // A stored code that names no language stands for the language it gives, as the pickers show it;

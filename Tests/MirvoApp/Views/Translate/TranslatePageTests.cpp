@@ -144,6 +144,18 @@ TEST_F(TranslatePage, ATextTheEngineGivesUpOnIsReportedNotSilent) {
     }
 }
 
+// The speech engine wakes once there is text to read, before Speak can be pressed, and not for a visit
+// that reads nothing aloud: the sound and speech library, once open, is held for the rest of the run.
+TEST_F(TranslatePage, TheSpeechEngineWakesWithTheFirstLetterNotWithThePage) {
+    TranslateView& page = open();
+    page.model().edit([](TranslateInputs& inputs) { inputs.fromCode = QStringLiteral("en"); });
+    EXPECT_FALSE(page.speakButton()->isEnabled());
+    EXPECT_FALSE(page.model().speaker()->prepared());
+    type(QStringLiteral("H"));
+    EXPECT_TRUE(page.speakButton()->isEnabled());
+    EXPECT_TRUE(page.model().speaker()->prepared());
+}
+
 TEST_F(TranslatePage, TheFirstRunDetectsIntoArabicAndWaitsForAResultBeforeSwapping) {
     TranslateView& page = open();
     EXPECT_EQ(page.model().source().code, "auto");
