@@ -12,70 +12,9 @@
 #include "MirvoCore/Dates/Calendar.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 #include "MirvoCore/Store/Store.h"
-#include "MirvoCore/Text/Unicode.h"
 
 #include <algorithm>
 #include <string>
-
-namespace {
-
-// The fixed lines Note::preview gives when the note has no second line of its own.
-constexpr std::string_view noAdditionalText = "No additional text";
-
-bool hasTitleText(const Note& note) {
-    // Mirrors Note::title: the placeholder stands only where no block offers a line or a cell.
-    for (const NoteBlock& block : note.blocks) {
-        if (const GridTable* table = block.tableValue()) {
-            for (const std::string& cell : table->header) {
-                if (!cell.empty()) {
-                    return true;
-                }
-            }
-            if (!table->rows.empty()) {
-                for (const std::string& cell : table->rows.front()) {
-                    if (!cell.empty()) {
-                        return true;
-                    }
-                }
-            }
-        } else if (!block.isEmpty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// Whether the preview is one of the note model's own texts rather than a line the user wrote: it is
-/// when no text block before the first table holds a second line.
-bool previewIsFixed(const Note& note) {
-    int lines = 0;
-    for (const NoteBlock& block : note.blocks) {
-        if (block.isTable()) {
-            return true;
-        }
-        const std::string_view text = block.textValue();
-        std::size_t start = 0;
-        for (std::size_t pos = 0; pos <= text.size();) {
-            const std::size_t at = pos;
-            const bool atEnd = pos == text.size();
-            if (atEnd || Unicode::isNewline(Unicode::decodeNext(text, pos))) {
-                if (!Unicode::trimBlanks(text.substr(start, at - start)).empty()) {
-                    ++lines;
-                }
-                if (atEnd) {
-                    break;
-                }
-                start = pos;
-            }
-        }
-        if (lines >= 2) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 QString NoteList::Group::shownTitle() const {
     return translatable ? Loc::t(title) : title;
@@ -142,7 +81,7 @@ std::vector<NoteList::Group> NoteList::groupedNotes() const {
     const auto today = calendar.fields(scheduler_->now());
     Group pinned{QStringLiteral("Pinned"), true, {}};
     for (std::size_t i = 0; i < notes_.size(); ++i) {
-        const Note& note = notes_[i];
+        const NoteSummary& note = notes_[i];
         if (note.pinned) {
             pinned.members.push_back(i);
             continue;
@@ -175,7 +114,7 @@ std::vector<std::int64_t> NoteList::visibleOrder() const {
     return order;
 }
 
-std::vector<Note> NoteList::selection() const {
+std::vector<NoteSummary> NoteList::selection() const {
     std::set<std::int64_t> wanted = selectedIDs_;
     if (wanted.empty()) {
         if (!selectedID_) {
@@ -183,7 +122,7 @@ std::vector<Note> NoteList::selection() const {
         }
         wanted.insert(*selectedID_);
     }
-    std::vector<Note> chosen;
+    std::vector<NoteSummary> chosen;
     for (const Group& group : groupedNotes()) {
         for (const std::size_t index : group.members) {
             if (wanted.contains(notes_[index].id)) {
@@ -202,10 +141,34 @@ bool NoteList::isInMultipleSelection(std::int64_t id) const {
     return selectedIDs_.size() >= 2 && selectedIDs_.contains(id);
 }
 
-const Note* NoteList::listed(std::int64_t id) const {
+const NoteSummary* NoteList::listed(std::int64_t id) const {
     const auto found =
-        std::find_if(notes_.begin(), notes_.end(), [id](const Note& note) { return note.id == id; });
+        std::find_if(notes_.begin(), notes_.end(), [id](const NoteSummary& note) { return note.id == id; });
     return found == notes_.end() ? nullptr : &*found;
+}
+
+std::optional<Note> NoteList::whole(std::int64_t id) const {
+    std::optional<Note> note = model_.store().note(id);
+    if (!note) {
+        return std::nullopt;
+    }
+    if (const std::optional<Note> newer = unwritten(id)) {
+        // The store's Trash mark stays; only the content it has not taken yet is put over it.
+        note->blocks = newer->blocks;
+        note->updatedAt = newer->updatedAt;
+        note->pinned = newer->pinned;
+    }
+    return note;
+}
+
+std::optional<Note> NoteList::unwritten(std::int64_t id) const {
+    if (draft_.hasPendingSave() && draft_.note() && draft_.note()->id == id) {
+        return *draft_.note();
+    }
+    if (const Note* kept = model_.unsavedNotes().find(id)) {
+        return *kept;
+    }
+    return std::nullopt;
 }
 
 QString NoteList::emptyTitle() const {
@@ -226,19 +189,18 @@ QString NoteList::emptyDetail() const {
                      : QStringLiteral("Make one, then paste a table into it.");
 }
 
-QString NoteList::shownTitle(const Note& note) {
-    if (!hasTitleText(note)) {
-        return Loc::t(note.title());
+QString NoteList::shownTitle(const NoteSummary& note) {
+    if (note.placeholderTitle) {
+        return Loc::t(note.title);
     }
-    return toQString(note.title());
+    return toQString(note.title);
 }
 
-QString NoteList::shownPreview(const Note& note) {
-    const std::string preview = note.preview();
-    if (previewIsFixed(note) && (preview == noAdditionalText || preview.starts_with("Table \u00B7 "))) {
-        return Loc::t(toQString(preview));
+QString NoteList::shownPreview(const NoteSummary& note) {
+    if (note.fixedPreview) {
+        return Loc::t(toQString(note.preview));
     }
-    return toQString(preview);
+    return toQString(note.preview);
 }
 
 // --- The list and the selection ------------------------------------------------------------------------
@@ -251,7 +213,7 @@ void NoteList::reload() {
 void NoteList::reread() {
     Store& store = model_.store();
     const std::string search = toStdString(search_);
-    notes_ = showingTrash_ ? store.trashedNotes(search, limit) : store.notes(search, limit);
+    notes_ = showingTrash_ ? store.trashedNoteSummaries(search, limit) : store.noteSummaries(search, limit);
     trashCount_ = store.trashCount();
     patchList();
 }
@@ -262,18 +224,13 @@ void NoteList::patchList() {
     if (unsaved.isEmpty() && !pendingDraft) {
         return;
     }
-    for (Note& note : notes_) {
-        std::optional<Note> newer;
-        if (pendingDraft && draft_.note()->id == note.id) {
-            newer = *draft_.note();
-        } else if (const Note* kept = unsaved.find(note.id)) {
-            newer = *kept;
-        }
-        if (newer) {
+    for (NoteSummary& note : notes_) {
+        if (std::optional<Note> newer = unwritten(note.id)) {
             // The store's Trash mark stays; only the content it has not taken yet is shown.
-            note.blocks = newer->blocks;
-            note.updatedAt = newer->updatedAt;
-            note.pinned = newer->pinned;
+            newer->id = note.id;
+            newer->createdAt = note.createdAt;
+            newer->deletedAt = note.deletedAt;
+            note = NoteSummary::of(*newer);
         }
     }
 }
@@ -291,7 +248,7 @@ void NoteList::load(bool keepSelection) {
         draft_.open(std::nullopt);
     } else {
         selectedID_ = notes_.front().id;
-        draft_.open(notes_.front());
+        draft_.open(whole(notes_.front().id));
     }
     if (selectedID_ != before) {
         draft_.clearHistory();
@@ -311,16 +268,18 @@ void NoteList::open(std::int64_t id) {
     if (selectedID_ == id) {
         return;
     }
-    const Note* found = listed(id);
-    if (!found) {
+    if (!listed(id)) {
         return;
     }
-    const Note note = *found; // flushSave may replace the listed copy it points at
     // What the editors still hold belongs to the note being left, written with it.
     draft_.publishEditors();
     draft_.flushSave();
-    selectedID_ = note.id;
-    draft_.open(note);
+    std::optional<Note> note = whole(id);
+    if (!note) {
+        return;
+    }
+    selectedID_ = id;
+    draft_.open(std::move(note));
     draft_.clearHistory();
     emit listChanged();
 }
@@ -388,17 +347,16 @@ void NoteList::clearSelection() {
 
 void NoteList::replaceListed(const Note& note) {
     const auto found =
-        std::find_if(notes_.begin(), notes_.end(), [&](const Note& n) { return n.id == note.id; });
+        std::find_if(notes_.begin(), notes_.end(), [&](const NoteSummary& n) { return n.id == note.id; });
     if (found != notes_.end()) {
-        *found = note;
+        *found = NoteSummary::of(note);
     }
 }
 
 void NoteList::openMade(const Note& made) {
-    const Note* shown = listed(made.id);
     selectedID_ = made.id;
     clearMultipleSelection();
-    draft_.replace(shown ? *shown : made);
+    draft_.replace(made);
     draft_.clearHistory();
     emit listChanged();
 }

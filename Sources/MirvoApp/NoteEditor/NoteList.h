@@ -1,11 +1,14 @@
 #pragma once
 
 // The notes page's list and selection: the listed notes (live ones, or the Trash), their headings, the
-// search text, the multi-selection with its anchor and the open note's id. Opening a listed note hands
-// it to the draft, whose pending change is written first; what the draft writes is shown in the list at
-// once, and a change the store has not taken yet is shown over the stored copy.
+// search text, the multi-selection with its anchor and the open note's id. The list holds what its rows
+// show of each note (NoteSummary), not the notes: a note is read whole when it is opened or a command
+// needs it. Opening a listed note hands it to the draft, whose pending change is written first; what the
+// draft writes is shown in the list at once, and a change the store has not taken yet is shown over the
+// stored copy.
 
 #include "MirvoCore/Notes/Note.h"
+#include "MirvoCore/Notes/NoteSummary.h"
 
 #include <QObject>
 #include <QString>
@@ -44,7 +47,7 @@ public:
              QObject* parent = nullptr);
 
     // State.
-    const std::vector<Note>& notes() const { return notes_; }
+    const std::vector<NoteSummary>& notes() const { return notes_; }
     std::optional<std::int64_t> selectedID() const { return selectedID_; }
     const std::set<std::int64_t>& selectedIDs() const { return selectedIDs_; }
     std::optional<std::int64_t> anchorID() const { return anchorID_; }
@@ -59,20 +62,23 @@ public:
     /// The ids in the order of the rows on screen.
     std::vector<std::int64_t> visibleOrder() const;
     /// The notes the commands act on, in visible order: the selected set, else the open note.
-    std::vector<Note> selection() const;
+    std::vector<NoteSummary> selection() const;
+    /// A note as a command acts on it, read from the store, with what the store has not taken yet (the
+    /// open note's pending change, a refused write) over it; absent when the store has no such note.
+    std::optional<Note> whole(std::int64_t id) const;
     /// A row is drawn highlighted.
     bool isHighlighted(std::int64_t id) const;
     /// Several notes count as selected for the row's context menu.
     bool isInMultipleSelection(std::int64_t id) const;
     /// The listed note with that id.
-    const Note* listed(std::int64_t id) const;
+    const NoteSummary* listed(std::int64_t id) const;
     QString emptyTitle() const;
     QString emptyDetail() const;
 
     /// The note's title as the list shows it: the user's text untouched, only the placeholder translated.
-    static QString shownTitle(const Note& note);
+    static QString shownTitle(const NoteSummary& note);
     /// The same for the line under the title: the table summary and "No additional text" are translated.
-    static QString shownPreview(const Note& note);
+    static QString shownPreview(const NoteSummary& note);
 
     // Loading, searching and selecting.
     /// Rereads the list; the open note stays open when `keepSelection` and it is still listed, else the
@@ -109,11 +115,13 @@ private:
     void replaceListed(const Note& note);
     /// Puts notes whose change is not in the store yet over their listed copies.
     void patchList();
+    /// The change the store has not taken yet of a note, if any.
+    std::optional<Note> unwritten(std::int64_t id) const;
 
     AppModel& model_;
     std::shared_ptr<Scheduler> scheduler_;
     NoteDraft& draft_;
-    std::vector<Note> notes_;
+    std::vector<NoteSummary> notes_;
     std::optional<std::int64_t> selectedID_;
     std::set<std::int64_t> selectedIDs_;
     std::optional<std::int64_t> anchorID_;

@@ -81,12 +81,16 @@ void NotesController::newNote() {
 }
 
 void NotesController::duplicate(std::int64_t id) {
-    const Note* found = list_.listed(id);
-    if (!found) {
+    if (!list_.listed(id)) {
         return;
     }
-    Note copy = *found;
     draft_.flushSave();
+    std::optional<Note> whole = list_.whole(id);
+    if (!whole) {
+        flash_.fail(QStringLiteral("Could not duplicate the note"));
+        return;
+    }
+    Note copy = std::move(*whole);
     const Instant made = scheduler_->now();
     copy.id = 0;
     copy.createdAt = made;
@@ -107,8 +111,8 @@ void NotesController::togglePin(std::int64_t id) {
     std::optional<Note> note;
     if (const std::optional<Note>& open = draft_.note(); open && open->id == id) {
         note = *open;
-    } else if (const Note* found = list_.listed(id)) {
-        note = *found;
+    } else if (list_.listed(id)) {
+        note = list_.whole(id);
     }
     if (!note || note->id == 0 || note->deletedAt) {
         return;
@@ -118,18 +122,23 @@ void NotesController::togglePin(std::int64_t id) {
 }
 
 void NotesController::setPinned(bool pinned) {
-    const std::vector<Note> chosen = list_.selection();
+    const std::vector<NoteSummary> chosen = list_.selection();
     if (chosen.empty()) {
         return;
     }
     draft_.flushSave();
     Store& store = model_.store();
     bool refused = false;
-    for (const Note& listedNote : chosen) {
+    for (const NoteSummary& listedNote : chosen) {
         if (listedNote.pinned == pinned || listedNote.deletedAt) {
             continue;
         }
-        Note changed = listedNote;
+        std::optional<Note> whole = list_.whole(listedNote.id);
+        if (!whole) {
+            refused = true;
+            continue;
+        }
+        Note changed = std::move(*whole);
         changed.pinned = pinned;
         if (store.updateNote(changed)) {
             model_.unsavedNotes().forget(changed.id);
@@ -138,9 +147,9 @@ void NotesController::setPinned(bool pinned) {
         }
     }
     list_.reload();
-    if (list_.selectedID()) {
-        if (const Note* open = list_.listed(*list_.selectedID())) {
-            draft_.replace(*open);
+    if (list_.selectedID() && list_.listed(*list_.selectedID())) {
+        if (std::optional<Note> open = list_.whole(*list_.selectedID())) {
+            draft_.replace(std::move(open));
         }
     }
     if (refused) {
@@ -167,7 +176,12 @@ void NotesController::apply(const Note& note) {
 }
 
 void NotesController::copySelected() {
-    const std::vector<Note> chosen = list_.selection();
+    std::vector<Note> chosen;
+    for (const NoteSummary& listed : list_.selection()) {
+        if (std::optional<Note> whole = list_.whole(listed.id)) {
+            chosen.push_back(std::move(*whole));
+        }
+    }
     if (chosen.empty()) {
         return;
     }
@@ -215,13 +229,13 @@ void NotesController::closeAll() {
 }
 
 void NotesController::moveSelectionToTrash() {
-    const std::vector<Note> chosen = list_.selection();
+    const std::vector<NoteSummary> chosen = list_.selection();
     if (chosen.empty()) {
         return;
     }
     draft_.flushSave();
     std::vector<std::int64_t> moved;
-    for (const Note& note : chosen) {
+    for (const NoteSummary& note : chosen) {
         if (model_.store().moveNoteToTrash(note.id, scheduler_->now())) {
             moved.push_back(note.id);
         }
@@ -280,7 +294,7 @@ void NotesController::leaveTrash() {
 
 void NotesController::restoreSelected() {
     std::vector<std::int64_t> trashed;
-    for (const Note& note : list_.selection()) {
+    for (const NoteSummary& note : list_.selection()) {
         if (note.deletedAt) {
             trashed.push_back(note.id);
         }
@@ -307,7 +321,7 @@ void NotesController::restoreSelected() {
 
 void NotesController::askToPurgeSelection() {
     Purge pending;
-    for (const Note& note : list_.selection()) {
+    for (const NoteSummary& note : list_.selection()) {
         if (note.deletedAt) {
             pending.ids.push_back(note.id);
         }

@@ -29,6 +29,7 @@
 struct sqlite3;
 struct Holiday;
 struct Note;
+struct NoteSummary;
 struct RateTable;
 
 /// The error of the store's private steps; outside the store it is only ever seen as its text.
@@ -156,6 +157,10 @@ public:
     std::vector<Note> notes(std::string_view search, int limit);
     /// Trashed notes matching the search, last trashed first, then last changed first.
     std::vector<Note> trashedNotes(std::string_view search, int limit);
+    /// What the note list shows of the same notes, in the same order: a note's stored form is read only
+    /// as far as its title and preview need.
+    std::vector<NoteSummary> noteSummaries(std::string_view search, int limit);
+    std::vector<NoteSummary> trashedNoteSummaries(std::string_view search, int limit);
     /// The note with that id, live or trashed.
     std::optional<Note> note(std::int64_t id);
     std::int64_t noteCount();
@@ -212,6 +217,10 @@ private:
     std::optional<std::int64_t> readInteger(std::string_view sql, const Sql::Values& arguments = {});
 
     std::vector<Note> noteList(bool trashed, std::string_view search, int limit);
+    std::vector<NoteSummary> summaryList(bool trashed, std::string_view search, int limit);
+    /// The list's query over `select`: its filter, search and order, their values after `arguments`.
+    static std::string noteListQuery(std::string_view select, bool trashed, std::string_view search,
+                                     int limit, Sql::Values& arguments);
 
     /// False (and the store marked replaced or damaged) when the path no longer leads to the file that
     /// was opened, or that file no longer starts as a SQLite file does.

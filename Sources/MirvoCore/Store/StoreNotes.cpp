@@ -4,6 +4,7 @@
 #include "MirvoCore/Store/Store.h"
 
 #include "MirvoCore/Notes/Note.h"
+#include "MirvoCore/Notes/NoteSummary.h"
 #include "MirvoCore/Store/Statement.h"
 #include "MirvoCore/Text/Unicode.h"
 
@@ -77,10 +78,80 @@ std::vector<Note> Store::trashedNotes(std::string_view search, int limit) {
     return noteList(true, search, limit);
 }
 
-std::vector<Note> Store::noteList(bool trashed, std::string_view search, int limit) {
-    std::string sql(noteColumns);
+namespace {
+
+// Of each listed note the list reads this many characters of its stored form, and one more to tell
+// whether that was all of it: enough for the title and the line under it of all but long first lines.
+constexpr std::int64_t summaryStart = 4096;
+
+/// Whether the UTF-8 text holds more than `count` characters; `end` is then where the first `count` end.
+bool longerThan(std::string_view text, std::int64_t count, std::size_t& end) {
+    std::int64_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == count) {
+            end = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<NoteSummary> Store::noteSummaries(std::string_view search, int limit) {
+    return summaryList(false, search, limit);
+}
+
+std::vector<NoteSummary> Store::trashedNoteSummaries(std::string_view search, int limit) {
+    return summaryList(true, search, limit);
+}
+
+std::vector<NoteSummary> Store::summaryList(bool trashed, std::string_view search, int limit) {
+    Sql::Values arguments{summaryStart + 1};
+    const std::string sql = noteListQuery(
+        "SELECT id, created_at, updated_at, pinned, deleted_at, substr(blocks, 1, ?) FROM notes", trashed,
+        search, limit, arguments);
+    std::vector<NoteSummary> summaries;
+    std::vector<std::size_t> undecided;
+    const bool complete = read(sql, arguments, [&](const Sql::Row& row) {
+        const std::string_view start = row.textView(5);
+        std::size_t end = start.size();
+        const bool whole = !longerThan(start, summaryStart, end);
+        std::optional<NoteSummary> summary = NoteSummary::ofStoredStart(start.substr(0, end), whole);
+        if (!summary) {
+            undecided.push_back(summaries.size());
+            summary.emplace();
+        }
+        summary->id = row.integer(0);
+        summary->createdAt = row.real(1);
+        summary->updatedAt = row.real(2);
+        summary->pinned = row.flag(3);
+        summary->deletedAt = row.isNull(4) ? std::nullopt : std::optional<Instant>(row.real(4));
+        summaries.push_back(std::move(*summary));
+    });
+    if (!complete) {
+        return {};
+    }
+    // Notes whose start does not settle their texts (a first line longer than it, a table cut by it, a
+    // stored form this program did not write) are decoded whole, as when they are opened.
+    for (const std::size_t index : undecided) {
+        NoteSummary& summary = summaries[index];
+        std::optional<std::string> blocks;
+        if (!read("SELECT blocks FROM notes WHERE id = ?;", {summary.id},
+                  [&](const Sql::Row& row) { blocks = row.text(0); })) {
+            return {};
+        }
+        const Note whole(summary.id, Note::decodeBlocks(blocks.value_or(std::string())), summary.createdAt,
+                         summary.updatedAt, summary.pinned, summary.deletedAt);
+        summary = NoteSummary::of(whole);
+    }
+    return summaries;
+}
+
+std::string Store::noteListQuery(std::string_view select, bool trashed, std::string_view search, int limit,
+                                 Sql::Values& arguments) {
+    std::string sql(select);
     sql += trashed ? " WHERE deleted_at IS NOT NULL" : " WHERE deleted_at IS NULL";
-    Sql::Values arguments;
     // The stored search text is lower-cased the same way, so every letter that lower-casing folds
     // matches in any case; "%" and "_" stay wildcards.
     if (const auto trimmed = Unicode::trimWhitespaceAndNewlines(search); !trimmed.empty()) {
@@ -92,7 +163,12 @@ std::vector<Note> Store::noteList(bool trashed, std::string_view search, int lim
     sql += trashed ? " ORDER BY deleted_at DESC, updated_at DESC" : " ORDER BY pinned DESC, updated_at DESC";
     sql += " LIMIT ?;";
     arguments.emplace_back(std::max(limit, 1));
+    return sql;
+}
 
+std::vector<Note> Store::noteList(bool trashed, std::string_view search, int limit) {
+    Sql::Values arguments;
+    const std::string sql = noteListQuery(noteColumns, trashed, search, limit, arguments);
     std::vector<Note> notes;
     const bool complete = read(sql, arguments, [&](const Sql::Row& row) { notes.push_back(noteFrom(row)); });
     if (!complete) {

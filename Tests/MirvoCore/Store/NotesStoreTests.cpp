@@ -1,6 +1,7 @@
 // Notes and the Trash against a real database file.
 
 #include "MirvoCore/Notes/Note.h"
+#include "MirvoCore/Notes/NoteSummary.h"
 #include "MirvoCore/Store/Store.h"
 #include "StoreTestSupport.h"
 
@@ -232,6 +233,51 @@ TEST_F(NotesStore, SearchIgnoresCaseForEveryLetter) {
     }
     EXPECT_EQ(firstLines(store.trashedNotes("MEETING", 100)), (Lines{"meeting in the trash"}));
     EXPECT_TRUE(store.trashedNotes("milk", 100).empty());
+}
+
+// The list reads each note only as far as its row needs; what it shows is the whole note's, in the same
+// order, for long notes, damaged ones and notes found by words far past their rows.
+TEST_F(NotesStore, SummariesAreTheListedNotesRows) {
+    std::string longLine(9000, 'w');
+    std::string farWords = "Reading list\nChapter one\n";
+    for (int i = 0; i < 2000; ++i) {
+        farWords += "more pages ";
+    }
+    farWords += "\nthe kumquat at the end";
+    create("Shopping\nMilk", 100);
+    create(longLine + "\nafter the long line", 200, true);
+    create(farWords, 300);
+    const auto damaged = create("to be damaged", 400);
+    RawDb(url).exec("UPDATE notes SET blocks = 'not a list\nat all' WHERE id = " + std::to_string(damaged) +
+                    ";");
+    const auto trashed = create("Trashed\nGone", 50);
+    ASSERT_TRUE(store.moveNoteToTrash(trashed, now));
+
+    struct Case {
+        const char* name;
+        std::vector<Note> notes;
+        std::vector<NoteSummary> summaries;
+    };
+    const Case cases[] = {
+        {"all", store.notes("", 100), store.noteSummaries("", 100)},
+        {"limited", store.notes("", 2), store.noteSummaries("", 2)},
+        {"found past the row", store.notes("kumquat", 100), store.noteSummaries("kumquat", 100)},
+        {"trash", store.trashedNotes("", 100), store.trashedNoteSummaries("", 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.notes.empty());
+        ASSERT_EQ(c.summaries.size(), c.notes.size());
+        for (std::size_t i = 0; i < c.notes.size(); ++i) {
+            EXPECT_EQ(c.summaries[i], NoteSummary::of(c.notes[i])) << "row " << i;
+        }
+    }
+    const std::vector<NoteSummary> all = store.noteSummaries("", 100);
+    EXPECT_EQ(all[0].title, std::string(NoteSummary::lineLength, 'w'));
+    EXPECT_EQ(all[0].preview, "after the long line");
+    EXPECT_EQ(all[1].title, "not a list");
+    EXPECT_EQ(all[2].preview, "Chapter one");
+    EXPECT_EQ(store.noteSummaries("kumquat", 100).size(), 1u);
 }
 
 TEST_F(NotesStore, DamagedStoredBlocksStillGiveANoteWithABlock) {

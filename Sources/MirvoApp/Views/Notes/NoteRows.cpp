@@ -60,29 +60,20 @@ NoteRows::NoteRows(NotesController& notes, const QColor& tint, QWidget* parent)
 void NoteRows::rebuild() {
     std::vector<Item> before = std::move(items_);
     items_.clear();
-    const bool trash = notes_.list().showingTrash();
-    const Calendar calendar = notes_.appModel().calendar();
-    const std::vector<Note>& list = notes_.list().notes();
+    calendar_ = notes_.appModel().calendar();
+    const std::vector<NoteSummary>& list = notes_.list().notes();
     for (const NoteList::Group& group : notes_.list().groupedNotes()) {
         Item heading;
         heading.heading = true;
         heading.title = group.shownTitle().toUpper();
         items_.push_back(std::move(heading));
         for (const std::size_t index : group.members) {
-            const Note& note = list[index];
+            const NoteSummary& note = list[index];
             Item row;
             row.id = note.id;
             row.pinned = note.pinned;
             row.lit = notes_.list().isHighlighted(note.id);
-            row.title = NoteList::shownTitle(note);
-            row.preview = NoteList::shownPreview(note);
-            if (trash) {
-                row.date =
-                    Loc::t("Deleted") + QLatin1Char(' ') +
-                    toQString(CalendarKit::fullDate(note.deletedAt.value_or(note.updatedAt), calendar));
-            } else {
-                row.date = toQString(CalendarKit::fullDate(note.updatedAt, calendar));
-            }
+            row.note = note;
             items_.push_back(std::move(row));
         }
     }
@@ -102,12 +93,31 @@ void NoteRows::rebuild() {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& now = items_[i];
         const Item& was = before[i];
+        // The texts drawn follow from the note's, in the calendar and language of the run.
         if (now.heading != was.heading || now.id != was.id || now.lit != was.lit ||
-            now.pinned != was.pinned || now.title != was.title || now.date != was.date ||
-            now.preview != was.preview) {
+            now.pinned != was.pinned || now.title != was.title || now.note != was.note) {
             update(0, now.top, width(), now.height);
         }
     }
+}
+
+const NoteRows::Shown& NoteRows::shown(const Item& row) const {
+    if (!row.shown) {
+        const NoteSummary& note = row.note;
+        Shown texts{NoteList::shownTitle(note), QString(), NoteList::shownPreview(note), 0, 0, 0};
+        if (notes_.list().showingTrash()) {
+            texts.date =
+                Loc::t("Deleted") + QLatin1Char(' ') +
+                toQString(CalendarKit::fullDate(note.deletedAt.value_or(note.updatedAt), *calendar_));
+        } else {
+            texts.date = toQString(CalendarKit::fullDate(note.updatedAt, *calendar_));
+        }
+        texts.titleDirection = directionFlag(texts.title);
+        texts.dateDirection = directionFlag(texts.date);
+        texts.previewDirection = directionFlag(texts.preview);
+        row.shown = std::move(texts);
+    }
+    return *row.shown;
 }
 
 void NoteRows::layOut() {
@@ -308,6 +318,7 @@ void NoteRows::paintEvent(QPaintEvent* event) {
             painter.drawText(visual(box), leading | Qt::AlignVCenter, item.title);
             continue;
         }
+        const Shown& texts = shown(item);
         const bool lit = notes_.list().isHighlighted(item.id);
         const QRect row(0, item.top, width(), item.height);
         if (lit) {
@@ -333,23 +344,23 @@ void NoteRows::paintEvent(QPaintEvent* event) {
         painter.setFont(bold);
         painter.setPen(titleColor);
         const QRect titleBox(x, line1.top(), std::max(0, right - x), line1.height());
-        painter.drawText(visual(titleBox), leading | Qt::AlignVCenter | directionFlag(item.title),
-                         boldMetrics.elidedText(item.title, Qt::ElideRight, titleBox.width()));
+        painter.drawText(visual(titleBox), leading | Qt::AlignVCenter | texts.titleDirection,
+                         boldMetrics.elidedText(texts.title, Qt::ElideRight, titleBox.width()));
 
         // Second line: the date whole, then as much of the preview as fits.
         const QRect line2(0, line1.bottom() + 1 + Zoom::scaled(lineGap, zoom), width(),
                           captionMetrics.height());
         painter.setFont(caption);
-        const int dateWidth = captionMetrics.horizontalAdvance(item.date);
+        const int dateWidth = captionMetrics.horizontalAdvance(texts.date);
         const QRect dateBox(padX, line2.top(), dateWidth, line2.height());
         painter.setPen(dateColor);
-        painter.drawText(visual(dateBox), leading | Qt::AlignVCenter | directionFlag(item.date), item.date);
+        painter.drawText(visual(dateBox), leading | Qt::AlignVCenter | texts.dateDirection, texts.date);
         const int previewLeft = padX + dateWidth + Zoom::scaled(dateGap, zoom);
         if (previewLeft < right) {
             const QRect previewBox(previewLeft, line2.top(), right - previewLeft, line2.height());
             painter.setPen(previewColor);
-            painter.drawText(visual(previewBox), leading | Qt::AlignVCenter | directionFlag(item.preview),
-                             captionMetrics.elidedText(item.preview, Qt::ElideRight, previewBox.width()));
+            painter.drawText(visual(previewBox), leading | Qt::AlignVCenter | texts.previewDirection,
+                             captionMetrics.elidedText(texts.preview, Qt::ElideRight, previewBox.width()));
         }
         if (hasFocus() && keyRow_ == item.id) {
             // The row the keys are on, ringed as every control the keys reach is.
@@ -425,7 +436,7 @@ QMenu* NoteRows::contextMenu(std::int64_t id, QWidget* parent) {
         add(Loc::t(QStringLiteral("Copy %1 notes").arg(n)), "copy", [notes] { notes->copySelected(); });
         return menu;
     }
-    const Note* note = notes_.list().listed(id);
+    const NoteSummary* note = notes_.list().listed(id);
     add(Loc::t("Duplicate"), "duplicate", [notes, id] { notes->duplicate(id); });
     add(note && note->pinned ? Loc::t("Unpin") : Loc::t("Pin"), "pin", [notes, id] { notes->togglePin(id); });
     menu->addSeparator();

@@ -10,6 +10,8 @@
 // the menu key opens the row's menu.
 
 #include "MirvoApp/NoteEditor/NotesController.h"
+#include "MirvoCore/Dates/Calendar.h"
+#include "MirvoCore/Notes/NoteSummary.h"
 
 #include <QColor>
 #include <QString>
@@ -52,17 +54,30 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    /// A row's texts as drawn.
+    struct Shown {
+        QString title;
+        QString date;
+        QString preview;
+        /// The direction each runs in (Qt::TextForceLeftToRight or Qt::TextForceRightToLeft).
+        int titleDirection = 0;
+        int dateDirection = 0;
+        int previewDirection = 0;
+    };
+
     struct Item {
         bool heading = false;
-        QString title;   // heading text, or the note's title
-        QString date;    // rows only
-        QString preview; // rows only
+        QString title; // heading text
+        /// The note of a row, as the list had it at the last rebuild.
+        NoteSummary note;
         bool pinned = false;
         /// Drawn in the tint (selected), as of the last rebuild.
         bool lit = false;
         std::int64_t id = 0;
         int top = 0;
         int height = 0;
+        /// Made when the row is first drawn: of a thousand rows, a page shows a dozen.
+        mutable std::optional<Shown> shown;
     };
 
     void layOut();
@@ -72,10 +87,13 @@ private:
     std::optional<std::size_t> indexOf(std::int64_t id) const;
     /// Puts the keys on a row, drawing its ring and scrolling the page to it.
     void moveKeyRow(std::size_t index);
+    const Shown& shown(const Item& row) const;
 
     NotesController& notes_;
     QColor tint_;
     std::vector<Item> items_;
     int height_ = 0;
     std::optional<std::int64_t> keyRow_;
+    /// The calendar the rows' dates are written in, as of the last rebuild.
+    std::optional<Calendar> calendar_;
 };

@@ -112,6 +112,13 @@ NotesView::NotesView(const PageContext& context, QWidget* parent)
             confirmation_->close();
         }
     });
+
+    // The list is read and the first note opened before the page is on screen: the toolbar's buttons
+    // and the list's rows then appear with it, instead of each button or part that appears on a shown
+    // page having the whole page laid out again.
+    notes_->list().load(false);
+    catchUp();
+    readBeforeShowing_ = true;
 }
 
 NotesView::~NotesView() {
@@ -158,6 +165,9 @@ void NotesView::newNote() {
 }
 
 void NotesView::appear() {
+    if (std::exchange(readBeforeShowing_, false)) {
+        return;
+    }
     notes_->list().load(false);
 }
 

@@ -62,4 +62,6 @@ private:
     QPointer<QMessageBox> confirmation_;
     bool listStale_ = false;
     bool columnStale_ = false;
+    /// The list was read as the page was made, for its first showing.
+    bool readBeforeShowing_ = false;
 };

@@ -32,7 +32,7 @@ TEST_F(NoteDraftTest, SteadyTypingIsWrittenEverySecondAndTheLastChangeAfterThePa
     const int during = writes();
     scheduler->advance(0.61);
     EXPECT_EQ(storedText(*store, note.id), text);
-    EXPECT_EQ(notes.list().listed(note.id)->title(), text); // the row shows the change
+    EXPECT_EQ(notes.list().listed(note.id)->title, text); // the row shows the change
     EXPECT_LE(writes(), during + 1);
     const int after = writes();
     scheduler->advance(5);
@@ -61,7 +61,7 @@ TEST_F(NoteDraftTest, OpeningAnotherNoteWritesTheFirstAtOnceAndAnUnchangedEditIs
     scheduler->advance(0.2);
     notes.list().select(second.id);
     EXPECT_EQ(storedText(*store, first.id), "first, edited");
-    EXPECT_EQ(notes.list().listed(first.id)->title(), "first, edited");
+    EXPECT_EQ(notes.list().listed(first.id)->title, "first, edited");
 
     // Publishing the block as it is changes nothing and schedules nothing.
     const Instant before = notes.draft().note()->updatedAt;
@@ -79,7 +79,7 @@ TEST_F(NoteDraftTest, ALateEditOfANoteNoLongerOpenGoesStraightToTheStore) {
     notes.list().select(second.id);
     notes.draft().updateBlock(block, first.id, NoteBlock(block, RichText("first, late")));
     EXPECT_EQ(storedText(*store, first.id), "first, late");
-    EXPECT_EQ(notes.list().listed(first.id)->title(), "first, late");
+    EXPECT_EQ(notes.list().listed(first.id)->title, "first, late");
     EXPECT_EQ(notes.draft().note()->id, second.id);
 }
 
@@ -180,7 +180,7 @@ TEST_F(NoteDraftTest, AStoreThatRefusesWritesSaysSoAndLosesNothing) {
     scheduler->advance(0.61);
     EXPECT_EQ(notes.flash().text(), "Could not save the note");
     EXPECT_TRUE(notes.flash().failed());
-    EXPECT_TRUE(notes.list().listed(a.id)->title() == "a, edited");
+    EXPECT_TRUE(notes.list().listed(a.id)->title == "a, edited");
     scheduler->advance(1.41);
     type(notes, "a, edited again");
     scheduler->advance(0.61);

@@ -56,7 +56,7 @@ TEST_F(NoteListTest, EveryNoteFallsInItsDateGroupPinnedFirst) {
         EXPECT_EQ(groups[i].title, expected[i].first) << i;
         std::vector<std::string> titles;
         for (const std::size_t index : groups[i].members) {
-            titles.push_back(notes.list().notes()[index].title());
+            titles.push_back(notes.list().notes()[index].title);
         }
         EXPECT_EQ(titles, expected[i].second) << i;
     }
@@ -114,7 +114,7 @@ TEST_F(NoteListTest, CtrlAndShiftClicksFollowTheAnchor) {
     EXPECT_EQ(notes.list().selectedID(), e);
     EXPECT_EQ(notes.list().anchorID(), a);
     std::vector<std::int64_t> order;
-    for (const Note& note : notes.list().selection()) {
+    for (const NoteSummary& note : notes.list().selection()) {
         order.push_back(note.id);
     }
     EXPECT_EQ(order, (std::vector<std::int64_t>{e, d}));
@@ -165,15 +165,15 @@ TEST_F(NoteListTest, TitlesAndPreviewsAreTheUsersTextOnlyThePlaceholdersAreTrans
     const Note today = add("Today\nYesterday");
     const Note single = add("Pinned");
     Note tabled(0, {NoteBlock::table(GridTable({"A", "B"}, {{"1", "2"}}))}, 0, 0, false, std::nullopt);
-    EXPECT_EQ(NoteList::shownTitle(empty), Loc::t("New Note"));
-    EXPECT_EQ(NoteList::shownPreview(empty), Loc::t("No additional text"));
-    EXPECT_EQ(NoteList::shownTitle(today), "Today");
-    EXPECT_EQ(NoteList::shownPreview(today), "Yesterday");
-    EXPECT_EQ(NoteList::shownPreview(single), Loc::t("No additional text"));
-    EXPECT_EQ(NoteList::shownPreview(tabled), Loc::t(toQString(tabled.preview())));
+    EXPECT_EQ(NoteList::shownTitle(NoteSummary::of(empty)), Loc::t("New Note"));
+    EXPECT_EQ(NoteList::shownPreview(NoteSummary::of(empty)), Loc::t("No additional text"));
+    EXPECT_EQ(NoteList::shownTitle(NoteSummary::of(today)), "Today");
+    EXPECT_EQ(NoteList::shownPreview(NoteSummary::of(today)), "Yesterday");
+    EXPECT_EQ(NoteList::shownPreview(NoteSummary::of(single)), Loc::t("No additional text"));
+    EXPECT_EQ(NoteList::shownPreview(NoteSummary::of(tabled)), Loc::t(toQString(tabled.preview())));
     if (Loc::arabic()) {
-        EXPECT_NE(NoteList::shownTitle(empty), "New Note");
-        EXPECT_NE(NoteList::shownPreview(tabled), toQString(tabled.preview()));
+        EXPECT_NE(NoteList::shownTitle(NoteSummary::of(empty)), "New Note");
+        EXPECT_NE(NoteList::shownPreview(NoteSummary::of(tabled)), toQString(tabled.preview()));
     }
 }
 

@@ -82,7 +82,7 @@ protected:
     std::vector<std::string> listedTitles(const NotesController& notes) {
         std::vector<std::string> titles;
         for (const std::int64_t id : notes.list().visibleOrder()) {
-            titles.push_back(notes.list().listed(id)->title());
+            titles.push_back(notes.list().listed(id)->title);
         }
         return titles;
     }

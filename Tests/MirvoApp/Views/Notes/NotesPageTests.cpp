@@ -356,6 +356,23 @@ TEST_F(NotesPage, Pictures) {
     notes.enterTrash();
     settle();
     PageTest::shoot(view.get(), 1180, QStringLiteral("notes-trash"));
+
+    // Search results, one of them found by words far past what its row shows.
+    notes.leaveTrash();
+    std::string far = "Long reading list\n";
+    for (int i = 0; i < 400; ++i) {
+        far += "A chapter of notes on the budget and the plans for the year " + std::to_string(i) + ". ";
+    }
+    far += "\nThe last line mentions lentils";
+    add(far, scheduler->now() - 60);
+    notes.list().load(false);
+    settle();
+    PageTest::shoot(view.get(), 1180, QStringLiteral("notes-long"));
+    view->toolbar()->searchField()->setFocus();
+    QTest::keyClicks(view->toolbar()->searchField(), QStringLiteral("lentil"));
+    settle();
+    ASSERT_EQ(notes.list().notes().size(), 2u);
+    PageTest::shoot(view.get(), 1180, QStringLiteral("notes-search"));
 }
 
 } // namespace
