@@ -152,7 +152,7 @@ void CalculatorHost::makeWeb() {
     setup.start = startUrl();
     setup.scripts.append(
         {QStringLiteral("pendra-host"), WebScripts::bridge(hostJSON(ReaderLoader::offered()))});
-    setup.scripts.append({QStringLiteral("pendra-channel"), WebScripts::channel(webChannelLibrary()), true});
+    setup.scripts.append({QStringLiteral("pendra-channel"), WebScripts::channel(webChannelLibrary())});
     if (TraceLog::enabled()) {
         setup.scripts.append({QStringLiteral("pendra-errors"), WebScripts::errorForwarder()});
     }

@@ -34,12 +34,11 @@ public:
         std::function<void(const QString& json)> received;
     };
 
-    /// A script put into every document of the page: before any of its own scripts run, or, when
-    /// `afterDocument`, once the document has been read and its scripts have run.
+    /// A script put into every document of the page before any of its own scripts run, in the
+    /// order given.
     struct Script {
         QString name;
         QString source;
-        bool afterDocument = false;
     };
 
     /// Asks the user for picture files for the page's file inputs (several when `multiple`) over

@@ -19,9 +19,12 @@ namespace WebScripts {
 QString bridge(const QByteArray& hostJSON);
 
 /// The channel script: the web channel's library (`webChannelLibrary`, the source of qwebchannel.js)
-/// and the connection of the handler the bridge defined. The page's own scripts never call the
-/// library, so it is put in once the document has been read, not before the page's scripts: its
-/// parsing and the channel's first exchange with the host then never come before the page's own work.
+/// and the connection of the handler the bridge defined, put in after the bridge and before the
+/// page's scripts. The channel's first exchange with the host (the library asks for the host's
+/// objects and waits for the answer) then runs while the page's files are fetched, so the page's
+/// "ready" goes out the moment the page posts it. Put in once the document has been read, that
+/// exchange came after the page's scripts had run, and their "ready" waited for two trips through the
+/// host's busy main thread.
 QString channel(const QByteArray& webChannelLibrary);
 
 /// The forwarder of the page's script errors and unhandled promise rejections to "error" messages.

@@ -107,13 +107,14 @@ TEST(BridgeBeforeReady, MessagesSentBeforeReadyArriveInOrderRightAfterIt) {
                                   QStringLiteral("four")}));
 }
 
-// The page's scripts find the handler they post to; the channel's library comes after them, not
-// before, and the hand-over between the two serves once and is gone.
-TEST(BridgeChannel, TheChannelComesAfterThePagesScriptsAndTheHandlerBeforeThem) {
+// The page's scripts find the handler they post to and the channel's library already there (its
+// first exchange with the host starts before the page's scripts), and the hand-over between the
+// bridge and the channel serves once and is gone.
+TEST(BridgeChannel, TheHandlerAndTheChannelComeBeforeThePagesScripts) {
     CalculatorHost host(fixtureRoot());
     ASSERT_TRUE(loadPage(host));
     EXPECT_EQ(evaluate(host, QStringLiteral("JSON.stringify(window.found)")).toString(),
-              QStringLiteral(R"({"handler":"function","channel":"undefined"})"));
+              QStringLiteral(R"({"handler":"function","channel":"function"})"));
     EXPECT_EQ(evaluate(host, QStringLiteral("typeof window.QWebChannel")).toString(),
               QStringLiteral("function"));
     EXPECT_EQ(evaluate(host, QStringLiteral("'pendraChannel' in window")).toBool(), false);

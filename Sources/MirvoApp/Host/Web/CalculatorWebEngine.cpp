@@ -106,8 +106,7 @@ QWebEngineScript documentStartScript(const CalculatorWeb::Script& source) {
     QWebEngineScript script;
     script.setName(source.name);
     script.setSourceCode(source.source);
-    script.setInjectionPoint(source.afterDocument ? QWebEngineScript::DocumentReady
-                                                  : QWebEngineScript::DocumentCreation);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
     return script;
