@@ -4,7 +4,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { generate, readUnits, tablePath } from "../../scripts/web-tables.mjs";
-import { UNIT_LIST, unitById, convertUnit } from "../../Resources/web/js/units.js";
+import { unitList, unitById, convertUnit } from "../../Resources/web/js/units.js";
 import { Decimal } from "../../Resources/web/js/decimal.js";
 
 test("the page's tables are what the core's sources give", () => {
@@ -19,7 +19,7 @@ test("the generator reads every unit of the core's table", () => {
     assert.deepEqual(units.find((u) => u.id === "km_h"),
         { id: "km_h", kind: "speed", name: "Kilometre per hour", symbol: "km/h", factor: "0.2777777777777777777777777778", offset: "0", arabic: "كيلومتر في الساعة" });
     // Every factor reads as a number on the page, none of them zero.
-    for (const u of UNIT_LIST) assert.ok(u.factor && !u.factor.isZero() && u.offset, u.id);
+    for (const u of unitList()) assert.ok(u.factor && !u.factor.isZero() && u.offset, u.id);
 });
 
 test("the page converts as the converter does", () => {

@@ -6,15 +6,6 @@
 import { Decimal } from "./decimal.js";
 import { UNITS, CURRENCY_CODES } from "./tables.js";
 
-export const UNIT_LIST = UNITS.map(([id, kind, name, symbol, factor, offset, arabic]) => ({
-    id,
-    kind,
-    name,
-    symbol,
-    factor: Decimal.parse(factor),
-    offset: Decimal.parse(offset),
-    arabic,
-}));
 // Spans of the clock: they add, convert and divide as units of one kind. Days and weeks are also
 // calendar spans (values.js); a time written in them is only a unit when it is no whole number of
 // days ("1.5 days") or comes from a conversion ("36 h in days").
@@ -26,10 +17,6 @@ const TIME = [
     ["day", "Day", "days", "86400", "يوم"],
     ["week", "Week", "weeks", "604800", "أسبوع"],
 ];
-for (const [id, name, symbol, factor, arabic] of TIME) {
-    UNIT_LIST.push({ id, kind: "time", name, symbol, factor: Decimal.parse(factor), offset: Decimal.parse("0"), arabic, calendar: id === "day" || id === "week" });
-}
-const BY_ID = new Map(UNIT_LIST.map((u) => [u.id, u]));
 
 // Other ways of writing the converter's units: plurals, American spellings, everyday abbreviations
 // and their Arabic counterparts. Matched without regard to case.
@@ -101,36 +88,6 @@ const ALIASES = {
 // word follows them ("5 in" is five inches, "12 in total" is not).
 const SHY = new Set(["in", "t", "m", "g", "st", "ct", "pt", "kn", "bar", "cup", "turn", "rad", "grad", "cal", "K", "B", "J", "l", "L", "mi", "ha", "ac", "gal", "qt", "bit", "°", "deg", "م", "s", "h", "min", "sec", "second", "hr", "ms", "سا"]);
 
-// Phrase -> unit, exact phrases first (symbols keep their case), then lower-case names.
-const EXACT = new Map();
-const FOLDED = new Map();
-for (const u of UNIT_LIST) {
-    if (u.calendar) continue;
-    if (!EXACT.has(u.symbol)) EXACT.set(u.symbol, u);
-    if (!EXACT.has(u.arabic)) EXACT.set(u.arabic, u);
-    const name = u.name.toLowerCase();
-    if (!name.includes("(")) {
-        for (const form of [name, name + "s", name.replace(/re$/, "er"), name.replace(/re$/, "ers")]) {
-            if (!FOLDED.has(form)) FOLDED.set(form, u);
-        }
-    }
-}
-for (const [id, forms] of Object.entries(ALIASES)) {
-    const u = BY_ID.get(id);
-    if (!u) throw new Error(`units.js: an alias names the unknown unit ${id}`);
-    for (const form of forms) if (!FOLDED.has(form)) FOLDED.set(form, u);
-}
-// A symbol of two or more letters may be written in any case when no other symbol folds the same way
-// ("KG", "Km"); "MB" and "mbar", or "B" and "b", keep their case.
-const foldCount = new Map();
-for (const u of UNIT_LIST) foldCount.set(u.symbol.toLowerCase(), (foldCount.get(u.symbol.toLowerCase()) ?? 0) + 1);
-for (const u of UNIT_LIST) {
-    if (u.calendar) continue;
-    const folded = u.symbol.toLowerCase();
-    // "mb" is as often millibars as megabytes.
-    if (folded.length >= 2 && folded !== "mb" && foldCount.get(folded) === 1 && !FOLDED.has(folded)) FOLDED.set(folded, u);
-}
-
 // ---- currencies ---------------------------------------------------------------------------------
 
 // Signs written before or after an amount, each with the currency it stands for.
@@ -169,23 +126,83 @@ const PHRASE_LIMIT = 24;
 
 // Every way a unit, currency or span may be written, longest first, grouped by their first two
 // characters (lower-cased; one-character ones by that one) so that a look-up tries only the few that
-// can match.
-const CANDIDATES = new Map();
-const SINGLE = new Map();
-function addCandidate(text, entry) {
-    const map = text.length === 1 ? SINGLE : CANDIDATES;
-    const key = text.slice(0, 2).toLowerCase();
-    if (!map.has(key)) map.set(key, []);
-    map.get(key).push({ text, folded: text.toLowerCase(), ...entry });
+// can match; with the units by id. Made when the sheet first reads a unit or asks for one, not as the
+// page starts: the page is ready sooner, and a sheet without units never makes them.
+let made = null;
+function tables() {
+    made ??= makeTables();
+    return made;
 }
-for (const [text, u] of EXACT) addCandidate(text, { unit: u, exact: true });
-for (const [text, u] of FOLDED) addCandidate(text, { unit: u, exact: false });
-for (const [text, code] of SIGNS) addCandidate(text, { cur: { code, sign: text }, exact: true });
-for (const code of CODES) addCandidate(code, { cur: { code, sign: code }, exact: true });
-for (const code of ANY_CASE_CODES) addCandidate(code.toLowerCase(), { cur: { code, sign: code }, exact: false });
-for (const [word, code] of CURRENCY_WORDS) if (CODES.has(code)) addCandidate(word, { cur: { code, sign: code }, exact: false });
-for (const [text, span] of SPANS) addCandidate(text, { span, exact: false });
-for (const list of CANDIDATES.values()) list.sort((a, b) => b.text.length - a.text.length);
+
+function makeTables() {
+    const list = UNITS.map(([id, kind, name, symbol, factor, offset, arabic]) => ({
+        id,
+        kind,
+        name,
+        symbol,
+        factor: Decimal.parse(factor),
+        offset: Decimal.parse(offset),
+        arabic,
+    }));
+    for (const [id, name, symbol, factor, arabic] of TIME) {
+        list.push({ id, kind: "time", name, symbol, factor: Decimal.parse(factor), offset: Decimal.parse("0"), arabic, calendar: id === "day" || id === "week" });
+    }
+    const byId = new Map(list.map((u) => [u.id, u]));
+
+    // Phrase -> unit, exact phrases first (symbols keep their case), then lower-case names.
+    const exactForms = new Map();
+    const foldedForms = new Map();
+    for (const u of list) {
+        if (u.calendar) continue;
+        if (!exactForms.has(u.symbol)) exactForms.set(u.symbol, u);
+        if (!exactForms.has(u.arabic)) exactForms.set(u.arabic, u);
+        const name = u.name.toLowerCase();
+        if (!name.includes("(")) {
+            for (const form of [name, name + "s", name.replace(/re$/, "er"), name.replace(/re$/, "ers")]) {
+                if (!foldedForms.has(form)) foldedForms.set(form, u);
+            }
+        }
+    }
+    for (const [id, forms] of Object.entries(ALIASES)) {
+        const u = byId.get(id);
+        if (!u) throw new Error(`units.js: an alias names the unknown unit ${id}`);
+        for (const form of forms) if (!foldedForms.has(form)) foldedForms.set(form, u);
+    }
+    // A symbol of two or more letters may be written in any case when no other symbol folds the same way
+    // ("KG", "Km"); "MB" and "mbar", or "B" and "b", keep their case.
+    const foldCount = new Map();
+    for (const u of list) foldCount.set(u.symbol.toLowerCase(), (foldCount.get(u.symbol.toLowerCase()) ?? 0) + 1);
+    for (const u of list) {
+        if (u.calendar) continue;
+        const folded = u.symbol.toLowerCase();
+        // "mb" is as often millibars as megabytes.
+        if (folded.length >= 2 && folded !== "mb" && foldCount.get(folded) === 1 && !foldedForms.has(folded)) foldedForms.set(folded, u);
+    }
+
+    const candidates = new Map();
+    const single = new Map();
+    function addCandidate(text, entry) {
+        const map = text.length === 1 ? single : candidates;
+        const key = text.slice(0, 2).toLowerCase();
+        if (!map.has(key)) map.set(key, []);
+        map.get(key).push({ text, folded: text.toLowerCase(), ...entry });
+    }
+    for (const [text, u] of exactForms) addCandidate(text, { unit: u, exact: true });
+    for (const [text, u] of foldedForms) addCandidate(text, { unit: u, exact: false });
+    for (const [text, code] of SIGNS) addCandidate(text, { cur: { code, sign: text }, exact: true });
+    for (const code of CODES) addCandidate(code, { cur: { code, sign: code }, exact: true });
+    for (const code of ANY_CASE_CODES) addCandidate(code.toLowerCase(), { cur: { code, sign: code }, exact: false });
+    for (const [word, code] of CURRENCY_WORDS) if (CODES.has(code)) addCandidate(word, { cur: { code, sign: code }, exact: false });
+    for (const [text, span] of SPANS) addCandidate(text, { span, exact: false });
+    for (const group of candidates.values()) group.sort((a, b) => b.text.length - a.text.length);
+    return { list, byId, candidates, single };
+}
+
+// The converter's units and the clock's spans, as the sheet reads them.
+export function unitList() {
+    return tables().list;
+}
+
 const NONE = [];
 
 // The unit, currency or span written at s[i]: { length, unit | cur | span, shy }, or null. A match
@@ -193,8 +210,9 @@ const NONE = [];
 export function termAt(s, i) {
     const first = s[i];
     if (first === undefined) return null;
-    const longer = CANDIDATES.get(s.slice(i, i + 2).toLowerCase()) ?? NONE;
-    const single = SINGLE.get(first.toLowerCase()) ?? NONE;
+    const { candidates, single: singles } = tables();
+    const longer = candidates.get(s.slice(i, i + 2).toLowerCase()) ?? NONE;
+    const single = singles.get(first.toLowerCase()) ?? NONE;
     if (longer === NONE && single === NONE) return null;
     let folded = null;
     for (let k = 0; k < longer.length + single.length; k++) {
@@ -217,7 +235,7 @@ export function termAt(s, i) {
 }
 
 export function unitById(id) {
-    return BY_ID.get(id);
+    return tables().byId.get(id);
 }
 
 // `value` in unit `from` expressed in unit `to` of the same kind, through the kind's base unit, as the

@@ -68,8 +68,6 @@ export function label(v) {
 }
 
 const isTime = (v) => v.t === "unit" && v.unit.kind === "time";
-const SECOND = unitById("s");
-const MINUTE = unitById("min");
 const SIXTY = Decimal.fromInt(60);
 const DAY_SECONDS = Decimal.fromInt(86400);
 
@@ -88,7 +86,7 @@ function timeAsDays(v) {
 }
 
 function seconds(v) {
-    return convertUnit(v.d, v.unit, SECOND);
+    return convertUnit(v.d, v.unit, unitById("s"));
 }
 
 function clockValue(d, h12) {
@@ -100,7 +98,7 @@ function clockValue(d, h12) {
 // it is a whole number of them, else in seconds.
 function exactTime(secs) {
     const minutes = secs.div(SIXTY);
-    return minutes.isInteger() ? { t: "unit", d: minutes, unit: MINUTE, compound: true } : { t: "unit", d: secs, unit: SECOND, compound: true };
+    return minutes.isInteger() ? { t: "unit", d: minutes, unit: unitById("min"), compound: true } : { t: "unit", d: secs, unit: unitById("s"), compound: true };
 }
 
 // Clock times move by lengths of time and whole days; one from another is the time between them.

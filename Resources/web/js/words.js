@@ -154,8 +154,6 @@ const DISCOUNT = /^(?:discount|خصم|تخفيض)$/i;
 // What may stand between two clock times for the time from one to the other.
 const CLOCK_TO = /^(?:to|till|until|حتى|إلى|الى)$/i;
 const AMOUNT_ENDS = new Set(["num", "rp", "name", "prev", "sum", "avg", "clock", "date", "today", "pi", "pct"]);
-const MINUTE = unitById("min");
-const SECOND = unitById("s");
 const THOUSAND = Decimal.fromInt(1000);
 const PHONE = Decimal.fromInt(10 ** 8);
 const CLOCK_WORDS = new Map([["noon", 43200], ["midday", 43200], ["midnight", 0], ["الظهر", 43200], ["منتصف الليل", 0]]);
@@ -183,7 +181,7 @@ function clockSpan(from, to) {
     if (secs.isNegative()) secs = secs.add(Decimal.fromInt(86400));
     const minutes = secs.div(Decimal.fromInt(60));
     const whole = minutes.isInteger();
-    return { k: "num", value: whole ? minutes : secs, places: 0, unit: whole ? MINUTE : SECOND, compound: true, space: from.space };
+    return { k: "num", value: whole ? minutes : secs, places: 0, unit: whole ? unitById("min") : unitById("s"), compound: true, space: from.space };
 }
 
 function numberWords(input) {
