@@ -122,11 +122,8 @@ void BM_CalendarStepMonthWithEvents(benchmark::State& state) {
     PageBench::Run*& run = runs[int(state.range(0))];
     if (!run) {
         run = new PageBench::Run;
-        const int events = int(state.range(0));
-        // The last event falls on 2025-07-19 or soon after, whatever the count.
-        const int months = events / 30;
-        FilledStore::addEvents(run->store().url(), events, 2025 - (months + 6) / 12,
-                               1 + (((6 - months) % 12) + 12) % 12);
+        // The last event falls on 2025-07-19 whatever the count, so both months have theirs.
+        FilledStore::addEvents(run->store().url(), int(state.range(0)), 2025, 7, 19);
         run->store().setSetting(CalendarPageModel::scopeKey, "month");
     }
     CalendarView view(run->context());

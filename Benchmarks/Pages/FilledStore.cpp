@@ -84,27 +84,29 @@ void addHistory(const std::filesystem::path& file, int count) {
     sqlite3_finalize(insert);
 }
 
-void addEvents(const std::filesystem::path& file, int count, int year, int month) {
+void addEvents(const std::filesystem::path& file, int count, int year, int month, int day) {
     Writer writer(file);
     sqlite3_stmt* insert = writer.prepare("INSERT OR REPLACE INTO events (key, text) VALUES (?, ?);");
     // Day keys are "yyyy-MM-dd"; a plain day count per month keeps this free of any calendar code.
     constexpr std::array<int, 12> monthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    --month;
-    int day = 1;
-    for (int n = 0; n < count; ++n) {
+    const auto daysIn = [&monthDays](int y, int m) {
+        const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+        return monthDays[std::size_t(m - 1)] + (m == 2 && leap ? 1 : 0);
+    };
+    // Written from the last day back, so the last one falls on the day asked for whatever the count.
+    for (int n = count - 1; n >= 0; --n) {
         char key[32];
-        std::snprintf(key, sizeof key, "%04d-%02d-%02d", year, month + 1, day);
+        std::snprintf(key, sizeof key, "%04d-%02d-%02d", year, month, day);
         const std::string text = "Event " + std::to_string(n) + ": " + word(unsigned(n));
         sqlite3_bind_text(insert, 1, key, -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, text.c_str(), -1, SQLITE_TRANSIENT);
         writer.step(insert);
-        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-        if (++day > monthDays[std::size_t(month)] + (month == 1 && leap ? 1 : 0)) {
-            day = 1;
-            if (++month == 12) {
-                month = 0;
-                ++year;
+        if (--day < 1) {
+            if (--month < 1) {
+                month = 12;
+                --year;
             }
+            day = daysIn(year, month);
         }
     }
     sqlite3_finalize(insert);

@@ -28,8 +28,8 @@ inline std::string word(unsigned n) {
 /// title is a "Monthly salary", one detail in 97 mentions "Zakat", and one entry in 500 is pinned.
 void addHistory(const std::filesystem::path& file, int count);
 
-/// Adds `count` calendar events, one a day from the first day of `month` (1–12) of `year` on.
-void addEvents(const std::filesystem::path& file, int count, int year, int month);
+/// Adds `count` calendar events, one a day, the last on `day` of `month` (1–12) of `year`.
+void addEvents(const std::filesystem::path& file, int count, int year, int month, int day);
 
 /// Adds `count` notes changed over the 90 days before `now` (seconds since 1970), newest first: each a
 /// paragraph of two lines, every 4th with a small table after it, every 50th pinned.
