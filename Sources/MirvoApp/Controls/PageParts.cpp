@@ -7,6 +7,8 @@
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -76,6 +78,47 @@ void setShown(QWidget* widget, bool shown) {
         return;
     }
     widget->show();
+}
+
+namespace {
+
+/// Counts the layout requests Qt sends.
+class LayoutRequests final : public QObject {
+public:
+    int sent = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            ++sent;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void settleLayouts() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        return;
+    }
+    LayoutRequests requests;
+    app->installEventFilter(&requests);
+    // One pass sends the requests posted before it; those posted meanwhile, one level further out, wait
+    // for the next. The widget tree's depth bounds the passes; the bound only guards against a layout
+    // that never settles.
+    for (int pass = 0; pass < 64; ++pass) {
+        const int before = requests.sent;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (requests.sent == before) {
+            break;
+        }
+    }
+    app->removeEventFilter(&requests);
+    // A widget these layouts showed (the scroll bar) asks for its picture in a posted event too, which
+    // would also wait behind the repaint and then paint it again: it joins the repaint instead.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 QFrame* divider(double opacity, QWidget* parent) {

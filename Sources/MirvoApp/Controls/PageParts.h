@@ -40,6 +40,15 @@ void alignFirstBaselines(QLabel* a, QLabel* b);
 /// does not have yet, and the page pays for that layout twice.
 void setShown(QWidget* widget, bool shown);
 
+/// Runs the layouts a change of the page's widgets asked for, and those they ask for in turn, until none
+/// is left. Qt runs each layout in a posted event, and a layout that settles on a new size posts the one
+/// of the widget around it; the events posted while others run wait behind the repaint already asked
+/// for. Left to the event loop, a change that moves the page (a week more or less in a month, the
+/// scroll bar it then needs or no longer needs) is painted half laid out, then painted again; settled
+/// here, the page is painted once, as it ends up. The widgets they show have their pictures asked for
+/// at once as well. For a page on screen, after its widgets changed.
+void settleLayouts();
+
 /// A one-point line in the separator colour at `opacity`.
 QFrame* divider(double opacity, QWidget* parent);
 

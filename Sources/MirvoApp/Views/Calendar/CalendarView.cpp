@@ -419,6 +419,11 @@ void CalendarView::refresh() {
     PageParts::setShown(shown, true);
     refreshMarked();
     refreshSelected();
+    // A month of another number of weeks moves everything under the grid and may take or free the
+    // scroll bar: the page is painted once, laid out as it ends up.
+    if (isVisible()) {
+        PageParts::settleLayouts();
+    }
 }
 
 void CalendarView::refreshControls() {

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -125,6 +128,78 @@ protected:
         CalendarFixture::TearDown();
     }
 };
+
+/// Counts the paint events each widget under a window gets while it lives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+
+    int painted(const QWidget* widget) const { return counts_.value(widget); }
+    /// The widgets painted more than once, by class and name, with their counts.
+    std::string paintedAgain() const {
+        QStringList names;
+        for (auto it = counts_.cbegin(); it != counts_.cend(); ++it) {
+            if (it.value() > 1) {
+                names.append(QString::fromLatin1(it.key()->metaObject()->className()) + u'#' +
+                             it.key()->objectName() + u' ' + QString::number(it.value()));
+            }
+        }
+        return names.join(u", ").toStdString();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !AppTest::watchIsDrawing()) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == window_) {
+                ++counts_[widget];
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QHash<const QWidget*, int> counts_;
+};
+
+// A step to a month of more or fewer weeks moves everything under the grid and takes or frees the
+// scroll bar; the page is still painted once per step, as it ends up, never half laid out first.
+TEST_F(CalendarPage, AMonthStepPaintsThePageOnceAsItEndsUp) {
+    // February and April 2026 take five weeks, March six.
+    CalendarView& page = open(2026, 2, 10);
+    auto* scroll = page.findChild<QScrollArea*>(QStringLiteral("pageScroll"));
+    ASSERT_NE(scroll, nullptr);
+    // As tall as five weeks need: six need the scroll bar.
+    page.resize(1000, scroll->widget()->heightForWidth(1000));
+    settle();
+    ASSERT_FALSE(scroll->verticalScrollBar()->isVisible());
+    struct Step {
+        int by;
+        const char* month;
+        qsizetype weeks;
+        bool scrolls;
+    };
+    const Step steps[] = {
+        {1, "2026-03", 6, true},
+        {1, "2026-04", 5, false},
+        {-1, "2026-03", 6, true},
+        {-1, "2026-02", 5, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.month);
+        PaintCounter counter(&page);
+        page.model().step(step.by);
+        settle();
+        EXPECT_EQ(key(page.model().anchor()).substr(0, 7), step.month);
+        EXPECT_EQ(page.monthView()->weekNumbers().size(), step.weeks);
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), step.scrolls);
+        EXPECT_EQ(counter.painted(&page), 1);
+        EXPECT_EQ(counter.paintedAgain(), "");
+    }
+}
 
 TEST_F(CalendarPage, KeysStepTheCalendarButNeverWithControlOrInsideTheEventField) {
     CalendarView& page = open(2027, 6, 15);
