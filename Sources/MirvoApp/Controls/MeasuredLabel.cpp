@@ -8,6 +8,8 @@
 #include <QMovie>
 #include <QPicture>
 #include <QPixmap>
+#include <QStyle>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <optional>
@@ -23,7 +25,7 @@ struct Question {
     int format = 0;
     int alignment = 0;
     bool wordWrap = false;
-    bool interactive = false;
+    int interaction = 0;
     int indent = 0;
     int margin = 0;
     QMargins margins;
@@ -69,7 +71,7 @@ std::optional<Question> questionOf(const QLabel* label) {
                     int(label->textFormat()),
                     int(label->alignment()),
                     label->wordWrap(),
-                    label->textInteractionFlags() != Qt::NoTextInteraction,
+                    int(label->textInteractionFlags()),
                     label->indent(),
                     label->margin(),
                     label->contentsMargins(),
@@ -78,6 +80,33 @@ std::optional<Question> questionOf(const QLabel* label) {
                     label->frameWidth(),
                     int(label->layoutDirection()),
                     label->logicalDpiY()};
+}
+
+/// QLabel's size of a text it sets out without a document on one line (plain, not empty, not wrapped,
+/// not selectable, without frame or indent): the same for its hint and its minimum, where QLabel sets the
+/// text out three times to find them, once here. None for any other label.
+std::optional<QSize> oneLineSize(const QLabel* label) {
+    const QString text = label->text();
+    const bool plain = label->textFormat() == Qt::PlainText ||
+                       (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(text));
+    // Any interaction but a click on a link (which plain text has none of) may give the text a document.
+    const bool interactive = (label->textInteractionFlags() & ~Qt::LinksAccessibleByMouse) != 0;
+    // An empty label is not measured as a text.
+    if (text.isEmpty() || !plain || interactive || label->wordWrap() || label->frameWidth() != 0 ||
+        label->indent() > 0) {
+        return std::nullopt;
+    }
+    // As QLabel asks: its alignment for the text's own direction, without centring (only the size
+    // counts), tabs expanded, in a box as wide as QLabel's widest question.
+    const int aligned = int(QStyle::visualAlignment(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight,
+                                                    label->alignment()));
+    const int flags = (aligned & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+    const QMargins margins = label->contentsMargins();
+    const int extra = 2 * label->margin();
+    const QSize around(extra + margins.left() + margins.right(), extra + margins.top() + margins.bottom());
+    const QRect box =
+        QFontMetrics(label->font()).boundingRect(0, 0, 2000 - around.width(), 2000, flags, text);
+    return (box.size() + around).expandedTo(label->minimumSize());
 }
 
 Answers& answersFor(Question question) {
@@ -113,8 +142,13 @@ QSize MeasuredLabel::sizeHint() const {
     if (const auto known = answers().constFind(*question); known != answers().cend() && known->hint) {
         return *known->hint;
     }
-    const QSize size = QLabel::sizeHint();
-    answersFor(std::move(*question)).hint = size;
+    const std::optional<QSize> oneLine = oneLineSize(this);
+    const QSize size = oneLine ? *oneLine : QLabel::sizeHint();
+    Answers& answers = answersFor(std::move(*question));
+    answers.hint = size;
+    if (oneLine) {
+        answers.minimum = size;
+    }
     return size;
 }
 
@@ -126,8 +160,13 @@ QSize MeasuredLabel::minimumSizeHint() const {
     if (const auto known = answers().constFind(*question); known != answers().cend() && known->minimum) {
         return *known->minimum;
     }
-    const QSize size = QLabel::minimumSizeHint();
-    answersFor(std::move(*question)).minimum = size;
+    const std::optional<QSize> oneLine = oneLineSize(this);
+    const QSize size = oneLine ? *oneLine : QLabel::minimumSizeHint();
+    Answers& answers = answersFor(std::move(*question));
+    answers.minimum = size;
+    if (oneLine) {
+        answers.hint = size;
+    }
     return size;
 }
 

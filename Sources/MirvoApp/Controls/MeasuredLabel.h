@@ -7,6 +7,8 @@
 // label that asks the same question. The answers are QLabel's own: whatever they depend on is part of
 // the question (text, format, font, alignment, wrapping, indent, margins, size limits, frame, text
 // interaction, direction, resolution); a label showing a picture or with a buddy is measured by QLabel.
+// A plain text on one line (not wrapped, not selectable, without frame or indent), whose three
+// settings by QLabel all come to one size, is set out once.
 //
 //     auto* label = new MeasuredLabel(text, parent);
 //     label->setWordWrap(true);

@@ -281,6 +281,70 @@ TEST(MeasuredLabel, AnswersAsAPlainLabelAndAsEveryLabelOfTheSameSettingsDoes) {
     }
 }
 
+// A plain text on one line is measured with one setting of the text instead of QLabel's three: every
+// text and setting of that kind must still come to QLabel's own sizes.
+TEST(MeasuredLabel, APlainTextOnOneLineHasQLabelsSizes) {
+    const std::vector<QString> texts = {
+        QStringLiteral("Saturday, 11 January 2025"),
+        QStringLiteral("رحلة إلى مسقط 1021"),
+        QStringLiteral("in 12 days · بعد 12 يومًا"),
+        QStringLiteral("Eid 🌙 holiday"),
+        QStringLiteral("Tom & Jerry"),
+        QStringLiteral("Tab\tstop"),
+        QStringLiteral("Two\nlines"),
+        QStringLiteral("  spaces  "),
+        QStringLiteral("1 < 2"),
+        QString(),
+    };
+    struct Setting {
+        const char* name;
+        std::function<void(QLabel&)> apply;
+    };
+    const std::vector<Setting> settings = {
+        {"as made", [](QLabel&) {}},
+        {"plain text", [](QLabel& l) { l.setTextFormat(Qt::PlainText); }},
+        {"aligned to the trailing side",
+         [](QLabel& l) { l.setAlignment(Qt::AlignTrailing | Qt::AlignVCenter); }},
+        {"centred", [](QLabel& l) { l.setAlignment(Qt::AlignCenter); }},
+        {"right to left", [](QLabel& l) { l.setLayoutDirection(Qt::RightToLeft); }},
+        {"bold and larger",
+         [](QLabel& l) {
+             QFont font = l.font();
+             font.setBold(true);
+             font.setPointSizeF(font.pointSizeF() * 1.7);
+             l.setFont(font);
+         }},
+        {"contents margins and a margin",
+         [](QLabel& l) {
+             l.setContentsMargins(3, 1, 9, 4);
+             l.setMargin(2);
+         }},
+        {"a minimum size", [](QLabel& l) { l.setMinimumSize(120, 40); }},
+        {"a maximum width", [](QLabel& l) { l.setMaximumWidth(30); }},
+        {"links open by keyboard",
+         [](QLabel& l) { l.setTextInteractionFlags(Qt::LinksAccessibleByKeyboard); }},
+    };
+    for (const QString& text : texts) {
+        for (const Setting& setting : settings) {
+            SCOPED_TRACE(text.toStdString() + " / " + setting.name);
+            MeasuredLabel measured(text);
+            QLabel plain(text);
+            setting.apply(measured);
+            setting.apply(plain);
+            // Asked in either order: the first answer is kept for the other.
+            EXPECT_EQ(measured.sizeHint(), plain.sizeHint());
+            EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint());
+            MeasuredLabel minimumFirst(text);
+            setting.apply(minimumFirst);
+            minimumFirst.setText(text + QStringLiteral(" "));
+            QLabel plainAgain(text + QStringLiteral(" "));
+            setting.apply(plainAgain);
+            EXPECT_EQ(minimumFirst.minimumSizeHint(), plainAgain.minimumSizeHint());
+            EXPECT_EQ(minimumFirst.sizeHint(), plainAgain.sizeHint());
+        }
+    }
+}
+
 TEST(MeasuredLabel, KeepsABoundedNumberOfAnswersAndStillAnswersRight) {
     MeasuredLabel label;
     QLabel plain;
