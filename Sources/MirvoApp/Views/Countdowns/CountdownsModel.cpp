@@ -8,11 +8,13 @@
 #include "MirvoCore/Dates/DateMath.h"
 #include "MirvoCore/Store/Store.h"
 
+#include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -33,6 +35,76 @@ QString trimmed(const QString& text) {
     return text.mid(start, end - start);
 }
 
+/// Reads a JSON string without escapes at `at` (past its opening quote) up to its closing quote;
+/// none when it holds an escape or a control character, which the full reader reads.
+std::optional<std::string_view> plainString(std::string_view text, std::size_t& at) {
+    const std::size_t start = at;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"') {
+            return text.substr(start, at++ - start);
+        }
+        if (c == '\\' || static_cast<unsigned char>(c) < 0x20) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool skip(std::string_view text, std::size_t& at, std::string_view expected) {
+    if (text.substr(at, expected.size()) != expected) {
+        return false;
+    }
+    at += expected.size();
+    return true;
+}
+
+/// The list as `encode` writes it (QJsonDocument's compact form: each object's keys "day", "id" and
+/// "title" in that order, valid UTF-8) with every element readable and no escaped character, read
+/// without building the document, which for thousands of countdowns is most of the page's opening.
+/// None for any other text: the full reader then reads it, and says what it cannot read.
+std::optional<std::vector<CountdownsModel::Item>> decodeWritten(std::string_view text) {
+    if (!QByteArrayView(text.data(), qsizetype(text.size())).isValidUtf8()) {
+        return std::nullopt;
+    }
+    std::vector<CountdownsModel::Item> items;
+    std::size_t at = 0;
+    if (!skip(text, at, "[")) {
+        return std::nullopt;
+    }
+    if (skip(text, at, "]")) {
+        return at == text.size() ? std::optional(std::move(items)) : std::nullopt;
+    }
+    while (true) {
+        if (!skip(text, at, R"({"day":")")) {
+            return std::nullopt;
+        }
+        const auto day = plainString(text, at);
+        if (!day || !skip(text, at, R"(,"id":")")) {
+            return std::nullopt;
+        }
+        const auto id = plainString(text, at);
+        if (!id || !skip(text, at, R"(,"title":")")) {
+            return std::nullopt;
+        }
+        const auto title = plainString(text, at);
+        if (!title || title->empty() || !skip(text, at, "}")) {
+            return std::nullopt;
+        }
+        const auto uuid = Uuid::parse(*id);
+        if (!uuid) {
+            return std::nullopt;
+        }
+        items.push_back({*uuid, std::string(*title), std::string(*day)});
+        if (skip(text, at, "]")) {
+            return at == text.size() ? std::optional(std::move(items)) : std::nullopt;
+        }
+        if (!skip(text, at, ",")) {
+            return std::nullopt;
+        }
+    }
+}
+
 } // namespace
 
 std::optional<std::vector<CountdownsModel::Item>> CountdownsModel::decode(const std::string& stored) {
@@ -44,6 +116,9 @@ std::optional<std::vector<CountdownsModel::Item>> CountdownsModel::decode(const 
 }
 
 std::optional<CountdownsModel::Decoded> CountdownsModel::decodeKeeping(const std::string& stored) {
+    if (auto written = decodeWritten(stored)) {
+        return Decoded{std::move(*written), {}};
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(stored), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray()) {
@@ -148,14 +223,17 @@ void CountdownsModel::load() {
                 QJsonDocument(QJsonArray{toQString(*stored)}).toJson(QJsonDocument::Compact).toStdString());
         }
     }
+    if (!items_.empty()) {
+        listChanged();
+    }
     emit changed();
 }
 
-std::vector<CountdownsModel::Item> CountdownsModel::shown() const {
-    std::vector<Item> sorted = items_;
-    std::stable_sort(sorted.begin(), sorted.end(),
+void CountdownsModel::listChanged() {
+    shown_ = items_;
+    std::stable_sort(shown_.begin(), shown_.end(),
                      [](const Item& a, const Item& b) { return a.day < b.day; });
-    return sorted;
+    ++revision_;
 }
 
 CountdownsModel::Row CountdownsModel::row(const Item& item) const {
@@ -206,12 +284,14 @@ void CountdownsModel::add() {
     items_.push_back(
         {Uuid::random(), toStdString(title), CalendarKit::dayKey(inputs_.date, model_.calendar())});
     inputs_.title.clear();
+    listChanged();
     save();
     emit changed();
 }
 
 void CountdownsModel::remove(const Uuid& id) {
     std::erase_if(items_, [&id](const Item& item) { return item.id == id; });
+    listChanged();
     save();
     emit changed();
 }

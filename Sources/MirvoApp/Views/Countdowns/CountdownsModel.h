@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,8 +85,11 @@ public:
     void load();
 
     const std::vector<Item>& items() const { return items_; }
-    /// The items by day, earliest first; items of one day in the order they were added.
-    std::vector<Item> shown() const;
+    /// The items by day, earliest first; items of one day in the order they were added. Sorted once
+    /// for each change of the list, not each time the page asks.
+    const std::vector<Item>& shown() const { return shown_; }
+    /// Goes up with every change of the list (read, added to, removed from).
+    std::uint64_t revision() const { return revision_; }
     Row row(const Item& item) const;
 
     const CountdownsInputs& inputs() const { return inputs_; }
@@ -104,6 +108,8 @@ signals:
 
 private:
     void save();
+    /// Sorts the list for `shown` anew and counts the change.
+    void listChanged();
     /// Looks at the clock again when the day ends, or within a minute.
     void watchTheDay();
 
@@ -112,6 +118,8 @@ private:
     std::shared_ptr<ScheduledCall> dayWatch_;
     std::string today_;
     std::vector<Item> items_;
+    std::vector<Item> shown_;
+    std::uint64_t revision_ = 0;
     CountdownsInputs inputs_;
     bool loaded_ = false;
     // What could not be read (JSON texts), until it is kept aside by the next save.

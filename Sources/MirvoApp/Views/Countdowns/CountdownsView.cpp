@@ -8,6 +8,7 @@
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/FlowLayout.h"
+#include "MirvoApp/Controls/MeasuredLabel.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Symbols.h"
@@ -69,12 +70,12 @@ CountdownsView::CountdownsView(const PageContext& context, QWidget* parent)
     // The days are counted in the application calendar, which a zone change replaces.
     connect(&context.model, &AppModel::timeZoneIdentifierChanged, this, [this] {
         date_->setCalendar(app_.calendar());
-        shownItems_.reset();
+        shownRevision_.reset();
         refresh();
     });
     for (auto changed : {&AppModel::weekendPresetIDChanged, &AppModel::holidaysChanged}) {
         connect(&context.model, changed, this, [this] {
-            shownItems_.reset();
+            shownRevision_.reset();
             refresh();
         });
     }
@@ -91,12 +92,20 @@ void CountdownsView::refresh() {
 }
 
 void CountdownsView::rebuildList() {
-    std::vector<CountdownsModel::Item> items = model_->shown();
+    const std::vector<CountdownsModel::Item>& items = model_->shown();
     // The same countdowns on another day count again.
     std::string today = model_->today();
-    if (shownItems_ && *shownItems_ == items && shownDay_ == today && shownLimit_ == rowLimit_) {
+    if (shownRevision_ == model_->revision() && shownDay_ == today && shownLimit_ == rowLimit_) {
         return;
     }
+    // A row put into a shown list is shown by Qt later, one row at a time, and every one of those shows
+    // lays out the whole list and the page around it again. The rows are shown here as they are made,
+    // with the list's layout held, and the list is laid out once when they are all in.
+    listLayout_->setEnabled(false);
+    const auto place = [this](QWidget* widget) {
+        listLayout_->addWidget(widget);
+        widget->show();
+    };
     while (QLayoutItem* item = listLayout_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -109,7 +118,7 @@ void CountdownsView::rebuildList() {
             Loc::t("Nothing yet. Add a date above: it stays here, with the days left, until you remove it."),
             list_, true);
         empty->setObjectName(QStringLiteral("empty"));
-        listLayout_->addWidget(empty);
+        place(empty);
     }
     const QColor secondary = Theme::secondaryText(Theme::isDark(this));
     const std::size_t made = std::min(items.size(), rowLimit_);
@@ -124,12 +133,12 @@ void CountdownsView::rebuildList() {
 
         auto* texts = new QVBoxLayout;
         Zoom::setSpacing(texts, 3);
-        auto* title = new QLabel(Loc::user(values.title), row);
+        auto* title = new MeasuredLabel(Loc::user(values.title), row);
         title->setObjectName(QStringLiteral("title"));
         title->setTextFormat(Qt::PlainText);
         Zoom::setFont(title, Theme::Font::bodyBold);
         PageParts::alignLeading(title);
-        auto* date = new QLabel(values.longDate, row);
+        auto* date = new MeasuredLabel(values.longDate, row);
         date->setObjectName(QStringLiteral("date"));
         Zoom::setFont(date, Theme::Font::caption);
         Theme::useSecondaryText(date);
@@ -139,14 +148,14 @@ void CountdownsView::rebuildList() {
 
         auto* counts = new QVBoxLayout;
         Zoom::setSpacing(counts, 3);
-        auto* days = new QLabel(values.days, row);
+        auto* days = new MeasuredLabel(values.days, row);
         days->setObjectName(QStringLiteral("days"));
         Zoom::setFont(days, Theme::Font::value);
         Theme::useTextColor(days, values.past ? secondary : tint_);
         PageParts::alignTrailing(days);
         counts->addWidget(days);
         if (values.detail) {
-            auto* detail = new QLabel(*values.detail, row);
+            auto* detail = new MeasuredLabel(*values.detail, row);
             detail->setObjectName(QStringLiteral("detail"));
             Zoom::setFont(detail, Theme::Font::caption);
             Theme::useSecondaryText(detail);
@@ -162,7 +171,7 @@ void CountdownsView::rebuildList() {
         line->addLayout(texts, 1);
         line->addLayout(counts);
         line->addWidget(remove, 0, Qt::AlignTop);
-        listLayout_->addWidget(row);
+        place(row);
     }
     if (made < items.size()) {
         // Said, not hidden: the rows left out are named by their number, one click away.
@@ -184,10 +193,12 @@ void CountdownsView::rebuildList() {
         });
         line->addWidget(note, 1);
         line->addWidget(button, 0, Qt::AlignVCenter);
-        listLayout_->addWidget(more);
+        place(more);
     }
+    listLayout_->setEnabled(true);
+    listLayout_->invalidate();
     shownLimit_ = rowLimit_;
-    shownItems_ = std::move(items);
+    shownRevision_ = model_->revision();
     shownDay_ = std::move(today);
     Zoom::refresh(list_);
 }

@@ -6,6 +6,7 @@
 #include "MirvoApp/Controls/ModulePage.h"
 #include "MirvoApp/Views/Countdowns/CountdownsModel.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,7 +50,8 @@ private:
     QPushButton* add_;
     QWidget* list_;
     QVBoxLayout* listLayout_;
-    std::optional<std::vector<CountdownsModel::Item>> shownItems_;
+    /// The list's revision the rows show; none when they must be made again whatever it is.
+    std::optional<std::uint64_t> shownRevision_;
     /// The day the rows were counted from.
     std::string shownDay_;
     std::size_t rowLimit_ = rowsAtOnce;

@@ -124,6 +124,70 @@ TEST_F(CountdownsPage, TheStoredListRoundTripsAndAnUnreadableElementIsSkipped) {
     EXPECT_EQ(CountdownsModel::decode("[]"), std::vector<CountdownsModel::Item>{});
 }
 
+// A list as this program writes it is read by a quick path; any title, and any text the quick path
+// refuses, must come back exactly as the full reader gives it.
+TEST_F(CountdownsPage, EveryTitleComesBackAsWrittenAndAnUnreadableElementIsStillKeptAside) {
+    const std::vector<const char*> titles = {
+        "Visa",        "Trip \"Oman\"",   "C:\\files\\rent", "Two\nlines",
+        "Tab\there",   "رحلة إلى مسقط",   "Eid 🌙 holiday",   "a/b & <c>",
+        "\x7f delete", "“quoted” — dash", "\x01 control",    "ends with backslash\\",
+    };
+    std::vector<CountdownsModel::Item> items;
+    for (const char* title : titles) {
+        items.push_back(item(int(items.size()) * 3 - 7, title));
+    }
+    const std::string stored = CountdownsModel::encode(items);
+    const auto decoded = CountdownsModel::decodeKeeping(stored);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->items, items);
+    EXPECT_TRUE(decoded->unreadable.empty());
+    for (const auto& one : items) {
+        SCOPED_TRACE(one.title);
+        const auto alone = CountdownsModel::decodeKeeping(CountdownsModel::encode({one}));
+        ASSERT_TRUE(alone);
+        EXPECT_EQ(alone->items, std::vector<CountdownsModel::Item>{one});
+    }
+
+    // Written as this program writes, but with an element that cannot be read among readable ones.
+    const std::string visa = CountdownsModel::encode({items[0]});
+    const std::string rent = CountdownsModel::encode({items[2]});
+    const std::string inner = visa.substr(1, visa.size() - 2);
+    const std::string innerRent = rent.substr(1, rent.size() - 2);
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::size_t readable;
+        std::vector<std::string> unreadable;
+    };
+    const std::vector<Case> cases = {
+        {"an id that is no UUID",
+         "[" + inner + R"(,{"day":"2027-01-01","id":"x","title":"Rent"},)" + innerRent + "]",
+         2,
+         {R"([{"day":"2027-01-01","id":"x","title":"Rent"}])"}},
+        {"an empty title",
+         "[" + inner + R"(,{"day":"2027-01-01","id":")" + items[1].id.string() + R"(","title":""}])",
+         1,
+         {R"([{"day":"2027-01-01","id":")" + items[1].id.string() + R"(","title":""}])"}},
+        {"a space between elements", "[" + inner + ", " + innerRent + "]", 2, {}},
+        {"the keys in another order",
+         R"([{"id":")" + items[0].id.string() + R"(","day":")" + items[0].day + R"(","title":"Visa"}])",
+         1,
+         {}},
+        {"an empty list", "[]", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = CountdownsModel::decodeKeeping(c.stored);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->items.size(), c.readable);
+        EXPECT_EQ(read->unreadable, c.unreadable);
+    }
+    for (const std::string& notAList :
+         std::vector<std::string>{"[" + inner + "]x", "[" + inner + ",]", "[" + inner, "x[]"}) {
+        EXPECT_FALSE(CountdownsModel::decodeKeeping(notAList)) << notAList;
+    }
+}
+
 TEST_F(CountdownsPage, ASettingThatIsNotAListSurvivesOpeningAndIsKeptAsideByTheNextAdd) {
     store->setSetting("countdowns", "{\"old\": true}");
     CountdownsView& page = open();
@@ -312,6 +376,49 @@ TEST_F(CountdownsPage, ALongListIsShownSomeRowsAtATimeAndSaysHowManyAreLeft) {
     settle();
     EXPECT_EQ(rows(), total - 1);
     EXPECT_EQ(CountdownsModel::decode(*store->setting("countdowns"))->size(), std::size_t(total - 1));
+}
+
+// The rows are made with the list's layout held and laid out once they are all in: every row, made when
+// the page opens, after an add, a removal or "Show more", is shown and set one right below the other.
+TEST_F(CountdownsPage, RowsMadeAnewAreShownOneRightBelowTheOther) {
+    std::vector<CountdownsModel::Item> items;
+    for (int i = 0; i < int(CountdownsView::rowsAtOnce) + 5; ++i) {
+        items.push_back(item(i % 60 - 20, "Countdown"));
+    }
+    store->setSetting("countdowns", CountdownsModel::encode(items));
+    CountdownsView& page = open();
+    const auto expectStacked = [&page](const char* when, int count) {
+        SCOPED_TRACE(when);
+        const QList<QWidget*> rows = page.list()->findChildren<QWidget*>(QStringLiteral("countdown"));
+        ASSERT_EQ(rows.size(), count);
+        int y = 0;
+        for (QWidget* row : rows) {
+            ASSERT_TRUE(row->isVisible());
+            EXPECT_EQ(row->y(), y);
+            EXPECT_EQ(row->width(), page.list()->width());
+            EXPECT_GE(row->height(), row->minimumSizeHint().height());
+            auto* days = row->findChild<QLabel*>(QStringLiteral("days"));
+            ASSERT_TRUE(days && days->isVisible());
+            EXPECT_GE(days->width(), days->sizeHint().width()) << days->text().toStdString();
+            y += row->height();
+        }
+        EXPECT_LE(y, page.list()->height());
+    };
+    expectStacked("opened", int(CountdownsView::rowsAtOnce));
+    page.list()->findChild<QPushButton*>(QStringLiteral("showMore"))->click();
+    settle();
+    expectStacked("all shown", int(items.size()));
+    page.list()
+        ->findChildren<QWidget*>(QStringLiteral("countdown"))[3]
+        ->findChild<QToolButton*>(QStringLiteral("remove"))
+        ->click();
+    settle();
+    expectStacked("one removed", int(items.size()) - 1);
+    page.titleField()->setText(QStringLiteral("Trip"));
+    emit page.titleField()->textEdited(page.titleField()->text());
+    page.addButton()->click();
+    settle();
+    expectStacked("one added", int(items.size()));
 }
 
 TEST_F(CountdownsPage, Pictures) {
