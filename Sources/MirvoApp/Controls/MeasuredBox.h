@@ -5,7 +5,8 @@
 // frame for a box of some hundreds of names (the time zones, the currencies) on every opening of its
 // page. The sizes are the ones Qt measures; its minimum is its size hint, as Qt's is for a box with no
 // minimum contents length (Qt keeps the minimum it measured first when the names change; this one
-// follows them).
+// follows them). The names are measured on a thread of their own, so that fonts loaded only to measure
+// them (the languages' own names on the translate page) do not stay loaded in the window.
 //
 //     auto* zones = new MeasuredBox(row);
 //     zones->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -21,4 +22,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+private:
+    QSize measure() const;
 };

@@ -3,7 +3,11 @@
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/ChoiceBox.h"
 #include "MirvoApp/Controls/IntField.h"
+#include "MirvoApp/Controls/MeasuredBox.h"
 #include "MirvoApp/Controls/NumberField.h"
+#include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Controls/Zoom.h"
+#include "MirvoCore/Exchange/Translate.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -222,6 +226,40 @@ TEST(IntFieldWidget, APageValueRewritesTheBox) {
     field.hide();
     field.show();
     EXPECT_EQ(field.text(), QStringLiteral("42"));
+}
+
+// A box measured away from the window has the sizes QComboBox gives the same names in the same font:
+// Latin names, names in many scripts (a language's own name beside it), a long name, one name; in the
+// body and the title fonts.
+TEST(MeasuredBox, MeasuresItsNamesAsQComboBoxDoes) {
+    std::vector<QStringList> cases = {
+        {QStringLiteral("Dirham"), QStringLiteral("US Dollar"), QStringLiteral("Euro")},
+        {QStringLiteral("Detect language"),
+         QStringLiteral("Arabic \u2014 \u0627\u0644\u0639\u0631\u0628\u064a\u0629"),
+         QStringLiteral("Chinese \u2014 \u4e2d\u6587"),
+         QStringLiteral("Hindi \u2014 \u0939\u093f\u0928\u094d\u0926\u0940"),
+         QStringLiteral("Japanese \u2014 \u65e5\u672c\u8a9e"),
+         QStringLiteral("Greek \u2014 \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac")},
+        {QStringLiteral("America/Argentina/ComodRivadavia (UTC\u221203:00)"), QStringLiteral("UTC")},
+        {QStringLiteral("x")},
+        {}, // the translate page's languages, each beside its own name
+    };
+    for (const TranslationLanguage& language : Translate::languages()) {
+        cases.back().append(QString::fromStdString(language.label()));
+    }
+    for (const Theme::Font font : {Theme::Font::body, Theme::Font::title}) {
+        for (const QStringList& names : cases) {
+            SCOPED_TRACE(names.join(u',').toStdString());
+            QComboBox plain;
+            MeasuredBox measured;
+            for (QComboBox* box : {&plain, static_cast<QComboBox*>(&measured)}) {
+                box->addItems(names);
+                Zoom::setFont(box, font);
+            }
+            EXPECT_EQ(measured.sizeHint(), plain.sizeHint());
+            EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint());
+        }
+    }
 }
 
 } // namespace

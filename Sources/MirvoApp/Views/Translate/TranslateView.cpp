@@ -8,6 +8,7 @@
 #include "MirvoApp/Controls/Card.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/InfoNote.h"
+#include "MirvoApp/Controls/MeasuredBox.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/SymbolLine.h"
@@ -26,7 +27,8 @@
 namespace {
 
 QComboBox* picker(const std::vector<TranslationLanguage>& languages, const QString& name) {
-    auto* box = new QComboBox;
+    // Measured away from the window: its names are written in some thirty scripts.
+    auto* box = new MeasuredBox;
     box->setObjectName(name);
     for (const TranslationLanguage& language : languages) {
         // The labels of the languages come in the interface language already; detection's is English.
