@@ -8,8 +8,6 @@
 #include "MirvoApp/Shell/PageSwitch.h"
 #include "MirvoCore/Store/Store.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -85,9 +83,6 @@ void PageHost::showSelection() {
     page_ = PageSwitch::makePage(module, context_, this);
     layout_->addWidget(page_);
     page_->show();
-    // The new page's layouts settle before its first picture: run later, a size they settle on (a
-    // text wrapping anew, the scroll bar the page turns out to need) would paint the page again.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (banner_) {
         showStoreState();
     }
