@@ -333,6 +333,7 @@ bool Store::upToDate() {
                                                  "events",
                                                  "rates",
                                                  "notes_deleted_at",
+                                                 "idx_notes_list",
                                                  "history_search",
                                                  "history_search_insert",
                                                  "history_search_delete",
@@ -419,6 +420,11 @@ void Store::migrate() {
         exec("ALTER TABLE notes ADD COLUMN deleted_at REAL;");
     }
     exec("CREATE INDEX IF NOT EXISTS notes_deleted_at ON notes (deleted_at);");
+    // The note list's own order (live notes, pinned first, newest first), so its first thousand are
+    // found by walking an index instead of reading and sorting every note. Made here, after the Trash
+    // column, which a file of the first version lacks until then; an index alone leaves the layout as
+    // it was, so the version stays, and an earlier build of the program still opens the file.
+    exec("CREATE INDEX IF NOT EXISTS idx_notes_list ON notes (deleted_at, pinned DESC, updated_at DESC);");
     addHistorySearchIndex();
     setMeta("schema_version", std::to_string(schemaVersion));
     transaction.commit();
