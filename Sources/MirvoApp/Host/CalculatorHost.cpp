@@ -1,6 +1,7 @@
 #include "MirvoApp/Host/CalculatorHost.h"
 
 #include "MirvoApp/Base/Loc.h"
+#include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Controls/Clipboard.h"
 #include "MirvoApp/Controls/StartFolders.h"
@@ -30,6 +31,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 // Qt's slot for the OpenGL context that every context of the process shares with; the web engine
 // fills it itself unless something is already there.
@@ -41,6 +43,12 @@ QT_END_NAMESPACE
 namespace {
 
 const QString prefix = QStringLiteral("pendra.");
+
+// The wait in seconds before reloading a page whose process has ended this often in a row without the
+// page saying "ready" in between: a page that ran is reloaded at once, one that keeps ending as it starts
+// (a fault in the page, too little memory) is given longer each time, and after the last wait it is
+// not reloaded again, so it never loops for ever.
+constexpr double reloadWaits[] = {0.0, 1.0, 2.0, 4.0};
 
 // The web channel's script comes with its library, which the host's library loads.
 QByteArray webChannelLibrary() {
@@ -100,7 +108,9 @@ QStringList CalculatorHost::choosePictures(QWidget* parent, bool multiple) {
     return dialog.selectedFiles();
 }
 
-CalculatorHost::CalculatorHost(QString root, QObject* parent) : QObject(parent), root_(std::move(root)) {}
+CalculatorHost::CalculatorHost(QString root, QObject* parent, std::shared_ptr<Scheduler> scheduler)
+    : QObject(parent), root_(std::move(root)),
+      scheduler_(scheduler ? std::move(scheduler) : defaultScheduler()) {}
 
 CalculatorHost::~CalculatorHost() {
     // The web view goes with the library's half, page before profile.
@@ -170,11 +180,7 @@ void CalculatorHost::makeWeb() {
     setup.events.loadEnded = [this](bool committed, bool succeeded, const QString& error) {
         loadEnded(committed, succeeded, error);
     };
-    setup.events.processEnded = [this] {
-        ready_ = false;
-        readyBeforeLoad_ = false;
-        engine_->reload();
-    };
+    setup.events.processEnded = [this] { processEnded(); };
     setup.events.received = [this](const QString& json) { receive(json); };
     view_ = engine_->make(setup);
     oskelTrace(QStringLiteral("web view made"));
@@ -185,6 +191,36 @@ void CalculatorHost::loadStarted() {
     // A load may replace the document; until the new one says "ready", messages wait.
     readyBeforeLoad_ = readyBeforeLoad_ || ready_;
     ready_ = false;
+}
+
+void CalculatorHost::processEnded() {
+    ready_ = false;
+    readyBeforeLoad_ = false;
+    const int ended = ++endedInARow_;
+    if (ended > int(std::size(reloadWaits))) {
+        stopped_ = true;
+        oskelTrace(QStringLiteral("page process ended %1 times in a row, not reloaded").arg(ended));
+        emit webUnavailable(
+            QStringLiteral("its page's process ended %1 times in a row before the page was ready")
+                .arg(ended));
+        return;
+    }
+    const double wait = reloadWaits[ended - 1];
+    if (wait <= 0.0) {
+        engine_->reload();
+        return;
+    }
+    oskelTrace(QStringLiteral("page process ended %1 times in a row, reloaded in %2 s").arg(ended).arg(wait));
+    scheduler_->after(wait, this, [this] { engine_->reload(); });
+}
+
+void CalculatorHost::tryAgain() {
+    if (!stopped_ || !engine_) {
+        return;
+    }
+    stopped_ = false;
+    endedInARow_ = 0;
+    engine_->reload();
 }
 
 void CalculatorHost::setWebZoom(double zoom) {
@@ -330,6 +366,7 @@ void CalculatorHost::receive(const QString& json) {
     if (command == QLatin1String("ready")) {
         ready_ = true;
         readyBeforeLoad_ = false;
+        endedInARow_ = 0;
         flush();
         emit webPageReady();
     } else if (command == QLatin1String("set")) {

@@ -31,6 +31,7 @@
 #include <optional>
 
 class CalculatorWeb;
+class Scheduler;
 struct WebMessage;
 
 class CalculatorHost final : public QObject {
@@ -52,8 +53,10 @@ public:
     static QStringList choosePictures(QWidget* parent, bool multiple);
 
     /// A host serving the page from `root`. The application object owns the program's one host; tests
-    /// make their own.
-    explicit CalculatorHost(QString root = defaultRoot(), QObject* parent = nullptr);
+    /// make their own. `scheduler` times the waits between reloads of a page whose process keeps
+    /// ending (the run's default scheduler when null).
+    explicit CalculatorHost(QString root = defaultRoot(), QObject* parent = nullptr,
+                            std::shared_ptr<Scheduler> scheduler = nullptr);
     ~CalculatorHost() override;
 
     /// Brings the calculator to the front; installed by the window entry each time the window content
@@ -84,6 +87,12 @@ public:
 
     /// Whether the page has said "ready" since its document was made.
     bool ready() const { return ready_; }
+    /// Whether reloading has stopped: the page's process ended again and again before the page said
+    /// "ready" (`webUnavailable` told why). The page stays empty until `tryAgain`.
+    bool stopped() const { return stopped_; }
+    /// Reloads a page that has stopped, with the count of its ends started afresh; does nothing
+    /// otherwise.
+    void tryAgain();
     /// Scripts waiting for "ready", oldest first.
     QStringList pending() const;
 
@@ -117,7 +126,8 @@ public:
 signals:
     /// The web view has just been made (and its page requested).
     void webMade();
-    /// The web view cannot be made: the host's library could not be opened, for `reason`.
+    /// The page cannot be shown, for `reason`: the host's library could not be opened, or the page's
+    /// process ended too often in a row before the page was ready (`stopped`).
     void webUnavailable(const QString& reason);
     /// The page said "ready" and the waiting messages have gone to it.
     void webPageReady();
@@ -132,6 +142,7 @@ private:
     void putBack(quint64 sequence, const QString& script);
     void loadStarted();
     void loadEnded(bool committed, bool succeeded, const QString& error);
+    void processEnded();
     void set(const WebMessage& message);
     void keep(const QVariant& answer);
     // Writes one of the page's settings (takes it out for no value); false for a key the page may not use.
@@ -140,7 +151,12 @@ private:
     void open(const QString& url);
 
     QString root_;
+    std::shared_ptr<Scheduler> scheduler_;
     bool ready_ = false;
+    // How often the page's process has ended since the page last said "ready", and whether reloading
+    // has stopped.
+    int endedInARow_ = 0;
+    bool stopped_ = false;
     // Whether the page was ready when the current load started: a navigation that is refused or
     // stopped before it replaces the document leaves that document, and its readiness, in place.
     bool readyBeforeLoad_ = false;

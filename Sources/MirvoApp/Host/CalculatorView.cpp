@@ -1,12 +1,15 @@
 #include "MirvoApp/Host/CalculatorView.h"
 
+#include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/PageContext.h"
+#include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Host/TraceLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -58,6 +61,9 @@ CalculatorView::CalculatorView(const PageContext& context, QWidget* parent)
     if (host_) {
         connect(host_, &CalculatorHost::webMade, this, &CalculatorView::attach);
         connect(host_, &CalculatorHost::webPageReady, this, &CalculatorView::handOver);
+        connect(host_, &CalculatorHost::webUnavailable, this, &CalculatorView::showStopped);
+        // Coming back to the calculator is the user's way to have a stopped page tried again.
+        host_->tryAgain();
     }
     attach();
 }
@@ -93,8 +99,34 @@ void CalculatorView::attach() {
     layout()->addWidget(web);
     web->show();
     applyZoom();
+    showStopped();
     if (host_->ready()) {
         handOver();
+    }
+}
+
+bool CalculatorView::showsStopped() const {
+    return stopped_ && !stopped_->isHidden();
+}
+
+void CalculatorView::showStopped() {
+    const bool stopped = host_ && host_->stopped();
+    if (stopped && !stopped_) {
+        stopped_ = new QLabel(Loc::t("The calculator page stopped working. Choose another page, then come "
+                                     "back to the calculator to try again."),
+                              this);
+        stopped_->setObjectName(QStringLiteral("calculatorStopped"));
+        stopped_->setAlignment(Qt::AlignCenter);
+        stopped_->setWordWrap(true);
+        stopped_->setContentsMargins(24, 24, 24, 24);
+        Theme::useSecondaryText(stopped_);
+        layout()->addWidget(stopped_);
+    }
+    if (stopped_) {
+        stopped_->setVisible(stopped);
+    }
+    if (holdsWeb()) {
+        host_->madeWeb()->setVisible(!stopped);
     }
 }
 
@@ -130,6 +162,7 @@ bool CalculatorView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CalculatorView::handOver() {
+    showStopped();
     if (!holdsWeb() || handing_) {
         return;
     }

@@ -9,6 +9,10 @@
 // Typing goes to the sheet from the start: the page view the window opens on holds the keyboard focus,
 // keeps the keys typed while the page is still loading, and once the page says "ready" gives the focus
 // to the page and hands it those keys in the order they were typed.
+//
+// A page whose process kept ending before it was ready is not reloaded any more (CalculatorHost::stopped):
+// the box says so in place of the empty page, and the next page view, when the user comes back to the
+// calculator, has the host try again.
 
 #include <QPointer>
 #include <QSizeF>
@@ -20,6 +24,7 @@
 
 class QElapsedTimer;
 class QKeyEvent;
+class QLabel;
 
 class CalculatorHost;
 struct PageContext;
@@ -49,6 +54,8 @@ public:
     bool holdsWeb() const;
     /// How many key events typed before the page was ready wait for it.
     std::size_t waitingKeys() const { return early_.size(); }
+    /// Whether the box shows that the page stopped, in place of the web view.
+    bool showsStopped() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -59,6 +66,9 @@ protected:
 
 private:
     void applyZoom();
+    /// Shows the stopped page's message in place of the web view while the host has stopped, and the
+    /// web view again once it has not.
+    void showStopped();
     void keep(QKeyEvent* event);
     /// Once the page takes input: focus given to this box goes to the page, and the keys kept go to it
     /// once the page has the focus.
@@ -71,6 +81,8 @@ private:
     // The web view's input widget while the keys kept wait for the page's focus.
     QPointer<QWidget> handing_;
     bool replaying_ = false;
+    // Made only when a page has stopped.
+    QLabel* stopped_ = nullptr;
 
     // The host may end first, when the application quits with this page on screen.
     QPointer<CalculatorHost> host_;

@@ -1,5 +1,6 @@
 #include "HostTestSupport.h"
 
+#include "MirvoApp/Base/Scheduler.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Host/CalculatorView.h"
 #include "MirvoApp/Host/TraceLog.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -569,6 +571,86 @@ TEST(CalculatorView, KeysTypedBeforeThePageIsReadyReachTheSheetInOrder) {
     ASSERT_TRUE(waitUntil([&] { return sheet() == QLatin1String("12+30\n8*4"); })) << sheet().toStdString();
     EXPECT_EQ(view->waitingKeys(), 0u);
     QSettings(UserDefaults::filePath(), QSettings::IniFormat).clear();
+}
+
+// A page whose process ends as it starts (a fault in the page, too little memory) is reloaded after a
+// longer wait each time, and after a few ends in a row not at all: the page view says so in place of
+// the empty page, and coming back to the calculator tries again. A page that gets to "ready" starts
+// the count afresh. The real engine, whose page processes are killed as they start.
+TEST(CalculatorView, APageWhoseProcessKeepsEndingIsReloadedLessOftenThenStops) {
+    auto clock = std::make_shared<ManualScheduler>();
+    CalculatorHost host(fixtureRoot(), nullptr, clock);
+    QStringList unavailable;
+    QObject::connect(&host, &CalculatorHost::webUnavailable,
+                     [&unavailable](const QString& reason) { unavailable.append(reason); });
+    PageTest::Run run;
+    PageContext context = run.context();
+    context.calculator = &host;
+    auto view = std::make_unique<CalculatorView>(context);
+    view->resize(700, 800);
+    view->show();
+    ASSERT_TRUE(loadPage(host));
+    CalculatorWebPage* page = pageOf(host);
+    // Every page process that starts is killed as soon as it is there, while kills are left.
+    int killsLeft = 1000;
+    qint64 killed = page->renderProcessPid();
+    const auto killNew = [&] {
+        const qint64 pid = page->renderProcessPid();
+        if (pid > 0 && pid != killed && killsLeft > 0) {
+            --killsLeft;
+            killed = pid;
+            ::kill(pid_t(pid), SIGKILL);
+        }
+    };
+    int ended = 0;
+    QObject::connect(page, &QWebEnginePage::renderProcessTerminated, [&ended] { ++ended; });
+
+    // The page had been ready: it is reloaded at once, and its process ends again.
+    ASSERT_EQ(::kill(pid_t(killed), SIGKILL), 0);
+    const auto endsReach = [&](int count) {
+        return waitUntil([&] {
+            killNew();
+            return ended == count;
+        });
+    };
+    ASSERT_TRUE(endsReach(2));
+    for (const double wait : {1.0, 2.0, 4.0}) {
+        ASSERT_EQ(clock->pendingCount(), 1u) << wait;
+        clock->advance(wait - 0.01);
+        EXPECT_EQ(clock->pendingCount(), 1u) << "reloaded before " << wait << " s";
+        const int before = ended;
+        clock->advance(0.01);
+        ASSERT_TRUE(endsReach(before + 1)) << wait;
+    }
+    EXPECT_TRUE(host.stopped());
+    EXPECT_EQ(clock->pendingCount(), 0u);
+    ASSERT_EQ(unavailable.size(), 1);
+    EXPECT_TRUE(unavailable[0].contains(QStringLiteral("5 times"))) << unavailable[0].toStdString();
+    EXPECT_TRUE(view->showsStopped());
+    EXPECT_TRUE(viewOf(host)->isHidden());
+
+    // Back on the calculator: the page is tried again; its first process still ends, the next one lives.
+    killsLeft = 1;
+    view.reset();
+    CalculatorView next(context);
+    next.resize(700, 800);
+    next.show();
+    EXPECT_FALSE(host.stopped());
+    ASSERT_TRUE(waitUntil([&] {
+        killNew();
+        return host.ready();
+    }));
+    EXPECT_EQ(ended, 6);
+    EXPECT_FALSE(next.showsStopped());
+    EXPECT_TRUE(next.holdsWeb());
+    EXPECT_FALSE(viewOf(host)->isHidden());
+
+    // "ready" started the count afresh: the next end is reloaded at once again, without a wait.
+    ASSERT_EQ(::kill(pid_t(page->renderProcessPid()), SIGKILL), 0);
+    ASSERT_TRUE(endsReach(7));
+    EXPECT_EQ(clock->pendingCount(), 0u);
+    ASSERT_TRUE(waitUntil([&] { return host.ready(); }));
+    EXPECT_EQ(unavailable.size(), 1);
 }
 
 TEST_F(TraceTest, ThePageViewBorrowsTheWebViewAndZoomsItWithThePane) {
