@@ -492,17 +492,7 @@ function evaluateEdit(rows, before, today) {
         const result = a.result ?? lineResult(a, ctx);
         if (ctx.asked) return null;
         a.result = result;
-        entry.numbers = result.numbers;
-        if (result.kind === "text") continue;
-        entry.kind = result.kind;
-        if (result.kind === "error") {
-            entry.error = result.error;
-            entry.args = result.args;
-            continue;
-        }
-        entry.value = result.value;
-        if (result.added) entry.added = result.added;
-        if (result.stated) entry.stated = result.stated;
+        if (!takeResult(entry, result)) continue;
         entry.open = counts(entry.value);
     }
     const cache = { analyses, rows, dashes, today, lines, summary: null, contextOf, nameLines: before.nameLines, dependents };
@@ -511,6 +501,23 @@ function evaluateEdit(rows, before, today) {
     before.spent = true;
     sheet.cache = cache;
     return sheet;
+}
+
+// Puts what a line worked out into its entry (evaluateSheet's, below): true when the line has a
+// value, false for text or an error.
+function takeResult(entry, result) {
+    entry.numbers = result.numbers;
+    if (result.kind === "text") return false;
+    entry.kind = result.kind;
+    if (result.kind === "error") {
+        entry.error = result.error;
+        entry.args = result.args;
+        return false;
+    }
+    entry.value = result.value;
+    if (result.added) entry.added = result.added;
+    if (result.stated) entry.stated = result.stated;
+    return true;
 }
 
 // Evaluates the whole sheet. Returns one entry per line and the sheet's figures. `options.today` is
@@ -655,17 +662,7 @@ export function evaluateSheet(text, options = {}) {
         // A line that refers to nothing above it keeps its answer between evaluations.
         const result = a.result ?? lineResult(a, ctx);
         if (a.independent) a.result = result;
-        entry.numbers = result.numbers;
-        if (result.kind === "text") continue;
-        entry.kind = result.kind;
-        if (result.kind === "error") {
-            entry.error = result.error;
-            entry.args = result.args;
-            continue;
-        }
-        entry.value = result.value;
-        if (result.added) entry.added = result.added;
-        if (result.stated) entry.stated = result.stated;
+        if (!takeResult(entry, result)) continue;
 
         for (const k of ctx.used) {
             lines[k].open = false;

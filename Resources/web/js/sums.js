@@ -190,6 +190,12 @@ export function summarise(lines, before, same, cache) {
         }
         figures.final = { count, total, min, max, where };
     }
+    return sheetSums(lines, answer, { count, total, min, max }, { firstProblem, problems, numbers });
+}
+
+// What summarise and summariseEdit give: the lines, the sheet's answer, the figures over the items
+// of the one sum with their average, and the problems.
+function sheetSums(lines, answer, { count, total, min, max }, { firstProblem, problems, numbers }) {
     return {
         lines,
         answer,
@@ -337,15 +343,6 @@ export function summariseEdit(lines, before, from, to, olds, cache) {
         figures,
         final: { ...f, sums, firstProblem, problems, numberLines },
     };
-    return {
-        lines,
-        answer: [...sums.values()].map((sum) => sum.value),
-        count,
-        average: count ? { ...total.value, d: total.value.d.div(Decimal.fromInt(count)) } : null,
-        min,
-        max,
-        firstProblem,
-        problems,
-        numbers: numberLines > 0,
-    };
+    const answer = [...sums.values()].map((sum) => sum.value);
+    return sheetSums(lines, answer, { count, total, min, max }, { firstProblem, problems, numbers: numberLines > 0 });
 }
