@@ -47,19 +47,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3> >(cat >"$work/display")
-Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || { echo "memory.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-[[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
+# shellcheck source=Benchmarks/private-display.sh
+source "$here/private-display.sh"
+start_private_display memory.sh 1400x1000x24 -noreset
 
 # The sidebar rows' centres (x, then y for each page in the sidebar's order) in a fresh window.
 row_x=87

@@ -63,22 +63,11 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own: nothing else maps or draws on it.
-exec 3> >(cat >"$work/display")
 keep_up=(-noreset)
 [[ $server_reset == 1 ]] && keep_up=()
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp "${keep_up[@]}" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || { echo "startup.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-# The web engine's sandbox cannot run as root.
-[[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=1
+# shellcheck source=Benchmarks/private-display.sh
+source "$(dirname "$0")/private-display.sh"
+start_private_display startup.sh 1920x1080x24 "${keep_up[@]}"
 
 # in_fresh_home HOME PROBE_ARGS... -- PROGRAM ARGS...: the probe with settings folders of its own.
 in_fresh_home() {
