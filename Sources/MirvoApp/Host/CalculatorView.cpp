@@ -125,9 +125,20 @@ void CalculatorView::showStopped() {
     if (stopped_) {
         stopped_->setVisible(stopped);
     }
-    if (holdsWeb()) {
-        host_->madeWeb()->setVisible(!stopped);
+    if (!holdsWeb()) {
+        return;
     }
+    QWidget* web = host_->madeWeb();
+    if (stopped && !web->isHidden()) {
+        // The keyboard focus stays in this box: hiding the web view with the focus in it would pass the
+        // focus on to the sidebar, whose type-ahead would change the page with the next keys typed.
+        QWidget* focused = window()->focusWidget();
+        setFocusProxy(nullptr);
+        if (focused && (focused == this || isAncestorOf(focused))) {
+            setFocus(Qt::OtherFocusReason);
+        }
+    }
+    web->setVisible(!stopped);
 }
 
 void CalculatorView::keyPressEvent(QKeyEvent* event) {
@@ -141,7 +152,8 @@ void CalculatorView::keyReleaseEvent(QKeyEvent* event) {
 void CalculatorView::keep(QKeyEvent* event) {
     // Once the page takes input, what reaches this box is what the page left unused (the web view
     // passes it up to its parent): it goes on up as from any other widget.
-    if (replaying_ || (!handing_ && host_ && host_->ready() && holdsWeb())) {
+    // Nor is anything kept for a page that has stopped: no page comes to take it.
+    if (replaying_ || (!handing_ && host_ && host_->ready() && holdsWeb()) || (host_ && host_->stopped())) {
         event->ignore();
         return;
     }

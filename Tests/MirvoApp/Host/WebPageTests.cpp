@@ -12,7 +12,9 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPalette>
@@ -586,10 +588,20 @@ TEST(CalculatorView, APageWhoseProcessKeepsEndingIsReloadedLessOftenThenStops) {
     PageTest::Run run;
     PageContext context = run.context();
     context.calculator = &host;
-    auto view = std::make_unique<CalculatorView>(context);
-    view->resize(700, 800);
-    view->show();
+    // A window with the page view and, before it, a field standing for the sidebar.
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* sidebar = new QLineEdit(&window);
+    layout->addWidget(sidebar);
+    auto* view = new CalculatorView(context, &window);
+    layout->addWidget(view);
+    window.resize(900, 800);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
     ASSERT_TRUE(loadPage(host));
+    ASSERT_TRUE(waitUntil([&] { return viewOf(host)->isAncestorOf(QApplication::focusWidget()); }));
     CalculatorWebPage* page = pageOf(host);
     // Every page process that starts is killed as soon as it is there, while kills are left.
     int killsLeft = 1000;
@@ -628,21 +640,26 @@ TEST(CalculatorView, APageWhoseProcessKeepsEndingIsReloadedLessOftenThenStops) {
     EXPECT_TRUE(unavailable[0].contains(QStringLiteral("5 times"))) << unavailable[0].toStdString();
     EXPECT_TRUE(view->showsStopped());
     EXPECT_TRUE(viewOf(host)->isHidden());
+    // The keys stay with the page, not with the sidebar, whose type-ahead would change the page.
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("loans"));
+    EXPECT_EQ(view->waitingKeys(), 0u);
+    EXPECT_TRUE(sidebar->text().isEmpty());
 
     // Back on the calculator: the page is tried again; its first process still ends, the next one lives.
     killsLeft = 1;
-    view.reset();
-    CalculatorView next(context);
-    next.resize(700, 800);
-    next.show();
+    delete view;
+    auto* next = new CalculatorView(context, &window);
+    layout->addWidget(next);
+    next->show();
     EXPECT_FALSE(host.stopped());
     ASSERT_TRUE(waitUntil([&] {
         killNew();
         return host.ready();
     }));
     EXPECT_EQ(ended, 6);
-    EXPECT_FALSE(next.showsStopped());
-    EXPECT_TRUE(next.holdsWeb());
+    EXPECT_FALSE(next->showsStopped());
+    EXPECT_TRUE(next->holdsWeb());
     EXPECT_FALSE(viewOf(host)->isHidden());
 
     // "ready" started the count afresh: the next end is reloaded at once again, without a wait.
