@@ -1,5 +1,6 @@
 #include "MirvoCore/Store/Store.h"
 
+#include "MirvoCore/Notes/NoteSummary.h"
 #include "MirvoCore/Store/Statement.h"
 #include "MirvoCore/Store/Transaction.h"
 #include "MirvoCore/Text/Unicode.h"

@@ -218,6 +218,12 @@ private:
 
     std::vector<Note> noteList(bool trashed, std::string_view search, int limit);
     std::vector<NoteSummary> summaryList(bool trashed, std::string_view search, int limit);
+    /// The summaries of the query, read row by row; nothing when the read failed.
+    std::optional<std::vector<NoteSummary>> readSummaries(bool trashed, std::string_view search, int limit);
+    /// Where the file's content stands: SQLite's count of the changes made through this connection and
+    /// its data version, which moves when another connection writes. Read before a list, an unchanged
+    /// stand means an unchanged list.
+    std::pair<std::int64_t, std::int64_t> contentStand();
     /// The list's query over `select`: its filter, search and order, their values after `arguments`.
     static std::string noteListQuery(std::string_view select, bool trashed, std::string_view search,
                                      int limit, Sql::Values& arguments);
@@ -255,4 +261,14 @@ private:
     /// The files this run made while opening the database, removed again when it cannot be used.
     std::vector<std::filesystem::path> madeFiles_;
     bool historySearchIndex_ = false;
+    /// The note list as the notes page opens it (no search; live notes, then the Trash), kept with the
+    /// stand of the file it was read at: opened again while nothing was written, the page gets it
+    /// without reading and summing up a thousand notes again.
+    struct KeptList {
+        bool kept = false;
+        int limit = 0;
+        std::pair<std::int64_t, std::int64_t> stand;
+        std::vector<NoteSummary> summaries;
+    };
+    KeptList keptLists_[2];
 };

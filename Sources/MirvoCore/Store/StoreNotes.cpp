@@ -106,7 +106,39 @@ std::vector<NoteSummary> Store::trashedNoteSummaries(std::string_view search, in
     return summaryList(true, search, limit);
 }
 
+std::pair<std::int64_t, std::int64_t> Store::contentStand() {
+    std::lock_guard guard(lock_);
+    const std::int64_t changes = db_ ? sqlite3_total_changes64(db_) : 0;
+    return {changes, readInteger("PRAGMA data_version;").value_or(-1)};
+}
+
 std::vector<NoteSummary> Store::summaryList(bool trashed, std::string_view search, int limit) {
+    if (!Unicode::trimWhitespaceAndNewlines(search).empty()) {
+        return readSummaries(trashed, search, limit).value_or(std::vector<NoteSummary>());
+    }
+    // Under the lock throughout, so no write through this store comes between the stand and the read.
+    // The stand is taken before the read: a write by another connection during the read only makes the
+    // kept list look older than it is, and it is read again next time.
+    std::lock_guard guard(lock_);
+    KeptList& kept = keptLists_[trashed ? 1 : 0];
+    const std::pair<std::int64_t, std::int64_t> stand = contentStand();
+    if (kept.kept && kept.limit == limit && kept.stand == stand && stand.second >= 0) {
+        return kept.summaries;
+    }
+    std::optional<std::vector<NoteSummary>> summaries = readSummaries(trashed, search, limit);
+    kept = KeptList();
+    if (!summaries) {
+        return {};
+    }
+    kept.kept = true;
+    kept.limit = limit;
+    kept.stand = stand;
+    kept.summaries = *summaries;
+    return std::move(*summaries);
+}
+
+std::optional<std::vector<NoteSummary>> Store::readSummaries(bool trashed, std::string_view search,
+                                                             int limit) {
     Sql::Values arguments{summaryStart + 1};
     const std::string sql = noteListQuery(
         "SELECT id, created_at, updated_at, pinned, deleted_at, substr(blocks, 1, ?) FROM notes", trashed,
@@ -130,7 +162,7 @@ std::vector<NoteSummary> Store::summaryList(bool trashed, std::string_view searc
         summaries.push_back(std::move(*summary));
     });
     if (!complete) {
-        return {};
+        return std::nullopt;
     }
     // Notes whose start does not settle their texts (a first line longer than it, a table cut by it, a
     // stored form this program did not write) are decoded whole, as when they are opened.
@@ -139,7 +171,7 @@ std::vector<NoteSummary> Store::summaryList(bool trashed, std::string_view searc
         std::optional<std::string> blocks;
         if (!read("SELECT blocks FROM notes WHERE id = ?;", {summary.id},
                   [&](const Sql::Row& row) { blocks = row.text(0); })) {
-            return {};
+            return std::nullopt;
         }
         const Note whole(summary.id, Note::decodeBlocks(blocks.value_or(std::string())), summary.createdAt,
                          summary.updatedAt, summary.pinned, summary.deletedAt);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -278,6 +279,70 @@ TEST_F(NotesStore, SummariesAreTheListedNotesRows) {
     EXPECT_EQ(all[1].title, "not a list");
     EXPECT_EQ(all[2].preview, "Chapter one");
     EXPECT_EQ(store.noteSummaries("kumquat", 100).size(), 1u);
+}
+
+// The list as the page opens it is kept between openings; every change to the notes, made through the
+// store or by another connection to the file, shows in the next list.
+TEST_F(NotesStore, KeptListFollowsEveryChange) {
+    const auto first = create("First\nline", 100);
+    const auto second = create("Second", 200);
+    const auto third = create("Third", 300);
+    ASSERT_TRUE(store.moveNoteToTrash(third, now));
+    const auto expectLists = [&](const char* after, int limit = 100) {
+        SCOPED_TRACE(after);
+        for (const bool trashed : {false, true}) {
+            const std::vector<Note> notes = trashed ? store.trashedNotes("", limit) : store.notes("", limit);
+            std::vector<NoteSummary> expected;
+            for (const Note& note : notes) {
+                expected.push_back(NoteSummary::of(note));
+            }
+            for (int read = 0; read < 2; ++read) {
+                EXPECT_EQ(trashed ? store.trashedNoteSummaries("", limit) : store.noteSummaries("", limit),
+                          expected)
+                    << (trashed ? "trash" : "live") << ", limit " << limit << ", read " << read;
+            }
+        }
+    };
+    expectLists("made");
+
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const auto rewritten = [&](std::int64_t id, std::string text, double updated, bool pinned) {
+        Note note = *store.note(id);
+        note.blocks = {NoteBlock::text(std::move(text))};
+        note.updatedAt = updated;
+        note.pinned = pinned;
+        ASSERT_TRUE(store.updateNote(note));
+    };
+    const Change changes[] = {
+        {"new note", [&] { create("Fourth", 400); }},
+        {"text changed", [&] { rewritten(first, "First, rewritten\nnew line", 100, false); }},
+        {"pinned", [&] { rewritten(first, "First, rewritten\nnew line", 100, true); }},
+        {"to the Trash", [&] { ASSERT_TRUE(store.moveNoteToTrash(second, now)); }},
+        {"restored", [&] { ASSERT_TRUE(store.restoreNote(third)); }},
+        {"emptied Trash", [&] { store.emptyTrash(); }},
+        {"deleted", [&] { ASSERT_TRUE(store.deleteNote(first)); }},
+        {"written by another connection",
+         [&] {
+             RawDb(url).exec(
+                 "UPDATE notes SET blocks = '[]', updated_at = 50 WHERE id = " + std::to_string(third) + ";");
+         }},
+        {"made by another connection",
+         [&] {
+             RawDb(url).exec("INSERT INTO notes (created_at, updated_at, pinned, blocks, search) "
+                             "VALUES (1, 60, 1, '[]', '');");
+         }},
+        {"trashed by another connection", [&] { RawDb(url).exec("UPDATE notes SET deleted_at = 70;"); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        expectLists(change.name);
+    }
+    expectLists("a shorter list", 1);
+    EXPECT_EQ(store.noteCount(), 0);
+    EXPECT_EQ(store.trashedNoteSummaries("", 100).size(), 3u);
 }
 
 TEST_F(NotesStore, DamagedStoredBlocksStillGiveANoteWithABlock) {
