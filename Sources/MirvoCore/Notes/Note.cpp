@@ -1,6 +1,7 @@
 #include "MirvoCore/Notes/Note.h"
 
 #include "MirvoCore/Dates/DataTable.h"
+#include "MirvoCore/Notes/NoteLines.h"
 #include "MirvoCore/Text/RawValues.h"
 #include "MirvoCore/Text/Unicode.h"
 
@@ -112,94 +113,6 @@ Note::Note(std::int64_t noteId, std::vector<NoteBlock> noteBlocks, Instant creat
 
 namespace {
 
-constexpr std::string_view kNewNote = "New Note";
-constexpr std::string_view kNoAdditionalText = "No additional text";
-
-// A row of the note list shows one line of its preview; no window is wide enough for more than this
-// many characters of it.
-constexpr std::size_t previewLength = 400;
-
-// The content line `index` of a text (0 the first): its non-blank lines, trimmed of white space, where
-// every line break cuts (so a carriage return and line feed pair needs no special case). It is cut after
-// `previewLength` characters without reading further: a stored note may be one line of megabytes, of
-// which the list shows a few words. `index` counts down the lines passed, so the next block goes on
-// from where this one ended.
-std::optional<std::string_view> shownContentLine(std::string_view text, std::size_t& index) {
-    std::size_t start = 0;
-    std::size_t characters = 0; // from the line's first character that is not white space
-    for (std::size_t pos = 0; pos <= text.size();) {
-        const std::size_t at = pos;
-        const bool atEnd = pos == text.size();
-        const char32_t scalar = atEnd ? U'\n' : Unicode::decodeNext(text, pos);
-        const bool lineEnds = atEnd || Unicode::isNewline(scalar);
-        if (!lineEnds && (characters > 0 || !Unicode::isBlank(scalar))) {
-            ++characters;
-        }
-        const bool longEnough = !lineEnds && index == 0 && characters > previewLength;
-        if (lineEnds || longEnough) {
-            const std::string_view line = Unicode::trimBlanks(text.substr(start, at - start));
-            if (!line.empty()) {
-                if (index == 0) {
-                    return line;
-                }
-                --index;
-            }
-            if (atEnd) {
-                break;
-            }
-            start = pos;
-            characters = 0;
-        }
-    }
-    return std::nullopt;
-}
-
-// The first line of a text with content, without cutting the rest of it into lines.
-std::optional<std::string_view> firstContentLine(std::string_view text) {
-    std::size_t start = 0;
-    for (std::size_t pos = 0; pos <= text.size();) {
-        const std::size_t at = pos;
-        const bool atEnd = pos == text.size();
-        if (atEnd || Unicode::isNewline(Unicode::decodeNext(text, pos))) {
-            const std::string_view line = Unicode::trimBlanks(text.substr(start, at - start));
-            if (!line.empty()) {
-                return line;
-            }
-            if (atEnd) {
-                break;
-            }
-            start = pos;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string_view> tableTitle(const GridTable& table) {
-    for (const std::string& cell : table.header) {
-        if (!cell.empty()) {
-            return cell;
-        }
-    }
-    if (!table.rows.empty()) {
-        for (const std::string& cell : table.rows.front()) {
-            if (!cell.empty()) {
-                return cell;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-std::string counted(std::size_t count, std::string_view noun) {
-    std::string out = std::to_string(count);
-    out += ' ';
-    out += noun;
-    if (count != 1) {
-        out += 's';
-    }
-    return out;
-}
-
 std::string joined(const std::vector<NoteBlock>& blocks, std::string_view separator,
                    const std::function<std::string(const NoteBlock&)>& piece) {
     std::string out;
@@ -215,29 +128,13 @@ std::string joined(const std::vector<NoteBlock>& blocks, std::string_view separa
 } // namespace
 
 std::string Note::title() const {
-    for (const NoteBlock& block : blocks) {
-        const std::optional<std::string_view> found =
-            block.isTable() ? tableTitle(*block.tableValue()) : firstContentLine(block.textValue());
-        if (found) {
-            return std::string(*found);
-        }
-    }
-    return std::string(kNewNote);
+    // The whole line, where the list cuts it: the title goes into the search text whole.
+    const NoteLines::LineFound found = NoteLines::title(blocks, false, std::string_view::npos);
+    return std::string(found.found == NoteLines::Found::line ? found.line : NoteLines::newNote);
 }
 
 std::string Note::preview() const {
-    // The line after the title: the second content line there is, over the blocks in order.
-    std::size_t index = 1;
-    for (const NoteBlock& block : blocks) {
-        if (const GridTable* table = block.tableValue()) {
-            return "Table · " + counted(table->rowCount(), "row") + " × " +
-                   counted(table->columnCount(), "column");
-        }
-        if (const auto line = shownContentLine(block.textValue(), index)) {
-            return std::string(*line);
-        }
-    }
-    return std::string(kNoAdditionalText);
+    return NoteLines::preview(blocks, false).text;
 }
 
 std::size_t Note::tableCount() const {

@@ -6,6 +6,7 @@
 
 #include "MirvoCore/Notes/Note.h"
 #include "MirvoCore/Notes/NoteCoding.h"
+#include "MirvoCore/Notes/NoteLines.h"
 #include "MirvoCore/Text/Unicode.h"
 #include "MirvoCore/Text/Uuid.h"
 
@@ -13,145 +14,27 @@
 
 namespace {
 
-constexpr std::string_view newNote = "New Note";
-constexpr std::string_view noAdditionalText = "No additional text";
-
-enum class Found { line, none, unsettled };
-
-struct LineFound {
-    Found found = Found::none;
-    std::string_view line;
-};
-
-// The content line `index` of a text (0 the first), as Note::preview finds it: the non-blank lines,
-// trimmed, where every line break cuts; the one asked for is cut after `lineLength` characters. `index`
-// counts down the lines passed, so the next block goes on from where this one ended. Of a text that
-// goes on past its end (`cut`), a line reaching the end is not known whole: the answer is unsettled.
-LineFound contentLine(std::string_view text, std::size_t& index, bool cut) {
-    std::size_t start = 0;
-    std::size_t characters = 0; // from the line's first character that is not white space
-    for (std::size_t pos = 0; pos <= text.size();) {
-        const std::size_t at = pos;
-        const bool atEnd = pos == text.size();
-        if (atEnd && cut) {
-            return {Found::unsettled, {}};
-        }
-        bool lineEnds = atEnd;
-        bool blank = false;
-        if (!atEnd) {
-            // Most text is ASCII, whose line breaks and blanks are known without decoding.
-            if (const auto byte = static_cast<unsigned char>(text[pos]); byte < 0x80) {
-                ++pos;
-                lineEnds = byte >= 0x0A && byte <= 0x0D;
-                blank = byte == ' ' || byte == '\t';
-            } else {
-                const char32_t scalar = Unicode::decodeNext(text, pos);
-                lineEnds = Unicode::isNewline(scalar);
-                blank = Unicode::isBlank(scalar);
-            }
-        }
-        if (!lineEnds && (characters > 0 || !blank)) {
-            ++characters;
-        }
-        const bool longEnough = !lineEnds && index == 0 && characters > NoteSummary::lineLength;
-        if (lineEnds || longEnough) {
-            const std::string_view line = Unicode::trimBlanks(text.substr(start, at - start));
-            if (!line.empty()) {
-                if (index == 0) {
-                    return {Found::line, line};
-                }
-                --index;
-            }
-            if (atEnd) {
-                break;
-            }
-            start = pos;
-            characters = 0;
-        }
-    }
-    return {Found::none, {}};
-}
-
-std::optional<std::string_view> tableTitle(const GridTable& table) {
-    for (const std::string& cell : table.header) {
-        if (!cell.empty()) {
-            return cell;
-        }
-    }
-    if (!table.rows.empty()) {
-        for (const std::string& cell : table.rows.front()) {
-            if (!cell.empty()) {
-                return cell;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-std::string counted(std::size_t count, std::string_view noun) {
-    std::string out = std::to_string(count);
-    out += ' ';
-    out += noun;
-    if (count != 1) {
-        out += 's';
-    }
-    return out;
-}
-
 /// The texts of the blocks; with `cut`, what follows the last block (the rest of its text included) is
 /// unknown, and an answer that would depend on it is absent.
 std::optional<NoteSummary> summaryOf(const std::vector<NoteBlock>& blocks, bool cut) {
+    using NoteLines::Found;
     NoteSummary summary;
-    // The title, as Note::title finds it.
-    bool titled = false;
-    for (std::size_t i = 0; i < blocks.size() && !titled; ++i) {
-        if (const GridTable* table = blocks[i].tableValue()) {
-            if (const auto cell = tableTitle(*table)) {
-                summary.title = std::string(*cell);
-                titled = true;
-            }
-            continue;
-        }
-        std::size_t index = 0;
-        const LineFound first = contentLine(blocks[i].textValue(), index, cut && i + 1 == blocks.size());
-        if (first.found == Found::unsettled) {
-            return std::nullopt;
-        }
-        if (first.found == Found::line) {
-            summary.title = std::string(first.line);
-            titled = true;
-        }
-    }
-    if (!titled) {
-        if (cut) {
-            return std::nullopt;
-        }
-        summary.title = std::string(newNote);
-        summary.placeholderTitle = true;
-    }
-    // The line after it, as Note::preview finds it.
-    std::size_t index = 1;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (const GridTable* table = blocks[i].tableValue()) {
-            summary.preview = "Table · " + counted(table->rowCount(), "row") + " × " +
-                              counted(table->columnCount(), "column");
-            summary.fixedPreview = true;
-            return summary;
-        }
-        const LineFound line = contentLine(blocks[i].textValue(), index, cut && i + 1 == blocks.size());
-        if (line.found == Found::unsettled) {
-            return std::nullopt;
-        }
-        if (line.found == Found::line) {
-            summary.preview = std::string(line.line);
-            return summary;
-        }
-    }
-    if (cut) {
+    const NoteLines::LineFound title = NoteLines::title(blocks, cut, NoteSummary::lineLength);
+    if (title.found == Found::unsettled) {
         return std::nullopt;
     }
-    summary.preview = std::string(noAdditionalText);
-    summary.fixedPreview = true;
+    if (title.found == Found::line) {
+        summary.title = std::string(title.line);
+    } else {
+        summary.title = std::string(NoteLines::newNote);
+        summary.placeholderTitle = true;
+    }
+    NoteLines::Preview preview = NoteLines::preview(blocks, cut);
+    if (preview.found == Found::unsettled) {
+        return std::nullopt;
+    }
+    summary.preview = std::move(preview.text);
+    summary.fixedPreview = preview.fixed;
     return summary;
 }
 

@@ -6,6 +6,7 @@
 // megabytes is not decoded, nor even read whole, to show a title and a few words.
 
 #include "MirvoCore/Dates/Instant.h"
+#include "MirvoCore/Notes/NoteLines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@ struct Note;
 struct NoteSummary {
     /// Of the title's line, as of the preview's, the list keeps this many characters from its first
     /// that is not white space: no window is wide enough to show more of them on one row.
-    static constexpr std::size_t lineLength = 400;
+    static constexpr std::size_t lineLength = NoteLines::lineLength;
 
     std::int64_t id = 0;
     Instant createdAt = 0;
