@@ -13,30 +13,90 @@
 
 namespace {
 
-/// The width of the widest of `names` in `font`, as QComboBox measures its names, worked out on a thread
-/// of its own: the fonts of scripts the window does not otherwise draw (the languages' own names, say)
-/// are loaded into that thread's font cache and go with it, where measuring in the window left them, and
-/// the glyphs measured, in the window's cache for the rest of the run.
+/// The widest name of a list of names in a font: measured, or being measured on another thread.
+struct Widest {
+    std::shared_future<std::vector<int>> widths;
+    std::size_t index = 0;
+    /// A box has taken it (the lists expected ahead and not taken yet are counted).
+    bool taken = false;
+};
+
+QString widestKey(const QFont& font, const QStringList& names) {
+    std::size_t hash = 0;
+    for (const QString& name : names) {
+        hash = qHashMulti(hash, name);
+    }
+    return font.key() + u'|' + QString::number(names.size()) + u'|' + QString::number(hash);
+}
+
+/// Every list's widest name measured or expected this run, by `widestKey`. On the main thread only.
+QHash<QString, Widest>& widest() {
+    static QHash<QString, Widest> known;
+    return known;
+}
+
+/// The width of the widest of `names` in `font`, measured on a thread of its own: the fonts of scripts
+/// the window does not otherwise draw (the languages' own names, say) are loaded into that thread's font
+/// cache and go with it, where measuring in the window left them, and the glyphs measured, in the
+/// window's cache for the rest of the run.
 int widestName(const QFont& font, const QStringList& names) {
     int widest = 0;
-    std::unique_ptr<QThread> thread(QThread::create([&font, &names, &widest] {
-        // A font of the thread's own: a copy shares the window's private data, whose engines would then
-        // come from this thread's cache.
-        QFont local = font;
-        const bool kerning = local.kerning();
-        local.setKerning(!kerning);
-        local.setKerning(kerning);
-        const QFontMetrics metrics(local);
-        for (const QString& name : names) {
-            widest = std::max(widest, metrics.boundingRect(name).width());
-        }
-    }));
+    std::unique_ptr<QThread> thread(
+        QThread::create([local = MeasuredBox::fontForThread(font), &names, &widest] {
+            widest = MeasuredBox::widestNames(local, {names}).front();
+        }));
     thread->start();
     thread->wait();
     return widest;
 }
 
 } // namespace
+
+QFont MeasuredBox::fontForThread(const QFont& font) {
+    // A copy shares the font's private data, whose engines would then come from the other thread's
+    // cache; setting a family list detaches it into data of its own, with no engines yet.
+    QFont own = font;
+    own.setFamilies(own.families());
+    return own;
+}
+
+std::vector<int> MeasuredBox::widestNames(const QFont& font, const std::vector<QStringList>& lists) {
+    // Measured in a font of this call's own, which takes its engines from this thread's cache and lets
+    // them go here: the font given may be shared by copies made on another thread.
+    const QFont own = fontForThread(font);
+    const QFontMetrics metrics(own);
+    QHash<QString, int> widths;
+    std::vector<int> widest;
+    widest.reserve(lists.size());
+    for (const QStringList& names : lists) {
+        int width = 0;
+        for (const QString& name : names) {
+            auto known = widths.constFind(name);
+            if (known == widths.cend()) {
+                known = widths.insert(name, metrics.boundingRect(name).width());
+            }
+            width = std::max(width, *known);
+        }
+        widest.push_back(width);
+    }
+    return widest;
+}
+
+bool MeasuredBox::known(const QFont& font, const QStringList& names) {
+    return widest().contains(widestKey(font, names));
+}
+
+void MeasuredBox::expect(const QFont& font, const std::vector<QStringList>& lists,
+                         std::shared_future<std::vector<int>> widths) {
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        widest().insert(widestKey(font, lists[i]), Widest{widths, i, false});
+    }
+}
+
+int MeasuredBox::expectedLeft() {
+    const auto& known = widest();
+    return int(std::count_if(known.cbegin(), known.cend(), [](const Widest& list) { return !list.taken; }));
+}
 
 QSize MeasuredBox::sizeHint() const {
     std::size_t names = 0;
@@ -71,8 +131,17 @@ QSize MeasuredBox::measure() const {
     if (!namesAlone) {
         return ChoiceBox::sizeHint();
     }
+    const QString listKey = widestKey(font(), names);
+    auto list = widest().find(listKey);
+    if (list == widest().end()) {
+        std::promise<std::vector<int>> measuredNow;
+        measuredNow.set_value({widestName(font(), names)});
+        list = widest().insert(listKey, Widest{measuredNow.get_future().share(), 0, false});
+    }
+    list->taken = true;
     // What QComboBox works out from its names' widths: its text line, then the style's frame and arrow.
-    QSize size(widestName(font(), names), std::max(int(std::ceil(QFontMetricsF(font()).height())), 14) + 2);
+    QSize size(list->widths.get().at(list->index),
+               std::max(int(std::ceil(QFontMetricsF(font()).height())), 14) + 2);
     QStyleOptionComboBox option;
     initStyleOption(&option);
     return style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, this);

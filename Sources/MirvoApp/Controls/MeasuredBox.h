@@ -11,8 +11,27 @@
 //     auto* zones = new MeasuredBox(row);
 //     zones->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 //     zones->addItems(names);
+//
+// Names known before their box is made can be measured ahead, on a thread started at a quiet moment,
+// so that the box's page does not wait for that thread when it opens:
+//
+//     const QFont font = ...;                        // the font the box will have
+//     if (!MeasuredBox::known(font, names)) {
+//         std::promise<std::vector<int>> widths;
+//         MeasuredBox::expect(font, {names}, widths.get_future().share());
+//         std::thread thread([font = MeasuredBox::fontForThread(font), names, widths = std::move(widths)]()
+//         mutable {
+//             widths.set_value(MeasuredBox::widestNames(font, {names}));
+//         });
+//     }
 
 #include "MirvoApp/Controls/ChoiceBox.h"
+
+#include <QFont>
+#include <QStringList>
+
+#include <future>
+#include <vector>
 
 class MeasuredBox : public ChoiceBox {
     Q_OBJECT
@@ -22,6 +41,23 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    /// A copy of `font` that shares nothing with it, to be handed to another thread, which then loads
+    /// its engines into its own font cache. Made on the thread that owns `font`.
+    static QFont fontForThread(const QFont& font);
+    /// The width of the widest name of each list in `font`, as QComboBox measures its names, worked out
+    /// on the calling thread in a font of its own; `font` comes from `fontForThread` when the calling
+    /// thread is not the font's.
+    static std::vector<int> widestNames(const QFont& font, const std::vector<QStringList>& lists);
+    /// Whether boxes with `names` in `font` have their widest name measured or expected already.
+    static bool known(const QFont& font, const QStringList& names);
+    /// Boxes made later with one of `lists` (none of them `known`) as their names, in `font`, take their
+    /// widest name from `widths` (the `widestNames` of those lists, being worked out on another thread),
+    /// waiting for it if need be, instead of measuring their names again. On the main thread.
+    static void expect(const QFont& font, const std::vector<QStringList>& lists,
+                       std::shared_future<std::vector<int>> widths);
+    /// How many of the lists given to `expect` no box has taken yet.
+    static int expectedLeft();
 
 private:
     QSize measure() const;

@@ -7,6 +7,7 @@
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Shell/Menus.h"
 #include "MirvoApp/Shell/PageHost.h"
+#include "MirvoApp/Shell/PagesAhead.h"
 #include "MirvoApp/Shell/Sidebar.h"
 
 #include <QCloseEvent>
@@ -76,6 +77,8 @@ MainWindow::MainWindow(const PageContext& context, QWidget* parent)
             [this] { showNotice(Loc::t(AppModel::storeReplacedText)); });
     connect(&model_, &AppModel::storeDamagedFound, this,
             [this] { showNotice(Loc::t(AppModel::storeDamagedText)); });
+    // What the first visits of some pages would wait for is worked out once the program has started.
+    PagesAhead::install(*this, context.calculator);
 }
 
 void MainWindow::updateTitle() {

@@ -138,6 +138,10 @@ const std::array<std::string_view, 12>& monthsArabic() {
     return arabicMonths;
 }
 
+void prepare() {
+    (void)monthStarts();
+}
+
 bool covers(Instant instant, const Calendar& calendar) {
     const auto day = localDay(instant, calendar);
     return day && isCovered(*day);

@@ -50,6 +50,10 @@ struct Occasion {
 const std::array<std::string_view, 12>& monthsEnglish();
 const std::array<std::string_view, 12>& monthsArabic();
 
+/// Reads the month starts from ICU now, on the calling thread (any thread), if they are not read yet:
+/// some tens of milliseconds that the first conversion then does not wait for.
+void prepare();
+
 /// Whether the instant's day lies from 1 January 1950 to 31 December 2070 in the calendar.
 bool covers(Instant instant, const Calendar& calendar);
 /// The Hijri date of the instant's day. (`date(of:calendar:)`.)

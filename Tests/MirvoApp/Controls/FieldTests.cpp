@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -260,6 +262,50 @@ TEST(MeasuredBox, MeasuresItsNamesAsQComboBoxDoes) {
             EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint());
         }
     }
+}
+
+// Names measured ahead on another thread, before their boxes are made, give each box the sizes QComboBox
+// gives the same names; every list expected is taken by its box, and a box whose font differs from the
+// one measured ahead measures its names itself.
+TEST(MeasuredBox, TakesItsNamesMeasuredAheadOnAnotherThread) {
+    const std::vector<QStringList> lists = {
+        {QStringLiteral("Ahead"), QStringLiteral("Measured on a thread")},
+        {QStringLiteral("Korean \u2014 \ud55c\uad6d\uc5b4"), QStringLiteral("Thai \u2014 \u0e44\u0e17\u0e22"),
+         QStringLiteral("Amharic \u2014 \u12a0\u121b\u122d\u129b")},
+    };
+    MeasuredBox probe;
+    Zoom::setFont(&probe, Theme::Font::body);
+    const QFont font = probe.font();
+    for (const QStringList& names : lists) {
+        ASSERT_FALSE(MeasuredBox::known(font, names));
+    }
+    const int left = MeasuredBox::expectedLeft();
+    std::promise<std::vector<int>> widths;
+    MeasuredBox::expect(font, lists, widths.get_future().share());
+    EXPECT_EQ(MeasuredBox::expectedLeft(), left + 2);
+    std::thread ahead([carried = MeasuredBox::fontForThread(font), &lists, &widths] {
+        widths.set_value(MeasuredBox::widestNames(carried, lists));
+    });
+    for (const QStringList& names : lists) {
+        SCOPED_TRACE(names.join(u',').toStdString());
+        EXPECT_TRUE(MeasuredBox::known(font, names));
+        QComboBox plain;
+        MeasuredBox measured;
+        MeasuredBox larger; // the title font: measured here, not taken from the list measured ahead
+        for (QComboBox* box :
+             {&plain, static_cast<QComboBox*>(&measured), static_cast<QComboBox*>(&larger)}) {
+            box->addItems(names);
+            Zoom::setFont(box, Theme::Font::body);
+        }
+        Zoom::setFont(&larger, Theme::Font::title);
+        EXPECT_EQ(measured.sizeHint(), plain.sizeHint());
+        EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint());
+        plain.setFont(larger.font());
+        EXPECT_EQ(larger.sizeHint(), plain.sizeHint());
+        EXPECT_GT(larger.sizeHint().width(), measured.sizeHint().width());
+    }
+    ahead.join();
+    EXPECT_EQ(MeasuredBox::expectedLeft(), left);
 }
 
 } // namespace

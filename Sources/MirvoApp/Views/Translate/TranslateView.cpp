@@ -24,17 +24,22 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
+
+QString pickerName(const TranslationLanguage& language) {
+    // The labels of the languages come in the interface language already; detection's is English.
+    const bool detection = language.code == Translate::detect().code;
+    return detection ? Loc::t(language.label()) : toQString(language.label());
+}
 
 QComboBox* picker(const std::vector<TranslationLanguage>& languages, const QString& name) {
     // Measured away from the window: its names are written in some thirty scripts.
     auto* box = new MeasuredBox;
     box->setObjectName(name);
     for (const TranslationLanguage& language : languages) {
-        // The labels of the languages come in the interface language already; detection's is English.
-        const bool detection = language.code == Translate::detect().code;
-        box->addItem(detection ? Loc::t(language.label()) : toQString(language.label()),
-                     toQString(language.code));
+        box->addItem(pickerName(language), toQString(language.code));
     }
     Zoom::setFont(box, Theme::Font::body);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -49,6 +54,20 @@ SymbolButton* button(const QString& symbol, const QString& title, const QString&
 }
 
 } // namespace
+
+TranslateView::PickerNames TranslateView::pickerNames() {
+    PickerNames names;
+    for (const auto& languages : {Translate::sources(), Translate::languages()}) {
+        QStringList list;
+        for (const TranslationLanguage& language : languages) {
+            list.append(pickerName(language));
+        }
+        names.lists.push_back(list);
+    }
+    const std::unique_ptr<QComboBox> box(picker({}, QString()));
+    names.font = box->font();
+    return names;
+}
 
 TranslateView::TranslateView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::translate, parent),

@@ -6,6 +6,11 @@
 #include "MirvoApp/Controls/ModulePage.h"
 #include "MirvoApp/Views/Translate/TranslateModel.h"
 
+#include <QFont>
+#include <QStringList>
+
+#include <vector>
+
 class Card;
 struct PageContext;
 class QComboBox;
@@ -18,6 +23,14 @@ class TranslateView final : public ModulePage {
 
 public:
     explicit TranslateView(const PageContext& context, QWidget* parent = nullptr);
+
+    /// The names of the two language pickers (the languages translated from, then to) and the font the
+    /// pickers have, for measuring them before the page is made.
+    struct PickerNames {
+        QFont font;
+        std::vector<QStringList> lists;
+    };
+    static PickerNames pickerNames();
 
     TranslateModel& model() const { return *model_; }
     QComboBox* fromPicker() const { return from_; }

@@ -7,6 +7,8 @@
 #include "MirvoApp/Base/StringAdapter.h"
 #include "MirvoApp/Base/UserDefaults.h"
 #include "MirvoApp/Controls/Card.h"
+#include "MirvoApp/Controls/MeasuredBox.h"
+#include "MirvoApp/Shell/PagesAhead.h"
 #include "MirvoApp/Views/Translate/Speaker.h"
 #include "MirvoApp/Views/Translate/TranslateView.h"
 #include "MirvoCore/Network/NetworkSupport.h"
@@ -355,6 +357,34 @@ TEST_F(TranslatePage, TabLeavesTheInputBoxWithoutTypingATab) {
     EXPECT_NE(next, page->inputBox());
     EXPECT_TRUE(page->isAncestorOf(next));
     EXPECT_EQ(window.press(Qt::Key_Backtab), page->inputBox());
+}
+
+// The language pickers' names are measured ahead, on a thread of their own, once the window has been
+// painted; the page chosen afterwards takes them (no list measured ahead is left unused, so the page
+// had the same names in the same font) and its pickers have the sizes QComboBox gives those names.
+TEST_F(TranslatePage, ThePickersTakeTheirNamesMeasuredAheadOnceTheWindowIsPainted) {
+    const TranslateView::PickerNames names = TranslateView::pickerNames();
+    ASSERT_EQ(names.lists.size(), 2U);
+    const bool measuredBefore = MeasuredBox::known(names.font, names.lists.front());
+    PageTest::WindowOnPage window(*this, Module::translate);
+    const auto* ahead = window.window()->findChild<PagesAhead*>();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_TRUE(ahead->started());
+    auto* page = qobject_cast<TranslateView*>(window.page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(MeasuredBox::expectedLeft(), 0);
+    if (!measuredBefore) {
+        EXPECT_TRUE(MeasuredBox::known(names.font, names.lists.front()));
+    }
+    for (QComboBox* picker : {page->fromPicker(), page->toPicker()}) {
+        QComboBox plain;
+        for (int i = 0; i < picker->count(); ++i) {
+            plain.addItem(picker->itemText(i));
+        }
+        plain.setFont(picker->font());
+        EXPECT_EQ(picker->font().key().toStdString(), names.font.key().toStdString());
+        EXPECT_EQ(picker->sizeHint(), plain.sizeHint()) << picker->objectName().toStdString();
+    }
 }
 
 TEST_F(TranslatePage, Pictures) {
