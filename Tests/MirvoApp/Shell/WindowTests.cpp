@@ -423,10 +423,11 @@ private:
 
 TEST_F(WindowTest, AChosenPageIsPaintedOnceUntilTheEventLoopIsIdle) {
     // The page left behind is deleted after the new one's first picture, and a selectable title sets
-    // out its text in its first paint: neither may have the page painted a second time.
+    // out its text in its first paint: neither may have the page painted a second time. Nor may what a
+    // page sets up as it is shown reach the screen in a picture of its own.
     MainWindow& window = shownWindow();
-    for (const Module module :
-         {Module(Module::loan), Module(Module::calendar), Module(Module::countdown), Module(Module::words)}) {
+    for (const Module module : {Module(Module::loan), Module(Module::calendar), Module(Module::countdown),
+                                Module(Module::words), Module(Module::gratuity)}) {
         SCOPED_TRACE(module.rawValue());
         model().setSelection(Module::duration);
         ShellTest::settle();

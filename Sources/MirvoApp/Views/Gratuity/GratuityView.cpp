@@ -18,6 +18,10 @@
 GratuityView::GratuityView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::gratuity, parent), scheduler_(context.scheduler),
       model_(new GratuityModel(context.model, scheduler_->now(), this)) {
+    // The page is made to be shown at once: its first appearance sets its days now, so that the rows
+    // are there when Qt first lays the page out. Set as the page appeared, the rows made the page taller
+    // after that, and that height, with the scroll bar it calls for, painted the whole page again.
+    model_->appear(scheduler_->now());
     const QColor tint = Module(Module::gratuity).tint().color();
     content()->addWidget(serviceCard());
     results_ = new ResultList(context.model, tint, model_->emptyMessage(), Module::gratuity,
@@ -68,10 +72,6 @@ QWidget* GratuityView::serviceCard() {
     Bind::field(basic_->box(), *model_, &GratuityInputs::basicText);
     Bind::field(unpaid_, *model_, &GratuityInputs::unpaid);
     return card;
-}
-
-void GratuityView::appear() {
-    model_->appear(scheduler_->now());
 }
 
 void GratuityView::refresh() {

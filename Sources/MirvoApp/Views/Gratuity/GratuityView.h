@@ -36,7 +36,6 @@ public:
 private:
     QWidget* serviceCard();
     void refresh() override;
-    void appear() override;
 
     std::shared_ptr<Scheduler> scheduler_;
     GratuityModel* model_;
