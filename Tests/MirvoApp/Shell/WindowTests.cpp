@@ -427,7 +427,7 @@ TEST_F(WindowTest, AChosenPageIsPaintedOnceUntilTheEventLoopIsIdle) {
     // page sets up as it is shown reach the screen in a picture of its own.
     MainWindow& window = shownWindow();
     for (const Module module : {Module(Module::loan), Module(Module::calendar), Module(Module::countdown),
-                                Module(Module::words), Module(Module::gratuity)}) {
+                                Module(Module::words), Module(Module::gratuity), Module(Module::converter)}) {
         SCOPED_TRACE(module.rawValue());
         model().setSelection(Module::duration);
         ShellTest::settle();

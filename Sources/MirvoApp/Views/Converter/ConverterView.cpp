@@ -28,6 +28,10 @@ ConverterView::ConverterView(const PageContext& context, QWidget* parent)
     });
     content()->addWidget(modes_);
     content()->addStretch(1);
+    // The page is made to be shown at once: its remembered tab is read now, so that the tab is made with
+    // the page and is there when Qt first lays the page out. Made as the page appeared, the tab made the
+    // page taller after that, and the scroll bar it called for was painted once more.
+    model_->appear();
     follow(model_);
 }
 
@@ -47,9 +51,9 @@ void ConverterView::appear() {
 void ConverterView::refresh() {
     const ConverterModel::Mode mode = model_->mode();
     modes_->setSelection(ConverterModel::rawValue(mode));
-    // Tabs are made once the page is on screen, after the remembered tab is known: a tab made before
-    // would show (and hand to history) what the user did not open.
-    if (!isVisible() || sectionMode_ == mode) {
+    // The first tab made is the remembered one, never the first tab before it is known: that one would
+    // show (and hand to history) what the user did not open.
+    if (sectionMode_ == mode) {
         return;
     }
     sectionMode_ = mode;

@@ -26,7 +26,7 @@ public:
 
     ConverterModel& model() const { return *model_; }
     PillTabs* modes() const { return modes_; }
-    /// The tab on screen (none before the page first appears).
+    /// The tab on screen: the remembered one, made with the page.
     UnitsSection* unitsSection() const;
     CurrencySection* currencySection() const;
 
