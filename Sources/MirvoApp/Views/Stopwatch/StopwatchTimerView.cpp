@@ -132,7 +132,11 @@ QWidget* StopwatchTimerView::stopwatchContent() {
     swFace_ = face(box);
     swFace_->setObjectName(QStringLiteral("stopwatchFace"));
     column->addWidget(swFace_);
+    // The buttons and the laps are as the first refresh leaves them from the start: measured as the page
+    // is made, a Start button without its title stood a pixel taller and an empty laps box took its
+    // place, and the card shrank to its real height only after the page's first picture, in a second.
     primary_ = button(QStringLiteral("primary"), box);
+    primary_->setText(model_->primaryTitle());
     lap_ = button(QStringLiteral("lap"), box);
     lap_->setText(Loc::t("Lap"));
     reset_ = button(QStringLiteral("reset"), box);
@@ -148,6 +152,7 @@ QWidget* StopwatchTimerView::stopwatchContent() {
 
     laps_ = new QWidget(box);
     laps_->setObjectName(QStringLiteral("laps"));
+    laps_->hide();
     lapLayout_ = new QVBoxLayout(laps_);
     lapLayout_->setContentsMargins(0, 0, 0, 0);
     Zoom::setSpacing(lapLayout_, 6);
