@@ -163,9 +163,16 @@ QRView::QRView(const PageContext& context, QWidget* parent)
     for (const QRDesign& design : QRDesign::all()) {
         auto* tile = new QRTile(toQString(design.id), Loc::t(design.name));
         connect(tile, &QRTile::clicked, model_, [this, id = tile->id()] { model_->setDesignID(id); });
-        // A tile scrolled into view gets its picture.
+        // A tile scrolled into view gets its picture. A tile without any picture yet (the page's first
+        // text) gets it within the paint it is about to have, from the pictures kept for the page or drawn
+        // from pixels: drawn on a later turn, each tile on screen painted the page once more.
         connect(tile, &QRTile::painted, this, [this, index = tiles_.size()] {
-            if (thumbFor_[index] != thumbText_) {
+            if (thumbFor_[index] == thumbText_) {
+                return;
+            }
+            if (tiles_[index]->thumbnail().isNull() && !typingPause_.isActive() && !model_->opening()) {
+                drawThumbnail(index);
+            } else {
                 wantThumbnails();
             }
         });
@@ -393,13 +400,17 @@ std::vector<QWidget*> QRView::tileWidgets() const {
 void QRView::drawNextThumbnail() {
     for (std::size_t tile = 0; tile < tiles_.size() && !model_->opening(); ++tile) {
         if (needsThumbnail(tile)) {
-            thumbFor_[tile] = thumbText_;
-            tiles_[tile]->setThumbnail(
-                QRModel::thumbnail(QRDesign::named(toStdString(tiles_[tile]->id())), thumbText_));
+            drawThumbnail(tile);
             return;
         }
     }
     thumbTimer_.stop();
+}
+
+void QRView::drawThumbnail(std::size_t tile) {
+    thumbFor_[tile] = thumbText_;
+    tiles_[tile]->setThumbnail(
+        QRModel::thumbnail(QRDesign::named(toStdString(tiles_[tile]->id())), thumbText_));
 }
 
 void QRView::saveAs(const QString& extension) {
@@ -452,7 +463,11 @@ QRTile::QRTile(QString id, QString name, QWidget* parent)
 
 void QRTile::setThumbnail(const QImage& image) {
     thumbnail_ = image;
-    update();
+    // Set from the tile's own paint, the picture is in the paint under way: asked for again there, the
+    // tile would be painted once more.
+    if (!testAttribute(Qt::WA_WState_InPaintEvent)) {
+        update();
+    }
 }
 
 void QRTile::setChosen(bool chosen) {

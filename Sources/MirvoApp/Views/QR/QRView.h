@@ -67,6 +67,8 @@ private:
     /// has not paused yet.
     void wantThumbnails();
     void drawNextThumbnail();
+    /// Gives `tile` the picture of the text now.
+    void drawThumbnail(std::size_t tile);
     bool needsThumbnail(std::size_t tile) const;
     std::vector<QWidget*> tileWidgets() const;
 

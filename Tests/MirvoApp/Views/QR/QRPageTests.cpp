@@ -1,3 +1,4 @@
+#include "Support/DrawnText.h"
 #include "Support/FullDisk.h"
 #include "Support/PageFixture.h"
 #include "Support/WaitUntil.h"
@@ -8,6 +9,7 @@
 #include "MirvoApp/Controls/PillTabs.h"
 #include "MirvoApp/Controls/StartFolders.h"
 #include "MirvoApp/Controls/Theme.h"
+#include "MirvoApp/Shell/PageHost.h"
 #include "MirvoApp/Views/QR/QRView.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
@@ -486,6 +489,65 @@ TEST_F(QRPage, TheDemoOpensOnTheSampleContactAndTheThumbnailsFillIn) {
     for (QRTile* tile : page.tiles()) {
         EXPECT_FALSE(tile->chosen());
     }
+}
+
+/// Counts the paints each widget gets.
+class Paints final : public QObject {
+public:
+    Paints() { qApp->installEventFilter(this); }
+    ~Paints() override { qApp->removeEventFilter(this); }
+    Paints(const Paints&) = delete;
+    Paints& operator=(const Paints&) = delete;
+    int of(const QObject* widget) const { return counts_.value(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The Arabic run's reading of what a widget draws is no paint of the page's.
+        if (event->type() == QEvent::Paint && !AppTest::watchIsDrawing()) {
+            ++counts_[watched];
+            fprintf(stderr, "paint %s#%s %d %s\n", watched->metaObject()->className(),
+                    qPrintable(watched->objectName()), counts_[watched],
+                    qPrintable(QDebug::toString(static_cast<QPaintEvent*>(event)->rect())));
+        }
+        return false;
+    }
+
+private:
+    QHash<const QObject*, int> counts_;
+};
+
+// Chosen in the sidebar, the page is painted once, the designs on screen with their pictures: drawn on a
+// later turn, each one painted the page once more.
+TEST_F(QRPage, ChosenThePageIsPaintedOnceWithTheDesignsPicturesOnScreen) {
+    PageHost host(context());
+    model->setSelection(Module::duration);
+    host.resize(1000, 900);
+    host.show();
+    settle();
+    const Paints paints;
+    model->setSelection(Module::qr);
+    settle();
+    auto* page = qobject_cast<QRView*>(host.page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(paints.of(page), 1);
+    std::size_t onScreen = 0;
+    for (QRTile* tile : page->tiles()) {
+        if (tile->visibleRegion().isEmpty()) {
+            continue;
+        }
+        ++onScreen;
+        EXPECT_EQ(paints.of(tile), 1) << tile->id().toStdString();
+        EXPECT_EQ(tile->thumbnail(),
+                  QRModel::thumbnail(QRDesign::named(tile->id().toStdString()), page->model().payload()))
+            << tile->id().toStdString();
+    }
+    EXPECT_GT(onScreen, 0U);
+    EXPECT_LT(onScreen, page->tiles().size()) << "the page shows every design: none is left for a scroll";
+    // Those below the page's view get theirs as they are scrolled to.
+    page->chrome()->scrollArea()->ensureWidgetVisible(page->tiles().back());
+    settle();
+    ASSERT_TRUE(AppTest::waitUntil([&] { return page->thumbnailsDone(); }));
+    EXPECT_FALSE(page->tiles().back()->thumbnail().isNull());
 }
 
 // A key redraws the code at once; the design thumbnails keep the text before until typing pauses, and
