@@ -104,7 +104,9 @@ void NoteRows::rebuild() {
 const NoteRows::Shown& NoteRows::shown(const Item& row) const {
     if (!row.shown) {
         const NoteSummary& note = row.note;
-        Shown texts{NoteList::shownTitle(note), QString(), NoteList::shownPreview(note), 0, 0, 0};
+        Shown texts;
+        texts.title = NoteList::shownTitle(note);
+        texts.preview = NoteList::shownPreview(note);
         if (notes_.list().showingTrash()) {
             texts.date =
                 Loc::t("Deleted") + QLatin1Char(' ') +
@@ -305,6 +307,16 @@ void NoteRows::paintEvent(QPaintEvent* event) {
     const int leading = static_cast<int>(QStyle::visualAlignment(direction, Qt::AlignLeading));
     auto visual = [&](const QRect& logical) { return QStyle::visualRect(direction, rect(), logical); };
 
+    const auto fitted = [](Shown::Fitted& kept, const QString& text, const QFont& font,
+                           const QFontMetrics& metrics, int width) -> const QString& {
+        if (kept.width != width || kept.font != font) {
+            kept.text = metrics.elidedText(text, Qt::ElideRight, width);
+            kept.width = width;
+            kept.font = font;
+        }
+        return kept.text;
+    };
+
     const QRect exposed = event->rect();
     for (const Item& item : items_) {
         if (item.top + item.height < exposed.top() || item.top > exposed.bottom()) {
@@ -345,7 +357,7 @@ void NoteRows::paintEvent(QPaintEvent* event) {
         painter.setPen(titleColor);
         const QRect titleBox(x, line1.top(), std::max(0, right - x), line1.height());
         painter.drawText(visual(titleBox), leading | Qt::AlignVCenter | texts.titleDirection,
-                         boldMetrics.elidedText(texts.title, Qt::ElideRight, titleBox.width()));
+                         fitted(texts.fittedTitle, texts.title, bold, boldMetrics, titleBox.width()));
 
         // Second line: the date whole, then as much of the preview as fits.
         const QRect line2(0, line1.bottom() + 1 + Zoom::scaled(lineGap, zoom), width(),
@@ -359,8 +371,9 @@ void NoteRows::paintEvent(QPaintEvent* event) {
         if (previewLeft < right) {
             const QRect previewBox(previewLeft, line2.top(), right - previewLeft, line2.height());
             painter.setPen(previewColor);
-            painter.drawText(visual(previewBox), leading | Qt::AlignVCenter | texts.previewDirection,
-                             captionMetrics.elidedText(texts.preview, Qt::ElideRight, previewBox.width()));
+            painter.drawText(
+                visual(previewBox), leading | Qt::AlignVCenter | texts.previewDirection,
+                fitted(texts.fittedPreview, texts.preview, caption, captionMetrics, previewBox.width()));
         }
         if (hasFocus() && keyRow_ == item.id) {
             // The row the keys are on, ringed as every control the keys reach is.

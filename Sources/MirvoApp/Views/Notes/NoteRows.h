@@ -14,6 +14,7 @@
 #include "MirvoCore/Notes/NoteSummary.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -63,6 +64,15 @@ private:
         int titleDirection = 0;
         int dateDirection = 0;
         int previewDirection = 0;
+        /// A text as last cut to fit its box, with the box's width and the font it was cut for: a row
+        /// drawn again at the same size (the next frame, a hover, a scroll) is not measured again.
+        struct Fitted {
+            QString text;
+            int width = -1;
+            QFont font;
+        };
+        mutable Fitted fittedTitle;
+        mutable Fitted fittedPreview;
     };
 
     struct Item {
