@@ -118,6 +118,9 @@ QSize MeasuredBox::sizeHint() const {
 }
 
 QSize MeasuredBox::measure() const {
+    if (!apart_) {
+        return ChoiceBox::sizeHint();
+    }
     const bool namesAlone =
         (sizeAdjustPolicy() == AdjustToContents || sizeAdjustPolicy() == AdjustToContentsOnFirstShow) &&
         minimumContentsLength() == 0 && placeholderText().isEmpty() && count() > 0;

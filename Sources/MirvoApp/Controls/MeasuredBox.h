@@ -5,8 +5,10 @@
 // frame for a box of some hundreds of names (the time zones, the currencies) on every opening of its
 // page. The sizes are the ones Qt measures; its minimum is its size hint, as Qt's is for a box with no
 // minimum contents length (Qt keeps the minimum it measured first when the names change; this one
-// follows them). The names are measured on a thread of their own, so that fonts loaded only to measure
-// them (the languages' own names on the translate page) do not stay loaded in the window.
+// follows them). A box set to measure apart measures its names on a thread of their own, so that fonts
+// loaded only to measure them (the languages' own names on the translate page) do not stay loaded in the
+// window; the others measure them in the window, whose fonts draw them anyway, without the wait for a
+// thread that loads its fonts anew.
 //
 //     auto* zones = new MeasuredBox(row);
 //     zones->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -42,6 +44,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    /// Whether the names are measured on a thread of their own (see above); not by default.
+    void setMeasuredApart(bool apart) { apart_ = apart; }
+    bool measuredApart() const { return apart_; }
+
     /// A copy of `font` that shares nothing with it, to be handed to another thread, which then loads
     /// its engines into its own font cache. Made on the thread that owns `font`.
     static QFont fontForThread(const QFont& font);
@@ -61,4 +67,6 @@ public:
 
 private:
     QSize measure() const;
+
+    bool apart_ = false;
 };

@@ -230,9 +230,9 @@ TEST(IntFieldWidget, APageValueRewritesTheBox) {
     EXPECT_EQ(field.text(), QStringLiteral("42"));
 }
 
-// A box measured away from the window has the sizes QComboBox gives the same names in the same font:
-// Latin names, names in many scripts (a language's own name beside it), a long name, one name; in the
-// body and the title fonts.
+// A box, measured in the window or away from it, has the sizes QComboBox gives the same names in the
+// same font: Latin names, names in many scripts (a language's own name beside it), a long name, one
+// name; in the body and the title fonts.
 TEST(MeasuredBox, MeasuresItsNamesAsQComboBoxDoes) {
     std::vector<QStringList> cases = {
         {QStringLiteral("Dirham"), QStringLiteral("US Dollar"), QStringLiteral("Euro")},
@@ -253,13 +253,18 @@ TEST(MeasuredBox, MeasuresItsNamesAsQComboBoxDoes) {
         for (const QStringList& names : cases) {
             SCOPED_TRACE(names.join(u',').toStdString());
             QComboBox plain;
-            MeasuredBox measured;
-            for (QComboBox* box : {&plain, static_cast<QComboBox*>(&measured)}) {
+            MeasuredBox inWindow;
+            MeasuredBox apart;
+            apart.setMeasuredApart(true);
+            for (QComboBox* box :
+                 {&plain, static_cast<QComboBox*>(&inWindow), static_cast<QComboBox*>(&apart)}) {
                 box->addItems(names);
                 Zoom::setFont(box, font);
             }
-            EXPECT_EQ(measured.sizeHint(), plain.sizeHint());
-            EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint());
+            for (const MeasuredBox* measured : {&inWindow, &apart}) {
+                EXPECT_EQ(measured->sizeHint(), plain.sizeHint()) << measured->measuredApart();
+                EXPECT_EQ(measured->minimumSizeHint(), plain.minimumSizeHint()) << measured->measuredApart();
+            }
         }
     }
 }
@@ -297,6 +302,8 @@ TEST(MeasuredBox, TakesItsNamesMeasuredAheadOnAnotherThread) {
             box->addItems(names);
             Zoom::setFont(box, Theme::Font::body);
         }
+        measured.setMeasuredApart(true);
+        larger.setMeasuredApart(true);
         Zoom::setFont(&larger, Theme::Font::title);
         EXPECT_EQ(measured.sizeHint(), plain.sizeHint());
         EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint());

@@ -74,6 +74,9 @@ SymbolLine* warningNote(const QString& symbol, const QString& text, QWidget* par
 /// The frequently used codes, then every other, each under its section title.
 QComboBox* currencyPicker(const char* name, const QString& popularTitle, const QString& restTitle) {
     auto* picker = new MeasuredBox;
+    // Measured away from the window, as the currencies' names and symbols may need fonts it has no
+    // other use for.
+    picker->setMeasuredApart(true);
     picker->setObjectName(QString::fromLatin1(name));
     auto* items = new QStandardItemModel(picker);
     const auto heading = [&](const QString& title) {

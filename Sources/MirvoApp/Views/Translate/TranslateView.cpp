@@ -37,6 +37,7 @@ QString pickerName(const TranslationLanguage& language) {
 QComboBox* picker(const std::vector<TranslationLanguage>& languages, const QString& name) {
     // Measured away from the window: its names are written in some thirty scripts.
     auto* box = new MeasuredBox;
+    box->setMeasuredApart(true);
     box->setObjectName(name);
     for (const TranslationLanguage& language : languages) {
         box->addItem(pickerName(language), toQString(language.code));
