@@ -40,6 +40,14 @@ using namespace HostTest;
 
 namespace {
 
+// Shows `window` at the page's usual size and makes it the active window, as the program's is.
+bool shownActive(QWidget& window) {
+    window.resize(900, 800);
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 QString resultText(CalculatorHost& host) {
     return evaluate(host, QStringLiteral("document.querySelector('#result').innerText")).toString();
 }
@@ -544,10 +552,7 @@ TEST(CalculatorView, KeysTypedBeforeThePageIsReadyReachTheSheetInOrder) {
     auto* layout = new QVBoxLayout(&window);
     auto* view = new CalculatorView(context, &window);
     layout->addWidget(view);
-    window.resize(900, 800);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(shownActive(window));
     ASSERT_EQ(QApplication::focusWidget(), view);
 
     const auto typeAt = [](QWidget* target) {
@@ -595,10 +600,7 @@ TEST(CalculatorView, APageWhoseProcessKeepsEndingIsReloadedLessOftenThenStops) {
     layout->addWidget(sidebar);
     auto* view = new CalculatorView(context, &window);
     layout->addWidget(view);
-    window.resize(900, 800);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(shownActive(window));
     view->setFocus();
     ASSERT_TRUE(loadPage(host));
     ASSERT_TRUE(waitUntil([&] { return viewOf(host)->isAncestorOf(QApplication::focusWidget()); }));
