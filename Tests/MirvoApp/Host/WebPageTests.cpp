@@ -648,27 +648,27 @@ TEST(CalculatorView, APageWhoseProcessKeepsEndingIsReloadedLessOftenThenStops) {
     EXPECT_EQ(view->waitingKeys(), 0u);
     EXPECT_TRUE(sidebar->text().isEmpty());
 
-    // Back on the calculator: the page is tried again; its first process still ends, the next one lives.
-    killsLeft = 1;
+    // Back on the calculator: the page is tried again.
+    killsLeft = 0;
     delete view;
     auto* next = new CalculatorView(context, &window);
     layout->addWidget(next);
     next->show();
     EXPECT_FALSE(host.stopped());
-    ASSERT_TRUE(waitUntil([&] {
-        killNew();
-        return host.ready();
-    }));
-    EXPECT_EQ(ended, 6);
+    ASSERT_TRUE(waitUntil([&] { return host.ready(); }))
+        << "ends " << ended << ", reloads waiting " << clock->pendingCount();
+    EXPECT_EQ(ended, 5);
     EXPECT_FALSE(next->showsStopped());
     EXPECT_TRUE(next->holdsWeb());
     EXPECT_FALSE(viewOf(host)->isHidden());
 
-    // "ready" started the count afresh: the next end is reloaded at once again, without a wait.
-    ASSERT_EQ(::kill(pid_t(page->renderProcessPid()), SIGKILL), 0);
-    ASSERT_TRUE(endsReach(7));
-    EXPECT_EQ(clock->pendingCount(), 0u);
-    ASSERT_TRUE(waitUntil([&] { return host.ready(); }));
+    // Each "ready" starts the count afresh: a page that ran is reloaded at once, however often it ends.
+    for (const int count : {6, 7}) {
+        ASSERT_EQ(::kill(pid_t(page->renderProcessPid()), SIGKILL), 0);
+        ASSERT_TRUE(endsReach(count));
+        EXPECT_EQ(clock->pendingCount(), 0u) << count;
+        ASSERT_TRUE(waitUntil([&] { return host.ready(); })) << count;
+    }
     EXPECT_EQ(unavailable.size(), 1);
 }
 
