@@ -1,4 +1,5 @@
 #include "MirvoApp/Views/Notes/FormatBar.h"
+#include "MirvoApp/Views/Notes/NotesLook.h"
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
@@ -343,7 +344,7 @@ FormatMenuButton* FormatBar::addMenu(const char* name, const char* help) {
     auto* button = new FormatMenuButton(row_);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(Loc::t(help));
-    auto* menu = new QMenu(button);
+    auto* menu = NotesLook::menuUnder(button);
     menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Items"));
     button->setMenu(menu);
     // The menu takes the focus from the text while it is open; the bar stays opaque meanwhile.

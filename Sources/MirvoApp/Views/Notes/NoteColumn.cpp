@@ -1,4 +1,5 @@
 #include "MirvoApp/Views/Notes/NoteColumn.h"
+#include "MirvoApp/Views/Notes/NotesLook.h"
 
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/Base/Loc.h"
@@ -186,7 +187,7 @@ void NoteColumn::makePasteButton() {
         Symbols::icon(QStringLiteral("doc.on.clipboard"), Theme::accent(), side, layoutDirection()));
     paste_->setIconSize(QSize(side, side));
     Zoom::setFont(paste_, Theme::Font::body);
-    pasteMenu_ = new QMenu(paste_);
+    pasteMenu_ = NotesLook::menuUnder(paste_);
     pasteMenu_->setObjectName(QStringLiteral("pasteMenu"));
     using NotePasting::Kind;
     auto pasting = [this](NotePasting::PasteKind kind) {

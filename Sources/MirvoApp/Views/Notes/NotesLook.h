@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QMenu>
 #include <QPalette>
 
 namespace NotesLook {
@@ -29,6 +30,17 @@ inline void leaveFocusOnClick(QWidget* root) {
             button->setFocusPolicy(Qt::TabFocus);
         }
     }
+}
+
+/// A menu under one of the page's buttons, laid out when it first pops up rather than when the page is
+/// drawn: Qt hands a never-shown menu its first size (and the menu sets out every item) whenever a
+/// part above it is drawn off screen, as the format bar's fading and a grab of the page do, so each
+/// opening of the page measured every item of every menu, and the first loaded the menus' fonts.
+/// Popping up sizes the menu as before.
+inline QMenu* menuUnder(QWidget* button) {
+    auto* menu = new QMenu(button);
+    menu->setAttribute(Qt::WA_PendingResizeEvent, false);
+    return menu;
 }
 
 } // namespace NotesLook

@@ -73,7 +73,7 @@ NotesToolbar::NotesToolbar(NotesController& notes, const QColor& tint, QWidget* 
     copy_->setIcon(Symbols::icon(QStringLiteral("doc.on.doc"), Theme::accent(), side, layoutDirection()));
     copy_->setIconSize(QSize(side, side));
     Zoom::setFont(copy_, Theme::Font::body);
-    copyMenu_ = new QMenu(copy_);
+    copyMenu_ = NotesLook::menuUnder(copy_);
     copyMenu_->setObjectName(QStringLiteral("copyMenu"));
     NotesController* controller = &notes_;
     copyMenu_->addAction(Loc::t("Copy note (keeps tables)"), controller,

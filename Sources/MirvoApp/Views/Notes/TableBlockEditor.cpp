@@ -1,4 +1,5 @@
 #include "MirvoApp/Views/Notes/TableBlockEditor.h"
+#include "MirvoApp/Views/Notes/NotesLook.h"
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Base/StringAdapter.h"
@@ -121,7 +122,7 @@ void TableBlockEditor::buildToolbar() {
     // A borderless button that opens its menu, as tall as its bordered neighbours.
     copy_ = button("copyTable", QStringLiteral("doc.on.doc"), Loc::t("Copy"));
     copy_->setFlat(true);
-    copyMenu_ = new QMenu(copy_);
+    copyMenu_ = NotesLook::menuUnder(copy_);
     copyMenu_->setObjectName(QStringLiteral("copyTableMenu"));
     using Copy = TableBlockModel::Copy;
     const std::pair<Copy, QString> forms[] = {{Copy::table, Loc::t("Copy as table")},
