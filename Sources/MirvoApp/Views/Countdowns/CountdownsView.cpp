@@ -9,22 +9,27 @@
 #include "MirvoApp/Controls/DateInput.h"
 #include "MirvoApp/Controls/FlowLayout.h"
 #include "MirvoApp/Controls/MeasuredLabel.h"
+#include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Controls/PageParts.h"
 #include "MirvoApp/Controls/SymbolButton.h"
 #include "MirvoApp/Controls/Symbols.h"
 #include "MirvoApp/Controls/Theme.h"
 #include "MirvoApp/Controls/Zoom.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 CountdownsView::CountdownsView(const PageContext& context, QWidget* parent)
     : ModulePage(Module::countdown, parent),
@@ -79,7 +84,19 @@ CountdownsView::CountdownsView(const PageContext& context, QWidget* parent)
             refresh();
         });
     }
+    // Rows are made as the view comes to them (see rebuildList), before it is painted there.
+    QScrollArea* scroll = chrome()->scrollArea();
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &CountdownsView::fillView,
+            Qt::QueuedConnection);
+    scroll->viewport()->installEventFilter(this);
     follow(model_);
+}
+
+bool CountdownsView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == chrome()->scrollArea()->viewport()) {
+        QMetaObject::invokeMethod(this, &CountdownsView::fillView, Qt::QueuedConnection);
+    }
+    return ModulePage::eventFilter(watched, event);
 }
 
 void CountdownsView::appear() {
@@ -89,6 +106,235 @@ void CountdownsView::appear() {
 void CountdownsView::refresh() {
     add_->setEnabled(model_->canAdd());
     rebuildList();
+}
+
+/// The space the rows not made yet take in the list, with their sizes: the page is as long, as wide and
+/// scrolls as far as with every row made. It stands in the Tab order where those rows would be.
+class CountdownsView::Unmade final : public QWidget {
+public:
+    Unmade(CountdownsView* view, QWidget* parent) : QWidget(parent), view_(view) {
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+    void setSizes(QSize hint, QSize minimum) {
+        hint_ = hint;
+        minimum_ = minimum;
+        zoom_ = Zoom::of(this);
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return hint_; }
+    QSize minimumSizeHint() const override { return minimum_; }
+
+protected:
+    bool event(QEvent* event) override {
+        // The rows it stands for are measured again at the page's new zoom, before the page is painted.
+        if (event->type() == Zoom::changeEvent() && Zoom::of(this) != zoom_) {
+            zoom_ = Zoom::of(this);
+            QMetaObject::invokeMethod(view_, &CountdownsView::measureUnmade, Qt::QueuedConnection);
+        }
+        return QWidget::event(event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+            view_->passFocus(event->reason() == Qt::TabFocusReason);
+        }
+    }
+
+private:
+    CountdownsView* view_;
+    QSize hint_;
+    QSize minimum_;
+    double zoom_ = 1.0;
+};
+
+QWidget* CountdownsView::makeRow(const CountdownsModel::Item& item, const CountdownsModel::Row& values) {
+    const QColor& secondary = secondary_;
+    auto* row = new QWidget(list_);
+    row->setObjectName(QStringLiteral("countdown"));
+    auto* line = new QHBoxLayout(row);
+    Zoom::setMargins(line, 0, 6, 0, 6);
+    Zoom::setSpacing(line, 12);
+
+    // Each column is in the row before its spacing is set, so that it takes the page's zoom at once.
+    auto* texts = new QVBoxLayout;
+    line->addLayout(texts, 1);
+    Zoom::setSpacing(texts, 3);
+    auto* title = new MeasuredLabel(Loc::user(values.title), row);
+    title->setObjectName(QStringLiteral("title"));
+    title->setTextFormat(Qt::PlainText);
+    Zoom::setFont(title, Theme::Font::bodyBold);
+    PageParts::alignLeading(title);
+    auto* date = new MeasuredLabel(values.longDate, row);
+    date->setObjectName(QStringLiteral("date"));
+    Zoom::setFont(date, Theme::Font::caption);
+    Theme::useSecondaryText(date);
+    PageParts::alignLeading(date);
+    texts->addWidget(title);
+    texts->addWidget(date);
+
+    auto* counts = new QVBoxLayout;
+    line->addLayout(counts);
+    Zoom::setSpacing(counts, 3);
+    auto* days = new MeasuredLabel(values.days, row);
+    days->setObjectName(QStringLiteral("days"));
+    Zoom::setFont(days, Theme::Font::value);
+    Theme::useTextColor(days, values.past ? secondary : tint_);
+    PageParts::alignTrailing(days);
+    counts->addWidget(days);
+    if (values.detail) {
+        auto* detail = new MeasuredLabel(*values.detail, row);
+        detail->setObjectName(QStringLiteral("detail"));
+        Zoom::setFont(detail, Theme::Font::caption);
+        Theme::useSecondaryText(detail);
+        PageParts::alignTrailing(detail);
+        counts->addWidget(detail);
+    }
+
+    auto* remove = PageParts::plainSymbolButton(QStringLiteral("remove"), QStringLiteral("trash"), secondary,
+                                                Loc::t("Remove this countdown"), row);
+    keepIconSide(remove);
+    const Uuid id = item.id;
+    connect(remove, &QToolButton::clicked, model_, [this, id] { model_->remove(id); });
+    line->addWidget(remove, 0, Qt::AlignTop);
+    return row;
+}
+
+void CountdownsView::keepIconSide(QToolButton* remove) const {
+    // The bins keep the size they had at the zoom the list was made at when the zoom changes.
+    if (remove->iconSize().width() != iconSide_) {
+        remove->setIconSize(QSize(iconSide_, iconSide_));
+        remove->setIcon(
+            Symbols::icon(QStringLiteral("trash"), secondary_, iconSide_, list_->layoutDirection()));
+    }
+}
+
+CountdownsView::RowSize CountdownsView::measure(const CountdownsModel::Row& values) {
+    if (!measuring_) {
+        // Never shown: a row with every label, whose texts are set to each row's in turn. Its labels
+        // are measured as the row's own will be, and the answers are kept for when it is made.
+        CountdownsModel::Row full = values;
+        full.detail = full.detail.value_or(QStringLiteral(" "));
+        measuring_ = makeRow({}, full);
+        measuring_->setObjectName(QStringLiteral("measuringRow"));
+        measuring_->hide();
+    }
+    const auto label = [this](const char* name) {
+        return measuring_->findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    };
+    label("title")->setText(Loc::user(values.title));
+    label("date")->setText(values.longDate);
+    label("days")->setText(values.days);
+    keepIconSide(measuring_->findChild<QToolButton*>(QStringLiteral("remove")));
+    QLabel* detail = label("detail");
+    detail->setHidden(!values.detail);
+    if (values.detail) {
+        detail->setText(*values.detail);
+    }
+    // Its columns keep their sizes until told, as a shown row's are told when it is laid out.
+    for (QLayout* column : measuring_->layout()->findChildren<QLayout*>()) {
+        column->invalidate();
+    }
+    measuring_->layout()->invalidate();
+    return {measuring_->sizeHint(), measuring_->minimumSizeHint()};
+}
+
+void CountdownsView::sizeUnmade() {
+    // Laid out one below the other, the rows are as high as all of them, and as wide as the widest.
+    QSize hint(0, 0);
+    QSize minimum(0, 0);
+    for (std::size_t index = rows_.size(); index < sizes_.size(); ++index) {
+        hint = QSize(std::max(hint.width(), sizes_[index].hint.width()),
+                     hint.height() + sizes_[index].hint.height());
+        minimum = QSize(std::max(minimum.width(), sizes_[index].minimum.width()),
+                        minimum.height() + sizes_[index].minimum.height());
+    }
+    unmade_->setSizes(hint, minimum);
+}
+
+void CountdownsView::measureUnmade() {
+    if (!unmade_ || rebuilding_) {
+        return;
+    }
+    const std::vector<CountdownsModel::Item>& items = model_->shown();
+    for (std::size_t index = 0; index < sizes_.size(); ++index) {
+        sizes_[index] = index < rows_.size()
+                            ? RowSize{rows_[index]->sizeHint(), rows_[index]->minimumSizeHint()}
+                            : measure(model_->row(items[index]));
+    }
+    sizeUnmade();
+    fillView();
+}
+
+void CountdownsView::makeRowsAbove(int bottom) {
+    if (!unmade_) {
+        return;
+    }
+    const std::vector<CountdownsModel::Item>& items = model_->shown();
+    int top = 0;
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        top += sizes_[index].hint.height();
+    }
+    const std::size_t first = rows_.size();
+    // As when the list is made: each row shown as it is made, with the list's layout held.
+    listLayout_->setEnabled(false);
+    while (rows_.size() < sizes_.size() && top < bottom) {
+        const std::size_t index = rows_.size();
+        QWidget* row = makeRow(items[index], model_->row(items[index]));
+        listLayout_->insertWidget(int(index), row);
+        row->show();
+        if (index > 0) {
+            // After the row above in the Tab order, as a row made with the list is.
+            QWidget::setTabOrder(rows_.back()->findChild<QToolButton*>(QStringLiteral("remove")),
+                                 row->findChild<QToolButton*>(QStringLiteral("remove")));
+        }
+        rows_.push_back(row);
+        top += sizes_[index].hint.height();
+    }
+    listLayout_->setEnabled(true);
+    if (rows_.size() == first) {
+        return;
+    }
+    if (rows_.size() == sizes_.size()) {
+        unmade_->hide();
+        unmade_->deleteLater();
+        unmade_ = nullptr;
+        listLayout_->invalidate();
+    } else {
+        sizeUnmade();
+    }
+    // The list keeps its size: only its own rows move, before the view is painted.
+    listLayout_->activate();
+}
+
+void CountdownsView::fillView() {
+    if (!unmade_ || rebuilding_) {
+        return;
+    }
+    const QWidget* viewport = chrome()->scrollArea()->viewport();
+    const int bottom = list_->mapFrom(viewport, QPoint(0, viewport->height())).y();
+    // What the view shows and a screen below it, so that scrolling finds its rows made.
+    makeRowsAbove(bottom + std::max(viewport->height(), 1));
+}
+
+void CountdownsView::passFocus(bool forward) {
+    if (rebuilding_ || !unmade_) {
+        return;
+    }
+    const std::size_t first = rows_.size();
+    if (forward) {
+        int top = 0;
+        for (std::size_t index = 0; index <= first; ++index) {
+            top += sizes_[index].hint.height();
+        }
+        makeRowsAbove(top + chrome()->scrollArea()->viewport()->height());
+    } else {
+        makeRowsAbove(std::numeric_limits<int>::max());
+    }
+    QWidget* row = forward ? rows_[first] : rows_.back();
+    auto* remove = row->findChild<QToolButton*>(QStringLiteral("remove"));
+    remove->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    chrome()->scrollArea()->ensureWidgetVisible(remove);
 }
 
 void CountdownsView::rebuildList() {
@@ -101,6 +347,7 @@ void CountdownsView::rebuildList() {
     // A row put into a shown list is shown by Qt later, one row at a time, and every one of those shows
     // lays out the whole list and the page around it again. The rows are shown here as they are made,
     // with the list's layout held, and the list is laid out once when they are all in.
+    rebuilding_ = true;
     listLayout_->setEnabled(false);
     const auto place = [this](QWidget* widget) {
         listLayout_->addWidget(widget);
@@ -113,6 +360,11 @@ void CountdownsView::rebuildList() {
         }
         delete item;
     }
+    rows_.clear();
+    unmade_ = nullptr;
+    // A row made later, when the view comes to it, looks as if it had been made now with the others.
+    iconSide_ = Zoom::scaled(13, list_);
+    secondary_ = Theme::secondaryText(Theme::isDark(this));
     if (items.empty()) {
         auto* empty = PageParts::bodyLabel(
             Loc::t("Nothing yet. Add a date above: it stays here, with the days left, until you remove it."),
@@ -120,59 +372,33 @@ void CountdownsView::rebuildList() {
         empty->setObjectName(QStringLiteral("empty"));
         place(empty);
     }
-    const QColor secondary = Theme::secondaryText(Theme::isDark(this));
-    const std::size_t made = std::min(items.size(), rowLimit_);
-    for (std::size_t index = 0; index < made; ++index) {
-        const CountdownsModel::Item& item = items[index];
-        const CountdownsModel::Row values = model_->row(item);
-        auto* row = new QWidget(list_);
-        row->setObjectName(QStringLiteral("countdown"));
-        auto* line = new QHBoxLayout(row);
-        Zoom::setMargins(line, 0, 6, 0, 6);
-        Zoom::setSpacing(line, 12);
-
-        auto* texts = new QVBoxLayout;
-        Zoom::setSpacing(texts, 3);
-        auto* title = new MeasuredLabel(Loc::user(values.title), row);
-        title->setObjectName(QStringLiteral("title"));
-        title->setTextFormat(Qt::PlainText);
-        Zoom::setFont(title, Theme::Font::bodyBold);
-        PageParts::alignLeading(title);
-        auto* date = new MeasuredLabel(values.longDate, row);
-        date->setObjectName(QStringLiteral("date"));
-        Zoom::setFont(date, Theme::Font::caption);
-        Theme::useSecondaryText(date);
-        PageParts::alignLeading(date);
-        texts->addWidget(title);
-        texts->addWidget(date);
-
-        auto* counts = new QVBoxLayout;
-        Zoom::setSpacing(counts, 3);
-        auto* days = new MeasuredLabel(values.days, row);
-        days->setObjectName(QStringLiteral("days"));
-        Zoom::setFont(days, Theme::Font::value);
-        Theme::useTextColor(days, values.past ? secondary : tint_);
-        PageParts::alignTrailing(days);
-        counts->addWidget(days);
-        if (values.detail) {
-            auto* detail = new MeasuredLabel(*values.detail, row);
-            detail->setObjectName(QStringLiteral("detail"));
-            Zoom::setFont(detail, Theme::Font::caption);
-            Theme::useSecondaryText(detail);
-            PageParts::alignTrailing(detail);
-            counts->addWidget(detail);
+    // Only the rows in view (and a screen below) are made now; the others are measured, and stand as
+    // one space of their size until the view comes to them or the focus goes to them.
+    const std::size_t shown = std::min(items.size(), rowLimit_);
+    sizes_.clear();
+    sizes_.reserve(shown);
+    const QWidget* viewport = chrome()->scrollArea()->viewport();
+    const int bottom =
+        list_->mapFrom(viewport, QPoint(0, viewport->height())).y() + std::max(viewport->height(), 1);
+    int top = 0;
+    for (std::size_t index = 0; index < shown; ++index) {
+        const CountdownsModel::Row values = model_->row(items[index]);
+        if (top < bottom) {
+            QWidget* row = makeRow(items[index], values);
+            place(row);
+            rows_.push_back(row);
+            sizes_.push_back({row->sizeHint(), row->minimumSizeHint()});
+        } else {
+            sizes_.push_back(measure(values));
         }
-
-        auto* remove = PageParts::plainSymbolButton(QStringLiteral("remove"), QStringLiteral("trash"),
-                                                    secondary, Loc::t("Remove this countdown"), row);
-        const Uuid id = item.id;
-        connect(remove, &QToolButton::clicked, model_, [this, id] { model_->remove(id); });
-
-        line->addLayout(texts, 1);
-        line->addLayout(counts);
-        line->addWidget(remove, 0, Qt::AlignTop);
-        place(row);
+        top += sizes_.back().hint.height();
     }
+    if (rows_.size() < shown) {
+        unmade_ = new Unmade(this, list_);
+        sizeUnmade();
+        place(unmade_);
+    }
+    const std::size_t made = shown;
     if (made < items.size()) {
         // Said, not hidden: the rows left out are named by their number, one click away.
         auto* more = new QWidget(list_);
@@ -197,6 +423,7 @@ void CountdownsView::rebuildList() {
     }
     listLayout_->setEnabled(true);
     listLayout_->invalidate();
+    rebuilding_ = false;
     shownLimit_ = rowLimit_;
     shownRevision_ = model_->revision();
     shownDay_ = std::move(today);

@@ -6,6 +6,8 @@
 #include "MirvoApp/Controls/ModulePage.h"
 #include "MirvoApp/Views/Countdowns/CountdownsModel.h"
 
+#include <QSize>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,7 +19,9 @@ class DateInput;
 struct PageContext;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
+class QWidget;
 
 class CountdownsView final : public ModulePage {
     Q_OBJECT
@@ -38,9 +42,35 @@ public:
     static constexpr std::size_t rowsAtOnce = 200;
 
 private:
+    /// The space of the rows not made yet, below those made (see rebuildList).
+    class Unmade;
+    /// A row's sizes as its layout gives them, measured before the row is made.
+    struct RowSize {
+        QSize hint;
+        QSize minimum;
+    };
+
     void refresh() override;
     void appear() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void rebuildList();
+    /// Gives the space of the unmade rows their sizes.
+    void sizeUnmade();
+    /// Measures every row again (the page's zoom changed).
+    void measureUnmade();
+    /// Makes the row of `item` with `values`, a child of the list not yet put into it.
+    QWidget* makeRow(const CountdownsModel::Item& item, const CountdownsModel::Row& values);
+    /// Sets the measuring row to `values` and reads its sizes.
+    RowSize measure(const CountdownsModel::Row& values);
+    /// Gives a row's bin the size of the list's other bins.
+    void keepIconSide(QToolButton* remove) const;
+    /// Makes the rows not made yet that stand above `bottom` (in the list's coordinates), in order.
+    void makeRowsAbove(int bottom);
+    /// Makes the rows that the view shows, or a screen below it will.
+    void fillView();
+    /// The focus came to the unmade rows' space by Tab or Shift+Tab: it goes on to the row it would have
+    /// come to if every row were made.
+    void passFocus(bool forward);
 
     CountdownsModel* model_;
     AppModel& app_;
@@ -50,6 +80,17 @@ private:
     QPushButton* add_;
     QWidget* list_;
     QVBoxLayout* listLayout_;
+    /// The rows made, from the top of the list; the rest of the rows shown wait in `unmade_`.
+    std::vector<QWidget*> rows_;
+    /// The size of every row the list shows (made or not), as its layout will give it.
+    std::vector<RowSize> sizes_;
+    Unmade* unmade_ = nullptr;
+    QWidget* measuring_ = nullptr;
+    bool rebuilding_ = false;
+    /// The side of the bins of the rows, at the zoom the list was made at.
+    int iconSide_ = 0;
+    /// The secondary colour when the list was made.
+    QColor secondary_;
     /// The list's revision the rows show; none when they must be made again whatever it is.
     std::optional<std::uint64_t> shownRevision_;
     /// The day the rows were counted from.

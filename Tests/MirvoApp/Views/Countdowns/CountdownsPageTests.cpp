@@ -3,6 +3,7 @@
 
 #include "MirvoApp/Base/Loc.h"
 #include "MirvoApp/Controls/DateInput.h"
+#include "MirvoApp/Controls/PageChrome.h"
 #include "MirvoApp/Views/Countdowns/CountdownsView.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
@@ -58,6 +61,16 @@ protected:
     }
     CountdownsModel::Item item(int days, const char* title = "Trip") {
         return {Uuid::random(), title, dayFromToday(days)};
+    }
+    /// The rows made so far: those in view, or that have been.
+    static QList<QWidget*> rowsOf(CountdownsView& page) {
+        return page.list()->findChildren<QWidget*>(QStringLiteral("countdown"));
+    }
+    /// Scrolls the page to its end, which makes every row of the list.
+    static void scrollToEnd(CountdownsView& page) {
+        QScrollBar* bar = page.chrome()->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        settle();
     }
 };
 
@@ -358,6 +371,7 @@ TEST_F(CountdownsPage, ALongListIsShownSomeRowsAtATimeAndSaysHowManyAreLeft) {
     const auto more = [&] { return page.list()->findChild<QWidget*>(QStringLiteral("more")); };
 
     for (const int left : {total - int(CountdownsView::rowsAtOnce), 50}) {
+        scrollToEnd(page);
         ASSERT_EQ(rows(), total - left);
         ASSERT_TRUE(more());
         EXPECT_EQ(more()->findChild<QLabel*>(QStringLiteral("note"))->text(),
@@ -365,6 +379,7 @@ TEST_F(CountdownsPage, ALongListIsShownSomeRowsAtATimeAndSaysHowManyAreLeft) {
         more()->findChild<QPushButton*>(QStringLiteral("showMore"))->click();
         settle();
     }
+    scrollToEnd(page);
     EXPECT_EQ(rows(), total);
     EXPECT_FALSE(more());
 
@@ -374,6 +389,7 @@ TEST_F(CountdownsPage, ALongListIsShownSomeRowsAtATimeAndSaysHowManyAreLeft) {
         ->findChild<QToolButton*>(QStringLiteral("remove"))
         ->click();
     settle();
+    scrollToEnd(page);
     EXPECT_EQ(rows(), total - 1);
     EXPECT_EQ(CountdownsModel::decode(*store->setting("countdowns"))->size(), std::size_t(total - 1));
 }
@@ -389,6 +405,7 @@ TEST_F(CountdownsPage, RowsMadeAnewAreShownOneRightBelowTheOther) {
     CountdownsView& page = open();
     const auto expectStacked = [&page](const char* when, int count) {
         SCOPED_TRACE(when);
+        scrollToEnd(page);
         const QList<QWidget*> rows = page.list()->findChildren<QWidget*>(QStringLiteral("countdown"));
         ASSERT_EQ(rows.size(), count);
         int y = 0;
@@ -419,6 +436,116 @@ TEST_F(CountdownsPage, RowsMadeAnewAreShownOneRightBelowTheOther) {
     page.addButton()->click();
     settle();
     expectStacked("one added", int(items.size()));
+}
+
+// Only the rows in view (and a screen below) are made when the page opens; the others are made as the
+// view comes to them. Until then they take their place: the page is as long, as wide and scrolls as far as
+// with every row made, at any zoom, whatever their titles (two lines, another script, a symbol, one
+// wider than the window).
+TEST_F(CountdownsPage, RowsOutOfViewTakeTheirPlaceUntilTheViewComesToThem) {
+    AppTest::allowUserText({QStringLiteral("Symbol")});
+    const std::string wide = [] {
+        std::string title;
+        for (int i = 0; i < 16; ++i) {
+            title += "Passport photos ";
+        }
+        return title + "Rent";
+    }();
+    const std::vector<const char*> titles = {"Trip", "Call\nLater", "رحلة إلى مسقط", "Symbol 🌙",
+                                             "Visa renewal"};
+    std::vector<CountdownsModel::Item> items;
+    for (int i = 0; i < 150; ++i) {
+        items.push_back(item(i - 20, i == 120 ? wide.c_str() : titles[std::size_t(i) % titles.size()]));
+    }
+    store->setSetting("countdowns", CountdownsModel::encode(items));
+
+    for (const int width : {900, 1800}) {
+        SCOPED_TRACE(width);
+        view.reset();
+        CountdownsView& page = open();
+        view->resize(width, 700);
+        settle();
+        QScrollArea* scroll = page.chrome()->scrollArea();
+        ASSERT_GT(rowsOf(page).size(), 5);
+        ASSERT_LT(rowsOf(page).size(), 100) << "rows out of view are made at once";
+        const int range = scroll->verticalScrollBar()->maximum();
+        const QSize list = page.list()->size();
+        const QSize content = scroll->widget()->size();
+
+        scrollToEnd(page);
+        EXPECT_EQ(rowsOf(page).size(), 150);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), range);
+        EXPECT_EQ(page.list()->size(), list);
+        EXPECT_EQ(scroll->widget()->size(), content);
+    }
+
+    // A page that opened narrow and then grew past the width where it zooms.
+    view.reset();
+    CountdownsView& page = open();
+    view->resize(2400, 700);
+    settle();
+    QScrollArea* scroll = page.chrome()->scrollArea();
+    const int range = scroll->verticalScrollBar()->maximum();
+    const QSize list = page.list()->size();
+    scrollToEnd(page);
+    EXPECT_EQ(rowsOf(page).size(), 150);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), range);
+    EXPECT_EQ(page.list()->size(), list);
+}
+
+// Tab goes from row to row through the whole list, as it would if every row were made, each row scrolled
+// into view; Shift+Tab into the list from below comes to its last row.
+TEST_F(CountdownsPage, TabAndShiftTabReachEveryRowInOrder) {
+    for (const int count : {60, int(CountdownsView::rowsAtOnce) + 10}) {
+        SCOPED_TRACE(count);
+        std::vector<CountdownsModel::Item> items;
+        for (int i = 0; i < count; ++i) {
+            items.push_back(item(i, "Countdown"));
+        }
+        store->setSetting("countdowns", CountdownsModel::encode(items));
+        const int shown = std::min(count, int(CountdownsView::rowsAtOnce));
+        const auto rowOf = [](QWidget* focus) -> QWidget* {
+            return focus && focus->objectName() == QStringLiteral("remove") ? focus->parentWidget() : nullptr;
+        };
+        // Clipped by the page's view: empty when scrolled out of it.
+        const auto inView = [](QWidget* widget) { return !widget->visibleRegion().isEmpty(); };
+        {
+            PageTest::WindowOnPage window(*this, Module::countdown);
+            QWidget* focus = nullptr;
+            for (int press = 0; press < 20 && !rowOf(focus); ++press) {
+                focus = window.press(Qt::Key_Tab);
+            }
+            std::vector<QWidget*> reached;
+            while (QWidget* row = rowOf(focus)) {
+                EXPECT_TRUE(inView(focus)) << reached.size();
+                reached.push_back(row);
+                focus = window.press(Qt::Key_Tab);
+                if (reached.size() > std::size_t(count)) {
+                    break;
+                }
+            }
+            ASSERT_EQ(int(reached.size()), shown);
+            for (std::size_t index = 1; index < reached.size(); ++index) {
+                EXPECT_EQ(reached[index]->y(), reached[index - 1]->y() + reached[index - 1]->height())
+                    << index;
+            }
+            EXPECT_EQ(rowOf(window.press(Qt::Key_Backtab)), reached.back());
+        }
+        {
+            PageTest::WindowOnPage window(*this, Module::countdown);
+            QWidget* focus = nullptr;
+            for (int press = 0; press < 20 && !rowOf(focus); ++press) {
+                focus = window.press(Qt::Key_Backtab);
+            }
+            ASSERT_TRUE(rowOf(focus));
+            EXPECT_TRUE(inView(focus));
+            auto* page = qobject_cast<CountdownsView*>(window.page());
+            ASSERT_TRUE(page);
+            const QList<QWidget*> rows = rowsOf(*page);
+            ASSERT_EQ(rows.size(), shown);
+            EXPECT_EQ(rowOf(focus), rows.back());
+        }
+    }
 }
 
 TEST_F(CountdownsPage, Pictures) {
