@@ -136,9 +136,8 @@ protected:
     }
 
     void focusInEvent(QFocusEvent* event) override {
-        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
-            view_->passFocus(event->reason() == Qt::TabFocusReason);
-        }
+        // By Shift+Tab from below to the last row; by Tab, or any other way, to the first not made.
+        view_->passFocus(event->reason() != Qt::BacktabFocusReason);
     }
 
 private:
@@ -317,17 +316,36 @@ void CountdownsView::fillView() {
     makeRowsAbove(bottom + std::max(viewport->height(), 1));
 }
 
+bool CountdownsView::focusNextPrevChild(bool next) {
+    // Tab from the last row made, or Shift+Tab from "Show more", goes on to a row not made yet: it is
+    // made first, and the focus moves to it as to any row. (In a window that is not active the focus
+    // moves without focus events, so the space of the unmade rows cannot pass it on itself.)
+    const QWidget* focus = window()->focusWidget();
+    if (unmade_ && !rebuilding_ && focus) {
+        if (next && !rows_.empty() && rows_.back()->isAncestorOf(focus)) {
+            makeRowsAbove(bottomOf(rows_.size()) + chrome()->scrollArea()->viewport()->height());
+        } else if (!next && more_ && more_->isAncestorOf(focus)) {
+            makeRowsAbove(std::numeric_limits<int>::max());
+        }
+    }
+    return ModulePage::focusNextPrevChild(next);
+}
+
+int CountdownsView::bottomOf(std::size_t row) const {
+    int bottom = 0;
+    for (std::size_t index = 0; index <= row && index < sizes_.size(); ++index) {
+        bottom += sizes_[index].hint.height();
+    }
+    return bottom;
+}
+
 void CountdownsView::passFocus(bool forward) {
     if (rebuilding_ || !unmade_) {
         return;
     }
     const std::size_t first = rows_.size();
     if (forward) {
-        int top = 0;
-        for (std::size_t index = 0; index <= first; ++index) {
-            top += sizes_[index].hint.height();
-        }
-        makeRowsAbove(top + chrome()->scrollArea()->viewport()->height());
+        makeRowsAbove(bottomOf(first) + chrome()->scrollArea()->viewport()->height());
     } else {
         makeRowsAbove(std::numeric_limits<int>::max());
     }
@@ -362,6 +380,7 @@ void CountdownsView::rebuildList() {
     }
     rows_.clear();
     unmade_ = nullptr;
+    more_ = nullptr;
     // A row made later, when the view comes to it, looks as if it had been made now with the others.
     iconSide_ = Zoom::scaled(13, list_);
     secondary_ = Theme::secondaryText(Theme::isDark(this));
@@ -403,6 +422,7 @@ void CountdownsView::rebuildList() {
         // Said, not hidden: the rows left out are named by their number, one click away.
         auto* more = new QWidget(list_);
         more->setObjectName(QStringLiteral("more"));
+        more_ = more;
         auto* line = new QHBoxLayout(more);
         Zoom::setMargins(line, 0, 10, 0, 6);
         Zoom::setSpacing(line, 12);

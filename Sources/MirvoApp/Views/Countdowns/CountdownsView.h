@@ -53,6 +53,9 @@ private:
     void refresh() override;
     void appear() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    /// Where row `row` ends in the list (every row above it laid out at its size).
+    int bottomOf(std::size_t row) const;
     void rebuildList();
     /// Gives the space of the unmade rows their sizes.
     void sizeUnmade();
@@ -85,6 +88,8 @@ private:
     /// The size of every row the list shows (made or not), as its layout will give it.
     std::vector<RowSize> sizes_;
     Unmade* unmade_ = nullptr;
+    /// The line with "Show more", when some rows are not shown yet.
+    QWidget* more_ = nullptr;
     QWidget* measuring_ = nullptr;
     bool rebuilding_ = false;
     /// The side of the bins of the rows, at the zoom the list was made at.
