@@ -275,6 +275,29 @@ TEST_F(Bar, IsFadedUntilATextBlockHasTheFocusAndOpaqueWhileItsMenuIsOpen) {
     }
 }
 
+// The menus are laid out when they pop up, not when the page is drawn: after the faded bar was drawn
+// off screen (as its fading and a grab of the page do), each pops up whole at its own size.
+TEST_F(Bar, MenusPopUpWholeAfterTheBarWasDrawnOffScreen) {
+    ASSERT_LT(shownOpacity(), 1.0);
+    (void)window->grab();
+    for (FormatMenuButton* button : {bar->styleButton(), bar->highlightButton(), bar->alignButton(),
+                                     bar->digitsButton(), bar->attachButton()}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        QMenu* menu = button->menu();
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        settle();
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->size(), menu->sizeHint());
+        for (QAction* action : menu->actions()) {
+            const QRect where = menu->actionGeometry(action);
+            EXPECT_FALSE(where.isEmpty()) << action->text().toStdString();
+            EXPECT_TRUE(menu->rect().contains(where)) << action->text().toStdString();
+        }
+        menu->hide();
+        settle();
+    }
+}
+
 TEST_F(Bar, TogglesAndMenusShowTheFormattingAtTheCaret) {
     write(QStringLiteral("1. one\n2. two\n\u2022 dot\n\u2610 task\nplain"), 3);
     const struct {
