@@ -426,9 +426,12 @@ TEST_F(WindowTest, AChosenPageIsPaintedOnceUntilTheEventLoopIsIdle) {
     // out its text in its first paint: neither may have the page painted a second time. Nor may what a
     // page sets up as it is shown reach the screen in a picture of its own.
     MainWindow& window = shownWindow();
-    for (const Module module : {Module(Module::loan), Module(Module::calendar), Module(Module::countdown),
-                                Module(Module::words), Module(Module::gratuity), Module(Module::converter),
-                                Module(Module::stopwatch), Module(Module::qr)}) {
+    // Not the QR page here: this program has no QR library to open, and the page's try, made on a thread,
+    // paints it again when its answer comes, before or after the first picture as the machine allows. The
+    // QR suite, which has the library, counts that page's paints.
+    for (const Module module :
+         {Module(Module::loan), Module(Module::calendar), Module(Module::countdown), Module(Module::words),
+          Module(Module::gratuity), Module(Module::converter), Module(Module::stopwatch)}) {
         SCOPED_TRACE(module.rawValue());
         model().setSelection(Module::duration);
         ShellTest::settle();
