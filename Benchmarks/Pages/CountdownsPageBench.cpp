@@ -40,30 +40,8 @@ PageBench::Run& filled(int count) {
     return *run;
 }
 
-/// The program has painted its window (the sidebar and a first page) before the countdowns page is ever
-/// opened: the system's fonts are listed and the interface's fonts loaded. One other page painted first
-/// leaves that out of the figure of whichever size runs first; what the countdowns page loads for itself
-/// (the fonts of its rows, the working-day count) stays in it, as a person opening it first pays it.
-void windowPainted() {
-    static const bool painted = [] {
-        PageBench::DetailColumn detail;
-        std::unique_ptr<QWidget> page(
-            PageSwitch::makePage(Module::percent, PageBench::context(), &detail.host));
-        detail.column->addWidget(page.get());
-        page->show();
-        PageBench::runUntilIdle();
-        QImage image = detail.host.grab().toImage();
-        benchmark::DoNotOptimize(image.constBits());
-        page.reset();
-        PageBench::runUntilIdle();
-        return true;
-    }();
-    (void)painted;
-}
-
 void BM_CountdownsPageOpenAndPaint(benchmark::State& state) {
-    PageBench::ensureApplication();
-    windowPainted();
+    PageBench::windowPainted();
     PageBench::Run& run = filled(int(state.range(0)));
     // Into a window already on screen, as in the program's detail column; what the page posts (layout
     // requests) is handled before the picture, as the event loop would.

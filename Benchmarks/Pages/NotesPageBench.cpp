@@ -9,7 +9,6 @@
 #include "MirvoApp/Base/AppModel.h"
 #include "MirvoApp/NoteEditor/NotesController.h"
 #include "MirvoApp/Shell/PageSwitch.h"
-#include "MirvoApp/Shell/Sidebar.h"
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoCore/Store/Store.h"
 
@@ -58,17 +57,7 @@ struct ShownPage {
 void openPage(benchmark::State& state) {
     NoteBook& book = tenThousand();
     PageBench::DetailColumn detail;
-    {
-        // The page is opened from a window already on screen, whose sidebar has drawn its texts: the
-        // interface font and the list of the system's fonts are loaded at launch, not by the page.
-        Sidebar sidebar(book.model());
-        sidebar.resize(Sidebar::idealColumnWidth, 700);
-        sidebar.show();
-        PageBench::runUntilIdle();
-        QImage image = sidebar.grab().toImage();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    PageBench::runUntilIdle();
+    PageBench::windowPainted();
     for (auto _ : state) {
         std::unique_ptr<QWidget> page(PageSwitch::makePage(Module::notes, book.context(), &detail.host));
         detail.column->addWidget(page.get());

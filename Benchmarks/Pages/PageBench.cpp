@@ -3,6 +3,7 @@
 #include "MirvoApp/Controls/PaintThreads.h"
 #include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Shell/PageSwitch.h"
+#include "MirvoApp/Shell/Sidebar.h"
 #include "MirvoCore/Dates/CalendarKit.h"
 
 #include <QAbstractEventDispatcher>
@@ -80,6 +81,21 @@ PageContext ModelRun::context() {
 PageContext context() {
     static Run shared;
     return shared.context();
+}
+
+void windowPainted() {
+    static const bool painted = [] {
+        ensureApplication();
+        Sidebar sidebar(context().model);
+        sidebar.resize(Sidebar::idealColumnWidth, 700);
+        sidebar.show();
+        runUntilIdle();
+        QImage image = sidebar.grab().toImage();
+        benchmark::DoNotOptimize(image.constBits());
+        return true;
+    }();
+    (void)painted;
+    runUntilIdle();
 }
 
 void makeAndPaint(benchmark::State& state, Module module, bool demo) {

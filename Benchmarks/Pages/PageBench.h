@@ -62,6 +62,11 @@ private:
 /// The page context of one run shared by the whole program (no calculator host, no demo).
 PageContext context();
 
+/// The program has painted its window's sidebar before any page but the calculator is opened: the
+/// system's fonts are listed and the interface's fonts loaded. Called before a page's first opening is
+/// timed, once per process, so the figure holds what the page loads for itself and nothing of that.
+void windowPainted();
+
 /// A window of 900 × 700 on screen whose one column, without margins, takes a page, as the program's
 /// detail column does.
 struct DetailColumn {
