@@ -134,40 +134,39 @@ void MeasuredLabel::paintEvent(QPaintEvent* event) {
     }
 }
 
-QSize MeasuredLabel::sizeHint() const {
-    std::optional<Question> question = questionOf(this);
+namespace {
+
+/// The label's size hint (`asked` is Answers::hint) or minimum (Answers::minimum), kept for the run per
+/// question; `measured` is QLabel's own answer, asked for only where the label is not plain on one line.
+/// A one-line text's hint is its minimum too, so measuring one keeps both.
+template <typename Measure>
+QSize keptSize(const QLabel* label, std::optional<QSize> Answers::*asked, Measure measured) {
+    std::optional<Question> question = questionOf(label);
     if (!question) {
-        return QLabel::sizeHint();
+        return measured();
     }
-    if (const auto known = answers().constFind(*question); known != answers().cend() && known->hint) {
-        return *known->hint;
+    if (const auto known = answers().constFind(*question); known != answers().cend() && (*known).*asked) {
+        return *((*known).*asked);
     }
-    const std::optional<QSize> oneLine = oneLineSize(this);
-    const QSize size = oneLine ? *oneLine : QLabel::sizeHint();
-    Answers& answers = answersFor(std::move(*question));
-    answers.hint = size;
+    const std::optional<QSize> oneLine = oneLineSize(label);
+    const QSize size = oneLine ? *oneLine : measured();
+    Answers& kept = answersFor(std::move(*question));
+    kept.*asked = size;
     if (oneLine) {
-        answers.minimum = size;
+        kept.hint = size;
+        kept.minimum = size;
     }
     return size;
 }
 
+} // namespace
+
+QSize MeasuredLabel::sizeHint() const {
+    return keptSize(this, &Answers::hint, [this] { return QLabel::sizeHint(); });
+}
+
 QSize MeasuredLabel::minimumSizeHint() const {
-    std::optional<Question> question = questionOf(this);
-    if (!question) {
-        return QLabel::minimumSizeHint();
-    }
-    if (const auto known = answers().constFind(*question); known != answers().cend() && known->minimum) {
-        return *known->minimum;
-    }
-    const std::optional<QSize> oneLine = oneLineSize(this);
-    const QSize size = oneLine ? *oneLine : QLabel::minimumSizeHint();
-    Answers& answers = answersFor(std::move(*question));
-    answers.minimum = size;
-    if (oneLine) {
-        answers.hint = size;
-    }
-    return size;
+    return keptSize(this, &Answers::minimum, [this] { return QLabel::minimumSizeHint(); });
 }
 
 int MeasuredLabel::heightForWidth(int width) const {
