@@ -12,6 +12,7 @@
 #include "MirvoApp/Views/Notes/NotesView.h"
 #include "MirvoCore/Store/Store.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QVBoxLayout>
 
@@ -50,22 +51,41 @@ struct ShownPage {
     }
 };
 
+/// Counts the paint events a widget receives: the proof that a page was painted on screen.
+class Paints final : public QObject {
+public:
+    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 /// The notes page opened over 10,000 notes in the window's detail column, until the event loop has
-/// nothing left to do at once, with its picture: the first opening in the process (the goal is 50 ms),
-/// then each later one (16 ms). The first is first only where no benchmark made the page before it:
-/// run it alone, `mirvo-bench --benchmark_filter=BM_NotesPageOpen`.
+/// nothing left to do at once, its picture included: the first opening in the process (the goal is
+/// 50 ms), then each later one (16 ms). The picture is the one the window paints on screen, once, as
+/// the program's window does when the page comes; painting the page a second time into an image
+/// (`QWidget::grab`) and copying the screen's picture back are work no user waits for, and are left
+/// out. The first is first only where no benchmark made the page before it: run it alone,
+/// `mirvo-bench --benchmark_filter=BM_NotesPageOpen`.
 void openPage(benchmark::State& state) {
     NoteBook& book = tenThousand();
     PageBench::DetailColumn detail;
     PageBench::windowPainted();
     for (auto _ : state) {
         std::unique_ptr<QWidget> page(PageSwitch::makePage(Module::notes, book.context(), &detail.host));
+        const Paints painted(*page);
         detail.column->addWidget(page.get());
         page->show();
         PageBench::runUntilIdle();
-        QImage image = detail.host.grab().toImage();
-        benchmark::DoNotOptimize(image.constBits());
         state.PauseTiming();
+        if (painted.count == 0) {
+            state.SkipWithError("the page was not painted on screen");
+            break;
+        }
         page.reset();
         PageBench::runUntilIdle();
         state.ResumeTiming();
