@@ -62,7 +62,11 @@ void NoteRows::rebuild() {
     items_.clear();
     calendar_ = notes_.appModel().calendar();
     const std::vector<NoteSummary>& list = notes_.list().notes();
-    for (const NoteList::Group& group : notes_.list().groupedNotes()) {
+    const std::vector<NoteList::Group> groups = notes_.list().groupedNotes();
+    // Room for every row at once: an item cannot be moved without copying (its kept texts hold a
+    // font), so each growth of the vector would copy the notes of all rows made so far.
+    items_.reserve(list.size() + groups.size());
+    for (const NoteList::Group& group : groups) {
         Item heading;
         heading.heading = true;
         heading.title = group.shownTitle().toUpper();

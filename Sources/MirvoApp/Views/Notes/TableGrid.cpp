@@ -314,10 +314,12 @@ private:
 TableGrid::TableGrid(TableBlockModel& table, QWidget* parent)
     : QTableView(parent), table_(table), model_(new Model(*this)) {
     setObjectName(QStringLiteral("tableGrid"));
-    setModel(model_);
-    setItemDelegate(new Painter(*this));
+    // The grid draws its own header row: the views' headers are hidden before the model comes, which
+    // would otherwise have each measure its sections in a bold font of its own, loaded for nothing.
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    setModel(model_);
+    setItemDelegate(new Painter(*this));
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
         header->setMinimumSectionSize(0);
         header->setSectionResizeMode(QHeaderView::Fixed);
