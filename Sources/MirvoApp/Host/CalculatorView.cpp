@@ -244,6 +244,13 @@ void CalculatorView::applyZoom() {
     if (!holdsWeb() || width() <= 0 || height() <= 0) {
         return;
     }
+    // A box in a layout that has not placed it yet has the size every new widget is born with, which Qt
+    // hands to it as it is shown, before the layout gives the box its place. A zoom from that size
+    // would have the page laid out and drawn at it and then once more at the pane's own, each time the
+    // calculator is chosen again, with the pictures of both kept by the engine for some seconds.
+    if (!isWindow() && parentWidget()->layout() && !testAttribute(Qt::WA_Resized)) {
+        return;
+    }
     const double zoom = CalculatorZoom::factor(QSizeF(size()));
     if (std::abs(host_->webZoom() - zoom) > 0.001) {
         host_->setWebZoom(zoom);

@@ -14,10 +14,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -709,6 +711,60 @@ TEST_F(TraceTest, ThePageViewBorrowsTheWebViewAndZoomsItWithThePane) {
     EXPECT_EQ(web->parentWidget(), &next);
     EXPECT_EQ(messages().filter(QStringLiteral("calculator view")).size(), 2);
     EXPECT_EQ(evaluate(host, QStringLiteral("window.loads")).toInt(), 2);
+}
+
+// As the window's page column does it: the calculator's page view is taken down for another page and a
+// new one made when the calculator is chosen again. The new view is shown before the column's layout
+// gives it its place, at the size every new widget has; the page is zoomed only for the pane it gets.
+TEST_F(TraceTest, ChosenAgainThePageIsZoomedOnlyForThePaneItIsShownIn) {
+    CalculatorHost host(fixtureRoot());
+    ASSERT_TRUE(loadPage(host));
+    PageTest::Run run;
+    PageContext context = run.context();
+    context.calculator = &host;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<CalculatorView> view = new CalculatorView(context, &window);
+    layout->addWidget(view);
+    window.resize(900, 800);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("calculator zoom 1.25")); }))
+        << messages().join(u'\n').toStdString();
+    // The zooms in the log, one a line.
+    const auto zooms = [&] {
+        return messages().filter(QStringLiteral("calculator zoom")).join(u'\n').toStdString();
+    };
+    const auto choose = [&](QWidget* page) {
+        if (QLayoutItem* shown = layout->takeAt(0)) {
+            shown->widget()->hide();
+            shown->widget()->deleteLater();
+            delete shown;
+        }
+        layout->addWidget(page);
+        page->show();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+
+    // Another page and back, the pane as it was: the page keeps its zoom.
+    choose(new QLabel(QStringLiteral("another page"), &window));
+    choose(view = new CalculatorView(context, &window));
+    ASSERT_TRUE(view->holdsWeb());
+    EXPECT_EQ(view->size(), QSize(900, 800));
+    EXPECT_EQ(zooms(), "calculator zoom 1.25");
+    EXPECT_NEAR(viewOf(host)->zoomFactor(), 1.25, 0.001);
+
+    // The window made larger while another page is shown: back on the calculator, the page takes the
+    // new pane's zoom, and no other on the way.
+    choose(new QLabel(QStringLiteral("another page"), &window));
+    window.resize(1200, 1000);
+    QCoreApplication::processEvents();
+    choose(view = new CalculatorView(context, &window));
+    EXPECT_EQ(zooms(), "calculator zoom 1.25\ncalculator zoom 1.55");
+    EXPECT_NEAR(viewOf(host)->zoomFactor(), 1.55, 0.001);
+    EXPECT_DOUBLE_EQ(host.webZoom(), 1.55);
 }
 
 } // namespace
