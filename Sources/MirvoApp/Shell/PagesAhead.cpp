@@ -1,5 +1,6 @@
 #include "MirvoApp/Shell/PagesAhead.h"
 
+#include "MirvoApp/Base/HeapRelease.h"
 #include "MirvoApp/Controls/MeasuredBox.h"
 #include "MirvoApp/Host/CalculatorHost.h"
 #include "MirvoApp/Shell/MainWindow.h"
@@ -71,15 +72,28 @@ void PagesAhead::start() {
     }
     std::promise<std::vector<int>> widths;
     std::shared_future<std::vector<int>> measured = widths.get_future().share();
+    auto work = [font = MeasuredBox::fontForThread(pickers.font), lists,
+                 widths = std::move(widths)]() mutable {
+        try {
+            widths.set_value(lists.empty() ? std::vector<int>() : MeasuredBox::widestNames(font, lists));
+        } catch (...) {
+            widths.set_exception(std::current_exception());
+        }
+        Hijri::prepare();
+    };
     try {
-        state_->thread = std::thread([font = MeasuredBox::fontForThread(pickers.font), lists,
-                                      widths = std::move(widths)]() mutable {
+        state_->thread = std::thread([work = std::move(work)]() mutable {
+            // The fonts loaded to measure the names are freed only as the thread that loaded them ends,
+            // into that thread's own heap, which the C library keeps for the threads to come: some
+            // megabytes held for the rest of the run unless given back. So the work has a thread of its
+            // own, and its heap's free pages go back to the system once that thread has ended.
             try {
-                widths.set_value(lists.empty() ? std::vector<int>() : MeasuredBox::widestNames(font, lists));
-            } catch (...) {
-                widths.set_exception(std::current_exception());
+                std::thread measuring([&work] { work(); });
+                measuring.join();
+            } catch (const std::system_error&) {
+                work();
             }
-            Hijri::prepare();
+            HeapRelease::now();
         });
     } catch (const std::system_error&) {
         // No thread to spare: each page does its part on its first visit, as it always could.
