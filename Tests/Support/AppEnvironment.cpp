@@ -313,14 +313,18 @@ std::vector<QWidget*> tabUntil(const std::function<bool(QWidget*)>& reached, int
             ADD_FAILURE() << "nothing has the focus after " << step << " presses of Tab";
             return stops;
         }
+        // Where the walk starts from a click, the focus is the mouse's, which shows no ring.
+        const bool shown = step > 0 || stop->window()->testAttribute(Qt::WA_KeyboardFocusChange);
         const QImage whole = drawn(stop);
         const QImage alone = drawnAlone(stop);
         QTest::keyClick(stop, Qt::Key_Tab);
         settle();
         QWidget* next = QApplication::focusWidget();
         const bool into = next && stop->isAncestorOf(next);
-        EXPECT_GT(differingPixels(into ? alone : whole, into ? drawnAlone(stop) : drawn(stop)), 0)
-            << named(stop) << " takes the focus (stop " << step << ") but shows nothing of it";
+        if (shown) {
+            EXPECT_GT(differingPixels(into ? alone : whole, into ? drawnAlone(stop) : drawn(stop)), 0)
+                << named(stop) << " takes the focus (stop " << step << ") but shows nothing of it";
+        }
     }
     ADD_FAILURE() << "Tab did not reach its mark in " << limit << " presses";
     return stops;

@@ -71,7 +71,7 @@ void expectTabRingsAlong(const std::vector<QWidget*>& stops, const char* what);
 /// times, and gives the stops on the way (the first is where the focus was, the last `target`). Every stop
 /// shows that it has the focus: it looks other than it does once Tab has taken the focus on (drawn without
 /// its children when the focus went into them, so that a box showing nothing of its own does not pass on
-/// theirs).
+/// theirs). The first is spared when a click gave it the focus, which no ring shows.
 std::vector<QWidget*> tabUntil(QWidget* target, int limit = 40);
 /// The same, until the widget with the focus is one that `reached` accepts.
 std::vector<QWidget*> tabUntil(const std::function<bool(QWidget*)>& reached, int limit = 40);

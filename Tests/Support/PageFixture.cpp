@@ -73,7 +73,9 @@ WindowOnPage::WindowOnPage(Run& run, Module module) {
         if (const auto shown = Sidebar::module(item); shown && *shown == module) {
             list->scrollToItem(item);
             settle();
-            AppTest::click(list->viewport(), list->visualItemRect(item).center());
+            // Through the window, as the system hands a click over: the list takes the focus from it.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualItemRect(item).center());
             break;
         }
     }

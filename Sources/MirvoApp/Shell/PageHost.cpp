@@ -9,10 +9,44 @@
 #include "MirvoCore/Store/Store.h"
 
 #include <QLabel>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
+
+namespace {
+
+/// Whether the Tab key stops on `widget` of `page`, as Qt decides it when it moves the focus along the
+/// window's chain in the direction `next`.
+bool tabStop(const QWidget* widget, const QWidget* page, bool next) {
+    if (!page->isAncestorOf(widget) || !widget->isEnabled() || !widget->isVisibleTo(page->window())) {
+        return false;
+    }
+    const QWidget* proxy = widget->focusProxy();
+    while (proxy && proxy->focusProxy()) {
+        proxy = proxy->focusProxy();
+    }
+    const QWidget* takes = proxy ? proxy : widget;
+    if (!takes->isEnabled() || !(takes->focusPolicy() & Qt::TabFocus)) {
+        return false;
+    }
+    // A compound widget's parts are entered from its own stop, not once more on the way out.
+    return !proxy || !(next ? proxy->isAncestorOf(widget) : widget->isAncestorOf(proxy));
+}
+
+/// The page's stop that Tab (`next`) or Shift+Tab reaches from `from`, going round the page alone.
+QWidget* stopFrom(QWidget* from, QWidget* page, bool next) {
+    for (QWidget* widget = next ? from->nextInFocusChain() : from->previousInFocusChain(); widget != from;
+         widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain()) {
+        if (tabStop(widget, page, next)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 PageHost::PageHost(PageContext context, QWidget* parent) : QWidget(parent), context_(std::move(context)) {
     setObjectName(QStringLiteral("pageHost"));
@@ -68,6 +102,14 @@ void PageHost::showSelection() {
     if (page_ && pageModule_ && *pageModule_ == module) {
         return;
     }
+    // A page chosen while the focus was in the page it replaces (from the Go menu, say), or nowhere,
+    // takes the focus, as at launch; chosen in the sidebar, it leaves the focus in the list.
+    QWidget* focus = window()->focusWidget();
+    const bool entered = !focus || (page_ && (focus == page_ || page_->isAncestorOf(focus)));
+    if (page_ && focus && entered) {
+        // Let go first: hiding the page with the focus in it would pass the focus on to the sidebar.
+        focus->clearFocus();
+    }
     if (page_) {
         // Deleted later: the selection may have been changed from inside the old page.
         layout_->removeWidget(page_);
@@ -86,4 +128,43 @@ void PageHost::showSelection() {
     if (banner_) {
         showStoreState();
     }
+    // Made before the window is shown (at launch), the page has its first stop once it is shown.
+    if (entered && isVisible()) {
+        focusPage();
+    }
+}
+
+void PageHost::focusPage() {
+    QWidget* focus = window()->focusWidget();
+    if (!page_ || (focus && (focus == page_ || page_->isAncestorOf(focus)))) {
+        return;
+    }
+    if (QWidget* first = stopFrom(page_, page_, true)) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void PageHost::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window opening on a page: what is typed goes to the page's first field. Set now, before the
+    // window is shown (and, under a window manager, made active some time after), the page's field is
+    // the one the window gives the focus to when it becomes active, and the one keys reach before.
+    if (!event->spontaneous() && !window()->focusWidget()) {
+        focusPage();
+    }
+}
+
+bool PageHost::focusNextPrevChild(bool next) {
+    // Qt passes the focus on from a control disabled or hidden while it has it (a button that clears
+    // its form, a row taken away) as Tab would, out of the page at its end, onto the sidebar, whose
+    // type-ahead then changes the page with the next letters typed. It goes round the page instead.
+    QWidget* focus = window()->focusWidget();
+    if (page_ && page_->isVisible() && focus && page_->isAncestorOf(focus) &&
+        (!focus->isEnabled() || !focus->isVisible())) {
+        if (QWidget* stop = stopFrom(focus, page_, next)) {
+            stop->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }

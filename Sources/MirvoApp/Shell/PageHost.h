@@ -33,8 +33,14 @@ public:
     /// and gives back the memory they freed (HeapRelease).
     QTimer* heapRelease() const { return heapRelease_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void showSelection();
+    /// Gives the keyboard focus to the page's first stop of the Tab key, unless the page took it.
+    void focusPage();
     void showStoreState();
 
     PageContext context_;

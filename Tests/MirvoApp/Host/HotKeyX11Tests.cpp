@@ -5,6 +5,7 @@
 #include "Support/ChildOutput.h"
 #include "Support/ClipboardOwner.h"
 #include "Support/PrivateDisplay.h"
+#include "Support/XTestInput.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -29,25 +30,10 @@ using namespace HostTest;
 
 namespace {
 
+using AppTest::keycodeOf;
+
 bool x11Run() {
     return qEnvironmentVariable("MIRVO_TEST_X11") == QLatin1String("1");
-}
-
-// The key code that carries `keysym` in the first column of the server's keyboard map.
-xcb_keycode_t keycodeOf(xcb_connection_t* xcb, xcb_keysym_t keysym) {
-    const xcb_setup_t* setup = xcb_get_setup(xcb);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
-        xcb_get_keyboard_mapping_reply(
-            xcb, xcb_get_keyboard_mapping(xcb, setup->min_keycode, std::uint8_t(count)), nullptr),
-        &std::free);
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
-    for (int i = 0; i < count; ++i) {
-        if (syms[i * mapping->keysyms_per_keycode] == keysym) {
-            return xcb_keycode_t(setup->min_keycode + i);
-        }
-    }
-    return 0;
 }
 
 // Presses Control+Alt+T as a keyboard would, through the XTest extension of the server.

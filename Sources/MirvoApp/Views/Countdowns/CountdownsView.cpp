@@ -104,7 +104,13 @@ void CountdownsView::appear() {
 }
 
 void CountdownsView::refresh() {
-    add_->setEnabled(model_->canAdd());
+    const bool canAdd = model_->canAdd();
+    if (!canAdd && window()->focusWidget() == add_) {
+        // The countdown is added and the form cleared: the focus goes back to the title for the next
+        // one, where the disabled button would pass it on along the window, out of the page.
+        title_->setFocus(Qt::OtherFocusReason);
+    }
+    add_->setEnabled(canAdd);
     rebuildList();
 }
 
@@ -355,12 +361,42 @@ void CountdownsView::passFocus(bool forward) {
     chrome()->scrollArea()->ensureWidgetVisible(remove);
 }
 
+void CountdownsView::focusRow(std::size_t row) {
+    if (sizes_.empty()) {
+        title_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    row = std::min(row, sizes_.size() - 1);
+    if (row >= rows_.size()) {
+        makeRowsAbove(bottomOf(row) + chrome()->scrollArea()->viewport()->height());
+    }
+    // In the place of the row or the line that had it: in view already.
+    rows_[row]->findChild<QToolButton*>(QStringLiteral("remove"))->setFocus(Qt::OtherFocusReason);
+}
+
 void CountdownsView::rebuildList() {
     const std::vector<CountdownsModel::Item>& items = model_->shown();
     // The same countdowns on another day count again.
     std::string today = model_->today();
     if (shownRevision_ == model_->revision() && shownDay_ == today && shownLimit_ == rowLimit_) {
         return;
+    }
+    // The focus on a row (its bin pressed with Space) or on "Show more" stays at that place in the list
+    // made again: on the row that takes the place of the one removed, or on the first row shown more.
+    // Meanwhile it waits on the list itself, so that the rows going away do not pass it on.
+    std::optional<std::size_t> focusedRow;
+    if (const QWidget* focus = window()->focusWidget(); focus && list_->isAncestorOf(focus)) {
+        for (std::size_t index = 0; index < rows_.size() && !focusedRow; ++index) {
+            if (rows_[index]->isAncestorOf(focus)) {
+                focusedRow = index;
+            }
+        }
+        if (!focusedRow && more_ && more_->isAncestorOf(focus)) {
+            focusedRow = sizes_.size();
+        }
+        if (focusedRow) {
+            list_->setFocus(Qt::OtherFocusReason);
+        }
     }
     // A row put into a shown list is shown by Qt later, one row at a time, and every one of those shows
     // lays out the whole list and the page around it again. The rows are shown here as they are made,
@@ -448,4 +484,7 @@ void CountdownsView::rebuildList() {
     shownRevision_ = model_->revision();
     shownDay_ = std::move(today);
     Zoom::refresh(list_);
+    if (focusedRow) {
+        focusRow(*focusedRow);
+    }
 }

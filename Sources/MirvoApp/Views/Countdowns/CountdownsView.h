@@ -74,6 +74,9 @@ private:
     /// The focus came to the unmade rows' space by Tab or Shift+Tab: it goes on to the row it would have
     /// come to if every row were made.
     void passFocus(bool forward);
+    /// Gives the focus to the bin of row `row` (made first if need be), or to the title when the list
+    /// has no row.
+    void focusRow(std::size_t row);
 
     CountdownsModel* model_;
     AppModel& app_;

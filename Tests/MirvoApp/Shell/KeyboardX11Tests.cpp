@@ -1,0 +1,263 @@
+// The keyboard's focus on a real X server, where the window is shown first and made active later, by
+// the window manager (here the server's input focus given to it from another connection, as a window
+// manager gives it), or never, when keys go to the window under the pointer. Keys and clicks come through
+// XTest, as from a keyboard and a mouse. Letters that reach the sidebar's list change the page by its
+// type-ahead: none may get there unless the user put the focus there.
+
+#include "ShellTestSupport.h"
+#include "Support/ChildOutput.h"
+#include "Support/PageFixture.h"
+#include "Support/PrivateDisplay.h"
+#include "Support/WaitUntil.h"
+#include "Support/XTestInput.h"
+
+#include "MirvoApp/Shell/MainWindow.h"
+#include "MirvoApp/Shell/PageHost.h"
+#include "MirvoApp/Shell/Sidebar.h"
+#include "MirvoApp/Views/Countdowns/CountdownsModel.h"
+#include "MirvoApp/Views/Countdowns/CountdownsView.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using AppTest::waitUntil;
+using AppTest::XInput;
+
+bool x11Run() {
+    return qEnvironmentVariable("MIRVO_TEST_X11") == QLatin1String("1");
+}
+
+/// Counts the keys the window was handed (each once, where the system delivers it).
+class KeyCount final : public QObject {
+public:
+    KeyCount() { qApp->installEventFilter(this); }
+    ~KeyCount() override { qApp->removeEventFilter(this); }
+    int released = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease && qobject_cast<QWindow*>(watched)) {
+            ++released;
+        }
+        return false;
+    }
+};
+
+/// The program's window on a run, shown as the program shows it at launch (not made active).
+class LaunchedWindow {
+public:
+    LaunchedWindow(PageTest::Run& run, Module module) {
+        run.model->setSelection(module);
+        window_ = std::make_unique<MainWindow>(run.context());
+        window_->resize(MainWindow::defaultContentSize);
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    MainWindow& window() const { return *window_; }
+    QWidget* page() const { return window_->pageHost()->page(); }
+    QListWidget* list() const { return window_->sidebar()->list(); }
+
+    /// Made active by the window manager, some time after it was shown.
+    void activate(XInput& input) const {
+        input.focus(xcb_window_t(window_->winId()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    /// Types `keys` (small letters) and waits until the window was handed each of them.
+    void type(XInput& input, const QString& keys) const {
+        KeyCount count;
+        ASSERT_TRUE(input.type(keys));
+        EXPECT_TRUE(waitUntil([&] { return count.released >= keys.size(); }, 10'000));
+        PageTest::settle();
+    }
+
+    void press(XInput& input, xcb_keysym_t key, bool shifted = false) const {
+        KeyCount count;
+        ASSERT_TRUE(input.key(key, shifted));
+        EXPECT_TRUE(waitUntil([&] { return count.released >= 1; }, 10'000));
+        PageTest::settle();
+    }
+
+    QPoint rowCentre(Module module) const {
+        for (int row = 0; row < list()->count(); ++row) {
+            if (const auto shown = Sidebar::module(list()->item(row)); shown && *shown == module) {
+                list()->scrollToItem(list()->item(row));
+                PageTest::settle();
+                return list()->viewport()->mapToGlobal(list()->visualItemRect(list()->item(row)).center());
+            }
+        }
+        ADD_FAILURE() << "no row for " << module.rawValue();
+        return {};
+    }
+
+private:
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST(KeyboardX11, TheX11CasesPassOnTheirOwnServer) {
+    if (x11Run()) {
+        GTEST_SKIP() << "this is the X11 run";
+    }
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const AppTest::PrivateDisplay display(xvfb, QStringLiteral("1400x1000x24"));
+    ASSERT_FALSE(display.name().isEmpty());
+    QProcess child;
+    QProcessEnvironment x11Cases;
+    x11Cases.insert(QStringLiteral("MIRVO_TEST_X11"), QStringLiteral("1"));
+    display.start(child,
+                  {QStringLiteral("--gtest_filter=KeyboardX11.*:-KeyboardX11.TheX11Cases*"),
+                   QStringLiteral("--gtest_brief=1")},
+                  x11Cases);
+    ASSERT_TRUE(child.waitForFinished(300'000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
+    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]")))
+        << MirvoTest::quotedChildOutput(output.toStdString());
+}
+
+// Relaunched on the countdowns page, typing at once fills the title, and Tab goes on from there, whether
+// the window manager made the window active after showing it or there is none (the keys then go to the
+// window under the pointer).
+TEST(KeyboardX11, KeysTypedAtLaunchGoToThePagesFirstField) {
+    if (!x11Run()) {
+        GTEST_SKIP() << "runs on the suite's own X server";
+    }
+    struct Case {
+        bool managed;
+        bool tabFirst;
+    };
+    for (const Case& given : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+        SCOPED_TRACE(std::string(given.managed ? "made active by the window manager" : "no window manager") +
+                     (given.tabFirst ? ", Tab first" : ""));
+        PageTest::Run run;
+        LaunchedWindow launched(run, Module::countdown);
+        XInput input;
+        ASSERT_TRUE(input.connected());
+        if (given.managed) {
+            launched.activate(input);
+        } else {
+            input.point(launched.page()->mapToGlobal(launched.page()->rect().center()));
+        }
+        auto* title = launched.page()->findChild<QLineEdit*>(QStringLiteral("title"));
+        ASSERT_NE(title, nullptr);
+        if (given.tabFirst) {
+            launched.press(input, XInput::tab);
+            QWidget* focused = launched.window().focusWidget();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_TRUE(launched.page()->isAncestorOf(focused)) << "Tab at launch left the page";
+            EXPECT_NE(focused, title);
+        }
+        launched.type(input, QStringLiteral("trip"));
+        EXPECT_EQ(run.model->selection(), Module::countdown) << "the letters went to the sidebar";
+        EXPECT_EQ(title->text(), given.tabFirst ? QString() : QStringLiteral("trip"));
+    }
+}
+
+// A row of the sidebar clicked, Tab goes into that page, and the letters typed after it stay there:
+// for every page but the calculator, whose web page has keys of its own.
+TEST(KeyboardX11, TabAfterAClickOnASidebarRowGoesIntoThePage) {
+    if (!x11Run()) {
+        GTEST_SKIP() << "runs on the suite's own X server";
+    }
+    PageTest::Run run;
+    LaunchedWindow launched(run, Module::settings);
+    XInput input;
+    ASSERT_TRUE(input.connected());
+    launched.activate(input);
+    for (const Module module : Module::allCases()) {
+        if (module == Module::calculator || module == Module::settings) {
+            continue;
+        }
+        SCOPED_TRACE(module.rawValue());
+        input.click(launched.rowCentre(module));
+        ASSERT_TRUE(waitUntil([&] { return run.model->selection() == module; }, 10'000));
+        PageTest::settle();
+        // The click leaves the focus on the list, as any list keeps it.
+        EXPECT_EQ(QApplication::focusWidget(), launched.list());
+        launched.press(input, XInput::tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(launched.page()->isAncestorOf(focused)) << "Tab from the sidebar left the page out";
+        launched.type(input, QStringLiteral("trip"));
+        EXPECT_EQ(run.model->selection(), module);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(launched.page()->isAncestorOf(QApplication::focusWidget()));
+    }
+}
+
+// By the keyboard alone, a countdown added with Space on "Add countdown" leaves the focus in the title
+// for the next one, and one removed with Space on its bin leaves it on the row that takes its place;
+// the next letters typed never reach the sidebar.
+TEST(KeyboardX11, AddingAndRemovingCountdownsKeepsTheFocusOnThePage) {
+    if (!x11Run()) {
+        GTEST_SKIP() << "runs on the suite's own X server";
+    }
+    PageTest::Run run;
+    LaunchedWindow launched(run, Module::countdown);
+    XInput input;
+    ASSERT_TRUE(input.connected());
+    launched.activate(input);
+    auto* view = qobject_cast<CountdownsView*>(launched.page());
+    ASSERT_NE(view, nullptr);
+    auto* title = view->findChild<QLineEdit*>(QStringLiteral("title"));
+    QWidget* add = view->findChild<QWidget*>(QStringLiteral("add"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(add, nullptr);
+    for (const QString& name : {QStringLiteral("trip"), QStringLiteral("visa")}) {
+        ASSERT_EQ(QApplication::focusWidget(), title);
+        launched.type(input, name);
+        for (int presses = 0; presses < 20 && QApplication::focusWidget() != add; ++presses) {
+            launched.press(input, XInput::tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), add);
+        launched.press(input, XInput::space);
+        EXPECT_EQ(QApplication::focusWidget(), title)
+            << "the focus left the form once the countdown was added";
+    }
+    ASSERT_EQ(view->model().shown().size(), 2u);
+    launched.type(input, QStringLiteral("next"));
+    EXPECT_EQ(run.model->selection(), Module::countdown);
+    EXPECT_EQ(title->text(), QStringLiteral("next"));
+
+    // Tab on to the first row's bin; Space removes that row, and the focus goes to the row now first.
+    for (int presses = 0; presses < 20 && QApplication::focusWidget() &&
+                          QApplication::focusWidget()->objectName() != QLatin1String("remove");
+         ++presses) {
+        launched.press(input, XInput::tab);
+    }
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("remove"));
+    launched.press(input, XInput::space);
+    ASSERT_EQ(view->model().shown().size(), 1u);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), QStringLiteral("remove"));
+    EXPECT_TRUE(view->isAncestorOf(focused));
+    // The last row removed, the focus goes back to the title.
+    launched.press(input, XInput::space);
+    ASSERT_TRUE(view->model().shown().empty());
+    EXPECT_EQ(QApplication::focusWidget(), title);
+    launched.type(input, QStringLiteral("trip"));
+    EXPECT_EQ(run.model->selection(), Module::countdown);
+}
+
+} // namespace
