@@ -1,21 +1,16 @@
 // The sound and speech library's side of Base/MediaServices.h, over Qt Multimedia and Qt TextToSpeech.
 
+#include "MirvoApp/Base/Media/AudioFileWriter.h"
 #include "MirvoApp/Base/Media/AudioFormat.h"
-#include "MirvoApp/Base/Media/EncoderRestriction.h"
 #include "MirvoApp/Base/MediaServices.h"
 
 #include <QApplication>
 #include <QAudioDevice>
-#include <QAudioInput>
-#include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
+#include <QAudioFormat>
+#include <QAudioSource>
 #include <QLocale>
-#include <QMediaCaptureSession>
 #include <QMediaDevices>
-#include <QMediaRecorder>
 #include <QMetaObject>
-#include <QMimeType>
 #include <QSoundEffect>
 #include <QTextToSpeech>
 #include <QTimer>
@@ -25,24 +20,17 @@
 
 namespace {
 
+/// The microphone through Qt's own PulseAudio capture (QAudioSource), written to the file by a pipeline
+/// of our own (AudioFileWriter.h).
 class MultimediaCapture final : public AudioCapture {
 public:
-    MultimediaCapture()
-        : format_(chooseAudioFormat([](QMediaFormat::FileFormat file, QMediaFormat::AudioCodec codec) {
-              return QMediaFormat(file).supportedAudioCodecs(QMediaFormat::Encode).contains(codec);
-          })) {}
+    MultimediaCapture() : format_(chooseAudioFormat(&AudioFileWriter::canWrite)) {}
 
     ~MultimediaCapture() override { end(); }
 
     bool hasInput() const override { return !QMediaDevices::audioInputs().isEmpty(); }
 
     QString extension() const override { return format_ ? format_->extension : QStringLiteral("m4a"); }
-
-    QString fileExtension() const override {
-        // The suffix Qt's recorder puts on a path that lacks it: "mp4" for MPEG-4, whose type is video's.
-        const QString suffix = format_ ? QMediaFormat(format_->file).mimeType().preferredSuffix() : QString();
-        return suffix.isEmpty() ? extension() : suffix;
-    }
 
     bool begin(const QString& path, std::function<void(bool)> flowing) override {
         end();
@@ -54,48 +42,47 @@ public:
         if (device.isNull()) {
             return false;
         }
-        path_ = path;
-        input_ = std::make_unique<QAudioInput>(device);
-        recorder_ = std::make_unique<QMediaRecorder>();
-        session_.setAudioInput(input_.get());
-        session_.setRecorder(recorder_.get());
-        QMediaFormat format(format_->file);
-        format.setAudioCodec(format_->codec);
-        recorder_->setMediaFormat(format);
-        recorder_->setAudioSampleRate(sampleRate);
-        recorder_->setAudioChannelCount(channels);
-        recorder_->setQuality(QMediaRecorder::HighQuality);
-        recorder_->setOutputLocation(QUrl::fromLocalFile(path));
-        // The microphone may take a moment, or much longer (the first recording of a run waits for the
-        // sound server's first block): the recording has begun for the user only once sound reaches the
-        // file, so nothing said after "Recording" is lost. A microphone that gives nothing ends it.
-        flowing_ = std::move(flowing);
-        const unsigned run = ++run_;
-        // Queued, so that what the answer sets off never ends the recorder inside its own signal.
-        QObject::connect(
-            recorder_.get(), &QMediaRecorder::durationChanged, &watch_,
-            [this, run](qint64 duration) {
-                if (duration > 0) {
-                    report(run, true);
-                }
-            },
-            Qt::QueuedConnection);
-        QObject::connect(
-            recorder_.get(), &QMediaRecorder::errorOccurred, &watch_, [this, run] { report(run, false); },
-            Qt::QueuedConnection);
-        silence_.setSingleShot(true);
-        silence_.setInterval(silenceLimitMs);
-        QObject::connect(&silence_, &QTimer::timeout, &watch_, [this, run] { report(run, false); });
-        {
-            const EncoderRestriction restriction(channels, sampleRate);
-            recorder_->record();
+        // The sound server mixes the microphone down and resamples it to what the file holds; a device
+        // that refuses that gives its own format, which the writer converts.
+        QAudioFormat input;
+        input.setSampleRate(sampleRate);
+        input.setChannelCount(channels);
+        input.setSampleFormat(QAudioFormat::Int16);
+        if (!device.isFormatSupported(input)) {
+            input = device.preferredFormat();
         }
-        if (recorder_->error() != QMediaRecorder::NoError ||
-            recorder_->recorderState() != QMediaRecorder::RecordingState) {
+        // The recording has begun for the user only once sound reaches the file, so nothing said after
+        // "Recording" is lost; the microphone may take a moment, or longer (the first recording of a run
+        // waits for the sound server's first block). A microphone that gives nothing ends it.
+        const unsigned run = ++run_;
+        flowing_ = std::move(flowing);
+        writer_ = AudioFileWriter::open(
+            path, *format_, input, channels, sampleRate, &watch_, [this, run] { report(run, true); },
+            [this, run] { report(run, false); });
+        if (!writer_) {
+            flowing_ = nullptr;
+            return false;
+        }
+        microphone_ = std::make_unique<QAudioSource>(device, input);
+        sound_ = microphone_->start();
+        if (!sound_ || failing()) {
             flowing_ = nullptr;
             end();
             return false;
         }
+        QObject::connect(sound_, &QIODevice::readyRead, &watch_, [this] { take(); });
+        // Queued, so that what the answer sets off never ends the capture inside its own signal.
+        QObject::connect(
+            microphone_.get(), &QAudioSource::stateChanged, &watch_,
+            [this, run] {
+                if (failing()) {
+                    report(run, false);
+                }
+            },
+            Qt::QueuedConnection);
+        silence_.setSingleShot(true);
+        silence_.setInterval(silenceLimitMs);
+        QObject::connect(&silence_, &QTimer::timeout, &watch_, [this, run] { report(run, false); });
         silence_.start();
         return true;
     }
@@ -105,39 +92,39 @@ public:
         QObject::disconnect(&silence_, nullptr, &watch_, nullptr);
         flowing_ = nullptr;
         ++run_;
-        if (recorder_) {
-            QObject::disconnect(recorder_.get(), nullptr, &watch_, nullptr);
+        if (microphone_) {
+            QObject::disconnect(microphone_.get(), nullptr, &watch_, nullptr);
+            // What the microphone gave up to now, to the last block.
+            take();
+            microphone_->stop();
         }
-        if (recorder_ && recorder_->recorderState() != QMediaRecorder::StoppedState) {
-            // The file is finished only once the recorder says it has stopped; a back end that never
-            // says so must not hang the page.
-            QEventLoop wait;
-            QObject::connect(recorder_.get(), &QMediaRecorder::recorderStateChanged, &wait,
-                             [&wait](QMediaRecorder::RecorderState state) {
-                                 if (state == QMediaRecorder::StoppedState) {
-                                     wait.quit();
-                                 }
-                             });
-            QTimer::singleShot(3000, &wait, &QEventLoop::quit);
-            recorder_->stop();
-            if (recorder_->recorderState() != QMediaRecorder::StoppedState) {
-                wait.exec();
-            }
+        sound_ = nullptr;
+        microphone_.reset();
+        if (writer_) {
+            writer_->finish();
+            writer_.reset();
         }
-        if (recorder_) {
-            keepAtPath(recorder_->actualLocation().toLocalFile());
-        }
-        session_.setRecorder(nullptr);
-        session_.setAudioInput(nullptr);
-        recorder_.reset();
-        input_.reset();
-        path_.clear();
     }
 
 private:
     static constexpr int sampleRate = 44100;
     static constexpr int channels = 1;
     static constexpr int silenceLimitMs = 6000;
+
+    bool failing() const {
+        const QAudio::Error error = microphone_ ? microphone_->error() : QAudio::NoError;
+        return error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError;
+    }
+
+    /// Hands what the microphone has given to the file.
+    void take() {
+        if (sound_ && writer_) {
+            const QByteArray sound = sound_->readAll();
+            if (!sound.isEmpty()) {
+                writer_->write(sound);
+            }
+        }
+    }
 
     /// The answer for the recording `run`, once; a recording that gives no sound is ended first.
     void report(unsigned run, bool flowing) {
@@ -152,28 +139,17 @@ private:
         done(flowing);
     }
 
-    /// Where the recorder wrote elsewhere than it was told (a suffix of its own), the recording is moved
-    /// to the path it was given, private as that file was made.
-    void keepAtPath(const QString& written) const {
-        if (path_.isEmpty() || written.isEmpty() || written == path_ || !QFileInfo(written).isFile()) {
-            return;
-        }
-        QFile::remove(path_);
-        if (QFile::rename(written, path_)) {
-            QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
-        }
-    }
-
     std::optional<AudioFormatChoice> format_;
-    QMediaCaptureSession session_;
-    std::unique_ptr<QAudioInput> input_;
-    std::unique_ptr<QMediaRecorder> recorder_;
-    QString path_;
     std::function<void(bool)> flowing_;
     unsigned run_ = 0;
     QTimer silence_;
-    // Receives the recorder's and the timer's signals, so that ending cuts them all at once.
+    // Receives the microphone's, the writer's and the timer's signals, so that ending cuts them all at
+    // once; made before the writer, whose threads post to it, and the microphone, and so outlives them.
     QObject watch_;
+    std::unique_ptr<AudioFileWriter> writer_;
+    std::unique_ptr<QAudioSource> microphone_;
+    // The microphone's stream, owned by it.
+    QIODevice* sound_ = nullptr;
 };
 
 class Speech final : public SpeechEngine {

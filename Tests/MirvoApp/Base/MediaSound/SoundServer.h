@@ -8,6 +8,8 @@
 // latency plays into each null sink all along: without one a null sink renders two seconds at a time,
 // and a new recording would wait that long for its first sound.
 
+#include "Support/DecodedSound.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -61,19 +63,6 @@ SoundServer& server();
 /// global initialiser placed before AppTest::useEnvironment()) and fails the program when it cannot.
 bool useSoundServer();
 
-/// A recording decoded.
-struct Decoded {
-    int sampleRate = 0;
-    int channels = 0;
-    /// The first channel, in -1…1.
-    std::vector<float> samples;
-    QString error;
-
-    double seconds() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0; }
-};
-/// Decodes an audio file with Qt's decoder, in its own format (no conversion asked for).
-Decoded decode(const QString& path);
-
 /// What an MPEG-4 file says of its AAC stream (its AudioSpecificConfig): what the encoder wrote, which a
 /// decoder may change (faad plays mono AAC as stereo).
 struct AacConfig {
@@ -84,8 +73,6 @@ struct AacConfig {
 /// Empty when `bytes` hold no AAC stream description.
 std::optional<AacConfig> aacConfig(const std::string& bytes);
 
-/// The frequency of a steady tone, from its rising zero crossings over `samples`.
-double toneFrequency(const std::vector<float>& samples, int sampleRate);
 /// How many seconds of `samples` (s16, 44.1 kHz) are louder than quiet (20 ms windows whose RMS passes
 /// 1% of full scale).
 double soundingSeconds(const std::vector<std::int16_t>& samples);

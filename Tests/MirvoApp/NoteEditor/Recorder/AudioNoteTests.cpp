@@ -31,7 +31,8 @@ namespace {
 [[maybe_unused]] const bool environment = AppTest::useEnvironment();
 
 /// A microphone that may be missing, refuse to start or give no sound, and that writes a few bytes when
-/// it records. Like Qt's recorder, it writes MPEG-4 audio into a file named ".mp4".
+/// it records. Like a recorder that names its files by their container, it writes MPEG-4 audio into a
+/// file named ".mp4".
 struct FakeCapture final : AudioCapture {
     enum class Sound { flows, never, silent };
     struct Log {
