@@ -296,8 +296,14 @@ SearchBox::SearchBox(const QString& placeholder, QWidget* parent) : QWidget(pare
     row->addWidget(glass);
     row->addWidget(field_, 1);
     row->addWidget(clear_);
-    connect(field_, &QLineEdit::textChanged, clear_,
-            [this](const QString& text) { clear_->setVisible(!text.isEmpty()); });
+    connect(field_, &QLineEdit::textChanged, clear_, [this](const QString& text) {
+        // Cleared with the keyboard, the search goes on in the field, where the button hiding itself
+        // would pass the focus on to the next control.
+        if (text.isEmpty() && window()->focusWidget() == clear_) {
+            field_->setFocus(Qt::OtherFocusReason);
+        }
+        clear_->setVisible(!text.isEmpty());
+    });
     connect(clear_, &QToolButton::clicked, field_, &QLineEdit::clear);
 }
 

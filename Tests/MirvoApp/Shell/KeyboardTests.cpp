@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,108 @@ INSTANTIATE_TEST_SUITE_P(EveryPage, KeyboardWalk, testing::ValuesIn(nativePages(
                          [](const testing::TestParamInfo<Module>& param) {
                              return std::string(param.param.rawValue());
                          });
+
+// A control that turns itself off or hides when pressed with Space (a form cleared, a row removed, a view
+// left) would have Qt pass the focus on as Tab does, out of the page at its end and onto the sidebar,
+// whose type-ahead changes the page with the next letters typed. The focus goes where the next keys are
+// meant for, on the page.
+struct Press {
+    enum Kind { tabTo, type, space } kind;
+    const char* what = "";
+};
+
+struct GoneCase {
+    const char* name;
+    Module page;
+    std::vector<Press> presses;
+    /// The control with the focus after: the one named so, or any on the page when empty.
+    const char* focusAfter;
+};
+
+class FocusOnAControlGone : public testing::TestWithParam<GoneCase> {};
+
+TEST_P(FocusOnAControlGone, StaysOnThePage) {
+    const GoneCase& given = GetParam();
+    PageTest::Run run;
+    PageTest::WindowOnPage window(run, given.page);
+    for (const Press& press : given.presses) {
+        switch (press.kind) {
+        case Press::tabTo:
+            for (int presses = 0; presses < 80 && QApplication::focusWidget() &&
+                                  QApplication::focusWidget()->objectName() != QLatin1String(press.what);
+                 ++presses) {
+                window.press(Qt::Key_Tab);
+            }
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            ASSERT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(press.what))
+                << "not reached by Tab";
+            break;
+        case Press::type:
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(press.what));
+            PageTest::settle();
+            break;
+        case Press::space:
+            window.press(Qt::Key_Space);
+            break;
+        }
+    }
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(window.page()->isAncestorOf(focused))
+        << "the focus left the page for " << focused->metaObject()->className() << " "
+        << focused->objectName().toStdString();
+    if (*given.focusAfter) {
+        EXPECT_EQ(focused->objectName(), QLatin1String(given.focusAfter));
+    }
+    QTest::keyClicks(focused, QStringLiteral("trip"));
+    PageTest::settle();
+    EXPECT_EQ(run.model->selection(), given.page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, FocusOnAControlGone,
+    testing::Values(
+        GoneCase{"clearedSearch",
+                 Module::notes,
+                 {{Press::tabTo, "searchField"},
+                  {Press::type, "x"},
+                  {Press::tabTo, "clearSearch"},
+                  {Press::space}},
+                 "searchField"},
+        GoneCase{"trashOpenedAndLeft",
+                 Module::notes,
+                 {{Press::tabTo, "trashButton"}, {Press::space}},
+                 "leaveTrash"},
+        GoneCase{"trashLeft",
+                 Module::notes,
+                 {{Press::tabTo, "trashButton"}, {Press::space}, {Press::space}},
+                 "trashButton"},
+        GoneCase{"clearedText",
+                 Module::translate,
+                 {{Press::tabTo, "input"}, {Press::type, "hola"}, {Press::tabTo, "clear"}, {Press::space}},
+                 "input"},
+        GoneCase{"dayViewOpened", Module::calendar, {{Press::tabTo, "openDay"}, {Press::space}}, ""},
+        GoneCase{"holidayAdded",
+                 Module::settings,
+                 {{Press::tabTo, "holidayName"},
+                  {Press::type, "eid"},
+                  {Press::tabTo, "addHoliday"},
+                  {Press::space}},
+                 "holidayName"},
+        GoneCase{"holidayRemoved",
+                 Module::settings,
+                 {{Press::tabTo, "holidayName"},
+                  {Press::type, "eid"},
+                  {Press::tabTo, "addHoliday"},
+                  {Press::space},
+                  {Press::tabTo, "remove"},
+                  {Press::space}},
+                 "holidayName"},
+        GoneCase{"countdownAdded",
+                 Module::countdown,
+                 {{Press::tabTo, "title"}, {Press::type, "trip"}, {Press::tabTo, "add"}, {Press::space}},
+                 "title"}),
+    [](const testing::TestParamInfo<GoneCase>& param) { return std::string(param.param.name); });
 
 TEST(KeyboardScrolling, PageDownOnAControlScrollsThePage) {
     PageTest::Run run;

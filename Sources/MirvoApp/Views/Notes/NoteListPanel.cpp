@@ -9,6 +9,7 @@
 #include "MirvoApp/Views/Notes/TrashParts.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 NoteListPanel::NoteListPanel(NotesController& notes, const QColor& tint, QWidget* parent)
@@ -52,6 +53,20 @@ NoteListPanel::NoteListPanel(NotesController& notes, const QColor& tint, QWidget
 void NoteListPanel::refresh() {
     const bool trash = notes_.list().showingTrash();
     const bool empty = notes_.list().notes().empty();
+    // The Trash row opens the Trash and the header's "Notes" leaves it, each hiding itself: the focus
+    // on one goes to the other, shown in its stead, where it would pass on to the next control.
+    const QWidget* focus = window()->focusWidget();
+    QPushButton* takes = nullptr;
+    if (trash && focus == entry_->button()) {
+        takes = header_->backButton();
+    } else if (!trash && focus == header_->backButton()) {
+        takes = entry_->button();
+    }
+    if (takes) {
+        header_->setVisible(true);
+        entry_->setVisible(true);
+        takes->setFocus(Qt::OtherFocusReason);
+    }
     header_->setVisible(trash);
     if (trash) {
         header_->refresh();

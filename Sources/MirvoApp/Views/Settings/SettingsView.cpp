@@ -34,6 +34,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 using PageParts::bodyLabel;
@@ -195,12 +198,14 @@ QWidget* SettingsView::holidayCard() {
             [this] { date_->setCalendar(model_->appModel().calendar()); });
     form->addWidget(date_);
     name_ = new QLineEdit;
+    name_->setObjectName(QStringLiteral("holidayName"));
     name_->setPlaceholderText(Loc::t("Eid Al Fitr"));
     Zoom::setFont(name_, Theme::Font::field);
     Zoom::setFixedWidth(name_, 220);
     QWidget* nameColumn = PageParts::captioned(QStringLiteral("Name"), name_);
     form->addWidget(nameColumn);
     add_ = new SymbolButton(QStringLiteral("plus"), Loc::t("Add"));
+    add_->setObjectName(QStringLiteral("addHoliday"));
     Zoom::setFont(add_, Theme::Font::body);
     fill(add_, tint_);
     // Under an empty caption, so the button stands level with the fields it adds, not above them.
@@ -367,6 +372,11 @@ void SettingsView::refresh() {
     clock24_->setChecked(app.use24Hour());
     autoSave_->setChecked(app.autoSaveHistory());
 
+    if (!model_->canAdd() && window()->focusWidget() == add_) {
+        // The holiday is added and the form cleared: the focus goes back to the name for the next one,
+        // where the disabled button would pass it on to the next control.
+        name_->setFocus(Qt::OtherFocusReason);
+    }
     add_->setEnabled(model_->canAdd());
     if (shownHolidays_ != app.holidays() || shownRule_ != app.weekendPresetID() + app.timeZoneIdentifier() ||
         holidayLayout_->count() == 0) {
@@ -406,6 +416,39 @@ void SettingsView::rebuildHolidays() {
     AppModel& app = model_->appModel();
     shownHolidays_ = app.holidays();
     shownRule_ = app.weekendPresetID() + app.timeZoneIdentifier();
+    // The focus on a row's bin (pressed with Space) stays at that place in the list made again: on the
+    // row that takes the place of the one removed, the last row, or the name once the list is empty.
+    // Meanwhile it waits on the list itself, so that the rows going away do not pass it on.
+    std::optional<std::size_t> focusedRow;
+    if (const QWidget* focus = window()->focusWidget(); focus && holidayList_->isAncestorOf(focus)) {
+        std::size_t index = 0;
+        for (int i = 0; i < holidayLayout_->count(); ++i) {
+            const QWidget* widget = holidayLayout_->itemAt(i)->widget();
+            if (!widget || widget->objectName() != QLatin1String("holiday")) {
+                continue;
+            }
+            if (widget->isAncestorOf(focus)) {
+                focusedRow = index;
+                holidayList_->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+            ++index;
+        }
+    }
+    std::vector<QWidget*> bins;
+    const auto keepFocus = [&] {
+        if (!focusedRow) {
+            return;
+        }
+        if (bins.empty()) {
+            name_->setFocus(Qt::OtherFocusReason);
+        } else {
+            // Shown now, not when Qt shows the list's new rows, so that it can take the focus.
+            QWidget* bin = bins[std::min(*focusedRow, bins.size() - 1)];
+            bin->parentWidget()->show();
+            bin->setFocus(Qt::OtherFocusReason);
+        }
+    };
     while (QLayoutItem* item = holidayLayout_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -418,6 +461,7 @@ void SettingsView::rebuildHolidays() {
         none->setObjectName(QStringLiteral("none"));
         holidayLayout_->addWidget(none);
         Zoom::refresh(holidayList_);
+        keepFocus();
         return;
     }
     holidayLayout_->addWidget(PageParts::divider(0.4, holidayList_));
@@ -464,10 +508,12 @@ void SettingsView::rebuildHolidays() {
             remove, &QToolButton::clicked, model_, [this, key] { model_->removeHoliday(key); },
             Qt::QueuedConnection);
         line->addWidget(remove);
+        bins.push_back(remove);
         holidayLayout_->addWidget(row);
         if (i + 1 < shownHolidays_.size()) {
             holidayLayout_->addWidget(PageParts::divider(0.35, holidayList_));
         }
     }
     Zoom::refresh(holidayList_);
+    keepFocus();
 }

@@ -192,6 +192,12 @@ void TranslateView::refresh() {
         input_->document()->setDefaultTextOption(option);
     }
     translate_->setText(Loc::t(model_->working() ? "Translating…" : "Translate"));
+    // Translate (while it works) and Clear turn themselves off: the focus on them goes back to the
+    // text, where it would pass on to the next control (Clear, for the next Space to empty the text).
+    const QWidget* focus = window()->focusWidget();
+    if ((focus == translate_ && !model_->canTranslate()) || (focus == clear_ && !model_->canClear())) {
+        input_->setFocus(Qt::OtherFocusReason);
+    }
     translate_->setEnabled(model_->canTranslate());
     speak_->setEnabled(model_->canSpeakInput());
     speak_->setToolTip(model_->speakHelp());
