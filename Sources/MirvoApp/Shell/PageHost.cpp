@@ -144,6 +144,22 @@ void PageHost::focusPage() {
     }
 }
 
+bool PageHost::event(QEvent* event) {
+    // The window made active again (a dialog of the page closed, say) with no control that can take the
+    // focus back, its own having been turned off or hidden meanwhile: Qt would give it to the window's
+    // first, the sidebar. It goes on to the page's next stop instead. (Sent before Qt hands out the focus.)
+    if (event->type() == QEvent::WindowActivate && page_ && page_->isVisible()) {
+        QWidget* focus = window()->focusWidget();
+        if (!focus || !focus->isVisible() || !focus->isEnabled()) {
+            const bool inPage = focus && page_->isAncestorOf(focus);
+            if (QWidget* stop = stopFrom(inPage ? focus : page_.data(), page_, true)) {
+                stop->setFocus(Qt::OtherFocusReason);
+            }
+        }
+    }
+    return QWidget::event(event);
+}
+
 void PageHost::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The window opening on a page: what is typed goes to the page's first field. Set now, before the

@@ -34,6 +34,7 @@ public:
     QTimer* heapRelease() const { return heapRelease_; }
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 

@@ -260,4 +260,52 @@ TEST(KeyboardX11, AddingAndRemovingCountdownsKeepsTheFocusOnThePage) {
     EXPECT_EQ(run.model->selection(), Module::countdown);
 }
 
+// A dialog of the page answered from the keyboard turns off the control that opened it (Clear unpinned,
+// with nothing left to clear); the window manager then makes the window active again, and the focus
+// goes on in the page, where Qt gave it to the window's first control, the sidebar.
+TEST(KeyboardX11, TheFocusStaysOnThePageWhenItsDialogCloses) {
+    if (!x11Run()) {
+        GTEST_SKIP() << "runs on the suite's own X server";
+    }
+    PageTest::Run run;
+    LaunchedWindow launched(run, Module::loan);
+    XInput input;
+    ASSERT_TRUE(input.connected());
+    launched.activate(input);
+    const auto tabTo = [&](const char* name) {
+        for (int presses = 0; presses < 30 && QApplication::focusWidget() &&
+                              QApplication::focusWidget()->objectName() != QLatin1String(name);
+             ++presses) {
+            launched.press(input, XInput::tab);
+        }
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(name));
+    };
+    tabTo("saveToHistory");
+    launched.press(input, XInput::space);
+    input.click(launched.rowCentre(Module::history));
+    ASSERT_TRUE(waitUntil([&] { return run.model->selection() == Module::history; }, 10'000));
+    PageTest::settle();
+    launched.press(input, XInput::tab);
+    tabTo("clearHistory");
+
+    const AppTest::ExpectedDialogs asked;
+    launched.press(input, XInput::space);
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; }, 10'000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    input.focus(xcb_window_t(dialog->winId()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    tabTo("confirm");
+    launched.press(input, XInput::space);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() == nullptr; }, 10'000));
+    launched.activate(input);
+
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(launched.page()->isAncestorOf(focused)) << "the window came back with the focus off the page";
+    launched.type(input, QStringLiteral("trip"));
+    EXPECT_EQ(run.model->selection(), Module::history);
+}
+
 } // namespace

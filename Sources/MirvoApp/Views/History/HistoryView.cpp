@@ -64,6 +64,7 @@ HistoryView::HistoryView(const PageContext& context, QWidget* parent)
     Zoom::setFont(count_, Theme::Font::caption);
     Theme::useSecondaryText(count_);
     clear_ = new QPushButton(Loc::t("Clear unpinned"), row2);
+    clear_->setObjectName(QStringLiteral("clearHistory"));
     Zoom::setFont(clear_, Theme::Font::body);
     Theme::useTextColor(clear_, Theme::destructive());
     row2Layout->addWidget(count_);
