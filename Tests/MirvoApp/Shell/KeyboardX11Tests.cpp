@@ -288,6 +288,10 @@ TEST(KeyboardX11, TheFocusStaysOnThePageWhenItsDialogCloses) {
     PageTest::settle();
     launched.press(input, XInput::tab);
     tabTo("clearHistory");
+    // Through the list of entries and back, which then has a current row.
+    launched.press(input, XInput::tab);
+    launched.press(input, XInput::tab, true);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("clearHistory"));
 
     const AppTest::ExpectedDialogs asked;
     launched.press(input, XInput::space);

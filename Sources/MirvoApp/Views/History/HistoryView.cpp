@@ -104,7 +104,6 @@ void HistoryView::appear() {
 void HistoryView::refresh() {
     clearSearch_->setVisible(!model_->inputs().search.isEmpty());
     count_->setText(model_->countLine());
-    clear_->setEnabled(model_->canClear());
     const bool empty = model_->entries().empty();
     if (model_->generation() != shownGeneration_) {
         shownGeneration_ = model_->generation();
@@ -116,6 +115,10 @@ void HistoryView::refresh() {
     emptyExplanation_->setText(model_->emptyExplanation());
     empty_->setVisible(empty);
     entries_->setVisible(!empty);
+    // After the list: Clear turned off with the focus on it passes the focus on, and the scroll area
+    // brings the control it lands on into view, asking the list where its current row is; asked before
+    // it took the cleared entries, the list answered from rows that were gone, and the program crashed.
+    clear_->setEnabled(model_->canClear());
     if (model_->confirmingClear() && !confirmation_) {
         showConfirmation();
     }
