@@ -16,8 +16,8 @@
 
 namespace {
 
-/// How long after the first picture the work starts at the latest, when the calculator page is not ready
-/// by then (a slow machine).
+/// How long after the first picture the work starts at the latest, when the calculator page's view has
+/// not been made by then (a slow machine).
 constexpr int latestStartMs = 3000;
 
 } // namespace
@@ -35,11 +35,9 @@ PagesAhead* PagesAhead::install(MainWindow& window, CalculatorHost* calculator) 
             QTimer::singleShot(0, ahead, &PagesAhead::start);
             return;
         }
-        // Once the calculator page is ready, not while it loads: the fonts of some thirty scripts and the
-        // Hijri table take a processor from the engine's processes for a good part of that time, which
-        // the user waits on. Queued, so that the page's "ready" is handled in full first.
-        QObject::connect(calculator, &CalculatorHost::webPageReady, ahead, &PagesAhead::start,
-                         Qt::QueuedConnection);
+        // Once the calculator page's library is loaded and its view made, while its page loads in the
+        // engine's own processes.
+        QObject::connect(calculator, &CalculatorHost::webMade, ahead, &PagesAhead::start);
         QObject::connect(calculator, &CalculatorHost::webUnavailable, ahead, &PagesAhead::start);
         QTimer::singleShot(latestStartMs, ahead, &PagesAhead::start);
     });

@@ -5,10 +5,10 @@
 // some tens of milliseconds to read it), and the widths of the translate page's language names, which
 // load the fonts of some thirty scripts into the thread that measures them (see MeasuredBox).
 //
-// It starts after the window's first picture and once the calculator page is ready to type in (or cannot
-// come), so that it delays neither, and is done before another page is likely to be chosen. The work is
-// the same a page's first visit would do: a page made before it ends waits for what is left of it, or
-// does it itself when it has not started.
+// It starts after the window's first picture and after the calculator page's view is made (its library
+// loaded on the way), while the page loads in the web engine's own processes, so that it delays neither
+// and is done before a page is likely to be chosen. The work is the same a page's first visit would do:
+// a page made before it ends waits for what is left of it, or does it itself when it has not started.
 
 #include <QObject>
 
@@ -21,8 +21,8 @@ class PagesAhead final : public QObject {
     Q_OBJECT
 
 public:
-    /// Starts the work once `window` has been painted and the page of `calculator` (if any) is ready or
-    /// cannot come.
+    /// Starts the work once `window` has been painted and `calculator` (if any) has made its view or
+    /// cannot.
     static PagesAhead* install(MainWindow& window, CalculatorHost* calculator);
 
     explicit PagesAhead(QObject* parent = nullptr);
