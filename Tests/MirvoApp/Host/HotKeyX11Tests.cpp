@@ -2,7 +2,6 @@
 
 #include "MirvoApp/Host/HotKey.h"
 #include "MirvoApp/Shell/CalculatorWiring.h"
-#include "Support/ChildOutput.h"
 #include "Support/ClipboardOwner.h"
 #include "Support/PrivateDisplay.h"
 #include "Support/XTestInput.h"
@@ -13,7 +12,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QWebEngineView>
@@ -31,10 +29,7 @@ using namespace HostTest;
 namespace {
 
 using AppTest::keycodeOf;
-
-bool x11Run() {
-    return qEnvironmentVariable("MIRVO_TEST_X11") == QLatin1String("1");
-}
+using AppTest::x11Run;
 
 // Presses Control+Alt+T as a keyboard would, through the XTest extension of the server.
 void pressControlAltT(xcb_connection_t* xcb) {
@@ -59,28 +54,9 @@ TEST(HotKeyX11, TheX11CasesPassOnTheirOwnServer) {
     if (x11Run()) {
         GTEST_SKIP() << "this is the X11 run";
     }
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) {
-        GTEST_SKIP() << "Xvfb is not installed";
-    }
-    const AppTest::PrivateDisplay display(xvfb, QStringLiteral("1024x768x24"));
-    ASSERT_FALSE(display.name().isEmpty());
-
-    QProcess child;
-    QProcessEnvironment x11Cases;
-    x11Cases.insert(QStringLiteral("MIRVO_TEST_X11"), QStringLiteral("1"));
-    display.start(
-        child,
-        {QStringLiteral(
-             "--gtest_filter=HotKeyX11.*:SheetPasteX11.*:ProgramTest.Starting*:-HotKeyX11.TheX11Cases*"),
-         QStringLiteral("--gtest_brief=1")},
-        x11Cases);
-    ASSERT_TRUE(child.waitForFinished(180'000));
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
-    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]")))
-        << MirvoTest::quotedChildOutput(output.toStdString());
+    AppTest::runX11Cases(
+        QStringLiteral("HotKeyX11.*:SheetPasteX11.*:ProgramTest.Starting*:-HotKeyX11.TheX11Cases*"),
+        QStringLiteral("1024x768x24"), 180'000);
 }
 
 TEST(HotKeyX11, ControlAltTBringsTheCalculatorAndHandsItTheClipboard) {

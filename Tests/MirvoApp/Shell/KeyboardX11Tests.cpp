@@ -5,7 +5,6 @@
 // type-ahead: none may get there unless the user put the focus there.
 
 #include "ShellTestSupport.h"
-#include "Support/ChildOutput.h"
 #include "Support/PageFixture.h"
 #include "Support/PrivateDisplay.h"
 #include "Support/WaitUntil.h"
@@ -21,8 +20,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
 
@@ -35,11 +32,8 @@
 namespace {
 
 using AppTest::waitUntil;
+using AppTest::x11Run;
 using AppTest::XInput;
-
-bool x11Run() {
-    return qEnvironmentVariable("MIRVO_TEST_X11") == QLatin1String("1");
-}
 
 /// Counts the keys the window was handed (each once, where the system delivers it).
 class KeyCount final : public QObject {
@@ -113,25 +107,8 @@ TEST(KeyboardX11, TheX11CasesPassOnTheirOwnServer) {
     if (x11Run()) {
         GTEST_SKIP() << "this is the X11 run";
     }
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) {
-        GTEST_SKIP() << "Xvfb is not installed";
-    }
-    const AppTest::PrivateDisplay display(xvfb, QStringLiteral("1400x1000x24"));
-    ASSERT_FALSE(display.name().isEmpty());
-    QProcess child;
-    QProcessEnvironment x11Cases;
-    x11Cases.insert(QStringLiteral("MIRVO_TEST_X11"), QStringLiteral("1"));
-    display.start(child,
-                  {QStringLiteral("--gtest_filter=KeyboardX11.*:-KeyboardX11.TheX11Cases*"),
-                   QStringLiteral("--gtest_brief=1")},
-                  x11Cases);
-    ASSERT_TRUE(child.waitForFinished(300'000));
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << MirvoTest::quotedChildOutput(output.toStdString());
-    EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]")))
-        << MirvoTest::quotedChildOutput(output.toStdString());
+    AppTest::runX11Cases(QStringLiteral("KeyboardX11.*:-KeyboardX11.TheX11Cases*"),
+                         QStringLiteral("1400x1000x24"), 300'000);
 }
 
 // Relaunched on the countdowns page, typing at once fills the title, and Tab goes on from there, whether
