@@ -27,9 +27,6 @@ public:
     virtual bool hasInput() const = 0;
     /// The extension of the recordings' names ("m4a" where AAC in MPEG-4 can be encoded).
     virtual QString extension() const = 0;
-    /// The extension of the file the recorder writes, where it differs from the name's (a recorder that
-    /// adds its container's own, ".mp4", to a path that does not end in it).
-    virtual QString fileExtension() const { return extension(); }
     /// Starts writing to `path` (the file exists, empty); false when recording could not begin. Else
     /// `flowing` runs later, once, on the main thread: true as soon as sound reaches the file, false when
     /// none has within a few seconds (the recording has then been ended). Never after `end()`.

@@ -71,9 +71,8 @@ bool AudioNote::begin(const std::function<void(bool began)>& done) {
     }
     const QDateTime moment = localNow(*scheduler_);
     const QString extension = capture_->extension();
-    // Made exclusively, 0600, under a name nobody can guess, with the extension the recorder gives its
-    // files: the recorder then writes into this file instead of making another beside it.
-    QTemporaryFile file(folder_ + QStringLiteral("/recording-XXXXXX.") + capture_->fileExtension());
+    // Made exclusively, 0600, under a name nobody can guess; the recorder writes into this file.
+    QTemporaryFile file(folder_ + QStringLiteral("/recording-XXXXXX.") + extension);
     file.setAutoRemove(false);
     if (!file.open()) {
         return false;

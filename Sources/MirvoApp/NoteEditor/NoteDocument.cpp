@@ -237,8 +237,7 @@ ReadFile readFile(const QString& path, const QString& name) {
     RichTextFormat::Attachment& attachment = result.attachment;
     attachment.bytes = std::string(bytes.constData(), std::size_t(bytes.size()));
     attachment.name = toStdString(name);
-    // By the name the user sees: a recording's private file is named as the recorder writes it (which
-    // may be ".mp4", a video's), its name as what it is (".m4a", sound).
+    // By the name the user sees, which says what the file is.
     attachment.mime = toStdString(QMimeDatabase().mimeTypeForFileNameAndData(name, bytes).name());
     const QImage picture = SafePicture::read(bytes);
     if (!picture.isNull()) {

@@ -86,7 +86,7 @@ TEST_F(MediaRun, TheRecorderFindsTheMicrophoneAndTheFormatOfThisMachine) {
     // The real recorder, asked directly (the page asks only with a microphone): it starts or refuses,
     // and a started one ends without hanging, into the file made for it.
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("direct.") + capture->fileExtension());
+    const QString file = folder.filePath(QStringLiteral("direct.") + capture->extension());
     ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
     if (capture->begin(file, [](bool) {})) {
         capture->end();

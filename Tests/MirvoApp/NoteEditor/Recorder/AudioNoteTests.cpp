@@ -31,8 +31,7 @@ namespace {
 [[maybe_unused]] const bool environment = AppTest::useEnvironment();
 
 /// A microphone that may be missing, refuse to start or give no sound, and that writes a few bytes when
-/// it records. Like a recorder that names its files by their container, it writes MPEG-4 audio into a
-/// file named ".mp4".
+/// it records.
 struct FakeCapture final : AudioCapture {
     enum class Sound { flows, never, silent };
     struct Log {
@@ -47,7 +46,6 @@ struct FakeCapture final : AudioCapture {
 
     bool hasInput() const override { return log->input; }
     QString extension() const override { return QStringLiteral("m4a"); }
-    QString fileExtension() const override { return QStringLiteral("mp4"); }
     bool begin(const QString& path, std::function<void(bool)> flowing) override {
         log->begun.push_back(path);
         if (log->starts && log->writes) {
@@ -103,8 +101,8 @@ TEST_F(Recorder, RecordsIntoAPrivateFileAndHandsItBackWithItsName) {
     EXPECT_EQ(folder, AudioNote::privateFolder());
     EXPECT_EQ(mode(folder), 0700);
     EXPECT_EQ(mode(path), 0600);
-    // The file has the recorder's own extension, so the recorder writes into it and not beside it.
-    EXPECT_EQ(QFileInfo(path).suffix(), QStringLiteral("mp4"));
+    // The file has the recordings' extension.
+    EXPECT_EQ(QFileInfo(path).suffix(), QStringLiteral("m4a"));
 
     const auto recording = note.stop();
     ASSERT_TRUE(recording.has_value());
