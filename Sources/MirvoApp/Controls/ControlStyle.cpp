@@ -209,6 +209,24 @@ private:
 
 /// Qt keeps a window's keyboard focus cues (WA_KeyboardFocusChange) once a Tab has set them, through
 /// every later click; a mouse press here clears them, and repaints the control that showed the ring.
+// The wheel scrolls the page under the pointer: a combo box it passes over (a time zone, a currency, a
+// language) keeps its choice instead of taking the next one at every notch, unseen by a user who only
+// meant to scroll. The notch goes on to the page, as Qt passes on a wheel event left unaccepted; a
+// choice is made by opening the box, or with the arrow keys.
+class WheelToPage final : public QObject {
+public:
+    explicit WheelToPage(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) {
+            return false;
+        }
+        event->ignore();
+        return true;
+    }
+};
+
 class FocusCues final : public QObject {
 public:
     explicit FocusCues(QObject* parent) : QObject(parent) {}
@@ -259,6 +277,23 @@ void ControlStyle::polish(QApplication* application) {
 void ControlStyle::unpolish(QApplication* application) {
     delete focusCues_;
     QProxyStyle::unpolish(application);
+}
+
+void ControlStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QComboBox*>(widget)) {
+        if (wheelToPage_ == nullptr) {
+            wheelToPage_ = new WheelToPage(this);
+        }
+        widget->installEventFilter(wheelToPage_);
+    }
+}
+
+void ControlStyle::unpolish(QWidget* widget) {
+    if (wheelToPage_ != nullptr) {
+        widget->removeEventFilter(wheelToPage_);
+    }
+    QProxyStyle::unpolish(widget);
 }
 
 void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

@@ -27,6 +27,9 @@ public:
     /// so the focus ring shows only while the keyboard moves the focus.
     void polish(QApplication* application) override;
     void unpolish(QApplication* application) override;
+    /// A combo box leaves the mouse wheel to the page around it.
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
     using QProxyStyle::polish;
     using QProxyStyle::unpolish;
 
@@ -47,4 +50,5 @@ public:
 
 private:
     QPointer<QObject> focusCues_;
+    QPointer<QObject> wheelToPage_;
 };

@@ -1,12 +1,15 @@
 #include "ControlsTestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,27 @@ TEST(ControlStyle, TheOverflowArrowsPointToWhereTheHiddenEntriesAre) {
 
     const auto down = inkByHalf(style->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
     EXPECT_GT(down.first + down.second, 0);
+}
+
+// The wheel over a combo box on a page that scrolls moves the page, not the box's choice: the box leaves
+// the notch unaccepted, which is what has Qt pass a wheel event on to the scroll area around it.
+TEST(ControlStyle, TheWheelOverAComboBoxIsLeftToThePageAndKeepsTheChoice) {
+    QComboBox box;
+    box.addItems({QStringLiteral("Etc/UTC"), QStringLiteral("Europe/Berlin"), QStringLiteral("Asia/Dubai")});
+    box.show();
+    for (const int delta : {-120, 120, -120}) {
+        const QPointF at = QRectF(box.rect()).center();
+        QWheelEvent notch(at, box.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // Delivered accepted, as Qt delivers it to each widget in turn; left accepted, it goes no further.
+        QApplication::sendEvent(&box, &notch);
+        EXPECT_FALSE(notch.isAccepted());
+    }
+    EXPECT_EQ(box.currentIndex(), 0);
+    // The keys still choose.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&box, &down);
+    EXPECT_EQ(box.currentIndex(), 1);
 }
 
 } // namespace
